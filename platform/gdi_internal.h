@@ -1,0 +1,21 @@
+// What the rest of platform/ needs from the GDI implementation. Not for the
+// saver's code.
+#ifndef ZENARA_PLATFORM_GDI_INTERNAL_H
+#define ZENARA_PLATFORM_GDI_INTERNAL_H
+
+#include <cairo.h>
+
+#include "gdi.h"
+
+// A device context that draws on the given image surface (a window's
+// backing image). The surface is referenced, not copied; DeleteDC (or
+// ReleaseDC through USER) releases the context.
+HDC GdiCreateSurfaceDC(cairo_surface_t *surface);
+
+// The image surface a device context draws on, or nullptr.
+cairo_surface_t *GdiDCSurface(HDC dc);
+
+// The image surface of a bitmap, or nullptr.
+cairo_surface_t *GdiBitmapSurface(HBITMAP bitmap);
+
+#endif

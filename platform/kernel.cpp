@@ -1,0 +1,193 @@
+// KERNEL: the clock, random numbers and the embedded resources.
+#include "kernel.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <strings.h>
+
+#include "resource_table.h"
+
+// ---- Clock ----------------------------------------------------------------
+
+namespace {
+
+struct Clock {
+    bool fake = false;
+    bool auto_advance = false;
+    int64_t fake_start_seconds = 0;
+    uint64_t fake_elapsed_ms = 0;
+};
+Clock g_clock;
+
+uint64_t MonotonicMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec / 1000000);
+}
+
+}  // namespace
+
+DWORD GetTickCount() {
+    if (g_clock.fake) return static_cast<DWORD>(g_clock.fake_elapsed_ms);
+    return static_cast<DWORD>(MonotonicMs());
+}
+
+int32_t GetCalendarTime() {
+    if (g_clock.fake)
+        return static_cast<int32_t>(g_clock.fake_start_seconds +
+                                    static_cast<int64_t>(g_clock.fake_elapsed_ms / 1000));
+    return static_cast<int32_t>(time(nullptr));
+}
+
+void UseFakeClock(int64_t start_unix_seconds) {
+    g_clock.fake = true;
+    g_clock.fake_start_seconds = start_unix_seconds;
+    g_clock.fake_elapsed_ms = 0;
+}
+
+void AdvanceFakeClock(uint32_t milliseconds) { g_clock.fake_elapsed_ms += milliseconds; }
+
+bool FakeClockActive() { return g_clock.fake; }
+
+void SetFakeClockAutoAdvance(bool on) { g_clock.auto_advance = on; }
+
+bool FakeClockAutoAdvance() { return g_clock.fake && g_clock.auto_advance; }
+
+// ---- Random numbers -------------------------------------------------------
+// The classic linear congruential generator of the C libraries of the
+// time: 15 bits from the high half of the state.
+
+namespace {
+uint32_t g_random_state = 1;
+}
+
+void SeedRandom(unsigned seed) { g_random_state = seed; }
+
+int Random15() {
+    g_random_state = g_random_state * 214013u + 2531011u;
+    return static_cast<int>((g_random_state >> 16) & 0x7fff);
+}
+
+// ---- Resources ------------------------------------------------------------
+
+struct InstanceObject {
+    int unused;
+};
+
+struct ResourceInfo {
+    const EmbeddedResource *entry;
+};
+
+struct ResourceData {
+    const EmbeddedResource *entry;
+    int locks;
+};
+
+namespace {
+
+InstanceObject g_instance;
+bool g_fail_locks = false;
+
+bool NameMatches(const EmbeddedResource &r, const char *name) {
+    if (IS_INTRESOURCE(name)) return r.id == static_cast<int>(reinterpret_cast<uintptr_t>(name));
+    if (name[0] == '#') return r.id >= 0 && r.id == atoi(name + 1);
+    return r.name != nullptr && strcasecmp(r.name, name) == 0;
+}
+
+}  // namespace
+
+HINSTANCE GetProgramInstance() { return &g_instance; }
+
+HRSRC FindResource(HINSTANCE, const char *name, const char *type) {
+    if (name == nullptr || type == nullptr) return nullptr;
+    static ResourceInfo infos[1024];
+    for (size_t i = 0; i < kEmbeddedResourceCount && i < 1024; ++i) {
+        const EmbeddedResource &r = kEmbeddedResources[i];
+        if (r.type != nullptr && strcasecmp(r.type, type) == 0 && NameMatches(r, name)) {
+            infos[i].entry = &r;
+            return &infos[i];
+        }
+    }
+    return nullptr;
+}
+
+HGLOBAL LoadResource(HINSTANCE, HRSRC resource) {
+    if (resource == nullptr) return nullptr;
+    return new ResourceData{resource->entry, 0};
+}
+
+const void *LockResource(HGLOBAL data) {
+    if (data == nullptr || g_fail_locks) return nullptr;
+    ++data->locks;
+    return data->entry->data;
+}
+
+BOOL GlobalUnlock(HGLOBAL data) {
+    if (data == nullptr || data->locks == 0) return FALSE;
+    --data->locks;
+    return data->locks > 0;
+}
+
+BOOL FreeResource(HGLOBAL data) {
+    delete data;
+    return FALSE;  // as on Windows: FALSE means freed
+}
+
+DWORD SizeofResource(HINSTANCE, HRSRC resource) {
+    return resource == nullptr ? 0 : static_cast<DWORD>(resource->entry->size);
+}
+
+int AccessResource(HINSTANCE, HRSRC resource) {
+    if (resource == nullptr) return -1;
+    // An anonymous in-memory file holding the resource bytes.
+    const int fd = memfd_create("zenara-resource", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    const unsigned char *p = resource->entry->data;
+    size_t left = resource->entry->size;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            close(fd);
+            return -1;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int _lread(int file, void *buffer, UINT count) {
+    for (;;) {
+        const ssize_t n = read(file, buffer, count);
+        if (n < 0 && errno == EINTR) continue;
+        return n < 0 ? -1 : static_cast<int>(n);
+    }
+}
+
+int _lclose(int file) { return close(file) == 0 ? 0 : -1; }
+
+int LoadString(HINSTANCE, UINT id, char *buffer, int size) {
+    if (buffer == nullptr || size <= 0) return 0;
+    buffer[0] = '\0';
+    for (size_t i = 0; i < kEmbeddedStringCount; ++i) {
+        if (kEmbeddedStrings[i].id == id) {
+            const size_t n = strnlen(kEmbeddedStrings[i].text, static_cast<size_t>(size - 1));
+            memcpy(buffer, kEmbeddedStrings[i].text, n);
+            buffer[n] = '\0';
+            return static_cast<int>(n);
+        }
+    }
+    return 0;
+}
+
+void KernelFailResourceLocks(bool on) { g_fail_locks = on; }

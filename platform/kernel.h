@@ -1,0 +1,69 @@
+// KERNEL of Zenara's platform layer: the clock, the C-library-style random
+// numbers, and the resources embedded in the program.
+#ifndef ZENARA_PLATFORM_KERNEL_H
+#define ZENARA_PLATFORM_KERNEL_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "wintypes.h"
+
+// ---- Clock ----------------------------------------------------------------
+// Milliseconds since an arbitrary start, 32-bit, wrapping.
+DWORD GetTickCount();
+// Calendar time: whole seconds since 1970-01-01 00:00:00 UT.
+int32_t GetCalendarTime();
+
+// The one clock both come from can be replaced by a fake one, which moves
+// only when told to. Calendar time then starts at start_unix_seconds.
+void UseFakeClock(int64_t start_unix_seconds);
+// Advances the fake clock.
+void AdvanceFakeClock(uint32_t milliseconds);
+// Whether the fake clock is in use.
+bool FakeClockActive();
+// With a fake clock, waiting for a timer jumps the clock to the moment it
+// is due instead of sleeping (virtual time, for headless runs).
+void SetFakeClockAutoAdvance(bool on);
+bool FakeClockAutoAdvance();
+
+// ---- Random numbers -------------------------------------------------------
+// Integers 0 to 32767, seeded as the C library's srand/rand.
+enum { RAND_MAX_15 = 32767 };
+void SeedRandom(unsigned seed);
+int Random15();
+
+// ---- Resources ------------------------------------------------------------
+// Resource types. Names are strings (compared without regard to case) or
+// numbers given as MAKEINTRESOURCE(n).
+#define RT_ICON_NAME "ICON"
+#define RT_BITMAP_NAME "BITMAP"
+#define RT_DIALOG_NAME "DIALOG"
+inline const char *MAKEINTRESOURCE(int id) {
+    return reinterpret_cast<const char *>(static_cast<uintptr_t>(id & 0xffff));
+}
+inline bool IS_INTRESOURCE(const char *name) {
+    return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
+}
+
+HRSRC FindResource(HINSTANCE instance, const char *name, const char *type);
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+// Pointer to the resource bytes; GlobalUnlock undoes one lock.
+const void *LockResource(HGLOBAL data);
+BOOL GlobalUnlock(HGLOBAL data);
+BOOL FreeResource(HGLOBAL data);
+DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+// A read-only file descriptor positioned at the first byte of the
+// resource (-1 on failure); close it with _lclose.
+int AccessResource(HINSTANCE instance, HRSRC resource);
+int _lread(int file, void *buffer, UINT count);
+int _lclose(int file);
+
+// String table text id into buffer (at most size - 1 bytes, Windows-1252,
+// zero-ended). Returns the number of bytes copied; 0 and an empty text for
+// a missing id.
+int LoadString(HINSTANCE instance, UINT id, char *buffer, int size);
+
+// Test hook: LockResource fails for every resource while this is on.
+void KernelFailResourceLocks(bool on);
+
+#endif

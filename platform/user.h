@@ -1,0 +1,151 @@
+// USER of Zenara's platform layer: windows with window procedures, one
+// message queue, timers, painting, window DCs, cursors and dialogs.
+//
+// Every window has a backing image; a window DC draws into it and a
+// presenter (headless, GTK) shows it. One thread: a window procedure is
+// never re-entered by the toolkit, because toolkit events are only queued
+// while a message is being handled.
+#ifndef ZENARA_PLATFORM_USER_H
+#define ZENARA_PLATFORM_USER_H
+
+#include "wintypes.h"
+
+// ---- Messages -------------------------------------------------------------
+enum : UINT {
+    WM_NULL = 0x0000,
+    WM_CREATE = 0x0001,
+    WM_DESTROY = 0x0002,
+    WM_ACTIVATE = 0x0006,
+    WM_SETFOCUS = 0x0007,
+    WM_PAINT = 0x000F,
+    WM_CLOSE = 0x0010,
+    WM_QUIT = 0x0012,
+    WM_ERASEBKGND = 0x0014,
+    WM_SHOWWINDOW = 0x0018,
+    WM_ACTIVATEAPP = 0x001C,
+    WM_SETCURSOR = 0x0020,
+    WM_COMPACTING = 0x0041,
+    WM_NCACTIVATE = 0x0086,
+    WM_KEYFIRST = 0x0100,
+    WM_KEYDOWN = 0x0100,
+    WM_KEYUP = 0x0101,
+    WM_CHAR = 0x0102,
+    WM_SYSKEYDOWN = 0x0104,
+    WM_SYSKEYUP = 0x0105,
+    WM_KEYLAST = 0x0108,
+    WM_INITDIALOG = 0x0110,
+    WM_COMMAND = 0x0111,
+    WM_SYSCOMMAND = 0x0112,
+    WM_TIMER = 0x0113,
+    WM_MOUSEFIRST = 0x0200,
+    WM_MOUSEMOVE = 0x0200,
+    WM_LBUTTONDOWN = 0x0201,
+    WM_LBUTTONUP = 0x0202,
+    WM_LBUTTONDBLCLK = 0x0203,
+    WM_RBUTTONDOWN = 0x0204,
+    WM_RBUTTONUP = 0x0205,
+    WM_RBUTTONDBLCLK = 0x0206,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
+    WM_MBUTTONDBLCLK = 0x0209,
+    WM_MOUSELAST = 0x0209,
+    WM_USER = 0x0400,
+};
+
+typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+// ---- Windows --------------------------------------------------------------
+enum : DWORD {
+    WS_POPUP = 0x80000000u,
+    WS_VISIBLE = 0x10000000u,
+    WS_CAPTION = 0x00C00000u,
+    WS_SYSMENU = 0x00080000u,
+    WS_EX_TOPMOST = 0x00000008u,
+};
+
+// Creates a window of the given client size at (x, y) on the current
+// presenter; sends WM_CREATE before returning. Returns nullptr if the
+// window procedure answered WM_CREATE with -1.
+HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y,
+                  int width, int height, HWND owner, WNDPROC procedure);
+// Sends WM_DESTROY, then forgets the window (its timers, its queued
+// messages and its backing image).
+BOOL DestroyWindow(HWND window);
+BOOL IsWindow(HWND window);
+BOOL GetClientRect(HWND window, RECT *rect);
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// ---- Painting -------------------------------------------------------------
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+};
+// rect nullptr: the whole client area.
+BOOL InvalidateRect(HWND window, const RECT *rect, BOOL erase);
+BOOL ValidateRect(HWND window, const RECT *rect);
+HDC BeginPaint(HWND window, PAINTSTRUCT *paint);
+BOOL EndPaint(HWND window, const PAINTSTRUCT *paint);
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+
+// ---- Messages and timers --------------------------------------------------
+enum { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002 };
+// Looks for a queued message for window (nullptr: any) within
+// [first, last] (both 0: any). Never dispatches; with PM_NOREMOVE the
+// message stays queued. Toolkit input that is waiting is queued first.
+BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags);
+// Waits for the next message: queued messages first, then WM_PAINT for an
+// invalid window, then WM_TIMER for a due timer. FALSE on WM_QUIT.
+BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last);
+LRESULT DispatchMessage(const MSG *msg);
+BOOL PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+void PostQuitMessage(int exit_code);
+
+// Timer id on window, every period_ms milliseconds, as WM_TIMER messages
+// (no callback). A timer message is made only when the queue has nothing
+// else, and at most one is pending per timer.
+UINT SetTimer(HWND window, UINT id, UINT period_ms, FARPROC callback);
+BOOL KillTimer(HWND window, UINT id);
+
+// ---- Cursor ---------------------------------------------------------------
+// nullptr hides the cursor over the program's windows.
+HCURSOR SetCursor(HCURSOR cursor);
+
+#endif
+
+// ---- Dialogs --------------------------------------------------------------
+// Dialog templates are resources of type "DIALOG" named by number.
+typedef BOOL (*DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
+void FreeProcInstance(FARPROC procedure);
+// Modeless: creates the dialog and its controls, sends WM_INITDIALOG and
+// returns; DestroyWindow ends it. nullptr when the template is missing.
+HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
+// Modal: runs the dialog until EndDialog and returns its result (-1 when
+// it cannot be created).
+int DialogBox(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
+BOOL EndDialog(HWND dialog, int result);
+HWND GetDlgItem(HWND dialog, int id);
+int GetDlgItemText(HWND dialog, int id, char *buffer, int size);
+BOOL SetDlgItemText(HWND dialog, int id, const char *text);
+enum { BST_UNCHECKED = 0, BST_CHECKED = 1 };
+BOOL CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
+BOOL EnableWindow(HWND window, BOOL enable);
+BOOL IsWindowEnabled(HWND window);
+HWND SetFocus(HWND window);
+enum { MB_OK = 0x0000, MB_ICONINFORMATION = 0x0040 };
+enum { IDOK = 1, IDCANCEL = 2 };
+int MessageBox(HWND owner, const char *text, const char *caption, UINT type);

@@ -1,0 +1,125 @@
+// The shared records of the saver: SaverState (the drawing state of the
+// saver window, renderer, body placement and captions), SaverSettings (the
+// in-memory copy of the profile section) and IntlSettings (the date and
+// time conventions). One instance of each, owned by the module named on it.
+#ifndef ZENARA_SAVER_ZENARA_H
+#define ZENARA_SAVER_ZENARA_H
+
+#include <cstdint>
+#include <ctime>
+
+#include "gdi.h"
+#include "kernel.h"
+#include "user.h"
+#include "zenamath.h"
+
+// The ten bodies of the planet table, in body order (Sun .. Pluto).
+typedef PlanetRecord PlanetTable[BODY_COUNT];
+
+// Drawing state, owned by the saver window (saver/shell/saver_window.cpp).
+struct SaverState {
+    double julian_date;     // Julian date (UT) of the map being drawn
+    double latitude;        // observer, degrees, north positive
+    double longitude;       // observer, degrees, west positive
+    int16_t hemisphere;     // +1 north at the top, -1 south at the top
+    COLORREF outline_colour;  // horizon circle, ticks, letters, captions
+    RECT circle_rect;       // horizon circle's square in the bitmap
+    HDC caption_dc;         // window paint context during a drawing
+    RECT caption_rect;      // map square on screen (window coordinates)
+    int32_t caption_time;   // calendar second of the captions last drawn
+    bool render_aborted;    // input was waiting: the map is not shown
+    HRSRC star_catalogue_info;   // the found star catalogue resource
+    HGLOBAL star_catalogue;      // the loaded star catalogue resource
+    PlanetTable planet_table;    // filled at each drawing
+    HICON moon_icon;             // phase icon, or nullptr
+    HICON body_icons[10];        // icons 1700-1709
+    HICON star_icons[9];         // icons 1751-1759
+    HICON object_icons[10];      // icons 1781-1790
+    int16_t icon_users;          // users of the three icon sets
+};
+extern SaverState g_saver;
+
+// Settings, owned by the settings store (saver/shell/settings.cpp). Each
+// field is named after its key of the profile section.
+struct SaverSettings {
+    int16_t PWProtected;
+    int16_t LatitudeDeg;
+    int16_t LatitudeMin;
+    int16_t LatitudeSec;
+    int16_t LongitudeDeg;
+    int16_t LongitudeMin;
+    int16_t LongitudeSec;
+    double StarLimitMag;
+    int16_t StarNames;
+    double StarNameMag;
+    int16_t StarBflam;
+    double StarBflamMag;
+    int16_t Deepsky;
+    double DeepskyMag;
+    int16_t SolarSystemObj;
+    int16_t ConstOutlines;
+    int16_t ConstBounds;
+    int16_t ConstNames;
+    int16_t ConstNameAlign;
+    int16_t Coordinates;
+    int16_t Timing;
+};
+extern SaverSettings g_settings;
+
+// Date and time conventions, owned by the captions (saver/render/captions.cpp).
+struct IntlSettings {
+    int16_t date_order;      // 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
+    int16_t clock_24h;       // 1: 24-hour clock
+    char date_separator[2];
+    char time_separator[2];
+    char morning[5];
+    char afternoon[5];
+    char time24_format[40];
+    char time12_format[40];
+    char date_format[40];
+    char ut_label[40];
+    char weekdays[7][7];
+};
+extern IntlSettings g_intl;
+
+// ---- Settings store (saver/shell/settings.cpp) ----------------------------
+void LoadSaverStrings();
+void LoadSettings();
+void WriteSettingInt(const char *section, const char *key, int value);
+void SaveSettings();
+// Decimal location from the degree, minute and second settings.
+double SettingsLatitude();
+double SettingsLongitude();
+
+// ---- Captions and texts (saver/render/captions.cpp) -----------------------
+// String-table text in the next of ten 80-byte buffers.
+const char *LoadText(UINT id);
+void LoadIntlSettings();
+const char *FormatTime(int hour, int minute, int second);
+const char *FormatDate(int year2, int month, int day, int weekday);
+void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
+                  COLORREF colour);
+
+// ---- Renderer (saver/render/chart.cpp) ------------------------------------
+void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magnitude);
+void UpdateLiveCaptions();
+int16_t InputPending();
+void DrawChartSegment(double dec1, double ra1, double dec2, double ra2);
+
+// ---- Bodies and the Moon icon (saver/render/bodies.cpp) -------------------
+void PlaceBodies(double julian_date);
+void UpdateMoonIcon(HDC dc, double julian_date);
+void LoadBodyIcons();
+void FreeBodyIcons();
+
+// ---- Saver window (saver/shell/saver_window.cpp) --------------------------
+extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+// Local and UT broken-down times of a calendar time, as the captions and the
+// map use them.
+void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
+// Completed drawings shown so far (for the headless renderer and tests).
+int SaverMapsShown();
+// Resets the window's private state to program start (tests).
+void ResetSaverWindowState();
+
+#endif

@@ -1,0 +1,48 @@
+// KERNEL: the replaceable clock, the random numbers, the string table.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "kernel.h"
+
+namespace {
+
+TEST(Kernel, FakeClockMovesOnlyWhenTold) {
+    UseFakeClock(1000000000);
+    EXPECT_EQ(GetCalendarTime(), 1000000000);
+    const DWORD t0 = GetTickCount();
+    AdvanceFakeClock(999);
+    EXPECT_EQ(GetCalendarTime(), 1000000000);
+    AdvanceFakeClock(1);
+    EXPECT_EQ(GetCalendarTime(), 1000000001);
+    EXPECT_EQ(GetTickCount() - t0, 1000u);
+}
+
+TEST(Kernel, RandomNumbersRepeatForASeedAndStayIn15Bits) {
+    SeedRandom(1);
+    EXPECT_EQ(Random15(), 41);  // the classic first value for seed 1
+    EXPECT_EQ(Random15(), 18467);
+    int low = 32767, high = 0;
+    SeedRandom(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const int r = Random15();
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, 32767);
+}
+
+TEST(Kernel, StringTableTextsAreWindows1252AndCut) {
+    char buffer[80];
+    EXPECT_EQ(LoadString(GetProgramInstance(), 154, buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "North");
+    LoadString(GetProgramInstance(), 243, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "%d\xb0") << "the degree sign is byte 0xB0";
+    EXPECT_EQ(LoadString(GetProgramInstance(), 1010, buffer, 6), 5);
+    EXPECT_STREQ(buffer, "Insuf");
+    EXPECT_EQ(LoadString(GetProgramInstance(), 9999, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+}  // namespace
