@@ -149,3 +149,9 @@ HWND SetFocus(HWND window);
 enum { MB_OK = 0x0000, MB_ICONINFORMATION = 0x0040 };
 enum { IDOK = 1, IDCANCEL = 2 };
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
+
+// ---- Icons and bitmaps from the program's resources ------------------------
+// Icon resources (type "ICON") and bitmap resources (type "BITMAP") by
+// number (MAKEINTRESOURCE) or name; nullptr when missing or unreadable.
+HICON LoadIcon(HINSTANCE instance, const char *name);
+HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
