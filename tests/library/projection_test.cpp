@@ -3,29 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "map_fixture.h"
 #include "projection_state.h"
 #include "zenamath.h"
 
 namespace {
-
-// The map of the examples: a 400 x 400 square at (20, 20), stereographic,
-// centred on right ascension 100 and the given declination, horizon at 90.
-ProjectionRecord SquareMap(double centre_dec, int16_t north_up, double centre_ra = 100.0) {
-    ProjectionRecord r = {};
-    r.width = 400;
-    r.height = 400;
-    r.left = 20;
-    r.top = 20;
-    r.projection_kind = 2;
-    r.north_up = north_up;
-    r.centre_ra = centre_ra;
-    r.centre_dec = centre_dec;
-    r.field_radius = 90.0;
-    return r;
-}
-
-constexpr double kNorthLatitude = 47.666667;  // 47 40'
-constexpr double kSouthLatitude = -33.0;
 
 TEST(Projection, SetUpDerivesCentreScaleAndPixelAngle) {
     ProjectionRecord r = SquareMap(kNorthLatitude, 1);
@@ -35,7 +17,7 @@ TEST(Projection, SetUpDerivesCentreScaleAndPixelAngle) {
     EXPECT_EQ(s.centre_x, 220);
     EXPECT_EQ(s.centre_y, 220);
     EXPECT_NEAR(s.scale, 100.0, 1e-9);
-    EXPECT_NEAR(r.degrees_per_pixel, 0.5729432506, 1e-10);
+    EXPECT_NEAR(r.degrees_per_pixel, kExampleDegreesPerPixel, 1e-10);
     EXPECT_EQ(s.degrees_per_pixel, r.degrees_per_pixel);
     EXPECT_EQ(s.x_sign, 1.0);
     EXPECT_EQ(s.y_sign, -1.0);
@@ -145,7 +127,7 @@ TEST(Projection, KindOtherThanStereographicWritesNothing) {
         ProjectionRecord r = SquareMap(kNorthLatitude, 1);
         r.projection_kind = kind;
         EXPECT_EQ(INITXFORM(&r), 1);
-        EXPECT_NEAR(r.degrees_per_pixel, 0.5729432506, 1e-10);
+        EXPECT_NEAR(r.degrees_per_pixel, kExampleDegreesPerPixel, 1e-10);
         int16_t x = 11, y = 12, visible = 13;
         XFORM(kNorthLatitude, 100.0, &x, &y, &visible);
         EXPECT_EQ(x, 11) << kind;
