@@ -95,7 +95,7 @@ int16_t CLIPR_XFORM(double dec1, double ra1, double dec2, double ra2, int16_t *x
     const int16_t seen_y = seen1 == 1 ? p1.y : p2.y;
 
     // Take the short way round when the ends lie more than 180 deg apart.
-    const double span = std::fmax(p1.ra, p2.ra) - std::fmin(p1.ra, p2.ra);
+    const double span = p1.ra > p2.ra ? p1.ra - p2.ra : p2.ra - p1.ra;
     if (std::fabs(span - kFullTurn) < std::fabs(span)) {
         if (p2.ra > kHalfTurn) {
             p2.ra -= kFullTurn;
