@@ -45,6 +45,33 @@ constexpr double kGnomonicDivisor = 2.0;       // m / (2 tan(radius))
 constexpr double kDiscMargin = 1.0;            // pixels inside the half side
 constexpr double kRoundHalfPixel = 0.5;        // added before truncation
 
+// Half width of the band of cosines around cos(field radius) in which the
+// visibility is left to acos, and the margin in radians by which acos must
+// clear the field radius at the band's edges (acos errs by an ulp or so,
+// some 1e-16 rad, so the margin makes the shortcut give acos's answer).
+constexpr double kVisibilityBand = 1e-9;
+constexpr double kAcosMargin = 1e-12;  // radians
+
+// Prepares the shortcut of the visibility test for a field radius in
+// radians: every cosine above visible_above has acos within the radius
+// (cosines above 1 count as distance 0), every cosine below hidden_below
+// has acos beyond it (cosines below -1 count as pi). Where that cannot be
+// shown, the bound is set so that it never applies.
+void PrepareVisibilityTest(ProjectionState &s) {
+    const double radius = s.field_radius_rad;
+    const double cos_radius = std::cos(radius);
+    double above = cos_radius + kVisibilityBand;
+    if (above <= 1.0 && !(std::acos(above) < radius - kAcosMargin)) {
+        above = HUGE_VAL;
+    }
+    double below = cos_radius - kVisibilityBand;
+    if (!(kPi > radius) || (below >= -1.0 && !(std::acos(below) > radius + kAcosMargin))) {
+        below = -HUGE_VAL;
+    }
+    s.visible_above = above;
+    s.hidden_below = below;
+}
+
 }  // namespace
 
 extern "C" {
@@ -73,6 +100,7 @@ int16_t INITXFORM(ProjectionRecord *record) {
     s.y_sign = record->north_up != 0 ? -1.0 : 1.0;
     if (s.kind == kStereographic) {
         s.field_radius_rad = record->field_radius * kProjectionDegToRad;
+        PrepareVisibilityTest(s);
     }
     const int16_t m = record->width < record->height ? record->width : record->height;
     s.scale = m / (std::tan(record->field_radius * kHalf * kProjectionDegToRad) *
@@ -111,17 +139,25 @@ void XFORM(double dec, double ra, int16_t *x, int16_t *y, int16_t *visible) {
     const double sin_d = std::sin(d);
     const double cos_d = std::cos(d);
     const double cos_c = cos_ra * cos_d * s.cos_centre_dec + sin_d * s.sin_centre_dec;
-    double c;
-    if (cos_c > 1.0) {
-        c = 0.0;
-    } else if (cos_c < -1.0) {
-        c = kPi;
-    } else {
-        c = std::acos(cos_c);
-    }
-    if (!(c <= s.field_radius_rad)) {
-        *visible = 0;
-        return;
+    // Visible when the distance c = acos(cos_c) (0 above 1, pi below -1)
+    // is within the field radius; acos is needed only near the edge.
+    if (!(cos_c > s.visible_above)) {
+        bool hidden = cos_c < s.hidden_below;
+        if (!hidden) {
+            double c;
+            if (cos_c > 1.0) {
+                c = 0.0;
+            } else if (cos_c < -1.0) {
+                c = kPi;
+            } else {
+                c = std::acos(cos_c);
+            }
+            hidden = !(c <= s.field_radius_rad);
+        }
+        if (hidden) {
+            *visible = 0;
+            return;
+        }
     }
     *visible = 1;
     const double t = (cos_d * cos_ra * s.cos_centre_dec + sin_d * s.sin_centre_dec + 1.0) / s.scale;

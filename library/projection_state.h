@@ -35,6 +35,11 @@ struct ProjectionState {
     int16_t set_up;            // 1 once a projection has been set up
     double gnomonic_scale;     // pixels, scale of the gnomonic projection
     double disc_radius;        // pixels, radius of the map disc (kind 2)
+    // Where acos need not be called: a cosine of the distance from the
+    // centre above visible_above is certainly within field_radius_rad, one
+    // below hidden_below certainly beyond it; in between, acos decides.
+    double visible_above;
+    double hidden_below;
 };
 
 extern ProjectionState g_projection;
