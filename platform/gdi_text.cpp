@@ -55,9 +55,9 @@ const FaceEntry &Face(bool bold, bool italic) {
     FcDefaultSubstitute(pattern);
     FcResult result;
     FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
     e.face = cairo_ft_font_face_create_for_pattern(match ? match : pattern);
     if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
     // Proportions of the face, measured unhinted at a large size.
     constexpr double kMeasureEm = 1000.0;
     cairo_matrix_t size, identity;
@@ -236,6 +236,13 @@ std::string StripPrefixes(const char *text, int length) {
 }
 
 }  // namespace
+
+// Fontconfig keeps blocks of its parsed configuration that no pointer
+// reaches any more; they are the library's, made once, and not ours to
+// free. The leak checker of sanitizer builds is told to pass over them.
+extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 std::string GdiTextToUtf8(const char *text, int count, bool symbol) {
     GdiFont font;
