@@ -119,7 +119,14 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
 void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
 // Completed drawings shown so far (for the headless renderer and tests).
 int SaverMapsShown();
+// The time-zone notice has been destroyed: forget it (its WM_DESTROY).
+void ForgetTimeZoneNotice();
 // Resets the window's private state to program start (tests).
 void ResetSaverWindowState();
+// Where the map square stands in the window (tests).
+POINT SaverDiscOrigin();
+// Replaces the measured time of the last drawing, which the redraw rule
+// reads at the next minute turns (tests: drawings here take no fake time).
+void SetSaverCalculationMs(uint32_t milliseconds);
 
 #endif
