@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi_record.h"
 #include "scrnsave.h"
 #include "user_internal.h"
 #include "zenara.h"
@@ -91,6 +92,93 @@ TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
     EXPECT_EQ(c.left, 400 - c.right) << "the inset is the same on every side";
     Tick(5);
     EXPECT_EQ(SaverMapsShown(), 1) << "no new map between minute turns";
+}
+
+// The frame as drawn into the bitmap: the four compass letters around the
+// circle, the two diagonals, the disc, the clip to it, and one copy.
+TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
+    const struct {
+        double latitude;
+        const char *top, *bottom, *left, *right;
+    } cases[] = {
+        {47.6667, "N", "S", "E", "W"},
+        {0.0, "N", "S", "E", "W"},
+        {-33.8667, "S", "N", "W", "E"},
+    };
+    for (const auto &c : cases) {
+        Start(400, 400);
+        g_saver.latitude = c.latitude;
+        GdiRecordAllDCs(true);
+        GdiClearRecords();
+        Tick();
+        GdiRecordAllDCs(false);
+        ASSERT_EQ(SaverMapsShown(), 1);
+        const RECT r = g_saver.circle_rect;
+        const int inset = r.left;
+        EXPECT_GT(inset, 0);
+        EXPECT_EQ(r.top, inset);
+        EXPECT_EQ(r.right, 400 - inset);
+        EXPECT_EQ(r.bottom, 400 - inset);
+        const int mid = (r.left + r.right) / 2;
+        struct Letter {
+            const char *text;
+            UINT align;
+            int x;
+        };
+        std::vector<Letter> letters;
+        std::vector<GdiRecord> lines, ellipses, clips, copies;
+        int side_y = -1, top_y = -1, bottom_y = -1;
+        for (const GdiRecord &rec : GdiRecords()) {
+            if (rec.op == GdiOp::TextOut && rec.text.size() == 1) {
+                letters.push_back({rec.text == "N" ? "N" : rec.text == "S" ? "S" : rec.text == "E" ? "E" : "W",
+                                   rec.flags, rec.x});
+                EXPECT_EQ(rec.colour, g_saver.outline_colour);
+                EXPECT_EQ(rec.bk_mode, TRANSPARENT);
+                if (rec.flags == (TA_CENTER | TA_BASELINE)) side_y = rec.y;
+                if (rec.flags == (TA_CENTER | TA_BOTTOM)) top_y = rec.y;
+                if (rec.flags == (TA_CENTER | TA_TOP)) bottom_y = rec.y;
+            }
+            if (rec.op == GdiOp::LineTo) lines.push_back(rec);
+            if (rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
+            if (rec.op == GdiOp::SelectClipRgn) clips.push_back(rec);
+            if (rec.op == GdiOp::BitBlt) copies.push_back(rec);
+        }
+        ASSERT_EQ(letters.size(), 4u) << c.latitude;
+        EXPECT_STREQ(letters[0].text, c.top);
+        EXPECT_EQ(letters[0].x, mid);
+        EXPECT_STREQ(letters[1].text, c.bottom);
+        EXPECT_STREQ(letters[2].text, c.left);
+        EXPECT_EQ(letters[2].x, r.left / 2);
+        EXPECT_STREQ(letters[3].text, c.right);
+        EXPECT_EQ(letters[3].x, (r.right + 400) / 2);
+        EXPECT_EQ(top_y, r.top - 1);
+        EXPECT_EQ(bottom_y, r.bottom + 1);
+        EXPECT_GT(side_y, r.top);
+        EXPECT_LT(side_y, r.bottom);
+
+        const int hw = (r.right - r.left) / 2, hh = (r.bottom - r.top) / 2;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].rect.left, r.left + hw / 4);
+        EXPECT_EQ(lines[0].rect.top, r.top + hh / 4);
+        EXPECT_EQ(lines[0].rect.right, r.left + 7 * hw / 4);
+        EXPECT_EQ(lines[0].rect.bottom, r.top + 7 * hh / 4);
+        EXPECT_EQ(lines[1].rect.top, r.top + 7 * hh / 4);
+        EXPECT_EQ(lines[1].rect.bottom, r.top + hh / 4);
+        ASSERT_EQ(ellipses.size(), 1u);
+        EXPECT_EQ(ellipses[0].rect.left, r.left);
+        EXPECT_EQ(ellipses[0].rect.bottom, r.bottom);
+        EXPECT_EQ(ellipses[0].fill, RGB(0, 0, 0));
+        EXPECT_EQ(ellipses[0].colour, g_saver.outline_colour);
+        ASSERT_GE(clips.size(), 2u) << "clip to the disc, then no clip";
+        EXPECT_FALSE(clips[0].clip_removed);
+        EXPECT_TRUE(clips.back().clip_removed);
+        // The first drawing moves the square: blacken the window, then copy.
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_EQ(copies[0].flags, BLACKNESS);
+        EXPECT_EQ(copies[1].flags, SRCCOPY);
+        EXPECT_EQ(copies[1].rect.right - copies[1].rect.left, 400);
+        TearDown();
+    }
 }
 
 TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
