@@ -71,15 +71,6 @@ HPALETTE CreateMapPalette() {
     return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
 }
 
-// Frame colour from the Sun's altitude: night, astronomical and nautical
-// twilight, civil twilight, day.
-COLORREF TwilightColour(double sun_altitude) {
-    if (sun_altitude < -18.0) return RGB(128, 128, 128);
-    if (sun_altitude <= -6.0) return RGB(0, 0, 128);
-    if (sun_altitude <= -1.0) return RGB(128, 0, 0);
-    return RGB(0, 0, 255);
-}
-
 int ClientSize(HWND window, RECT *client) {
     GetClientRect(window, client);
     const int width = client->right - client->left;
@@ -369,6 +360,14 @@ void BreakDownTime(int32_t now, struct tm *local, struct tm *ut) {
     const time_t t = now;
     localtime_r(&t, local);
     gmtime_r(&t, ut);
+}
+
+// Night, astronomical and nautical twilight, civil twilight, day.
+COLORREF TwilightColour(double sun_altitude) {
+    if (sun_altitude < -18.0) return RGB(128, 128, 128);
+    if (sun_altitude <= -6.0) return RGB(0, 0, 128);
+    if (sun_altitude <= -1.0) return RGB(128, 0, 0);
+    return RGB(0, 0, 255);
 }
 
 int SaverMapsShown() { return g_window.maps_shown; }

@@ -181,6 +181,18 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
     }
 }
 
+TEST(SaverFrame, ColourFollowsTheTwilights) {
+    const struct {
+        double altitude;
+        COLORREF colour;
+    } cases[] = {
+        {-40.0, RGB(128, 128, 128)}, {-18.000001, RGB(128, 128, 128)}, {-18.0, RGB(0, 0, 128)},
+        {-12.0, RGB(0, 0, 128)},     {-6.0, RGB(0, 0, 128)},          {-5.999999, RGB(128, 0, 0)},
+        {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},     {30.0, RGB(0, 0, 255)},
+    };
+    for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
+}
+
 TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
     const struct {
         uint32_t calculation_ms;
