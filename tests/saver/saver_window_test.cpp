@@ -236,7 +236,11 @@ TEST_F(SaverWindowTest, PlacementStaysWithinWideAndTallScreens) {
             EXPECT_GE(o.y, 0);
             EXPECT_LE(o.x, s.width - size);
             EXPECT_LE(o.y, s.height - size);
-            if (s.width > s.height) EXPECT_EQ(o.y, 0); else EXPECT_EQ(o.x, 0);
+            if (s.width > s.height) {
+                EXPECT_EQ(o.y, 0);
+            } else {
+                EXPECT_EQ(o.x, 0);
+            }
             places.insert(o.x + o.y);
             Tick(601);  // the next drawing after ten minutes moves the square
             TickToMinuteTurn();
@@ -263,7 +267,9 @@ TEST_F(SaverWindowTest, AMoveBlackensTheWholeWindowBeforeTheCopy) {
     Tick(601);
     TickToMinuteTurn();
     const POINT p = SaverDiscOrigin();
-    if (mark_x < p.x || mark_x >= p.x + 600) EXPECT_EQ(Pixel(mark_x, 300), RGB(0, 0, 0));
+    if (mark_x < p.x || mark_x >= p.x + 600) {
+        EXPECT_EQ(Pixel(mark_x, 300), RGB(0, 0, 0));
+    }
 }
 
 TEST_F(SaverWindowTest, InterruptedDrawingIsNotShown) {
