@@ -23,14 +23,16 @@ start_xvfb() {
   xdpyinfo >/dev/null 2>&1 || fail "X server $DISPLAY not answering"
 }
 
-# Waits up to $2 seconds (default 5) for process $1 to end; prints its status.
+# Waits up to $2 seconds (default 5) for process $1, a child of this shell,
+# to end; sets EXIT_STATUS to its status, or to "running". (Call it in this
+# shell, not in $(...): a subshell cannot wait for its parent's children.)
 wait_exit() {
   local pid=$1 limit=${2:-5} i
+  EXIT_STATUS=running
   for i in $(seq $((limit * 20))); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; echo $?; return; fi
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; EXIT_STATUS=$?; return; fi
     sleep 0.05
   done
-  echo running
 }
 
 setup_work() {

@@ -8,8 +8,9 @@ zenaview=$1
 setup_work
 start_xvfb 1280x1024
 
+# The pointer stays where the server put it (the middle of the screen) until
+# the saver's window is up; the saver measures moves from there.
 start_saver() {
-  xdotool mousemove 400 300
   "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
   xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
@@ -24,15 +25,18 @@ xwd -root -silent >"$WORK/root.xwd" || fail "no screenshot"
 # not black (the dump holds the screen's pixels after a header).
 [ "$(tail -c 2000000 "$WORK/root.xwd" | tr -d '\000' | wc -c)" -gt 100 ] || fail "the screen is black"
 xdotool key space
-[ "$(wait_exit "$APP_PID" 1)" = "0" ] || fail "a key did not end the saver with status 0"
+wait_exit "$APP_PID" 1
+[ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver with status 0 ($EXIT_STATUS)"
 APP_PID=
 
 # A move of 2 pixels keeps it running; one of 5 pixels ends it.
 start_saver
-xdotool mousemove 402 300
+read -r px py <<<"$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
+xdotool mousemove $((px + 2)) "$py"
 sleep 1
 kill -0 "$APP_PID" 2>/dev/null || fail "a move of 2 pixels ended the saver"
-xdotool mousemove 405 300
-[ "$(wait_exit "$APP_PID" 2)" = "0" ] || fail "a move of 5 pixels did not end the saver"
+xdotool mousemove $((px + 5)) "$py"
+wait_exit "$APP_PID" 2
+[ "$EXIT_STATUS" = "0" ] || fail "a move of 5 pixels did not end the saver ($EXIT_STATUS)"
 APP_PID=
 echo "1 passed, 0 failed"
