@@ -194,7 +194,7 @@ double reduce_angle(double x) {
     // remainder gives the same value at once (and cannot run forever).
     if (x < 0.0) {
         const double r = std::fmod(x, 360.0);
-        x = r < 0.0 ? r + 360.0 : 0.0;
+        x = r == 0.0 ? 0.0 : r + 360.0;  // -0 becomes +0; NaN stays
     }
     if (x > 360.0) x = x - 360.0 * truncate_int16(x * kInv360);
     return x;
