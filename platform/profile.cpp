@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char *kProfileFolderName = "zenara";
 constexpr const char *kWindowsProfile = "win.ini";
+constexpr const char *kIntlSection = "intl";
 constexpr mode_t kFolderMode = 0700;   // the user's own settings
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
@@ -497,11 +498,33 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
     return ok ? TRUE : FALSE;
 }
 
+namespace {
+
+// The Windows profile's [intl] section stands for the system's
+// international settings: what win.ini does not set comes from the locale.
+bool WindowsProfileValue(const char *section, const char *key, std::string *value) {
+    if (ProfileLookup(LoadDocument(kWindowsProfile), section, key, value)) return true;
+    return SameName(section, kIntlSection) && LocaleIntlValue(key, value);
+}
+
+}  // namespace
+
 UINT GetProfileInt(const char *section, const char *key, int default_value) {
-    return GetPrivateProfileInt(section, key, default_value, kWindowsProfile);
+    const unsigned fallback = static_cast<unsigned>(default_value) & 0xffffu;
+    std::string value;
+    if (section == nullptr || key == nullptr || !WindowsProfileValue(section, key, &value))
+        return fallback;
+    return ProfileValueToInt(value, fallback);
 }
 
 int GetProfileString(const char *section, const char *key, const char *default_text,
                      char *buffer, int size) {
-    return GetPrivateProfileString(section, key, default_text, buffer, size, kWindowsProfile);
+    if (section == nullptr || key == nullptr)
+        return GetPrivateProfileString(section, key, default_text, buffer, size,
+                                       kWindowsProfile);
+    if (buffer == nullptr || size <= 0) return 0;
+    std::string value;
+    if (!WindowsProfileValue(section, key, &value))
+        value = default_text != nullptr ? default_text : "";
+    return CopyOut(value, buffer, size);
 }

@@ -39,7 +39,10 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const char *file);
 
-// The same readers on the user's Windows profile, "win.ini".
+// The same readers on the user's Windows profile, "win.ini". Its [intl]
+// section stands for the international settings: a key that win.ini does
+// not set takes the value the LC_TIME locale implies ("iDate", "iTime",
+// "sDate", "sTime", "s1159", "s2359"), else the default.
 UINT GetProfileInt(const char *section, const char *key, int default_value);
 int GetProfileString(const char *section, const char *key, const char *default_text,
                      char *buffer, int size);

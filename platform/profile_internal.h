@@ -46,6 +46,30 @@ bool ProfileWritable(const char *section, const char *key, const char *value);
 // default_value when the value does not start with a digit.
 unsigned ProfileValueToInt(std::string_view value, unsigned default_value);
 
+// The [intl] values a locale's time formats stand for, where they tell.
+struct LocaleIntl {
+    bool has_date_order;   // iDate: 0 month-day-year, 1 day-month-year, 2 year-month-day
+    int date_order;
+    bool has_date_separator;  // sDate
+    char date_separator;
+    bool has_clock;        // iTime: 1 for the 24-hour clock
+    int clock_24h;
+    bool has_time_separator;  // sTime
+    char time_separator;
+    std::string morning;   // s1159 and s2359 (Windows-1252); empty: not told
+    std::string afternoon;
+};
+// From the locale's D_FMT, T_FMT and T_FMT_AMPM (strftime formats), its
+// AM_STR and PM_STR, and whether its texts are UTF-8 (else only ASCII
+// texts are taken).
+LocaleIntl IntlFromLocaleFormats(std::string_view date_format, std::string_view time_format,
+                                 std::string_view ampm_format, std::string_view am,
+                                 std::string_view pm, bool utf8);
+// The value the user's LC_TIME locale gives to key of [intl] ("iDate",
+// "iTime", "sDate", "sTime", "s1159", "s2359"); false in the C locale, for
+// other keys, and where the locale does not tell.
+bool LocaleIntlValue(const char *key, std::string *value);
+
 // Files larger than this are not read (their keys give the defaults) and
 // not rewritten.
 constexpr size_t kProfileMaxBytes = 64u * 1024u * 1024u;

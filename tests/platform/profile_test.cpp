@@ -1,5 +1,6 @@
 // Profile files: reading as the Windows calls do, writing that keeps the
 // rest of the file and replaces it in one step, and junk that never hurts.
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,6 +292,96 @@ TEST(Profile, RefusesWhatWouldChangeTheShapeOfTheFile) {
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, kFile))
             << (c.section ? c.section : "(null)") << " / " << c.key << " / " << c.value;
     EXPECT_EQ(config.Get(kFile), old);
+}
+
+TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
+    struct Case {
+        const char *locale, *d_fmt, *t_fmt, *ampm_fmt, *am, *pm;
+        bool utf8;
+        const char *want;  // iDate sDate iTime sTime s1159 s2359, '-' where not told
+    } cases[] = {
+        {"en_US", "%m/%d/%Y", "%r", "%I:%M:%S %p", "AM", "PM", true, "0 / 0 : AM PM"},
+        {"en_GB", "%d/%m/%y", "%T", "%l:%M:%S %P", "am", "pm", true, "1 / 1 : am pm"},
+        {"de_DE", "%d.%m.%Y", "%T", "", "", "", true, "1 . 1 : - -"},
+        {"fi_FI", "%d.%m.%Y", "%H.%M.%S", "", "", "", true, "1 . 1 . - -"},
+        {"sv_SE", "%Y-%m-%d", "%H:%M:%S", "", "", "", true, "2 - 1 : - -"},
+        {"ja_JP", "%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", "%H\xe6\x99\x82%M", "",
+         "\xe5\x8d\x88\xe5\x89\x8d", "\xe5\x8d\x88\xe5\xbe\x8c", true, "2 - 1 - - -"},
+        {"composites", "%D", "%R", "", "", "", true, "0 / 1 : - -"},
+        {"iso", "%F", "%-I.%M %p", "", "a.m.", "p.m.", true, "2 - 0 . a.m. p.m."},
+        {"flags", "%-d/%-m/%EY", "%OH:%OM", "", "", "", true, "1 / 1 : - -"},
+        {"latin-1 text", "%e %B %Y", "%k h %M", "", "\xc3\xa0m", "pm", true, "1   1   \xe0m pm"},
+        {"not utf-8", "%d-%m-%Y", "%H:%M", "", "\xe0m", "pm", false, "1 - 1 : - pm"},
+        {"no date", "%A", "", "", "", "", true, "- - - - - -"},
+        {"day twice", "%d/%d/%m", "%p", "", "", "", true, "- - - - - -"},
+        {"broken", "%", "%%%", "", "", "", true, "- - - - - -"},
+        {"r loops", "%r", "%r", "%r", "", "", true, "- - - - - -"},
+    };
+    for (const Case &c : cases) {
+        const LocaleIntl i = IntlFromLocaleFormats(c.d_fmt, c.t_fmt, c.ampm_fmt, c.am, c.pm, c.utf8);
+        auto number = [](bool has, int v) { return has ? std::to_string(v) : std::string("-"); };
+        auto letter = [](bool has, char v) { return has ? std::string(1, v) : std::string("-"); };
+        auto text = [](const std::string &v) { return v.empty() ? std::string("-") : v; };
+        const std::string got = number(i.has_date_order, i.date_order) + " " +
+                                letter(i.has_date_separator, i.date_separator) + " " +
+                                number(i.has_clock, i.clock_24h) + " " +
+                                letter(i.has_time_separator, i.time_separator) + " " +
+                                text(i.morning) + " " + text(i.afternoon);
+        EXPECT_EQ(got, c.want) << c.locale;
+    }
+}
+
+// LC_ALL, LC_TIME and LANG set for one test, restored afterwards.
+struct ScopedLocaleEnvironment {
+    std::vector<std::pair<std::string, std::string>> saved;
+    std::vector<std::string> unset;
+    explicit ScopedLocaleEnvironment(const char *lc_all) {
+        for (const char *v : {"LC_ALL", "LC_TIME", "LANG"}) {
+            if (const char *old = std::getenv(v))
+                saved.emplace_back(v, old);
+            else
+                unset.emplace_back(v);
+            unsetenv(v);
+        }
+        if (lc_all != nullptr) setenv("LC_ALL", lc_all, 1);
+    }
+    ~ScopedLocaleEnvironment() {
+        for (const auto &[k, v] : saved) setenv(k.c_str(), v.c_str(), 1);
+        for (const std::string &k : unset) unsetenv(k.c_str());
+    }
+};
+
+TEST(ProfileIntl, WinIniFirstThenTheLocaleThenTheDefault) {
+    ScopedConfigFolder config;
+    char buffer[8];
+    {
+        ScopedLocaleEnvironment env("C");
+        EXPECT_EQ(GetProfileInt("intl", "iTime", 0), 0u) << "the C locale tells nothing";
+        GetProfileString("intl", "sTime", ":", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, ":");
+        config.Put("win.ini", "[windows]\nx=1\n[Intl]\nsTime=.\niTime=1\n");
+        EXPECT_EQ(GetProfileInt("intl", "iTime", 0), 1u);
+        GetProfileString("intl", "sTime", ":", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, ".");
+        GetProfileString("intl", "s1159", "AM", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "AM");
+    }
+    {
+        ScopedLocaleEnvironment env("xx_NOWHERE.UTF-8");
+        GetProfileString("intl", "sDate", "/", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "/") << "a locale that is not installed tells nothing";
+    }
+    // A real locale, where one is installed: win.ini still wins.
+    for (const char *name : {"de_DE.UTF-8", "en_GB.UTF-8", "fr_FR.UTF-8"}) {
+        const locale_t l = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(nullptr));
+        if (l == static_cast<locale_t>(nullptr)) continue;
+        freelocale(l);
+        ScopedLocaleEnvironment env(name);
+        EXPECT_EQ(GetProfileInt("intl", "iDate", 0), 1u) << name;
+        EXPECT_EQ(GetProfileInt("intl", "iTime", 0), 1u) << name;
+        GetProfileString("intl", "sTime", ":", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, ".") << name << ": win.ini says so";
+    }
 }
 
 // Random documents built from the pieces INI files are made of, plus raw
