@@ -116,9 +116,7 @@ const char *FormatTime(int hour, int minute, int second);
 const char *FormatDate(int year2, int month, int day, int weekday);
 void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
                   COLORREF colour);
-// DrawCaptions for a calendar time (seconds since 1970 UT), broken down into
-// local time and UT; what the timer tick and UpdateLiveCaptions draw.
-void DrawCaptionsAt(HDC dc, int32_t now, const RECT *rect, COLORREF colour);
+
 
 // ---- Renderer (saver/render/chart.cpp) ------------------------------------
 void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magnitude);

@@ -211,13 +211,3 @@ void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const REC
     SetBkColor(dc, old_background);
     SetTextColor(dc, old_text);
 }
-
-// DrawCaptions for calendar time now (seconds since 1970 UT), broken down
-// into local time and UT.
-void DrawCaptionsAt(HDC dc, int32_t now, const RECT *rect, COLORREF colour) {
-    const time_t t = now;
-    struct tm local, ut;
-    localtime_r(&t, &local);
-    gmtime_r(&t, &ut);
-    DrawCaptions(dc, &local, &ut, rect, colour);
-}

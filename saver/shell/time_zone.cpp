@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string>
 
+#include "zenara.h"
+
 namespace {
 
 // The zone assumed when none is given: 8 hours behind UT, PST and PDT,
@@ -23,7 +25,6 @@ struct TimeZoneState {
     bool missing = false;    // the notice is due
     bool we_set_tz = false;  // TZ holds kPacificZone because of us
     TzOrigin origin = TZ_GIVEN;
-    HWND notice = nullptr;
 };
 TimeZoneState g_tz;
 
@@ -54,15 +55,12 @@ bool TimeZoneMissing() { return g_tz.missing; }
 
 void SetSystemZoneFile(const char *path) { g_tz.system_zone_file = path; }
 
-HWND TimeZoneNotice() { return g_tz.notice; }
-
-extern "C" BOOL NOTZDLG(HWND dialog, UINT message, WPARAM, LPARAM) {
+extern "C" BOOL NOTZDLG(HWND, UINT message, WPARAM, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
-            g_tz.notice = dialog;
             return TRUE;
         case WM_DESTROY:
-            if (g_tz.notice == dialog) g_tz.notice = nullptr;
+            ForgetTimeZoneNotice();  // the saver window's tz_notice
             return TRUE;
         default:
             return FALSE;

@@ -18,13 +18,9 @@ bool TimeZoneMissing();
 // Test hook: the file that holds the system zone ("/etc/localtime").
 void SetSystemZoneFile(const char *path);
 
-// The open time-zone notice, or nullptr: NOTZDLG keeps it from the
-// notice's WM_INITDIALOG to its WM_DESTROY.
-HWND TimeZoneNotice();
-
 // Procedure of the time-zone notice (dialog 7200): WM_INITDIALOG returns
-// TRUE; WM_DESTROY forgets the notice and returns TRUE; everything else
-// returns FALSE.
+// TRUE; WM_DESTROY makes the saver window forget the notice
+// (ForgetTimeZoneNotice) and returns TRUE; everything else returns FALSE.
 extern "C" BOOL NOTZDLG(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 #endif

@@ -131,13 +131,10 @@ TEST(TimeZone, DaylightTimeFollowsTheRealRules) {
 
 TEST(TimeZone, NoticeProcedure) {
     HWND notice = reinterpret_cast<HWND>(0x1234);
-    EXPECT_EQ(TimeZoneNotice(), nullptr);
     EXPECT_EQ(NOTZDLG(notice, WM_INITDIALOG, 0, 0), TRUE);
-    EXPECT_EQ(TimeZoneNotice(), notice);
     EXPECT_EQ(NOTZDLG(notice, WM_COMMAND, 1, 0), FALSE);
     EXPECT_EQ(NOTZDLG(notice, WM_PAINT, 0, 0), FALSE);
     EXPECT_EQ(NOTZDLG(notice, WM_DESTROY, 0, 0), TRUE);
-    EXPECT_EQ(TimeZoneNotice(), nullptr);
 }
 
 }  // namespace
