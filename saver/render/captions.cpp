@@ -171,6 +171,7 @@ const char *FormatDate(int year2, int month, int day, int weekday) {
         second = month;
     } else if (i.date_order == 2) {
         first = year2;
+        second = month;
         third = day;
     }
     const char *name = weekday >= 0 && weekday < 7 ? i.weekdays[weekday] : "";
