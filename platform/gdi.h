@@ -60,8 +60,12 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 enum { FW_NORMAL = 400, FW_BOLD = 700 };
 enum { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2 };
 enum { OUT_DEFAULT_PRECIS = 0, CLIP_DEFAULT_PRECIS = 0, DEFAULT_QUALITY = 0 };
-enum { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2 };
-enum { FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30 };
+// Pitch and family in one enumeration, so that VARIABLE_PITCH | FF_SWISS
+// combines without a conversion between enumerations.
+enum {
+    DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2,
+    FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30,
+};
 
 // height: cell height in pixels (a negative value: character height);
 // escapement and orientation in tenths of a degree, counter-clockwise.
