@@ -98,6 +98,8 @@ struct IconObject {
 bool GdiIsObject(HGDIOBJ object);
 bool GdiIsDC(HDC dc);
 bool GdiIsIcon(HICON icon);
+// Live icons (kept by the icon module).
+int GdiLiveIconCount();
 // Counting of live objects (objects, DCs, icons).
 void GdiCountCreated();
 void GdiCountDeleted();
