@@ -624,7 +624,10 @@ TEST(GdiText, MetricsFollowTheAskedHeight) {
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, h);
         EXPECT_GT(tm.tmAscent, tm.tmDescent);
         EXPECT_GT(tm.tmAveCharWidth, 0);
-        EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+        // The widest character: at least as wide as any, far less than the
+        // face's widest glyph of all (which no Windows-1252 text can reach).
+        for (const char *wide : {"W", "M", "%", "\x89"}) EXPECT_GE(tm.tmMaxCharWidth, LOWORD(GetTextExtent(dc, wide, 1)));
+        EXPECT_LE(tm.tmMaxCharWidth, h * 3 / 2);
         const DWORD e1 = GetTextExtent(dc, "Sirius", 6);
         const DWORD e2 = GetTextExtent(dc, "Sirius Sirius", 13);
         EXPECT_EQ(HIWORD(e1), h);
