@@ -117,9 +117,18 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
 // Local and UT broken-down times of a calendar time, as the captions and the
 // map use them.
 void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
+// Colour of the map frame for the Sun's altitude in degrees.
+COLORREF TwilightColour(double sun_altitude);
 // Completed drawings shown so far (for the headless renderer and tests).
 int SaverMapsShown();
+// The time-zone notice has been destroyed: forget it (its WM_DESTROY).
+void ForgetTimeZoneNotice();
 // Resets the window's private state to program start (tests).
 void ResetSaverWindowState();
+// Where the map square stands in the window (tests).
+POINT SaverDiscOrigin();
+// Replaces the measured time of the last drawing, which the redraw rule
+// reads at the next minute turns (tests: drawings here take no fake time).
+void SetSaverCalculationMs(uint32_t milliseconds);
 
 #endif

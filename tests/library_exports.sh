@@ -9,7 +9,7 @@ if [ "$got" != "$want" ]; then
   echo "exports differ"; echo " want: $want"; echo " got:  $got"; exit 1
 fi
 # Apart from the C library, only MoveTo and LineTo may be left undefined.
-undef=$(nm -D --undefined-only "$lib" | awk '{print $2}' | grep -v '@' | grep -v -E '^(MoveTo|LineTo|_ITM_.*|__gmon_start__|__cxa_finalize)$' || true)
+undef=$(nm -D --undefined-only "$lib" | awk '{print $2}' | grep -v '@' | grep -v -E '^(MoveTo|LineTo|_ITM_.*|__gmon_start__|__cxa_finalize|__(asan|ubsan|lsan|sanitizer)_.*)$' || true)
 if [ -n "$undef" ]; then
   echo "unexpected undefined symbols: $undef"; exit 1
 fi
