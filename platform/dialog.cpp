@@ -41,6 +41,7 @@ struct DialogData {
     DLGPROC procedure = nullptr;
     HWND owner = nullptr;
     int font_height = 0;  // pixels, as CreateFont takes it (negative: character height)
+    int text_height = 0;  // the same for the texts drawn (see FitTextFont)
     std::string font_face;
     std::vector<DialogControl> controls;
     void *shown = nullptr;  // the GTK form, when there is one
@@ -52,17 +53,47 @@ DialogData *Data(HWND window) {
 
 int Scale(int units, int base, int per) { return (units * base + per / 2) / per; }
 
-HFONT CreateDialogFont(const DialogData &d) {
-    return CreateFont(d.font_height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      VARIABLE_PITCH | FF_SWISS, d.font_face.c_str());
+HFONT CreateDialogFont(const DialogData &d, int height) {
+    return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                      d.font_face.c_str());
+}
+
+// Smallest size the texts are ever made, pixels of character height.
+constexpr int kSmallestTextPixels = 7;
+
+// Our faces are wider than the ones the templates were laid out for, most
+// of all in punctuation: a one-line text could then lose its end. The texts
+// are drawn in the largest size up to the dialog font's at which every
+// one-line text fits its control; the layout keeps the dialog font's units.
+int FitTextFont(const DialogData &d) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    int height = d.font_height;
+    for (; -height > kSmallestTextPixels; ++height) {
+        HFONT font = CreateDialogFont(d, height);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        bool all_fit = true;
+        for (const DialogControl &c : d.controls) {
+            if (!IsStaticText(c.kind) || c.rect.bottom - c.rect.top >= 2 * metrics.tmHeight)
+                continue;
+            SIZE size{0, 0};
+            GetTextExtentPoint(dc, c.text.c_str(), static_cast<int>(c.text.size()), &size);
+            all_fit = all_fit && size.cx <= c.rect.right - c.rect.left;
+        }
+        DeleteObject(SelectObject(dc, old));
+        if (all_fit) break;
+    }
+    DeleteDC(dc);
+    return height;
 }
 
 // The dialog base units of the dialog's font: the mean width of the
 // letters and the character cell height, pixels.
 void BaseUnits(const DialogData &d, int *across, int *down) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HFONT font = CreateDialogFont(d);
+    HFONT font = CreateDialogFont(d, d.font_height);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{0, 0};
     GetTextExtentPoint(dc, kAlphabet, static_cast<int>(std::strlen(kAlphabet)), &size);
@@ -127,7 +158,7 @@ void PaintDialog(HWND window, const DialogData &d) {
     HBRUSH face = CreateSolidBrush(kFaceColour);
     FillRect(dc, &client, face);
     DeleteObject(face);
-    HFONT font = CreateDialogFont(d);
+    HFONT font = CreateDialogFont(d, d.text_height);
     HGDIOBJ old_font = SelectObject(dc, font);
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
@@ -251,7 +282,8 @@ HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner,
     layout.height = Scale(t.height, down, 8);
     layout.caption = (t.style & DIALOG_STYLE_CAPTION) != 0;
     layout.title = t.caption;
-    layout.font_pixels = -d->font_height;
+    d->text_height = FitTextFont(*d);
+    layout.font_pixels = -d->text_height;
 
     const PresenterOps *presenter = CurrentPresenter();
     static PresenterOps formless;

@@ -1,0 +1,259 @@
+// Dialog templates and modeless dialogs on the headless presenter: the text
+// form read or refused, the notice made from resource 7200 with its texts,
+// its procedure called, its texts drawn, its input passed to the owner.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dialog_template.h"
+#include "gdi.h"
+#include "kernel.h"
+#include "user_internal.h"
+
+namespace {
+
+TEST(DialogTemplate, ReadsTheTextForm) {
+    DialogTemplate t;
+    std::string error;
+    ASSERT_TRUE(ParseDialogTemplate("# comment\n"
+                                    "DIALOG 34 32 196 233\r\n"
+                                    "STYLE POPUP CAPTION SYSMENU MODALFRAME\n"
+                                    "FONT 8 \"Helv\"\n"
+                                    "CAPTION \"Zenara \"\"Screen\"\" Saver\"\n"
+                                    "\n"
+                                    "  DEFPUSHBUTTON 1 50 212 40 14 \"OK\" GROUP TABSTOP\n"
+                                    "EDITTEXT 1000 25 57 20 13 BORDER TABSTOP AUTOHSCROLL\n"
+                                    "GROUPBOX -1 6 149 179 30 \"Password Options\"\n"
+                                    "LTEXT -1 47 59 14 8 \"D\xc3\xa9g\"",
+                                    &t, &error))
+        << error;
+    EXPECT_EQ(t.x, 34);
+    EXPECT_EQ(t.height, 233);
+    EXPECT_EQ(t.style, DIALOG_STYLE_POPUP | DIALOG_STYLE_CAPTION | DIALOG_STYLE_SYSMENU |
+                           DIALOG_STYLE_MODALFRAME);
+    EXPECT_EQ(t.font_points, 8);
+    EXPECT_EQ(t.font_face, "Helv");
+    EXPECT_EQ(t.caption, "Zenara \"Screen\" Saver");
+    ASSERT_EQ(t.controls.size(), 4u);
+    EXPECT_EQ(t.controls[0].kind, DIALOG_DEFPUSHBUTTON);
+    EXPECT_EQ(t.controls[0].flags, DIALOG_FLAG_GROUP | DIALOG_FLAG_TABSTOP);
+    EXPECT_EQ(t.controls[1].kind, DIALOG_EDITTEXT);
+    EXPECT_EQ(t.controls[1].id, 1000);
+    EXPECT_EQ(t.controls[1].text, "");
+    EXPECT_EQ(t.controls[2].id, -1);
+    EXPECT_EQ(t.controls[3].text, "D\xc3\xa9g");
+    EXPECT_EQ(DialogTextToWindows1252(t.controls[3].text), "D\xe9g");
+}
+
+TEST(DialogTemplate, RefusesBrokenLinesNamingThem) {
+    struct Case {
+        const char *text, *error;
+    } cases[] = {
+        {"", "no DIALOG line"},
+        {"LTEXT 1 0 0 1 1 \"x\"", "no DIALOG line"},
+        {"DIALOG 1 2 3", "line 1: expected DIALOG x y width height"},
+        {"DIALOG 1 2 3 -4", "line 1: expected DIALOG x y width height"},
+        {"DIALOG 0 0 9 9\nLTEXT 1 0 0 99999 1", "line 2: expected LTEXT id x y width height"},
+        {"DIALOG 0 0 9 9\nLTEXT 1 0 0 1 1 \"open", "line 2: a text has no closing quote"},
+        {"DIALOG 0 0 9 9\nBUTTON 1 0 0 1 1", "line 2: unknown word BUTTON"},
+        {"DIALOG 0 0 9 9\nLTEXT 1 0 0 1 1 \"a\" SHINY", "line 2: unknown flag SHINY"},
+        {"DIALOG 0 0 9 9\nLTEXT 1 0 0 1 1 \"a\" \"b\"", "line 2: unknown flag b"},
+        {"DIALOG 0 0 9 9\nSTYLE ROUND", "line 2: unknown style ROUND"},
+        {"DIALOG 0 0 9 9\nFONT 0 \"x\"", "line 2: expected FONT points \"face\""},
+        {"DIALOG 0 0 9 9\nFONT 8 x", "line 2: expected FONT points \"face\""},
+        {"DIALOG 0 0 9 9\nCAPTION", "line 2: expected CAPTION \"text\""},
+        {"\"DIALOG\" 0 0 9 9", "line 1: a line starts with a text"},
+        {"DIALOG 0 0 9 9\nLTEXT 1x 0 0 1 1", "line 2: expected LTEXT id x y width height"},
+    };
+    for (const Case &c : cases) {
+        DialogTemplate t;
+        std::string error;
+        EXPECT_FALSE(ParseDialogTemplate(c.text, &t, &error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(DialogTemplate, AnyBytesAreReadOrRefusedWithoutHarm) {
+    const char *pieces[] = {"DIALOG", "LTEXT", "1", "-1", "32767", "\"", "\"\"", "\"text\"",
+                            " ", "\n", "\r", "#", "STYLE", "POPUP", "FONT", "99999", "\xff"};
+    std::mt19937 random(7200);
+    int read = 0;
+    for (int round = 0; round < 5000; ++round) {
+        std::string bytes = round % 2 == 0 ? "DIALOG 1 2 3 4\n" : "";
+        for (int n = static_cast<int>(random() % 30); n > 0; --n) {
+            if (random() % 10 == 0)
+                bytes += static_cast<char>(random());
+            else
+                bytes += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            bytes += random() % 3 == 0 ? "\n" : " ";
+        }
+        DialogTemplate t;
+        std::string error;
+        if (ParseDialogTemplate(bytes, &t, &error)) {
+            ++read;
+            for (const DialogControlTemplate &c : t.controls) {
+                EXPECT_GE(c.width, 0);
+                EXPECT_LE(c.x, 32767);
+            }
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+        DialogTextToWindows1252(bytes);
+    }
+    EXPECT_GT(read, 0);
+}
+
+TEST(DialogTemplate, Windows1252OfUtf8) {
+    struct Case {
+        const char *utf8, *want;
+    } cases[] = {
+        {"plain", "plain"},
+        {"B\xc3\xb6otes", "B\xf6otes"},
+        {"\xe2\x82\xac", "?"},      // outside Latin-1
+        {"\xc2\x85", "?"},          // a C1 control
+        {"\xc3", "?"},              // cut short
+        {"\x80x", "?x"},            // a stray continuation byte
+        {"\xf0\x9f\x8c\x9f!", "?!"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DialogTextToWindows1252(c.utf8), c.want) << c.utf8;
+}
+
+// A procedure that records what it was sent.
+std::vector<UINT> g_sent;
+BOOL RecordingProc(HWND, UINT message, WPARAM, LPARAM) {
+    g_sent.push_back(message);
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+std::vector<UINT> g_owner_got;
+LRESULT OwnerProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message >= WM_KEYFIRST && message <= WM_MOUSELAST) g_owner_got.push_back(message);
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+struct DialogFixture : ::testing::Test {
+    void SetUp() override {
+        ResetUser();
+        SetPresenter(HeadlessPresenter());
+        g_sent.clear();
+        g_owner_got.clear();
+    }
+    void TearDown() override { ResetUser(); }
+};
+
+TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
+    HWND owner = CreateWindow("owner", "", WS_POPUP, 100, 50, 800, 600, nullptr, OwnerProc);
+    ASSERT_NE(owner, nullptr);
+    HWND notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), owner, RecordingProc);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(g_sent.size(), 1u);
+    EXPECT_EQ(g_sent[0], static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_EQ(notice->owner, owner);
+    EXPECT_EQ(notice->style & WS_POPUP, WS_POPUP);
+    EXPECT_EQ(notice->style & WS_CAPTION, 0u) << "no caption";
+
+    struct Text {
+        int id;
+        const char *text;
+    } texts[] = {
+        {7201, "No time zone was specified by a SET TZ statement in AUTOEXEC.BAT.  Zenara "
+               "Screen Saver is assuming you're in the North American Pacific time zone."},
+        {7202, "Specify the time zone with the statement:"},
+        {7203, "SET TZ=tzn[+|-]hh[:mm[:ss]][dzn]"},
+        {7204, "where:"},
+        {7205, "tzn"},
+        {7206, "Time zone name (EST, CST, PST,...)"},
+        {7207, "[+|-]hh[:mm[:ss]]"},
+        {7208, "Difference between local time and Universal Time"},
+        {7209, "dzn"},
+        {7210, "Daylight savings time zone name, if applicable"},
+        {7211, "For example, in North America, the Eastern time zone is defined as EST5EDT, the "
+               "Central time zone as CST6CDT, the Mountain zone as MST7MDT, and the Pacific "
+               "zone as PST8PDT."},
+    };
+    char buffer[256];
+    for (const Text &t : texts) {
+        EXPECT_EQ(GetDlgItemText(notice, t.id, buffer, sizeof buffer),
+                  static_cast<int>(std::strlen(t.text)));
+        EXPECT_STREQ(buffer, t.text) << t.id;
+    }
+    EXPECT_EQ(GetDlgItemText(notice, 7212, buffer, sizeof buffer), 0);
+    EXPECT_EQ(GetDlgItemText(notice, 7201, buffer, 10), 9);
+    EXPECT_STREQ(buffer, "No time z");
+
+    // 256 x 134 dialog units at (90, 31) from the owner's corner, in the
+    // 8-point font's units: a quarter of its mean letter width across (the
+    // font here is a little wider than the original's), an eighth of its
+    // 13-pixel cell down.
+    const TEXTMETRIC m = [] {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                                "MS Sans Serif");
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        DeleteObject(SelectObject(dc, old));
+        DeleteDC(dc);
+        return metrics;
+    }();
+    EXPECT_EQ(notice->height, (134 * m.tmHeight + 4) / 8);
+    EXPECT_EQ(notice->y, 50 + (31 * m.tmHeight + 4) / 8);
+    EXPECT_NEAR(notice->width, 256 * 1.5, 256 * 0.5) << "between 1 and 2 pixels a unit";
+    EXPECT_EQ(notice->x - 100, (90 * notice->width + 128) / 256) << "the same unit";
+
+    // The headless form: face colour, dark text where 7201 stands.
+    PumpMessages();
+    HDC dc = GetDC(notice);
+    int dark = 0, face = 0;
+    for (int y = 0; y < notice->height / 4; ++y)
+        for (int x = 0; x < notice->width; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            if (c == RGB(192, 192, 192)) ++face;
+            if (GetRValue(c) < 96) ++dark;
+        }
+    const COLORREF corner = GetPixel(dc, notice->width - 2, notice->height - 2);
+    ReleaseDC(notice, dc);
+    EXPECT_GT(dark, 200) << "the first text is drawn";
+    EXPECT_GT(face, dark);
+    EXPECT_EQ(corner, RGB(192, 192, 192));
+
+    // Input on a notice of nothing but texts goes to its owner.
+    QueueInputMessage(notice, WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+    QueueInputMessage(notice, WM_KEYDOWN, 38, 0);
+    PumpMessages();
+    EXPECT_EQ(g_owner_got, (std::vector<UINT>{WM_MOUSEMOVE, WM_KEYDOWN}));
+
+    const int objects = GdiLiveObjectCount();
+    g_sent.clear();
+    EXPECT_TRUE(DestroyWindow(notice));
+    EXPECT_FALSE(IsWindow(notice));
+    EXPECT_EQ(g_sent, std::vector<UINT>{WM_DESTROY});
+    EXPECT_EQ(GdiLiveObjectCount(), objects);
+    EXPECT_TRUE(IsWindow(owner));
+}
+
+TEST_F(DialogFixture, OwnedNoticeGoesWithItsOwnerAndMissingTemplatesMakeNothing) {
+    HWND owner = CreateWindow("owner", "", WS_POPUP, 0, 0, 640, 480, nullptr, OwnerProc);
+    HWND notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), owner, RecordingProc);
+    ASSERT_NE(notice, nullptr);
+    g_sent.clear();
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(notice));
+    EXPECT_EQ(g_sent, std::vector<UINT>{WM_DESTROY});
+
+    const int windows = WindowCount();
+    EXPECT_EQ(CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7299), nullptr, RecordingProc),
+              nullptr);
+    EXPECT_EQ(CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), nullptr, nullptr), nullptr);
+    EXPECT_EQ(WindowCount(), windows);
+    // Without an owner the notice stands on its own, at its own position.
+    notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), nullptr, RecordingProc);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_LT(notice->x, 200);
+    DestroyWindow(notice);
+}
+
+}  // namespace
