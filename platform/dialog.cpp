@@ -306,7 +306,7 @@ HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner,
     procedure(window, WM_INITDIALOG, 0, 0);
     if (!IsWindow(window) || Data(window) != d) return nullptr;  // ended itself
     if (std::strcmp(presenter->name, "gtk") == 0)
-        d->shown = DialogGtkOpen(layout, HasOnlyTexts(*d) && d->owner ? d->owner : window);
+        d->shown = DialogGtkOpen(layout, window);
     return window;
 }
 

@@ -23,8 +23,9 @@ struct DialogLayout {
 };
 
 // Shows a dialog as GTK widgets: static texts and group boxes. Keyboard and
-// pointer input on it is queued for input_target (screen coordinates, as
-// the presenter queues it). Returns the widgets' record for DialogGtkClose.
+// pointer input on it is queued for input_target, the dialog's window
+// (screen coordinates, as the presenter queues them). Returns the widgets'
+// record for DialogGtkClose.
 void *DialogGtkOpen(const DialogLayout &layout, HWND input_target);
 void DialogGtkClose(void *shown);
 
