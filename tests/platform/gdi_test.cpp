@@ -461,6 +461,31 @@ TEST(GdiBlt, MonochromeSourceTakesTheTextAndBackgroundColours) {
     DeleteObject(mono);
 }
 
+TEST(GdiShapes, FarCoordinatesAreClampedAndDrawQuickly) {
+    Canvas c(16, 16);
+    HGDIOBJ old_pen = SelectNewPen(c.dc, PS_SOLID, 0, kWhite);
+    MoveTo(c.dc, -2000000000, 3);
+    LineTo(c.dc, 2000000000, 3);
+    EXPECT_EQ(c.At(0, 3), kWhite);
+    EXPECT_EQ(c.At(15, 3), kWhite);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ old_brush = SelectObject(c.dc, red);
+    Ellipse(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(c.At(8, 8), kRed);
+    const RECT huge{-2000000000, -2000000000, 2000000000, 2000000000};
+    FillRect(c.dc, &huge, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(c.At(15, 15), kWhite);
+    BitBlt(c.dc, -2000000000, -2000000000, 2000000000, 2000000000, nullptr, 0, 0, BLACKNESS);
+    BitBlt(c.dc, 0, 0, 2000000000, 2000000000, nullptr, 0, 0, BLACKNESS);
+    EXPECT_EQ(c.At(15, 15), kBlack);
+    HRGN r = CreateEllipticRgn(-2000000000, 0, 2000000000, 16);
+    EXPECT_NE(r, nullptr);
+    DeleteObject(r);
+    SelectObject(c.dc, old_brush);
+    DeleteObject(red);
+    DeleteSelectedPen(c.dc, old_pen);
+}
+
 TEST(GdiPixels, SetPixelGetPixelAndPaletteRelativeColours) {
     Canvas c(4, 4);
     EXPECT_EQ(SetPixel(c.dc, 1, 1, RGB(10, 20, 30)), RGB(10, 20, 30));
