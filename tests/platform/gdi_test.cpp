@@ -974,6 +974,18 @@ TEST(GdiPicture, AWholeSceneLooksRight) {
     SetBkColor(c.dc, kBlack);
     RECT top{0, 0, 200, 200};
     DrawText(c.dc, "9:05:09 PM", -1, &top, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, RGB(255, 128, 128));
+    SetTextAlign(c.dc, TA_LEFT | TA_BASELINE);
+    HFONT greek = MakeFont(15, 0, SYMBOL_CHARSET, "Symbol");
+    HFONT latin = MakeFont(15);
+    old_font = SelectObject(c.dc, greek);
+    TextOut(c.dc, 4, 196, "abgdeW", 6);
+    SelectObject(c.dc, latin);
+    TextOut(c.dc, 70, 196, "15\xB0 \x80 caf\xE9 \x93M31\x94", 16);
+    SelectObject(c.dc, old_font);
+    DeleteObject(greek);
+    DeleteObject(latin);
     c.WritePng("gdi_scene.png");
     EXPECT_EQ(c.At(100, 30), RGB(0, 0, 255));   // circle top
     EXPECT_EQ(c.At(100, 170), RGB(0, 0, 255));  // circle bottom
