@@ -342,6 +342,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
         uses_pattern && BrushFills(dest->brush) ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour)) : 0;
     for (int j = j0; j < j1; ++j) {
         const uint32_t *from = uses_source ? &source[static_cast<size_t>(j - j0) * row] : nullptr;
+        if (rop == SRCCOPY && !t.mask && !t.mono) {  // the common copy, a row at a time
+            uint32_t *d = &At(t, x + i0, y + j);
+            for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
+            continue;
+        }
         for (int i = i0; i < i1; ++i) {
             const int dx = x + i, dy = y + j;
             if (t.mask && !t.mask[static_cast<size_t>(dy) * t.width + dx]) continue;

@@ -934,6 +934,7 @@ TEST(GdiRecording, AllDCsIncludesContextsMadeLater) {
     }
     GdiRecordAllDCs(false);
     ASSERT_EQ(GdiRecords().size(), 2u);
+    EXPECT_EQ(GdiRecordsOf(GdiOp::MoveTo).size(), 1u);
     EXPECT_EQ(GdiRecords()[0].op, GdiOp::FillRect);
     EXPECT_EQ(GdiRecords()[1].op, GdiOp::MoveTo);
     GdiClearRecords();
