@@ -369,6 +369,20 @@ def projection_cases(chk, rng):
     chk.add("C 0x0p+0 0x0p+0 0x1p+0 0x1p+0", "kind 3 CLIPR_XFORM", "clip", clip(m, 0.0, 0.0, 1.0, 1.0))
 
 
+def state_at_load_cases(chk):
+    """The first calls of the driver's process: the library's state is zero."""
+    m = Map()
+    chk.add("X 0x0p+0 0x0p+0", "XFORM before any INITXFORM", "xform", xform(m, 0.0, 0.0))
+    chk.add("C 0x0p+0 0x0p+0 0x1p+0 0x1p+0", "CLIPR_XFORM before any INITXFORM", "clip",
+            clip(m, 0.0, 0.0, 1.0, 1.0))
+    calls = []
+    curve(m, 0.0, 40.0, 0.0, 160.0, 350, 275, 90, 275, 0, calls)
+    chk.add("D 0x0p+0 0x1.4p+5 0x0p+0 0x1.4p+7 350 275 90 275 0",
+            "DRAWCURVELINE before any INITXFORM", "curve", calls)
+    chk.add(f"Q {hexf(200.0)} {hexf(-30.0)}", "PRECESSOBJECT before any DEFINEPRECESSION",
+            "angles", (-160.0, -30.0))
+
+
 def astronomy_cases(chk, rng):
     for _ in range(2000):
         jd = 2451545.0 + rng.uniform(-5.5e6, 5.5e6)
@@ -401,6 +415,7 @@ def main():
     rng = random.Random(20261222)
     chk = Checker()
     chk.compare_ok = lambda what, want, got: None if got == ["ok"] else chk.fail(what, "ok", got)
+    state_at_load_cases(chk)
     astronomy_cases(chk, rng)
     projection_cases(chk, rng)
     if not chk.run(sys.argv[1]):
