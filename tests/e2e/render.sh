@@ -8,8 +8,9 @@ zenaview=$1
 setup_work
 unset DISPLAY WAYLAND_DISPLAY
 
-"$zenaview" --render "$WORK/sky.png" --size 640x480 --at 2026-12-22T21:30:00Z 2>"$WORK/err" \
+ZENARA_GDI_CHECK=1 "$zenaview" --render "$WORK/sky.png" --size 640x480 --at 2026-12-22T21:30:00Z 2>"$WORK/err" \
   || fail "render failed: $(cat "$WORK/err")"
+[ ! -s "$WORK/err" ] || fail "render printed: $(cat "$WORK/err")"
 [ "$(png_size "$WORK/sky.png")" = "640x480" ] || fail "size $(png_size "$WORK/sky.png")"
 
 "$zenaview" --render "$WORK/default.png" --at 2000-01-01T12:00:00Z || fail "default size render failed"
