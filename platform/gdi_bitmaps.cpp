@@ -194,6 +194,8 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
 
 bool GdiIsIcon(HICON icon) { return icon && g_icons.count(icon) != 0; }
 
+int GdiLiveIconCount() { return static_cast<int>(g_icons.size()); }
+
 HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pixel, const void *and_bits,
                  const void *xor_bits) {
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;

@@ -150,6 +150,23 @@ void GdiCountCreated() { ++g_live; }
 void GdiCountDeleted() { --g_live; }
 int GdiLiveObjectCount() { return g_live; }
 
+std::string GdiDescribeLiveObjects() {
+    static const char *const kNames[] = {"pen", "brush", "font", "bitmap", "region", "palette"};
+    int counts[6] = {};
+    for (HGDIOBJ o : g_objects) counts[static_cast<int>(o->kind)]++;
+    std::string out;
+    auto add = [&out](int n, const char *name) {
+        if (n == 0) return;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + name;
+        if (n > 1) out += std::string(name).back() == 'h' ? "es" : "s";
+    };
+    for (int i = 0; i < 6; ++i) add(counts[i], kNames[i]);
+    add(static_cast<int>(g_dcs.size()), "DC");
+    add(GdiLiveIconCount(), "icon");
+    return out;
+}
+
 HGDIOBJ GetStockObject(int index) {
     MakeStockObjects();
     if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return &g_stock.brushes[index];

@@ -33,7 +33,8 @@ struct GdiFont {
     cairo_scaled_font_t *scaled = nullptr;  // upright, identity device matrix
     double em_size = 16.0;                // pixels per em
     double x_scale = 1.0;                 // horizontal stretch for a given width
-    TEXTMETRIC metrics{};
+    TEXTMETRIC metrics{};  // tmMaxCharWidth is filled by GdiFontMetrics
+    bool max_width_known = false;
 };
 
 // Every GDI object is one record; the fields of its kind are used.
@@ -98,6 +99,8 @@ struct IconObject {
 bool GdiIsObject(HGDIOBJ object);
 bool GdiIsDC(HDC dc);
 bool GdiIsIcon(HICON icon);
+// Live icons (kept by the icon module).
+int GdiLiveIconCount();
 // Counting of live objects (objects, DCs, icons).
 void GdiCountCreated();
 void GdiCountDeleted();
@@ -136,6 +139,8 @@ void GdiApplyClip(HDC dc);
 // The font's derived face, size and metrics (made when first needed).
 GdiFont *GdiFontOf(HDC dc);
 void GdiPrepareFont(GdiFont *font);
+// All the metrics, the widest character of the font's repertoire included.
+const TEXTMETRIC &GdiFontMetrics(GdiFont *font);
 void GdiReleaseFont(GdiFont *font);
 // The UTF-8 form of Windows-1252 text (count < 0: up to the zero byte);
 // symbol: the Symbol font's keys, Latin letters as Greek.

@@ -291,6 +291,30 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     if (width <= 0 || height <= 0) return TRUE;
     PixelTarget t;
     if (!GdiBeginPixels(dest, &t)) return FALSE;
+    if (rop == SRCCOPY && !t.mask && !t.mono && !GdiIsMonochrome(src)) {
+        // The common copy between colour pixels: whole rows at a time, over
+        // the part inside both images.
+        PixelTarget s;
+        if (!GdiBeginPixels(src, &s)) return FALSE;
+        int i0 = 0, j0 = 0, i1 = width, j1 = height;
+        i0 = std::max({i0, -x, -src_x});
+        j0 = std::max({j0, -y, -src_y});
+        i1 = std::min({i1, t.width - x, s.width - src_x});
+        j1 = std::min({j1, t.height - y, s.height - src_y});
+        if (i1 > i0 && j1 > j0) {
+            const size_t row = static_cast<size_t>(i1 - i0);
+            std::vector<uint32_t> copy(row * static_cast<size_t>(j1 - j0));
+            for (int j = j0; j < j1; ++j)
+                std::memcpy(&copy[(j - j0) * row], &At(s, src_x + i0, src_y + j), row * 4);
+            for (int j = j0; j < j1; ++j) {
+                uint32_t *d = &At(t, x + i0, y + j);
+                const uint32_t *from = &copy[(j - j0) * row];
+                for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
+            }
+        }
+        GdiEndPixels(dest);
+        return TRUE;
+    }
     // The source rectangle, read first (source and destination may be one
     // surface); pixels outside the source keep the destination as it is.
     std::vector<uint32_t> source;

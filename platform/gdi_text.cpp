@@ -289,8 +289,6 @@ void GdiPrepareFont(GdiFont *font) {
             make();
         }
     }
-    cairo_font_extents_t fe;
-    cairo_scaled_font_extents(font->scaled, &fe);
     TEXTMETRIC &tm = font->metrics;
     tm.tmHeight = cell;
     tm.tmAscent = static_cast<int>(std::lround(font->em_size * e.ascent));
@@ -299,9 +297,30 @@ void GdiPrepareFont(GdiFont *font) {
     tm.tmInternalLeading = std::max(0, cell - static_cast<int>(std::lround(font->em_size)));
     tm.tmExternalLeading = 0;
     tm.tmAveCharWidth = static_cast<int>(std::lround(advance("x")));
-    tm.tmMaxCharWidth = static_cast<int>(std::lround(fe.max_x_advance));
+    tm.tmMaxCharWidth = 0;
+    font->max_width_known = false;
     tm.tmWeight = font->weight;
     tm.tmCharSet = font->char_set;
+}
+
+const TEXTMETRIC &GdiFontMetrics(GdiFont *font) {
+    GdiPrepareFont(font);
+    if (!font->max_width_known) {
+        // The widest of the characters a byte of text can name (the face's
+        // own maximum counts glyphs that no Windows-1252 text can reach).
+        double widest = 0.0;
+        for (int b = 0x20; b <= 0xFF; ++b) {
+            if (b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;  // unassigned
+            const char byte = static_cast<char>(b);
+            std::string one = ToUtf8(&byte, 1, font);
+            cairo_text_extents_t te;
+            cairo_scaled_font_text_extents(font->scaled, one.c_str(), &te);
+            widest = std::max(widest, te.x_advance);
+        }
+        font->metrics.tmMaxCharWidth = static_cast<int>(std::lround(widest));
+        font->max_width_known = true;
+    }
+    return font->metrics;
 }
 
 void GdiReleaseFont(GdiFont *font) {
@@ -335,7 +354,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC *metrics) {
     if (!GdiIsDC(dc) || !metrics) return FALSE;
-    *metrics = GdiFontOf(dc)->metrics;
+    *metrics = GdiFontMetrics(GdiFontOf(dc));
     return TRUE;
 }
 

@@ -135,6 +135,20 @@ TEST(GdiObjects, EveryObjectIsCountedUntilDeletedAndStockObjectsAreNot) {
     EXPECT_EQ(GdiLiveObjectCount(), base);
 }
 
+TEST(GdiObjects, LiveObjectsAreDescribedByKind) {
+    const std::string before = GdiDescribeLiveObjects();
+    if (!before.empty()) GTEST_SKIP() << "left by earlier tests: " << before;
+    HPEN a = CreatePen(PS_SOLID, 0, kRed), b = CreatePen(PS_SOLID, 0, kRed);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GdiDescribeLiveObjects(), "2 pens, 1 brush, 1 DC");
+    DeleteObject(a);
+    DeleteObject(b);
+    DeleteObject(brush);
+    DeleteDC(dc);
+    EXPECT_EQ(GdiDescribeLiveObjects(), "");
+}
+
 TEST(GdiObjects, ABitmapIsSelectedIntoOneDCAtATime) {
     HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
     HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 2, 2);
@@ -251,6 +265,46 @@ TEST(GdiLines, MoveToReturnsThePreviousPositionAndLinesChain) {
     EXPECT_EQ(canvas.At(3, 8), kBlack);
 }
 
+TEST(GdiLines, DashedAndWidePens) {
+    Canvas canvas(60, 20);
+    HGDIOBJ old = SelectNewPen(canvas.dc, PS_DOT, 0, kWhite);
+    MoveTo(canvas.dc, 0, 2);
+    LineTo(canvas.dc, 60, 2);
+    DeleteSelectedPen(canvas.dc, old);
+    std::string dots;
+    for (int x = 0; x < 12; ++x) dots += canvas.At(x, 2) == kWhite ? '#' : '.';
+    EXPECT_EQ(dots, "###...###...");
+    old = SelectNewPen(canvas.dc, PS_SOLID, 3, kWhite);
+    MoveTo(canvas.dc, 10, 10);
+    LineTo(canvas.dc, 50, 10);
+    DeleteSelectedPen(canvas.dc, old);
+    int thickness = 0;
+    for (int y = 4; y < 20; ++y) thickness += canvas.At(30, y) == kWhite;
+    EXPECT_EQ(thickness, 3);
+}
+
+TEST(GdiShapes, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
+    Canvas canvas(10, 10);
+    HGDIOBJ old_pen = SelectNewPen(canvas.dc, PS_SOLID, 0, kWhite);
+    HBRUSH brush = CreateSolidBrush(kRed);
+    HGDIOBJ old_brush = SelectObject(canvas.dc, brush);
+    Rectangle(canvas.dc, 2, 3, 7, 9);
+    SelectObject(canvas.dc, old_brush);
+    DeleteObject(brush);
+    DeleteSelectedPen(canvas.dc, old_pen);
+    EXPECT_EQ(canvas.Picture(kWhite),
+              "..........\n"
+              "..........\n"
+              "..........\n"
+              "..#####...\n"
+              "..#+++#...\n"
+              "..#+++#...\n"
+              "..#+++#...\n"
+              "..#+++#...\n"
+              "..#####...\n"
+              "..........\n");
+}
+
 // ---- Ellipses and clip regions ------------------------------------------------
 
 TEST(GdiShapes, EllipseIsAOnePixelCircleInscribedInItsSquare) {
@@ -361,6 +415,52 @@ TEST(GdiBlt, OverlappingCopyWithinOneBitmap) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, 0), RGB(want[x], 0, 0));
 }
 
+TEST(GdiBlt, CopiesOnlyWhatLiesInsideBothImagesAndTheClip) {
+    for (bool clip : {false, true}) {
+        SCOPED_TRACE(clip);
+        Canvas src(6, 6), dest(8, 8);
+        const RECT all{0, 0, 6, 6};
+        FillRect(src.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        if (clip) {
+            HRGN r = CreateRectRgn(0, 0, 8, 3);
+            SelectClipRgn(dest.dc, r);
+            DeleteObject(r);
+        }
+        // Source from (-2, -2): its first two rows and columns do not exist.
+        BitBlt(dest.dc, -1, 0, 8, 8, src.dc, -2, -2, SRCCOPY);
+        SelectClipRgn(dest.dc, nullptr);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const int sx = x + 1 - 2, sy = y - 2;  // source pixel shown at (x, y)
+                const bool copied = sx >= 0 && sx < 6 && sy >= 0 && sy < 6 && (!clip || y < 3);
+                EXPECT_EQ(dest.At(x, y), copied ? kWhite : kBlack) << x << "," << y << "\n"
+                                                                   << dest.Picture(kWhite);
+            }
+    }
+}
+
+TEST(GdiBlt, MonochromeSourceTakesTheTextAndBackgroundColours) {
+    const BYTE bits[2] = {0x80, 0x00};  // white, black
+    HBITMAP mono = CreateBitmap(2, 1, 1, 1, bits);
+    HDC mdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mdc, mono);
+    Canvas dest(2, 1);
+    SetTextColor(dest.dc, RGB(1, 2, 3));
+    SetBkColor(dest.dc, RGB(7, 8, 9));
+    BitBlt(dest.dc, 0, 0, 2, 1, mdc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dest.At(0, 0), RGB(7, 8, 9));
+    EXPECT_EQ(dest.At(1, 0), RGB(1, 2, 3));
+    // Other raster operations work bit by bit: SRCINVERT is XOR.
+    SetPixel(dest.dc, 0, 0, RGB(0xF0, 0x0F, 0xFF));
+    Canvas src(1, 1);
+    SetPixel(src.dc, 0, 0, RGB(0xFF, 0xFF, 0x0F));
+    BitBlt(dest.dc, 0, 0, 1, 1, src.dc, 0, 0, 0x00660046);  // SRCINVERT
+    EXPECT_EQ(dest.At(0, 0), RGB(0x0F, 0xF0, 0xF0));
+    SelectObject(mdc, old);
+    DeleteDC(mdc);
+    DeleteObject(mono);
+}
+
 TEST(GdiPixels, SetPixelGetPixelAndPaletteRelativeColours) {
     Canvas c(4, 4);
     EXPECT_EQ(SetPixel(c.dc, 1, 1, RGB(10, 20, 30)), RGB(10, 20, 30));
@@ -446,6 +546,26 @@ TEST(GdiIcons, DrawIconAndsTheMaskThenXorsTheImage) {
     DestroyIcon(icon);
 }
 
+TEST(GdiIcons, SixteenColourIconsUseTheStandardPalette) {
+    // 4 x 2, rows of 16 bits of mask and 16 bits (four pixels) of colour.
+    const BYTE and_bits[4] = {0x00, 0x00, 0xF0, 0x00};
+    const BYTE xor_bits[4] = {0x01, 0x9F, 0x00, 0x00};
+    HICON icon = CreateIcon(nullptr, 4, 2, 1, 4, and_bits, xor_bits);
+    ASSERT_NE(icon, nullptr);
+    Canvas c(4, 2);
+    const RECT all{0, 0, 4, 2};
+    FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    DrawIcon(c.dc, 0, 0, icon);
+    EXPECT_EQ(c.At(0, 0), kBlack);
+    EXPECT_EQ(c.At(1, 0), RGB(128, 0, 0));
+    EXPECT_EQ(c.At(2, 0), RGB(255, 0, 0));
+    EXPECT_EQ(c.At(3, 0), kWhite);
+    EXPECT_EQ(c.At(0, 1), RGB(128, 128, 128));  // transparent, black image
+    DestroyIcon(icon);
+    EXPECT_EQ(CreateIcon(nullptr, 4, 2, 1, 8, and_bits, xor_bits), nullptr);
+    EXPECT_EQ(CreateIcon(nullptr, 4, 2, 1, 4, nullptr, xor_bits), nullptr);
+}
+
 TEST(GdiIcons, IconFromTheBitsOfACompatibleBitmap) {
     // What the Moon's phase icon does: draw into a compatible bitmap, read
     // its description and bits, make a 32-bit icon with a mask.
@@ -504,7 +624,10 @@ TEST(GdiText, MetricsFollowTheAskedHeight) {
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, h);
         EXPECT_GT(tm.tmAscent, tm.tmDescent);
         EXPECT_GT(tm.tmAveCharWidth, 0);
-        EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+        // The widest character: at least as wide as any, far less than the
+        // face's widest glyph of all (which no Windows-1252 text can reach).
+        for (const char *wide : {"W", "M", "%", "\x89"}) EXPECT_GE(tm.tmMaxCharWidth, LOWORD(GetTextExtent(dc, wide, 1)));
+        EXPECT_LE(tm.tmMaxCharWidth, h * 3 / 2);
         const DWORD e1 = GetTextExtent(dc, "Sirius", 6);
         const DWORD e2 = GetTextExtent(dc, "Sirius Sirius", 13);
         EXPECT_EQ(HIWORD(e1), h);
@@ -641,6 +764,26 @@ TEST(GdiText, DrawTextPlacesASingleLineInTheRectangle) {
     EXPECT_EQ(canvas.Ink().right, 20);
     DrawText(canvas.dc, "Wide text", -1, &narrow, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_GT(canvas.Ink().right, 20);
+}
+
+TEST(GdiText, UpdateCurrentPositionAndPrefixes) {
+    Canvas canvas(200, 40);
+    SetTextColor(canvas.dc, kWhite);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    SetTextAlign(canvas.dc, TA_UPDATECP);
+    MoveTo(canvas.dc, 5, 5);
+    TextOut(canvas.dc, 0, 0, "ab", 2);
+    const DWORD after = MoveTo(canvas.dc, 0, 0);
+    EXPECT_EQ(static_cast<int>(LOWORD(after)), 5 + static_cast<int>(LOWORD(GetTextExtent(canvas.dc, "ab", 2))));
+    SetTextAlign(canvas.dc, TA_LEFT | TA_TOP);
+    // DrawText shows "&&" as "&" and drops a lone "&" unless told not to.
+    RECT r{0, 0, 0, 0};
+    DrawText(canvas.dc, "A&&B", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.right, static_cast<int>(LOWORD(GetTextExtent(canvas.dc, "A&B", 3))));
+    DrawText(canvas.dc, "&File", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(r.right, static_cast<int>(LOWORD(GetTextExtent(canvas.dc, "File", 4))));
+    DrawText(canvas.dc, "&File", -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(r.right, static_cast<int>(LOWORD(GetTextExtent(canvas.dc, "&File", 5))));
 }
 
 TEST(GdiText, Windows1252AndSymbolTextBecomeUnicode) {
