@@ -34,6 +34,9 @@ BOOL DeleteObject(HGDIOBJ object);  // refuses (FALSE) while selected; stock obj
 
 // ---- Bitmaps --------------------------------------------------------------
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);  // NULL on failure
+// bits: rows as for CreateIcon below (1, 4, 24 or 32 bits a pixel, one
+// plane), or nullptr for a black bitmap. Compatible bitmaps have 32 bits a
+// pixel (1 when made compatible with a memory DC holding a monochrome one).
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel,
                      const void *bits);
 struct BITMAP {
@@ -46,6 +49,8 @@ struct BITMAP {
     void *bmBits;
 };
 int GetObject(HGDIOBJ object, int size, void *out);  // BITMAP for bitmaps
+// Copies at most count bytes of the bitmap's rows (bmWidthBytes each) into
+// bits; returns the bytes copied.
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits);
 
 // Test hook: the next n CreateCompatibleBitmap calls fail as if memory ran out.
@@ -60,8 +65,12 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 enum { FW_NORMAL = 400, FW_BOLD = 700 };
 enum { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2 };
 enum { OUT_DEFAULT_PRECIS = 0, CLIP_DEFAULT_PRECIS = 0, DEFAULT_QUALITY = 0 };
-enum { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2 };
-enum { FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30 };
+// Pitch and family in one enumeration, so that VARIABLE_PITCH | FF_SWISS
+// combines without a conversion between enumerations.
+enum {
+    DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2,
+    FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30,
+};
 
 // height: cell height in pixels (a negative value: character height);
 // escapement and orientation in tenths of a degree, counter-clockwise.
@@ -158,7 +167,12 @@ UINT RealizePalette(HDC dc);
 
 // ---- Icons ----------------------------------------------------------------
 // and_bits: 1 bpp mask rows (1 = background shows); xor_bits: the colour
-// image in the given planes/bits per pixel (1, 4 or 32).
+// image in the given planes/bits per pixel (1, 4 or 32). Rows run from the
+// top and are padded to 16 bits, the most significant bit (or nibble) being
+// the leftmost pixel, as Windows bitmaps are: 1 bpp: 1 = white; 4 bpp: the
+// standard 16-colour VGA palette; 32 bpp: bytes B, G, R, unused (the bits
+// of a compatible bitmap, from GetBitmapBits). Planes must be 1.
+// DrawIcon sets each pixel to (pixel AND mask) XOR image.
 HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes,
                  BYTE bits_per_pixel, const void *and_bits, const void *xor_bits);
 BOOL DestroyIcon(HICON icon);

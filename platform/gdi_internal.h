@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <string>
+
 #include "gdi.h"
 
 // A device context that draws on the given image surface (a window's
@@ -17,5 +19,9 @@ cairo_surface_t *GdiDCSurface(HDC dc);
 
 // The image surface of a bitmap, or nullptr.
 cairo_surface_t *GdiBitmapSurface(HBITMAP bitmap);
+
+// What is still alive, by kind ("2 pens, 1 font, 1 DC"), or "" when
+// nothing is: for a debug check at the end of the program or a test.
+std::string GdiDescribeLiveObjects();
 
 #endif

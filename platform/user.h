@@ -122,7 +122,6 @@ BOOL KillTimer(HWND window, UINT id);
 // nullptr hides the cursor over the program's windows.
 HCURSOR SetCursor(HCURSOR cursor);
 
-#endif
 
 // ---- Dialogs --------------------------------------------------------------
 // Dialog templates are resources of type "DIALOG" named by number.
@@ -155,3 +154,5 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 // number (MAKEINTRESOURCE) or name; nullptr when missing or unreadable.
 HICON LoadIcon(HINSTANCE instance, const char *name);
 HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
+
+#endif

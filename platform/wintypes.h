@@ -38,7 +38,9 @@ typedef struct CursorObject *HCURSOR;
 typedef struct ResourceInfo *HRSRC;
 typedef struct ResourceData *HGLOBAL;
 typedef struct InstanceObject *HINSTANCE;
-typedef void *FARPROC;
+// A procedure handed to the platform (timer callbacks, dialog procedures made
+// into instances); cast to and from the real signature.
+typedef void (*FARPROC)(void);
 
 struct POINT {
     int x;

@@ -82,12 +82,29 @@ struct IntlSettings {
 };
 extern IntlSettings g_intl;
 
+// Texts of the settings store and of the screen-saver library's password
+// dialogs and help (string table 1000-1009), loaded by LoadSaverStrings.
+struct SaverStrings {
+    char password_key[22];      // 1000 key name "PWProtected"
+    char profile_file[13];      // 1001 "control.ini"
+    char section[40];           // 1007 "Screen Saver.Zenara"
+    char screen_saver[80];      // 1002
+    char password[80];          // 1003
+    char passwords_differ[80];  // 1004
+    char change_password[80];   // 1005
+    char wrong_password[80];    // 1006
+    char help_file[80];         // 1009
+    char no_help_memory[80];    // 1008
+};
+extern SaverStrings g_saver_strings;
+
 // ---- Settings store (saver/shell/settings.cpp) ----------------------------
 void LoadSaverStrings();
 void LoadSettings();
 void WriteSettingInt(const char *section, const char *key, int value);
 void SaveSettings();
-// Decimal location from the degree, minute and second settings.
+// Decimal location from the degree, minute and second settings: degrees,
+// latitude north positive, longitude west positive.
 double SettingsLatitude();
 double SettingsLongitude();
 
@@ -99,6 +116,7 @@ const char *FormatTime(int hour, int minute, int second);
 const char *FormatDate(int year2, int month, int day, int weekday);
 void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
                   COLORREF colour);
+
 
 // ---- Renderer (saver/render/chart.cpp) ------------------------------------
 void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magnitude);
@@ -117,9 +135,18 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
 // Local and UT broken-down times of a calendar time, as the captions and the
 // map use them.
 void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
+// Colour of the map frame for the Sun's altitude in degrees.
+COLORREF TwilightColour(double sun_altitude);
 // Completed drawings shown so far (for the headless renderer and tests).
 int SaverMapsShown();
+// The time-zone notice has been destroyed: forget it (its WM_DESTROY).
+void ForgetTimeZoneNotice();
 // Resets the window's private state to program start (tests).
 void ResetSaverWindowState();
+// Where the map square stands in the window (tests).
+POINT SaverDiscOrigin();
+// Replaces the measured time of the last drawing, which the redraw rule
+// reads at the next minute turns (tests: drawings here take no fake time).
+void SetSaverCalculationMs(uint32_t milliseconds);
 
 #endif

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The shared library exports exactly the seventeen names of its export
-# table, and leaves only MoveTo and LineTo to the program that loads it.
+# table, and leaves exactly MoveTo and LineTo to the program that loads it.
 set -euo pipefail
 lib=$1
 want="CLIPR_XFORM DEFINEPRECESSION DRAWCURVELINE ECLIPTOEQ GMST HIGHMOON INITXFORM JHMS JTIME JYEAR OBLIQEQ PHASE PLANETS PRECESSOBJECT UCTTOJ WEP XFORM"
@@ -8,9 +8,10 @@ got=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TtWDdBbRr]$/ {print $3}' | sed 
 if [ "$got" != "$want" ]; then
   echo "exports differ"; echo " want: $want"; echo " got:  $got"; exit 1
 fi
-# Apart from the C library, only MoveTo and LineTo may be left undefined.
-undef=$(nm -D --undefined-only "$lib" | awk '{print $2}' | grep -v '@' | grep -v -E '^(MoveTo|LineTo|_ITM_.*|__gmon_start__|__cxa_finalize)$' || true)
-if [ -n "$undef" ]; then
-  echo "unexpected undefined symbols: $undef"; exit 1
+# Apart from the C library (and a sanitizer's runtime), exactly MoveTo and
+# LineTo are left undefined.
+undef=$(nm -D --undefined-only "$lib" | awk '{print $2}' | grep -v '@' | grep -v -E '^(_ITM_.*|__gmon_start__|__cxa_finalize|__(asan|ubsan|lsan|sanitizer)_.*)$' | sort | tr '\n' ' ' | sed 's/ $//' || true)
+if [ "$undef" != "LineTo MoveTo" ]; then
+  echo "undefined symbols differ"; echo " want: LineTo MoveTo"; echo " got:  $undef"; exit 1
 fi
 echo "1 passed, 0 failed"

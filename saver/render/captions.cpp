@@ -1,32 +1,214 @@
-// Date, time and place captions, and the string-table text loader.
-// (Placeholder texts until the international settings land.)
+// Date, time and place captions: the local and the Universal time and date
+// on the top line of the map square, formatted by the international
+// settings; and the string-table text loader the program uses.
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <initializer_list>
 
+#include "profile.h"
 #include "zenara.h"
 
-IntlSettings g_intl;
+namespace {
 
+// The conventions when nothing else is known: month-day-year, "/", the
+// 12-hour clock, ":", "AM" and "PM"; and the program's own formats.
+constexpr const char *kTime24Format = "%02d%s%02d%s%02d";
+constexpr const char *kTime12Format = "%d%s%02d%s%02d %s";
+constexpr const char *kDateFormat = "%s %ld%s%02d%s%02ld";
+// What each format is handed, in order: 'd' an int, 'l' a long, 's' a text.
+constexpr const char *kTime24Arguments = "dsdsd";
+constexpr const char *kTime12Arguments = "dsdsds";
+constexpr const char *kDateArguments = "slsdsl";
+
+// The WIN.INI section of the international settings, and its keys.
+constexpr const char *kIntlSection = "intl";
+
+// String table texts of the captions.
+enum {
+    IDS_SUNDAY = 16,  // to 22, Saturday
+    IDS_TIME24_FORMAT = 200,
+    IDS_TIME12_FORMAT = 201,
+    IDS_DATE_FORMAT = 203,
+    IDS_UT_LABEL = 212,
+};
+
+constexpr int kCaptionBytes = 80;  // each caption text, and each ring buffer
+constexpr int kRingBuffers = 10;
+// Blanks between a caption and the other one, part of both texts.
+constexpr const char *kCaptionGap = "   ";
+
+struct TextRing {
+    char buffers[kRingBuffers][kCaptionBytes];
+    int next;  // index of the buffer the next LoadText fills
+};
+TextRing g_ring;
+
+// Whether format hands its conversions exactly the arguments listed (see
+// kTime24Arguments), so that a text from the string table can never make
+// the formatting read what it was not given.
+bool FormatTakes(const char *format, const char *arguments) {
+    const char *want = arguments;
+    for (const char *p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+        if (*p == '.') {
+            ++p;
+            while (*p >= '0' && *p <= '9') ++p;
+        }
+        const bool is_long = *p == 'l';
+        if (is_long) ++p;
+        char kind;
+        if (*p == 'd' || *p == 'i')
+            kind = is_long ? 'l' : 'd';
+        else if (*p == 's' && !is_long)
+            kind = 's';
+        else
+            return false;
+        if (*want != kind) return false;
+        ++want;
+    }
+    return *want == '\0';
+}
+
+// Loads a format text into buffer; the program's own format replaces a
+// text that is missing, cut short or takes other arguments.
+void LoadFormat(UINT id, char *buffer, int size, const char *arguments,
+                const char *fallback) {
+    const int n = LoadString(GetProgramInstance(), id, buffer, size);
+    if (n == 0 || n >= size - 1 || !FormatTakes(buffer, arguments))
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", fallback);
+}
+
+// out = the texts one after the other, cut to size - 1 bytes.
+void JoinTexts(char *out, size_t size, std::initializer_list<const char *> texts) {
+    size_t at = 0;
+    for (const char *t : texts)
+        for (; *t != '\0' && at + 1 < size; ++t) out[at++] = *t;
+    out[at] = '\0';
+}
+
+// The zone name of a local broken-down time: the one the C library gives
+// with it, else the daylight or standard name by its daylight flag.
+const char *ZoneName(const struct tm *local) {
+    if (local->tm_zone != nullptr && local->tm_zone[0] != '\0') return local->tm_zone;
+    return tzname[local->tm_isdst != 0 ? 1 : 0];
+}
+
+}  // namespace
+
+// The conventions in force; the defaults until LoadIntlSettings runs.
+IntlSettings g_intl = {
+    0, 0, "/", ":", "AM", "PM", "%02d%s%02d%s%02d", "%d%s%02d%s%02d %s",
+    "%s %ld%s%02d%s%02ld", "UTC", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+};
+
+// Loads string-table text id (at most 79 bytes) into the next of ten
+// buffers and returns it; a missing id gives "". The text stays valid for
+// nine further calls.
 const char *LoadText(UINT id) {
-    static char ring[10][80];
-    static int next = 0;
-    char *buffer = ring[next];
-    next = (next + 1) % 10;
-    LoadString(GetProgramInstance(), id, buffer, 80);
+    char *buffer = g_ring.buffers[g_ring.next];
+    g_ring.next = (g_ring.next + 1) % kRingBuffers;
+    LoadString(GetProgramInstance(), id, buffer, kCaptionBytes);
     return buffer;
 }
 
-void LoadIntlSettings() {}
+// Fills g_intl: the [intl] values of the user's profile (date order,
+// clock, separators, AM and PM texts; cut to their sizes), then the
+// formats, the UT label and the weekday names of the string table.
+void LoadIntlSettings() {
+    IntlSettings &i = g_intl;
+    i.date_order = static_cast<int16_t>(GetProfileInt(kIntlSection, "iDate", 0));
+    i.clock_24h = static_cast<int16_t>(GetProfileInt(kIntlSection, "iTime", 0));
+    GetProfileString(kIntlSection, "sDate", "/", i.date_separator, sizeof i.date_separator);
+    GetProfileString(kIntlSection, "sTime", ":", i.time_separator, sizeof i.time_separator);
+    GetProfileString(kIntlSection, "s1159", "AM", i.morning, sizeof i.morning);
+    GetProfileString(kIntlSection, "s2359", "PM", i.afternoon, sizeof i.afternoon);
+    LoadFormat(IDS_TIME24_FORMAT, i.time24_format, sizeof i.time24_format, kTime24Arguments,
+               kTime24Format);
+    LoadFormat(IDS_TIME12_FORMAT, i.time12_format, sizeof i.time12_format, kTime12Arguments,
+               kTime12Format);
+    LoadFormat(IDS_DATE_FORMAT, i.date_format, sizeof i.date_format, kDateArguments,
+               kDateFormat);
+    LoadString(GetProgramInstance(), IDS_UT_LABEL, i.ut_label, sizeof i.ut_label);
+    for (int day = 0; day < 7; ++day)
+        LoadString(GetProgramInstance(), IDS_SUNDAY + static_cast<UINT>(day), i.weekdays[day],
+                   sizeof i.weekdays[day]);
+}
 
+// The time hour (0-23), minute, second as the clock setting shows it:
+// 21:05:09, or 9:05:09 PM (hour 0 is 12 AM, noon 12 PM). The text stays
+// valid until the next call.
 const char *FormatTime(int hour, int minute, int second) {
-    static char text[80];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+    static char text[kCaptionBytes];
+    const IntlSettings &i = g_intl;
+    if (i.clock_24h == 1) {
+        std::snprintf(text, sizeof text, i.time24_format, hour, i.time_separator, minute,
+                      i.time_separator, second);
+    } else {
+        const int h12 = hour % 12 == 0 ? 12 : hour % 12;
+        std::snprintf(text, sizeof text, i.time12_format, h12, i.time_separator, minute,
+                      i.time_separator, second, hour < 12 ? i.morning : i.afternoon);
+    }
     return text;
 }
 
-const char *FormatDate(int year2, int month, int day, int) {
-    static char text[80];
-    std::snprintf(text, sizeof text, "%d/%02d/%02d", month, day, year2);
+// The date with its weekday name (0 Sunday .. 6 Saturday), the two-digit
+// year, month 1-12 and day in the date order setting: "Wed 12/21/94"
+// (0, and any value but 1 and 2), "Wed 21/12/94" (1), "Wed 94/12/21" (2).
+// The first number has no leading zero. The text stays valid until the
+// next call.
+const char *FormatDate(int year2, int month, int day, int weekday) {
+    static char text[kCaptionBytes];
+    const IntlSettings &i = g_intl;
+    long first = month, third = year2;
+    int second = day;
+    if (i.date_order == 1) {
+        first = day;
+        second = month;
+    } else if (i.date_order == 2) {
+        first = year2;
+        second = month;
+        third = day;
+    }
+    const char *name = weekday >= 0 && weekday < 7 ? i.weekdays[weekday] : "";
+    std::snprintf(text, sizeof text, i.date_format, name, first, i.date_separator, second,
+                  i.date_separator, third);
     return text;
 }
 
-void DrawCaptions(HDC, const struct tm *, const struct tm *, const RECT *, COLORREF) {}
+// Draws the two captions at the top of rect: at the left local time, zone
+// name and date, at the right UT, the UT label and date, in colour on
+// black, with the context's current font. The context's text alignment,
+// background mode and colour and text colour are left as they were.
+void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
+                  COLORREF colour) {
+    char left[kCaptionBytes], right[kCaptionBytes];
+    const char *local_time = FormatTime(local->tm_hour, local->tm_min, local->tm_sec);
+    const char *local_date =
+        FormatDate(local->tm_year % 100, local->tm_mon + 1, local->tm_mday, local->tm_wday);
+    JoinTexts(left, sizeof left, {local_time, " ", ZoneName(local), " ", local_date, kCaptionGap});
+
+    const UINT old_align = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    const int old_mode = SetBkMode(dc, OPAQUE);
+    const COLORREF old_background = SetBkColor(dc, RGB(0, 0, 0));
+    const COLORREF old_text = SetTextColor(dc, colour);
+
+    // Captions are texts, not labels: an '&' in them is shown as it is.
+    RECT r = *rect;
+    DrawText(dc, left, -1, &r, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOCLIP | DT_NOPREFIX);
+
+    const char *ut_time = FormatTime(ut->tm_hour, ut->tm_min, ut->tm_sec);
+    const char *ut_date = FormatDate(ut->tm_year % 100, ut->tm_mon + 1, ut->tm_mday, ut->tm_wday);
+    JoinTexts(right, sizeof right, {kCaptionGap, ut_time, " ", g_intl.ut_label, " ", ut_date});
+    r = *rect;
+    DrawText(dc, right, -1, &r, DT_SINGLELINE | DT_TOP | DT_RIGHT | DT_NOCLIP | DT_NOPREFIX);
+
+    SetTextAlign(dc, old_align);
+    SetBkMode(dc, old_mode);
+    SetBkColor(dc, old_background);
+    SetTextColor(dc, old_text);
+}

@@ -1,9 +1,68 @@
-// Time zone of the local-time captions.
-#include <cstdlib>
-#include <ctime>
-
+// Time zone of the local-time captions, and the procedure of the notice
+// shown when no zone is set anywhere.
 #include "time_zone.h"
 
-void InitTimeZone() { tzset(); }
+#include <unistd.h>
 
-bool TimeZoneMissing() { return std::getenv("TZ") == nullptr; }
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "zenara.h"
+
+namespace {
+
+// The zone assumed when none is given: 8 hours behind UT, PST and PDT,
+// with the C library's rules for daylight saving time.
+constexpr const char *kPacificZone = "PST8PDT";
+
+// What TZ held before this module put the Pacific zone there.
+enum TzOrigin { TZ_UNSET, TZ_EMPTY, TZ_GIVEN };
+
+struct TimeZoneState {
+    const char *system_zone_file = "/etc/localtime";
+    bool missing = false;    // the notice is due
+    bool we_set_tz = false;  // TZ holds kPacificZone because of us
+    TzOrigin origin = TZ_GIVEN;
+};
+TimeZoneState g_tz;
+
+}  // namespace
+
+void InitTimeZone() {
+    const char *tz = std::getenv("TZ");
+    TzOrigin origin;
+    if (g_tz.we_set_tz && tz != nullptr && std::strcmp(tz, kPacificZone) == 0)
+        origin = g_tz.origin;  // our own value from an earlier call
+    else
+        origin = tz == nullptr ? TZ_UNSET : tz[0] == '\0' ? TZ_EMPTY : TZ_GIVEN;
+    const bool system_zone = access(g_tz.system_zone_file, R_OK) == 0;
+    g_tz.origin = origin;
+    g_tz.missing = origin == TZ_UNSET && !system_zone;
+    g_tz.we_set_tz = false;
+    if (origin == TZ_EMPTY || g_tz.missing) {
+        // An empty TZ would mean UTC to the C library; it means Pacific here.
+        setenv("TZ", kPacificZone, 1);
+        g_tz.we_set_tz = true;
+    } else if (origin == TZ_UNSET && tz != nullptr) {
+        unsetenv("TZ");  // the system zone is back
+    }
+    tzset();
+}
+
+bool TimeZoneMissing() { return g_tz.missing; }
+
+void SetSystemZoneFile(const char *path) { g_tz.system_zone_file = path; }
+
+extern "C" BOOL NOTZDLG(HWND, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return TRUE;
+        case WM_DESTROY:
+            ForgetTimeZoneNotice();  // the saver window's tz_notice
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}

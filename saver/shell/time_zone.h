@@ -1,15 +1,26 @@
-// Time zone of the local-time captions: the C library's zone rules from TZ.
+// Time zone of the local-time captions: the C library's zone rules, from
+// TZ, else the system zone, else the North American Pacific zone.
 #ifndef ZENARA_SAVER_TIME_ZONE_H
 #define ZENARA_SAVER_TIME_ZONE_H
 
-// Sets up the C library's local-time conversion from TZ.
+#include "user.h"
+
+// Sets up the C library's local-time conversion: TZ when it names a zone;
+// TZ unset: the system zone; TZ unset and no system zone, or TZ empty: the
+// Pacific zone "PST8PDT". An invalid TZ is left to the C library (UTC).
 void InitTimeZone();
-// Whether the time-zone notice is due: TZ is not set at all (an empty
-// value counts as set).
+
+// Whether the time-zone notice is due: at the last InitTimeZone, TZ was
+// not set at all (an empty value counts as set) and there was no system
+// zone either.
 bool TimeZoneMissing();
 
-// Procedure of the time-zone notice (dialog 7200).
-#include "user.h"
+// Test hook: the file that holds the system zone ("/etc/localtime").
+void SetSystemZoneFile(const char *path);
+
+// Procedure of the time-zone notice (dialog 7200): WM_INITDIALOG returns
+// TRUE; WM_DESTROY makes the saver window forget the notice
+// (ForgetTimeZoneNotice) and returns TRUE; everything else returns FALSE.
 extern "C" BOOL NOTZDLG(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 
 #endif

@@ -1,0 +1,439 @@
+// GDI objects and device contexts: the table of live handles and their
+// count, stock objects, pens, brushes, palettes, selection and deletion,
+// colour resolution and direct pixel access.
+#include <cairo.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_set>
+
+#include "gdi_internal.h"
+#include "gdi_private.h"
+
+namespace {
+
+std::unordered_set<HGDIOBJ> g_objects;  // live objects made by the program
+std::unordered_set<HDC> g_dcs;
+int g_live = 0;  // objects + DCs + icons
+
+// ---- Stock objects ----------------------------------------------------------
+
+struct StockObjects {
+    GdiObject brushes[6];  // WHITE_BRUSH .. NULL_BRUSH
+    GdiObject pens[3];     // WHITE_PEN .. NULL_PEN
+    GdiObject system_font;
+    GdiObject default_palette;
+    GdiObject default_bitmap;  // the 1x1 monochrome bitmap of a new memory DC
+    bool made = false;
+};
+StockObjects g_stock;
+std::unordered_set<HGDIOBJ> g_stock_set;
+
+// Stock brush colours, index WHITE_BRUSH .. BLACK_BRUSH.
+const COLORREF kStockBrushColours[5] = {
+    RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0),
+};
+
+// Cell height of the system font, pixels.
+constexpr int kSystemFontHeight = 16;
+
+void MakeStockObjects() {
+    if (g_stock.made) return;
+    g_stock.made = true;
+    for (int i = 0; i < 6; ++i) {
+        GdiObject &b = g_stock.brushes[i];
+        b.kind = GdiKind::Brush;
+        b.stock = true;
+        if (i == NULL_BRUSH)
+            b.brush_null = true;
+        else
+            b.brush_colour = kStockBrushColours[i];
+    }
+    const COLORREF pen_colours[3] = {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)};
+    for (int i = 0; i < 3; ++i) {
+        GdiObject &p = g_stock.pens[i];
+        p.kind = GdiKind::Pen;
+        p.stock = true;
+        p.pen_style = i == 2 ? PS_NULL : PS_SOLID;
+        p.pen_colour = pen_colours[i];
+    }
+    GdiObject &f = g_stock.system_font;
+    f.kind = GdiKind::Font;
+    f.stock = true;
+    f.font.height = kSystemFontHeight;
+    f.font.weight = FW_BOLD;
+    f.font.pitch_and_family = VARIABLE_PITCH | FF_SWISS;
+    f.font.face_name = "System";
+    GdiObject &pal = g_stock.default_palette;
+    pal.kind = GdiKind::Palette;
+    pal.stock = true;
+    for (uint32_t c : kGdiVgaColours)
+        pal.entries.push_back(PALETTEENTRY{static_cast<BYTE>(c >> 16),
+                                           static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0});
+    GdiObject &bm = g_stock.default_bitmap;
+    bm.kind = GdiKind::Bitmap;
+    bm.stock = true;
+    bm.bits_per_pixel = 1;
+    bm.surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    for (GdiObject &o : g_stock.brushes) g_stock_set.insert(&o);
+    for (GdiObject &o : g_stock.pens) g_stock_set.insert(&o);
+    for (GdiObject *o : {&f, &pal, &bm}) g_stock_set.insert(o);
+}
+
+HGDIOBJ NewObject(GdiKind kind) {
+    GdiObject *o = new GdiObject;
+    o->kind = kind;
+    g_objects.insert(o);
+    GdiCountCreated();
+    return o;
+}
+
+void FreeObject(GdiObject *o) {
+    if (o->surface) cairo_surface_destroy(o->surface);
+    if (o->region) cairo_region_destroy(o->region);
+    GdiReleaseFont(&o->font);
+    g_objects.erase(o);
+    delete o;
+    GdiCountDeleted();
+}
+
+// Points the DC's cairo context at its surface (made anew after the
+// surface changed).
+void MakeContext(DeviceContext *d) {
+    if (d->cr) cairo_destroy(d->cr);
+    d->cr = d->surface ? cairo_create(d->surface) : nullptr;
+    d->clip_mask_valid = false;
+    GdiApplyClip(d);
+}
+
+void SetDefaults(DeviceContext *d) {
+    MakeStockObjects();
+    d->pen = &g_stock.pens[BLACK_PEN - WHITE_PEN];
+    d->brush = &g_stock.brushes[WHITE_BRUSH];
+    d->font = &g_stock.system_font;
+    d->palette = &g_stock.default_palette;
+    d->pen->selections++;
+    d->brush->selections++;
+    d->font->selections++;
+    d->palette->selections++;
+}
+
+HDC NewDC(GdiDCKind kind) {
+    DeviceContext *d = new DeviceContext;
+    d->kind = kind;
+    SetDefaults(d);
+    g_dcs.insert(d);
+    GdiCountCreated();
+    return d;
+}
+
+uint32_t ColourToPixel(COLORREF c) {
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
+           static_cast<uint32_t>(GetBValue(c));
+}
+
+}  // namespace
+
+// ---- Table and counting -----------------------------------------------------
+
+bool GdiIsObject(HGDIOBJ object) {
+    if (!object) return false;
+    if (g_objects.count(object)) return true;
+    MakeStockObjects();
+    return g_stock_set.count(object) != 0;
+}
+
+bool GdiIsDC(HDC dc) { return dc && g_dcs.count(dc) != 0; }
+
+void GdiCountCreated() { ++g_live; }
+void GdiCountDeleted() { --g_live; }
+int GdiLiveObjectCount() { return g_live; }
+
+std::string GdiDescribeLiveObjects() {
+    static const char *const kNames[] = {"pen", "brush", "font", "bitmap", "region", "palette"};
+    int counts[6] = {};
+    for (HGDIOBJ o : g_objects) counts[static_cast<int>(o->kind)]++;
+    std::string out;
+    auto add = [&out](int n, const char *name) {
+        if (n == 0) return;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + name;
+        if (n > 1) out += std::string(name).back() == 'h' ? "es" : "s";
+    };
+    for (int i = 0; i < 6; ++i) add(counts[i], kNames[i]);
+    add(static_cast<int>(g_dcs.size()), "DC");
+    add(GdiLiveIconCount(), "icon");
+    return out;
+}
+
+HGDIOBJ GetStockObject(int index) {
+    MakeStockObjects();
+    if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return &g_stock.brushes[index];
+    if (index >= WHITE_PEN && index <= NULL_PEN) return &g_stock.pens[index - WHITE_PEN];
+    if (index == SYSTEM_FONT) return &g_stock.system_font;
+    if (index == DEFAULT_PALETTE) return &g_stock.default_palette;
+    return nullptr;
+}
+
+// ---- Device contexts --------------------------------------------------------
+
+HDC CreateCompatibleDC(HDC) {
+    HDC d = NewDC(GdiDCKind::Memory);
+    d->bitmap = &g_stock.default_bitmap;
+    d->bitmap->selections++;
+    d->surface = cairo_surface_reference(d->bitmap->surface);
+    MakeContext(d);
+    return d;
+}
+
+HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
+    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    HDC d = NewDC(GdiDCKind::Surface);
+    d->surface = cairo_surface_reference(surface);
+    MakeContext(d);
+    return d;
+}
+
+cairo_surface_t *GdiDCSurface(HDC dc) { return GdiIsDC(dc) ? dc->surface : nullptr; }
+
+BOOL DeleteDC(HDC dc) {
+    if (!GdiIsDC(dc)) return FALSE;
+    for (HGDIOBJ o : {dc->pen, dc->brush, dc->font, dc->palette, dc->bitmap}) {
+        if (!o) continue;
+        o->selections--;
+        if (o->kind == GdiKind::Bitmap && o->selected_in == dc) o->selected_in = nullptr;
+    }
+    if (dc->cr) cairo_destroy(dc->cr);
+    if (dc->surface) cairo_surface_destroy(dc->surface);
+    if (dc->clip) cairo_region_destroy(dc->clip);
+    g_dcs.erase(dc);
+    delete dc;
+    GdiCountDeleted();
+    return TRUE;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    if (!GdiIsDC(dc) || !GdiIsObject(object)) return nullptr;
+    HGDIOBJ *slot = nullptr;
+    switch (object->kind) {
+    case GdiKind::Pen: slot = &dc->pen; break;
+    case GdiKind::Brush: slot = &dc->brush; break;
+    case GdiKind::Font: slot = &dc->font; break;
+    case GdiKind::Palette: slot = &dc->palette; break;  // SelectPalette is the usual way
+    case GdiKind::Bitmap:
+        // Only memory DCs hold bitmaps, and a bitmap is in one DC at a time.
+        if (dc->kind != GdiDCKind::Memory) return nullptr;
+        if (object->selected_in && object->selected_in != dc && !object->stock) return nullptr;
+        slot = &dc->bitmap;
+        break;
+    case GdiKind::Region: {
+        // Selecting a region sets the clip; the result is the region kind.
+        const int kind = SelectClipRgn(dc, object);
+        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(kind));
+    }
+    }
+    HGDIOBJ previous = *slot;
+    if (previous == object) return previous;
+    previous->selections--;
+    object->selections++;
+    *slot = object;
+    if (object->kind == GdiKind::Bitmap) {
+        if (previous->selected_in == dc) previous->selected_in = nullptr;
+        if (!object->stock) object->selected_in = dc;
+        if (dc->surface) cairo_surface_destroy(dc->surface);
+        dc->surface = cairo_surface_reference(object->surface);
+        MakeContext(dc);
+    }
+    return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    if (!GdiIsObject(object)) return FALSE;
+    if (object->stock) return TRUE;
+    if (object->selections > 0) return FALSE;
+    FreeObject(object);
+    return TRUE;
+}
+
+// ---- Pens, brushes ----------------------------------------------------------
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+    if (style != PS_SOLID && style != PS_DASH && style != PS_DOT && style != PS_NULL) return nullptr;
+    HGDIOBJ o = NewObject(GdiKind::Pen);
+    o->pen_style = style;
+    o->pen_width = width < 0 ? 0 : width;
+    o->pen_colour = colour;
+    return o;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+    HGDIOBJ o = NewObject(GdiKind::Brush);
+    o->brush_colour = colour;
+    return o;
+}
+
+// ---- Bitmaps (objects; their bits in gdi_bitmaps.cpp) -------------------------
+
+HGDIOBJ GdiNewBitmapObject(cairo_surface_t *surface, int bits_per_pixel) {
+    HGDIOBJ o = NewObject(GdiKind::Bitmap);
+    o->surface = surface;
+    o->bits_per_pixel = bits_per_pixel;
+    return o;
+}
+
+HGDIOBJ GdiNewRegionObject(cairo_region_t *region) {
+    HGDIOBJ o = NewObject(GdiKind::Region);
+    o->region = region;
+    return o;
+}
+
+HGDIOBJ GdiNewFontObject(const GdiFont &font) {
+    HGDIOBJ o = NewObject(GdiKind::Font);
+    o->font = font;
+    return o;
+}
+
+// ---- Palettes ---------------------------------------------------------------
+
+HPALETTE CreatePalette(const LOGPALETTE *palette) {
+    if (!palette || palette->palNumEntries == 0) return nullptr;
+    HGDIOBJ o = NewObject(GdiKind::Palette);
+    o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    return o;
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
+    if (!GdiIsDC(dc) || !GdiIsObject(palette) || palette->kind != GdiKind::Palette) return nullptr;
+    return SelectObject(dc, palette);
+}
+
+UINT RealizePalette(HDC dc) {
+    if (!GdiIsDC(dc)) return 0;
+    // True-colour surfaces: every entry is shown as it is.
+    return dc->palette->stock ? 0 : static_cast<UINT>(dc->palette->entries.size());
+}
+
+uint32_t GdiResolveColour(HDC dc, COLORREF colour) {
+    const uint32_t flag = colour >> 24;
+    if (flag == 0x01 && GdiIsDC(dc)) {  // an index into the selected palette
+        const auto &e = dc->palette->entries;
+        const size_t i = colour & 0xffff;
+        if (i < e.size())
+            return (static_cast<uint32_t>(e[i].peRed) << 16) | (static_cast<uint32_t>(e[i].peGreen) << 8) |
+                   e[i].peBlue;
+        return 0;
+    }
+    if (flag == 0x02 && GdiIsDC(dc) && !dc->palette->stock) {
+        long best = LONG_MAX;
+        uint32_t chosen = ColourToPixel(colour);
+        for (const PALETTEENTRY &e : dc->palette->entries) {
+            const long dr = e.peRed - GetRValue(colour);
+            const long dg = e.peGreen - GetGValue(colour);
+            const long db = e.peBlue - GetBValue(colour);
+            const long d = dr * dr + dg * dg + db * db;
+            if (d < best) {
+                best = d;
+                chosen = (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) |
+                         e.peBlue;
+            }
+        }
+        return chosen;
+    }
+    return ColourToPixel(colour);
+}
+
+COLORREF GdiPixelToColour(uint32_t pixel) {
+    return RGB(static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+               static_cast<int>(pixel & 0xff));
+}
+
+bool GdiIsMonochrome(HDC dc) {
+    return GdiIsDC(dc) && dc->kind == GdiDCKind::Memory && dc->bitmap && dc->bitmap->bits_per_pixel == 1;
+}
+
+// ---- State ------------------------------------------------------------------
+
+int SetBkMode(HDC dc, int mode) {
+    if (!GdiIsDC(dc) || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    const int previous = dc->bk_mode;
+    dc->bk_mode = mode;
+    return previous;
+}
+int GetBkMode(HDC dc) { return GdiIsDC(dc) ? dc->bk_mode : 0; }
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+    if (!GdiIsDC(dc)) return CLR_INVALID;
+    const COLORREF previous = dc->bk_colour;
+    dc->bk_colour = colour;
+    return previous;
+}
+COLORREF GetBkColor(HDC dc) { return GdiIsDC(dc) ? dc->bk_colour : CLR_INVALID; }
+
+COLORREF SetTextColor(HDC dc, COLORREF colour) {
+    if (!GdiIsDC(dc)) return CLR_INVALID;
+    const COLORREF previous = dc->text_colour;
+    dc->text_colour = colour;
+    return previous;
+}
+COLORREF GetTextColor(HDC dc) { return GdiIsDC(dc) ? dc->text_colour : CLR_INVALID; }
+
+UINT SetTextAlign(HDC dc, UINT align) {
+    if (!GdiIsDC(dc)) return 0xFFFFFFFFu;  // GDI_ERROR
+    const UINT previous = dc->text_align;
+    dc->text_align = align;
+    return previous;
+}
+UINT GetTextAlign(HDC dc) { return GdiIsDC(dc) ? dc->text_align : 0; }
+
+// ---- Pixels -----------------------------------------------------------------
+
+bool GdiBeginPixels(HDC dc, PixelTarget *t) {
+    if (!GdiIsDC(dc) || !dc->surface) return false;
+    cairo_surface_flush(dc->surface);
+    t->data = reinterpret_cast<uint32_t *>(cairo_image_surface_get_data(dc->surface));
+    if (!t->data) return false;
+    t->stride = cairo_image_surface_get_stride(dc->surface) / 4;
+    t->width = cairo_image_surface_get_width(dc->surface);
+    t->height = cairo_image_surface_get_height(dc->surface);
+    t->mono = GdiIsMonochrome(dc);
+    t->mask = nullptr;
+    if (dc->clip) {
+        const size_t n = static_cast<size_t>(t->width) * static_cast<size_t>(t->height);
+        if (!dc->clip_mask_valid || dc->clip_mask.size() != n) {
+            dc->clip_mask.assign(n, 0);
+            const int count = cairo_region_num_rectangles(dc->clip);
+            for (int i = 0; i < count; ++i) {
+                cairo_rectangle_int_t r;
+                cairo_region_get_rectangle(dc->clip, i, &r);
+                const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, t->width);
+                const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, t->height);
+                for (int y = y0; y < y1; ++y)
+                    if (x1 > x0)
+                        std::memset(&dc->clip_mask[static_cast<size_t>(y) * t->width + x0], 1,
+                                    static_cast<size_t>(x1 - x0));
+            }
+            dc->clip_mask_valid = true;
+        }
+        t->mask = dc->clip_mask.data();
+    }
+    return true;
+}
+
+void GdiEndPixels(HDC dc) {
+    if (GdiIsDC(dc) && dc->surface) cairo_surface_mark_dirty(dc->surface);
+}
+
+void GdiApplyClip(HDC dc) {
+    if (!dc->cr) return;
+    cairo_reset_clip(dc->cr);
+    if (!dc->clip) return;
+    cairo_new_path(dc->cr);
+    const int count = cairo_region_num_rectangles(dc->clip);
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(dc->clip, i, &r);
+        cairo_rectangle(dc->cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(dc->cr);
+}

@@ -1,0 +1,184 @@
+// The GDI's own records, shared by its modules (objects, raster, text,
+// recording). Nothing outside platform/gdi*.cpp includes this.
+#ifndef ZENARA_PLATFORM_GDI_PRIVATE_H
+#define ZENARA_PLATFORM_GDI_PRIVATE_H
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gdi.h"
+#include "gdi_record.h"
+
+enum class GdiKind { Pen, Brush, Font, Bitmap, Region, Palette };
+
+// A font as CreateFont described it, with the Cairo face and size that
+// stand for it and the metrics measured once.
+struct GdiFont {
+    int height = 0;       // as asked: cell height in pixels, negative: character height
+    int width = 0;        // average character width asked for, 0: natural
+    int escapement = 0;   // tenths of a degree, counter-clockwise
+    int orientation = 0;  // tenths of a degree (kept, not used: escapement turns the text)
+    int weight = FW_NORMAL;
+    bool italic = false;
+    bool underline = false;
+    bool strike_out = false;
+    BYTE char_set = ANSI_CHARSET;
+    BYTE pitch_and_family = 0;
+    std::string face_name;
+    // Derived.
+    cairo_font_face_t *face = nullptr;    // shared, owned by the face cache
+    cairo_scaled_font_t *scaled = nullptr;  // upright, identity device matrix
+    double em_size = 16.0;                // pixels per em
+    double x_scale = 1.0;                 // horizontal stretch for a given width
+    TEXTMETRIC metrics{};  // tmMaxCharWidth is filled by GdiFontMetrics
+    bool max_width_known = false;
+};
+
+// Every GDI object is one record; the fields of its kind are used.
+struct GdiObject {
+    GdiKind kind = GdiKind::Pen;
+    bool stock = false;
+    int selections = 0;  // how many DCs have it selected
+    // Pen.
+    int pen_style = PS_SOLID;
+    int pen_width = 0;
+    COLORREF pen_colour = 0;
+    // Brush.
+    bool brush_null = false;
+    COLORREF brush_colour = 0;
+    // Font.
+    GdiFont font;
+    // Bitmap: pixels are kept as Cairo RGB24 (0x00RRGGBB); a monochrome
+    // bitmap holds only black and white.
+    cairo_surface_t *surface = nullptr;
+    int bits_per_pixel = 32;
+    HDC selected_in = nullptr;
+    // Region.
+    cairo_region_t *region = nullptr;
+    // Palette.
+    std::vector<PALETTEENTRY> entries;
+};
+
+// Kinds of device context.
+enum class GdiDCKind { Memory, Surface };
+
+struct DeviceContext {
+    GdiDCKind kind = GdiDCKind::Memory;
+    cairo_surface_t *surface = nullptr;  // what it draws on (referenced)
+    cairo_t *cr = nullptr;               // on surface, carrying the clip
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    HGDIOBJ bitmap = nullptr;  // memory DCs only
+    HGDIOBJ palette = nullptr;
+    COLORREF text_colour = RGB(0, 0, 0);
+    COLORREF bk_colour = RGB(255, 255, 255);
+    int bk_mode = OPAQUE;
+    UINT text_align = TA_LEFT | TA_TOP;
+    POINT position{0, 0};
+    cairo_region_t *clip = nullptr;  // device pixels; nullptr: no clipping
+    // Pixel mask of the clip for the surface's size, built when needed.
+    std::vector<uint8_t> clip_mask;
+    bool clip_mask_valid = false;
+    bool recording = false;
+};
+
+struct IconObject {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> mask;     // one byte a pixel: 1 = background shows
+    std::vector<uint32_t> image;   // 0x00RRGGBB a pixel
+};
+
+// ---- Shared by the modules ------------------------------------------------
+
+// Whether the handle is a live object / DC / icon of ours.
+bool GdiIsObject(HGDIOBJ object);
+bool GdiIsDC(HDC dc);
+bool GdiIsIcon(HICON icon);
+// Live icons (kept by the icon module).
+int GdiLiveIconCount();
+// Counting of live objects (objects, DCs, icons).
+void GdiCountCreated();
+void GdiCountDeleted();
+
+// New counted objects of each kind that carries data.
+HGDIOBJ GdiNewBitmapObject(cairo_surface_t *surface, int bits_per_pixel);
+HGDIOBJ GdiNewRegionObject(cairo_region_t *region);
+HGDIOBJ GdiNewFontObject(const GdiFont &font);
+
+// The colour a COLORREF names in this DC: palette-relative colours go to
+// the nearest entry of the selected palette. Result 0x00RRGGBB.
+uint32_t GdiResolveColour(HDC dc, COLORREF colour);
+// COLORREF of a pixel value 0x00RRGGBB.
+COLORREF GdiPixelToColour(uint32_t pixel);
+// Whether the DC draws on a monochrome bitmap (colours become black or white).
+bool GdiIsMonochrome(HDC dc);
+
+// Direct pixel access to a DC's surface, honouring the clip region.
+struct PixelTarget {
+    uint32_t *data = nullptr;
+    int stride = 0;  // in pixels
+    int width = 0;
+    int height = 0;
+    const uint8_t *mask = nullptr;  // width*height bytes, 1 = may draw; nullptr: all
+    bool mono = false;
+};
+// Flushes Cairo's drawing and describes the DC's pixels; false when the
+// DC has nothing to draw on. Call GdiEndPixels after writing.
+bool GdiBeginPixels(HDC dc, PixelTarget *target);
+void GdiEndPixels(HDC dc);
+
+// Makes the DC's cairo context carry its clip region again (after the
+// context was made anew or the clip changed).
+void GdiApplyClip(HDC dc);
+
+// The font's derived face, size and metrics (made when first needed).
+GdiFont *GdiFontOf(HDC dc);
+void GdiPrepareFont(GdiFont *font);
+// All the metrics, the widest character of the font's repertoire included.
+const TEXTMETRIC &GdiFontMetrics(GdiFont *font);
+void GdiReleaseFont(GdiFont *font);
+// The UTF-8 form of Windows-1252 text (count < 0: up to the zero byte);
+// symbol: the Symbol font's keys, Latin letters as Greek.
+std::string GdiTextToUtf8(const char *text, int count, bool symbol);
+
+// The region shape of an ellipse in the box (l, t, r, b), right and bottom
+// exclusive: for each row from t, the first and last column inside
+// (last < first for a row with nothing inside).
+struct EllipseRows {
+    int top = 0;
+    std::vector<int> first;
+    std::vector<int> last;
+};
+EllipseRows GdiEllipseRows(int left, int top, int right, int bottom);
+
+// ---- Bitmap bits ----------------------------------------------------------
+// Bytes of one row of packed bits: rows are padded to 16 bits (1, 4, 8 and
+// 24 bits a pixel) as Windows device-dependent bitmaps are; 32 bits a pixel
+// are four bytes B, G, R, unused.
+int GdiRowBytes(int width, int bits_per_pixel);
+bool GdiSupportedDepth(int bits_per_pixel);
+// Unpacks rows of bits (1 bpp: 1 = white; 4 bpp: the standard 16-colour
+// VGA palette, high nibble leftmost; 8 bpp: grey levels; 24 and 32 bpp:
+// B, G, R) into 0x00RRGGBB pixels, width x height, row by row.
+void GdiDecodeBits(int width, int height, int bits_per_pixel, const void *bits,
+                   uint32_t *out, int out_stride);
+// The reverse, into rows of GdiRowBytes each.
+void GdiEncodeBits(int width, int height, int bits_per_pixel, const uint32_t *pixels,
+                   int stride, uint8_t *out);
+// Whether a 0x00RRGGBB pixel counts as white in a monochrome bitmap.
+bool GdiIsLight(uint32_t pixel);
+// The standard 16-colour palette, 0x00RRGGBB.
+extern const uint32_t kGdiVgaColours[16];
+
+// ---- Recording ------------------------------------------------------------
+bool GdiRecordingOn(HDC dc);
+void GdiRecordAdd(HDC dc, GdiRecord record);
+// Fills the DC-state fields of a record (colours, mode, alignment, font).
+void GdiRecordFillState(HDC dc, GdiRecord *record);
+
+#endif

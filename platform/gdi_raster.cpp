@@ -1,0 +1,393 @@
+// Drawing on pixels: lines, ellipses, rectangles, single pixels, block
+// transfers and icons. Everything is pixel-exact (no antialiasing) and
+// honours the clip region, as Windows draws:
+// - a pen of width 0 or 1 is one pixel wide; LineTo leaves out its end point;
+// - Ellipse(l, t, r, b) and Rectangle fill the shape inside the box with
+//   the brush and outline it with the pen, right and bottom exclusive;
+// - DrawIcon sets each pixel to (pixel AND mask) XOR image.
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gdi_private.h"
+
+namespace {
+
+// Dash patterns of cosmetic pens, pixels on then off.
+constexpr int kDashOn = 18, kDashOff = 6;
+constexpr int kDotOn = 3, kDotOff = 3;
+
+inline bool MayDraw(const PixelTarget &t, int x, int y) {
+    if (x < 0 || y < 0 || x >= t.width || y >= t.height) return false;
+    return !t.mask || t.mask[static_cast<size_t>(y) * t.width + x];
+}
+
+inline uint32_t &At(const PixelTarget &t, int x, int y) { return t.data[static_cast<size_t>(y) * t.stride + x]; }
+
+inline uint32_t ForTarget(const PixelTarget &t, uint32_t pixel) {
+    if (t.mono) return GdiIsLight(pixel) ? 0xFFFFFF : 0;
+    return pixel & 0xFFFFFF;
+}
+
+inline void Put(const PixelTarget &t, int x, int y, uint32_t pixel) {
+    if (MayDraw(t, x, y)) At(t, x, y) = 0xFF000000u | pixel;
+}
+
+void Span(const PixelTarget &t, int y, int x0, int x1, uint32_t pixel) {  // x1 inclusive
+    if (y < 0 || y >= t.height) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, t.width - 1);
+    uint32_t *row = t.data + static_cast<size_t>(y) * t.stride;
+    const uint8_t *m = t.mask ? t.mask + static_cast<size_t>(y) * t.width : nullptr;
+    for (int x = x0; x <= x1; ++x)
+        if (!m || m[x]) row[x] = 0xFF000000u | pixel;
+}
+
+// A stamp of a wide pen: a disc of the pen's width centred on the point.
+void Stamp(const PixelTarget &t, int x, int y, int width, uint32_t pixel) {
+    if (width <= 1) {
+        Put(t, x, y, pixel);
+        return;
+    }
+    const EllipseRows rows = GdiEllipseRows(x - width / 2, y - width / 2, x - width / 2 + width, y - width / 2 + width);
+    for (size_t i = 0; i < rows.first.size(); ++i)
+        Span(t, rows.top + static_cast<int>(i), rows.first[i], rows.last[i], pixel);
+}
+
+bool PenDraws(const GdiObject *pen) { return pen && pen->pen_style != PS_NULL; }
+
+bool BrushFills(const GdiObject *brush) { return brush && !brush->brush_null; }
+
+// A line from (x0, y0) to (x1, y1) without its end point, Bresenham's steps.
+void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen, uint32_t pixel) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int step = 0;
+    const int on = pen->pen_style == PS_DASH ? kDashOn : kDotOn;
+    const int period = pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff;
+    const bool dashed = (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && pen->pen_width <= 1;
+    int x = x0, y = y0;
+    while (x != x1 || y != y1) {
+        if (!dashed || step % period < on) Stamp(t, x, y, pen->pen_width, pixel);
+        ++step;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void Normalise(int *a, int *b) {
+    if (*b < *a) std::swap(*a, *b);
+}
+
+void RecordShape(HDC dc, GdiOp op, int left, int top, int right, int bottom) {
+    if (!GdiRecordingOn(dc)) return;
+    GdiRecord r;
+    r.op = op;
+    r.rect = RECT{left, top, right, bottom};
+    r.colour = PenDraws(dc->pen) ? dc->pen->pen_colour : 0;
+    r.fill = BrushFills(dc->brush) ? dc->brush->brush_colour : 0;
+    r.fill_null = !BrushFills(dc->brush);
+    GdiRecordAdd(dc, r);
+}
+
+// Ternary raster operation on 24-bit pixels: bit i of the operation's
+// index gives the result for pattern, source and destination bits
+// (p << 2 | s << 1 | d) = i.
+uint32_t Rop3(unsigned index, uint32_t p, uint32_t s, uint32_t d) {
+    uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i)
+        if ((index >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    return r & 0xFFFFFF;
+}
+
+}  // namespace
+
+// ---- Lines ------------------------------------------------------------------
+
+extern "C" DWORD MoveTo(HDC dc, int x, int y) {
+    if (!GdiIsDC(dc)) return 0;
+    const POINT previous = dc->position;
+    dc->position = POINT{x, y};
+    if (GdiRecordingOn(dc)) {
+        GdiRecord r;
+        r.op = GdiOp::MoveTo;
+        r.x = x;
+        r.y = y;
+        GdiRecordAdd(dc, r);
+    }
+    return (static_cast<DWORD>(previous.x) & 0xffff) | ((static_cast<DWORD>(previous.y) & 0xffff) << 16);
+}
+
+extern "C" BOOL LineTo(HDC dc, int x, int y) {
+    if (!GdiIsDC(dc)) return FALSE;
+    const POINT from = dc->position;
+    dc->position = POINT{x, y};
+    if (GdiRecordingOn(dc)) {
+        GdiRecord r;
+        r.op = GdiOp::LineTo;
+        r.x = x;
+        r.y = y;
+        r.rect = RECT{from.x, from.y, x, y};
+        r.colour = dc->pen->pen_colour;
+        r.fill_null = !PenDraws(dc->pen);
+        GdiRecordAdd(dc, r);
+    }
+    if (!PenDraws(dc->pen)) return TRUE;
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t)) return FALSE;
+    Line(t, from.x, from.y, x, y, dc->pen, ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)));
+    GdiEndPixels(dc);
+    return TRUE;
+}
+
+// ---- Shapes -----------------------------------------------------------------
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    if (!GdiIsDC(dc)) return FALSE;
+    Normalise(&left, &right);
+    Normalise(&top, &bottom);
+    RecordShape(dc, GdiOp::Ellipse, left, top, right, bottom);
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t)) return FALSE;
+    const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
+    const int n = static_cast<int>(rows.first.size());
+    const bool outline = PenDraws(dc->pen);
+    const bool fill = BrushFills(dc->brush);
+    const uint32_t pen = outline ? ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)) : 0;
+    const uint32_t brush = fill ? ForTarget(t, GdiResolveColour(dc, dc->brush->brush_colour)) : 0;
+    const int pen_width = outline ? std::max(dc->pen->pen_width, 1) : 0;
+    // A wide pen outlines the ring between the shape and the shape inset by
+    // the pen's width; a thin one the shape's own edge pixels.
+    EllipseRows inner;
+    if (pen_width > 1) inner = GdiEllipseRows(left + pen_width, top + pen_width, right - pen_width, bottom - pen_width);
+    auto inside = [](const EllipseRows &r, int row, int x) {
+        const int i = row - r.top;
+        return i >= 0 && i < static_cast<int>(r.first.size()) && x >= r.first[i] && x <= r.last[i];
+    };
+    for (int i = 0; i < n; ++i) {
+        const int y = top + i;
+        for (int x = rows.first[i]; x <= rows.last[i]; ++x) {
+            bool edge;
+            if (!outline)
+                edge = false;
+            else if (pen_width > 1)
+                edge = !inside(inner, y, x);
+            else
+                edge = x == rows.first[i] || x == rows.last[i] || !inside(rows, y - 1, x) || !inside(rows, y + 1, x);
+            if (edge)
+                Put(t, x, y, pen);
+            else if (fill)
+                Put(t, x, y, brush);
+        }
+    }
+    GdiEndPixels(dc);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    if (!GdiIsDC(dc)) return FALSE;
+    Normalise(&left, &right);
+    Normalise(&top, &bottom);
+    RecordShape(dc, GdiOp::Rectangle, left, top, right, bottom);
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t)) return FALSE;
+    const bool outline = PenDraws(dc->pen);
+    const int pw = outline ? std::max(dc->pen->pen_width, 1) : 0;
+    const uint32_t pen = outline ? ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)) : 0;
+    if (BrushFills(dc->brush)) {
+        const uint32_t brush = ForTarget(t, GdiResolveColour(dc, dc->brush->brush_colour));
+        for (int y = top + pw; y < bottom - pw; ++y) Span(t, y, left + pw, right - pw - 1, brush);
+    }
+    if (outline) {
+        for (int y = top; y < bottom; ++y) {
+            if (y < top + pw || y >= bottom - pw) {
+                Span(t, y, left, right - 1, pen);
+            } else {
+                Span(t, y, left, std::min(left + pw, right) - 1, pen);
+                Span(t, y, std::max(right - pw, left), right - 1, pen);
+            }
+        }
+    }
+    GdiEndPixels(dc);
+    return TRUE;
+}
+
+int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
+    if (!GdiIsDC(dc) || !rect || !GdiIsObject(brush) || brush->kind != GdiKind::Brush) return 0;
+    if (GdiRecordingOn(dc)) {
+        GdiRecord r;
+        r.op = GdiOp::FillRect;
+        r.rect = *rect;
+        r.fill = brush->brush_colour;
+        r.fill_null = brush->brush_null;
+        GdiRecordAdd(dc, r);
+    }
+    if (brush->brush_null) return 1;
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t)) return 0;
+    const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, brush->brush_colour));
+    for (int y = rect->top; y < rect->bottom; ++y) Span(t, y, rect->left, rect->right - 1, pixel);
+    GdiEndPixels(dc);
+    return 1;
+}
+
+// ---- Pixels -----------------------------------------------------------------
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+    if (!GdiIsDC(dc)) return CLR_INVALID;
+    if (GdiRecordingOn(dc)) {
+        GdiRecord r;
+        r.op = GdiOp::SetPixel;
+        r.x = x;
+        r.y = y;
+        r.colour = colour;
+        GdiRecordAdd(dc, r);
+    }
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t) || !MayDraw(t, x, y)) return CLR_INVALID;
+    const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, colour));
+    Put(t, x, y, pixel);
+    GdiEndPixels(dc);
+    return GdiPixelToColour(pixel);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t) || !MayDraw(t, x, y)) return CLR_INVALID;
+    return GdiPixelToColour(At(t, x, y));
+}
+
+// ---- Block transfers --------------------------------------------------------
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop) {
+    if (!GdiIsDC(dest)) return FALSE;
+    const unsigned index = (rop >> 16) & 0xff;
+    const bool uses_source = (((index >> 2) ^ index) & 0x33) != 0;
+    const bool uses_pattern = (((index >> 4) ^ index) & 0x0f) != 0;
+    if (uses_source && !GdiIsDC(src)) return FALSE;
+    if (GdiRecordingOn(dest)) {
+        GdiRecord r;
+        r.op = GdiOp::BitBlt;
+        r.x = x;
+        r.y = y;
+        r.rect = RECT{x, y, x + width, y + height};
+        r.source = uses_source ? src : nullptr;
+        r.src_x = src_x;
+        r.src_y = src_y;
+        r.flags = rop;
+        GdiRecordAdd(dest, r);
+    }
+    if (width <= 0 || height <= 0) return TRUE;
+    PixelTarget t;
+    if (!GdiBeginPixels(dest, &t)) return FALSE;
+    if (rop == SRCCOPY && !t.mask && !t.mono && !GdiIsMonochrome(src)) {
+        // The common copy between colour pixels: whole rows at a time, over
+        // the part inside both images.
+        PixelTarget s;
+        if (!GdiBeginPixels(src, &s)) return FALSE;
+        int i0 = 0, j0 = 0, i1 = width, j1 = height;
+        i0 = std::max({i0, -x, -src_x});
+        j0 = std::max({j0, -y, -src_y});
+        i1 = std::min({i1, t.width - x, s.width - src_x});
+        j1 = std::min({j1, t.height - y, s.height - src_y});
+        if (i1 > i0 && j1 > j0) {
+            const size_t row = static_cast<size_t>(i1 - i0);
+            std::vector<uint32_t> copy(row * static_cast<size_t>(j1 - j0));
+            for (int j = j0; j < j1; ++j)
+                std::memcpy(&copy[(j - j0) * row], &At(s, src_x + i0, src_y + j), row * 4);
+            for (int j = j0; j < j1; ++j) {
+                uint32_t *d = &At(t, x + i0, y + j);
+                const uint32_t *from = &copy[(j - j0) * row];
+                for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
+            }
+        }
+        GdiEndPixels(dest);
+        return TRUE;
+    }
+    // The source rectangle, read first (source and destination may be one
+    // surface); pixels outside the source keep the destination as it is.
+    std::vector<uint32_t> source;
+    std::vector<uint8_t> source_valid;
+    if (uses_source) {
+        PixelTarget s;
+        if (!GdiBeginPixels(src, &s)) return FALSE;
+        const bool mono_to_colour = s.mono && !t.mono;
+        const bool colour_to_mono = !s.mono && t.mono;
+        const uint32_t fore = GdiResolveColour(dest, dest->text_colour);
+        const uint32_t back = GdiResolveColour(dest, dest->bk_colour);
+        const uint32_t src_back = GdiResolveColour(src, src->bk_colour);
+        source.resize(static_cast<size_t>(width) * height);
+        source_valid.resize(source.size());
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i) {
+                const int sx = src_x + i, sy = src_y + j;
+                const size_t k = static_cast<size_t>(j) * width + i;
+                if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
+                uint32_t p = At(s, sx, sy) & 0xFFFFFF;
+                // Monochrome to colour: white is the background colour,
+                // black the text colour; colour to monochrome: the source's
+                // background colour is white, the rest black.
+                if (mono_to_colour) p = p ? back : fore;
+                if (colour_to_mono) p = p == src_back ? 0xFFFFFF : 0;
+                source[k] = p;
+                source_valid[k] = 1;
+            }
+    }
+    const uint32_t pattern =
+        uses_pattern && BrushFills(dest->brush) ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour)) : 0;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i) {
+            const int dx = x + i, dy = y + j;
+            if (!MayDraw(t, dx, dy)) continue;
+            const size_t k = static_cast<size_t>(j) * width + i;
+            if (uses_source && !source_valid[k]) continue;
+            uint32_t &d = At(t, dx, dy);
+            uint32_t out;
+            switch (rop) {
+            case SRCCOPY: out = source[k]; break;
+            case BLACKNESS: out = 0; break;
+            case WHITENESS: out = 0xFFFFFF; break;
+            default: out = Rop3(index, pattern, uses_source ? source[k] : 0, d & 0xFFFFFF); break;
+            }
+            d = 0xFF000000u | ForTarget(t, out);
+        }
+    GdiEndPixels(dest);
+    return TRUE;
+}
+
+// ---- Icons ------------------------------------------------------------------
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+    if (!GdiIsDC(dc) || !GdiIsIcon(icon)) return FALSE;
+    if (GdiRecordingOn(dc)) {
+        GdiRecord r;
+        r.op = GdiOp::DrawIcon;
+        r.x = x;
+        r.y = y;
+        r.icon = icon;
+        GdiRecordAdd(dc, r);
+    }
+    PixelTarget t;
+    if (!GdiBeginPixels(dc, &t)) return FALSE;
+    for (int j = 0; j < icon->height; ++j)
+        for (int i = 0; i < icon->width; ++i) {
+            if (!MayDraw(t, x + i, y + j)) continue;
+            const size_t k = static_cast<size_t>(j) * icon->width + i;
+            uint32_t &d = At(t, x + i, y + j);
+            const uint32_t kept = icon->mask[k] ? d & 0xFFFFFF : 0;
+            d = 0xFF000000u | ForTarget(t, kept ^ icon->image[k]);
+        }
+    GdiEndPixels(dc);
+    return TRUE;
+}

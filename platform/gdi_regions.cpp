@@ -1,0 +1,88 @@
+// Regions and clipping. A region is a set of whole pixels (a Cairo region
+// of rectangles); the clip of a device context is a copy of one.
+#include <cairo.h>
+
+#include <cmath>
+#include <utility>
+
+#include "gdi_private.h"
+
+namespace {
+
+int RegionKind(const cairo_region_t *region) {
+    if (cairo_region_is_empty(region)) return NULLREGION;
+    return cairo_region_num_rectangles(region) == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+// Keeps borderline pixel centres inside, so that exact boxes stay symmetric.
+constexpr double kEdgeSlack = 1e-9;
+
+}  // namespace
+
+EllipseRows GdiEllipseRows(int left, int top, int right, int bottom) {
+    EllipseRows rows;
+    rows.top = top;
+    if (right <= left || bottom <= top) return rows;
+    // The ellipse inscribed in the box's outer edges; a pixel is inside when
+    // its centre is.
+    const double cx = (static_cast<double>(left) + right) / 2.0;
+    const double cy = (static_cast<double>(top) + bottom) / 2.0;
+    const double rx = (static_cast<double>(right) - left) / 2.0;
+    const double ry = (static_cast<double>(bottom) - top) / 2.0;
+    for (int y = top; y < bottom; ++y) {
+        const double dy = (y + 0.5 - cy) / ry;
+        const double q = 1.0 - dy * dy;
+        const double hx = q > 0.0 ? rx * std::sqrt(q) + kEdgeSlack : -1.0;
+        rows.first.push_back(static_cast<int>(std::ceil(cx - 0.5 - hx)));
+        rows.last.push_back(static_cast<int>(std::floor(cx - 0.5 + hx)));
+    }
+    return rows;
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
+    cairo_region_t *region = cairo_region_create();
+    for (size_t i = 0; i < rows.first.size(); ++i) {
+        if (rows.last[i] < rows.first[i]) continue;
+        const cairo_rectangle_int_t r{rows.first[i], rows.top + static_cast<int>(i), rows.last[i] - rows.first[i] + 1, 1};
+        cairo_region_union_rectangle(region, &r);
+    }
+    return GdiNewRegionObject(region);
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT *rect) {
+    if (!rect) return nullptr;
+    return CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    const cairo_rectangle_int_t r{left, top, right - left, bottom - top};
+    return GdiNewRegionObject(cairo_region_create_rectangle(&r));
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+    if (!GdiIsDC(dc)) return ERROR;
+    if (region && (!GdiIsObject(region) || region->kind != GdiKind::Region)) return ERROR;
+    if (dc->clip) cairo_region_destroy(dc->clip);
+    dc->clip = region ? cairo_region_copy(region->region) : nullptr;
+    dc->clip_mask_valid = false;
+    GdiApplyClip(dc);
+    const int kind = dc->clip ? RegionKind(dc->clip) : SIMPLEREGION;
+    if (GdiRecordingOn(dc)) {
+        GdiRecord r;
+        r.op = GdiOp::SelectClipRgn;
+        r.flags = static_cast<UINT>(kind);
+        r.clip_removed = dc->clip == nullptr;
+        if (dc->clip) {
+            cairo_rectangle_int_t box;
+            cairo_region_get_extents(dc->clip, &box);
+            r.rect = RECT{box.x, box.y, box.x + box.width, box.y + box.height};
+        }
+        GdiRecordAdd(dc, r);
+    }
+    return kind;
+}

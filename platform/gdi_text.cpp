@@ -1,0 +1,437 @@
+// Fonts and text: CreateFont on fontconfig and Cairo (DejaVu Sans for
+// every face), metrics, TextOut and DrawText.
+//
+// A font's height is its cell height in pixels (ascent + descent); a
+// negative height is the character height (the em). Text bytes are
+// Windows-1252; fonts of the Symbol character set show the Symbol font's
+// Latin keys as Greek letters. Text is antialiased (grey levels); its
+// background, in OPAQUE mode, is the text cell filled exactly.
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "gdi_private.h"
+
+namespace {
+
+// The family every face name stands for.
+constexpr const char *kFamily = "DejaVu Sans";
+// Cell height of a font asked for with height 0, pixels.
+constexpr int kDefaultCellHeight = 16;
+// Weights from this on are drawn bold.
+constexpr int kBoldFrom = 600;
+constexpr double kPi = 3.14159265358979323846;
+
+struct FaceEntry {
+    cairo_font_face_t *face = nullptr;
+    double ascent = 0.0;   // per em
+    double descent = 0.0;  // per em
+};
+FaceEntry g_faces[2][2];  // [bold][italic]
+
+cairo_font_options_t *TextOptions() {
+    static cairo_font_options_t *options = [] {
+        cairo_font_options_t *o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+        return o;
+    }();
+    return options;
+}
+
+const FaceEntry &Face(bool bold, bool italic) {
+    FaceEntry &e = g_faces[bold][italic];
+    if (e.face) return e;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFamily));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    e.face = cairo_ft_font_face_create_for_pattern(match ? match : pattern);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    // Proportions of the face, measured unhinted at a large size.
+    constexpr double kMeasureEm = 1000.0;
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_scale(&size, kMeasureEm, kMeasureEm);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t *plain = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(plain, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(plain, CAIRO_HINT_STYLE_NONE);
+    cairo_scaled_font_t *scaled = cairo_scaled_font_create(e.face, &size, &identity, plain);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(scaled, &fe);
+    e.ascent = fe.ascent / kMeasureEm;
+    e.descent = fe.descent / kMeasureEm;
+    if (e.ascent + e.descent <= 0.0) {  // no usable font: keep sizes sane
+        e.ascent = 0.8;
+        e.descent = 0.2;
+    }
+    cairo_scaled_font_destroy(scaled);
+    cairo_font_options_destroy(plain);
+    return e;
+}
+
+// Windows-1252 code points of the bytes 0x80 to 0x9F (the rest are Latin-1).
+const uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Greek letters of the Symbol font's keys 'A'..'Z' and 'a'..'z'.
+const uint16_t kSymbolUpper[26] = {
+    0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C,
+    0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396,
+};
+const uint16_t kSymbolLower[26] = {
+    0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC,
+    0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6,
+};
+
+// Symbol-font signs among the punctuation keys.
+struct SymbolSign {
+    uint8_t key;
+    uint16_t code_point;
+};
+const SymbolSign kSymbolSigns[] = {
+    {0x22, 0x2200},  // for all
+    {0x24, 0x2203},  // there exists
+    {0x27, 0x220B},  // contains as member
+    {0x2A, 0x2217},  // asterisk operator
+    {0x2D, 0x2212},  // minus
+    {0x40, 0x2245},  // approximately equal
+    {0x5C, 0x2234},  // therefore
+    {0x5E, 0x22A5},  // perpendicular
+    {0x7E, 0x223C},  // tilde operator
+};
+
+void AppendUtf8(std::string *out, uint32_t c) {
+    if (c < 0x80) {
+        out->push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+uint32_t CodePoint(uint8_t b, bool symbol) {
+    if (symbol) {
+        if (b >= 'A' && b <= 'Z') return kSymbolUpper[b - 'A'];
+        if (b >= 'a' && b <= 'z') return kSymbolLower[b - 'a'];
+        for (const SymbolSign &s : kSymbolSigns)
+            if (s.key == b) return s.code_point;
+    }
+    if (b >= 0x80 && b < 0xA0) return kCp1252High[b - 0x80];
+    return b;
+}
+
+// The UTF-8 text to draw for count bytes of text in this font; a zero
+// byte ends the text.
+std::string ToUtf8(const char *text, int count, const GdiFont *font) {
+    std::string out;
+    const bool symbol = font->char_set == SYMBOL_CHARSET;
+    for (int i = 0; i < count && text[i]; ++i) AppendUtf8(&out, CodePoint(static_cast<uint8_t>(text[i]), symbol));
+    return out;
+}
+
+int Length(const char *text, int count) {
+    if (!text) return 0;
+    if (count < 0) return static_cast<int>(std::strlen(text));
+    return static_cast<int>(strnlen(text, static_cast<size_t>(count)));
+}
+
+// Width of the text in whole pixels.
+int TextWidth(GdiFont *font, const std::string &utf8) {
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &te);
+    return static_cast<int>(std::lround(te.x_advance));
+}
+
+uint32_t TextPixel(HDC dc, COLORREF colour) {
+    const uint32_t p = GdiResolveColour(dc, colour);
+    if (GdiIsMonochrome(dc)) return GdiIsLight(p) ? 0xFFFFFF : 0;
+    return p;
+}
+
+void SetSource(cairo_t *cr, uint32_t pixel) {
+    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xff) / 255.0, ((pixel >> 8) & 0xff) / 255.0, (pixel & 0xff) / 255.0);
+}
+
+// Draws the text with its cell's top left at (dx, top) in the frame whose
+// origin is (x, y), turned by the font's escapement when turn is set; the
+// optional clip rectangle is in device pixels.
+void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top, int width,
+              bool turn, const RECT *clip) {
+    cairo_t *cr = dc->cr;
+    if (!cr || utf8.empty()) return;
+    cairo_save(cr);
+    if (clip) {
+        cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+        cairo_clip(cr);
+    }
+    cairo_translate(cr, x, y);
+    if (turn && font->escapement % 3600 != 0) cairo_rotate(cr, -font->escapement * kPi / 1800.0);
+    if (dc->bk_mode == OPAQUE) {
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        SetSource(cr, TextPixel(dc, dc->bk_colour));
+        cairo_rectangle(cr, dx, top, width, font->metrics.tmHeight);
+        cairo_fill(cr);
+    }
+    cairo_set_font_face(cr, font->face);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, font->em_size * font->x_scale, font->em_size);
+    cairo_set_font_matrix(cr, &m);
+    cairo_set_font_options(cr, TextOptions());
+    SetSource(cr, TextPixel(dc, dc->text_colour));
+    cairo_move_to(cr, dx, top + font->metrics.tmAscent);
+    cairo_show_text(cr, utf8.c_str());
+    if (font->underline || font->strike_out) {
+        const double line = std::max(1.0, std::round(font->em_size / 14.0));
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        if (font->underline) cairo_rectangle(cr, dx, top + font->metrics.tmAscent + line, width, line);
+        if (font->strike_out)
+            cairo_rectangle(cr, dx, top + font->metrics.tmAscent - std::round(font->em_size * 0.3), width, line);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
+void RecordText(HDC dc, GdiOp op, int x, int y, const RECT *rect, const char *text, int length, UINT flags) {
+    if (!GdiRecordingOn(dc)) return;
+    GdiRecord r;
+    r.op = op;
+    r.x = x;
+    r.y = y;
+    if (rect) r.rect = *rect;
+    r.text.assign(text, static_cast<size_t>(length));
+    r.flags = flags;
+    GdiRecordFillState(dc, &r);
+    GdiRecordAdd(dc, r);
+}
+
+// DrawText's text without mnemonic prefixes: "&&" is one "&", a lone "&" goes.
+std::string StripPrefixes(const char *text, int length) {
+    std::string out;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '&') {
+            if (i + 1 == length) break;
+            ++i;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Fontconfig keeps blocks of its parsed configuration that no pointer
+// reaches any more; they are the library's, made once, and not ours to
+// free. The leak checker of sanitizer builds is told to pass over them.
+extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+std::string GdiTextToUtf8(const char *text, int count, bool symbol) {
+    GdiFont font;
+    font.char_set = symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+    return ToUtf8(text, Length(text, count), &font);
+}
+
+// ---- Fonts ------------------------------------------------------------------
+
+void GdiPrepareFont(GdiFont *font) {
+    if (font->scaled) return;
+    const bool bold = font->weight >= kBoldFrom;
+    const FaceEntry &e = Face(bold, font->italic);
+    font->face = e.face;
+    const double cell_per_em = e.ascent + e.descent;
+    int cell;
+    if (font->height > 0) {
+        cell = font->height;
+        font->em_size = font->height / cell_per_em;
+    } else if (font->height < 0) {
+        font->em_size = -font->height;
+        cell = static_cast<int>(std::lround(font->em_size * cell_per_em));
+    } else {
+        cell = kDefaultCellHeight;
+        font->em_size = cell / cell_per_em;
+    }
+    cairo_matrix_t size, identity;
+    cairo_matrix_init_identity(&identity);
+    auto make = [&]() {
+        if (font->scaled) cairo_scaled_font_destroy(font->scaled);
+        cairo_matrix_init_scale(&size, font->em_size * font->x_scale, font->em_size);
+        font->scaled = cairo_scaled_font_create(font->face, &size, &identity, TextOptions());
+    };
+    auto advance = [&](const char *s) {
+        cairo_text_extents_t te;
+        cairo_scaled_font_text_extents(font->scaled, s, &te);
+        return te.x_advance;
+    };
+    make();
+    if (font->width > 0) {
+        const double natural = advance("x");
+        if (natural > 0.0) {
+            font->x_scale = font->width / natural;
+            make();
+        }
+    }
+    TEXTMETRIC &tm = font->metrics;
+    tm.tmHeight = cell;
+    tm.tmAscent = static_cast<int>(std::lround(font->em_size * e.ascent));
+    if (tm.tmAscent > cell) tm.tmAscent = cell;
+    tm.tmDescent = cell - tm.tmAscent;
+    tm.tmInternalLeading = std::max(0, cell - static_cast<int>(std::lround(font->em_size)));
+    tm.tmExternalLeading = 0;
+    tm.tmAveCharWidth = static_cast<int>(std::lround(advance("x")));
+    tm.tmMaxCharWidth = 0;
+    font->max_width_known = false;
+    tm.tmWeight = font->weight;
+    tm.tmCharSet = font->char_set;
+}
+
+const TEXTMETRIC &GdiFontMetrics(GdiFont *font) {
+    GdiPrepareFont(font);
+    if (!font->max_width_known) {
+        // The widest of the characters a byte of text can name (the face's
+        // own maximum counts glyphs that no Windows-1252 text can reach).
+        double widest = 0.0;
+        for (int b = 0x20; b <= 0xFF; ++b) {
+            if (b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;  // unassigned
+            const char byte = static_cast<char>(b);
+            std::string one = ToUtf8(&byte, 1, font);
+            cairo_text_extents_t te;
+            cairo_scaled_font_text_extents(font->scaled, one.c_str(), &te);
+            widest = std::max(widest, te.x_advance);
+        }
+        font->metrics.tmMaxCharWidth = static_cast<int>(std::lround(widest));
+        font->max_width_known = true;
+    }
+    return font->metrics;
+}
+
+void GdiReleaseFont(GdiFont *font) {
+    if (font->scaled) cairo_scaled_font_destroy(font->scaled);
+    font->scaled = nullptr;
+}
+
+GdiFont *GdiFontOf(HDC dc) {
+    GdiFont *font = &dc->font->font;
+    GdiPrepareFont(font);
+    return font;
+}
+
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strike_out, BYTE char_set, BYTE, BYTE, BYTE, BYTE pitch_and_family,
+                 const char *face_name) {
+    GdiFont f;
+    f.height = height;
+    f.width = width < 0 ? -width : width;
+    f.escapement = escapement;
+    f.orientation = orientation;
+    f.weight = weight <= 0 ? FW_NORMAL : weight;
+    f.italic = italic != 0;
+    f.underline = underline != 0;
+    f.strike_out = strike_out != 0;
+    f.char_set = char_set;
+    f.pitch_and_family = pitch_and_family;
+    if (face_name) f.face_name = face_name;
+    return GdiNewFontObject(f);
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC *metrics) {
+    if (!GdiIsDC(dc) || !metrics) return FALSE;
+    *metrics = GdiFontMetrics(GdiFontOf(dc));
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint(HDC dc, const char *text, int count, SIZE *size) {
+    if (!GdiIsDC(dc) || !text || !size) return FALSE;
+    GdiFont *font = GdiFontOf(dc);
+    size->cx = TextWidth(font, ToUtf8(text, Length(text, count), font));
+    size->cy = font->metrics.tmHeight;
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC dc, const char *text, int count) {
+    SIZE s{0, 0};
+    if (!GetTextExtentPoint(dc, text, count, &s)) return 0;
+    return (static_cast<DWORD>(s.cx) & 0xffff) | ((static_cast<DWORD>(s.cy) & 0xffff) << 16);
+}
+
+// ---- Text output ------------------------------------------------------------
+
+BOOL TextOut(HDC dc, int x, int y, const char *text, int count) {
+    if (!GdiIsDC(dc) || !text) return FALSE;
+    const int length = Length(text, count);
+    const UINT align = dc->text_align;
+    if (align & TA_UPDATECP) {
+        x = dc->position.x;
+        y = dc->position.y;
+    }
+    RecordText(dc, GdiOp::TextOut, x, y, nullptr, text, length, align);
+    GdiFont *font = GdiFontOf(dc);
+    const std::string utf8 = ToUtf8(text, length, font);
+    const int width = TextWidth(font, utf8);
+    int dx = 0;
+    switch (align & TA_CENTER) {
+    case TA_RIGHT: dx = -width; break;
+    case TA_CENTER: dx = -(width / 2); break;
+    default: break;
+    }
+    int top = 0;
+    switch (align & TA_BASELINE) {
+    case TA_BOTTOM: top = -font->metrics.tmHeight; break;
+    case TA_BASELINE: top = -font->metrics.tmAscent; break;
+    default: break;
+    }
+    DrawCell(dc, font, utf8, x, y, dx, top, width, true, nullptr);
+    if (align & TA_UPDATECP) {
+        if ((align & TA_CENTER) == TA_LEFT) dc->position.x += width;
+        if ((align & TA_CENTER) == TA_RIGHT) dc->position.x -= width;
+    }
+    return TRUE;
+}
+
+int DrawText(HDC dc, const char *text, int count, RECT *rect, UINT format) {
+    if (!GdiIsDC(dc) || !text || !rect) return 0;
+    const int length = Length(text, count);
+    RecordText(dc, GdiOp::DrawText, rect->left, rect->top, rect, text, length, format);
+    const std::string shown = format & DT_NOPREFIX ? std::string(text, static_cast<size_t>(length))
+                                                   : StripPrefixes(text, length);
+    GdiFont *font = GdiFontOf(dc);
+    const std::string utf8 = ToUtf8(shown.c_str(), static_cast<int>(shown.size()), font);
+    const int width = TextWidth(font, utf8);
+    const int height = font->metrics.tmHeight;
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + width;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    int x = rect->left;
+    if (format & DT_CENTER)
+        x = rect->left + (rect->right - rect->left - width) / 2;
+    else if (format & DT_RIGHT)
+        x = rect->right - width;
+    int y = rect->top;
+    if (format & DT_VCENTER)
+        y = rect->top + (rect->bottom - rect->top - height) / 2;
+    else if (format & DT_BOTTOM)
+        y = rect->bottom - height;
+    // DrawText lays the text out straight whatever the font's escapement.
+    DrawCell(dc, font, utf8, x, y, 0, 0, width, false, format & DT_NOCLIP ? nullptr : rect);
+    return height;
+}

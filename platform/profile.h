@@ -1,0 +1,55 @@
+// Profile files of Zenara's platform layer: INI files of sections
+// ("[name]") and keys ("key=value"), read and written as the Windows profile
+// calls do.
+//
+// A bare file name ("control.ini", "win.ini") names a file in the profile
+// folder, $XDG_CONFIG_HOME/zenara (default ~/.config/zenara); a name with a
+// '/' is used as it stands. Section and key names compare without regard to
+// case; values lose their leading and trailing blanks. Writing keeps every
+// other section, key, comment and blank line, and their order, and replaces
+// the file in one step (a temporary file in the same folder, flushed to disk,
+// then renamed over the old one), so a crash or a full disk leaves either the
+// old file or the new one, never a mixture. The folder is created on the
+// first write. Reading never fails: what cannot be read gives the default.
+#ifndef ZENARA_PLATFORM_PROFILE_H
+#define ZENARA_PLATFORM_PROFILE_H
+
+#include "wintypes.h"
+
+// The integer of key in section of file: its leading decimal digits, taken
+// as an unsigned 16-bit number (higher values wrap). A missing file,
+// section or key, or a value that does not start with a digit, gives
+// default_value (its low 16 bits). Result 0 to 65535.
+UINT GetPrivateProfileInt(const char *section, const char *key, int default_value,
+                          const char *file);
+
+// Copies the value of key in section of file into buffer (at most size - 1
+// bytes, zero-ended); default_text (nullptr: "") when the key is missing.
+// With key nullptr: the key names of the section, each zero-ended, the list
+// ended by a second zero. With section nullptr: the section names, likewise.
+// Returns the number of bytes copied, not counting the final zero.
+int GetPrivateProfileString(const char *section, const char *key, const char *default_text,
+                            char *buffer, int size, const char *file);
+
+// Sets key in section of file to value, adding the section or the key when
+// missing. value nullptr removes the key; key nullptr removes the section.
+// Refuses (FALSE) names or values holding line breaks, key names holding
+// '=' or starting with '[' or ';', section names holding ']', and a file
+// that cannot be replaced; the old file is then left as it was.
+BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
+                               const char *file);
+
+// The same readers on the user's Windows profile, "win.ini". Its [intl]
+// section stands for the international settings: a key that win.ini does
+// not set takes the value the LC_TIME locale implies ("iDate", "iTime",
+// "sDate", "sTime", "s1159", "s2359"), else the default.
+UINT GetProfileInt(const char *section, const char *key, int default_value);
+int GetProfileString(const char *section, const char *key, const char *default_text,
+                     char *buffer, int size);
+
+// The full path of a profile file name, as the calls above resolve it, into
+// buffer (at most size - 1 bytes). Returns FALSE when the path does not fit
+// or no folder can be named (neither XDG_CONFIG_HOME nor HOME is set).
+BOOL GetProfilePath(const char *file, char *buffer, int size);
+
+#endif

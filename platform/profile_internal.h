@@ -1,0 +1,86 @@
+// The INI document model behind the profile calls, and the test hooks of
+// the profile writer. Not for the saver's code.
+#ifndef ZENARA_PLATFORM_PROFILE_INTERNAL_H
+#define ZENARA_PLATFORM_PROFILE_INTERNAL_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of a profile file: its bytes without the line ending, and the
+// ending itself ("\n", "\r\n", or "" for a last line without one), so that
+// a file is written back byte for byte where it was not changed.
+struct ProfileLine {
+    std::string text;
+    std::string ending;
+};
+
+struct ProfileDocument {
+    std::vector<ProfileLine> lines;
+};
+
+// Splits file bytes into lines; any bytes at all are accepted.
+ProfileDocument ParseProfile(std::string_view bytes);
+// The bytes of a document (ParseProfile's inverse).
+std::string SerializeProfile(const ProfileDocument &document);
+
+// The value of key in section (blanks around it removed); false when the
+// section or key is missing.
+bool ProfileLookup(const ProfileDocument &document, std::string_view section,
+                   std::string_view key, std::string *value);
+// The key names of a section, or with section nullptr the section names,
+// in file order, each once.
+std::vector<std::string> ProfileNames(const ProfileDocument &document,
+                                      const std::string *section);
+
+// Sets key in section to value (key nullptr: removes the section; value
+// nullptr: removes the key). Returns whether the document changed.
+bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
+                const std::string *value);
+
+// Whether section, key and value can be written without changing the
+// shape of the file (no line breaks, no '=' in a key, and so on).
+bool ProfileWritable(const char *section, const char *key, const char *value);
+
+// The leading decimal digits of a value as an unsigned 16-bit number, or
+// default_value when the value does not start with a digit.
+unsigned ProfileValueToInt(std::string_view value, unsigned default_value);
+
+// The [intl] values a locale's time formats stand for, where they tell.
+struct LocaleIntl {
+    bool has_date_order;   // iDate: 0 month-day-year, 1 day-month-year, 2 year-month-day
+    int date_order;
+    bool has_date_separator;  // sDate
+    char date_separator;
+    bool has_clock;        // iTime: 1 for the 24-hour clock
+    int clock_24h;
+    bool has_time_separator;  // sTime
+    char time_separator;
+    std::string morning;   // s1159 and s2359 (Windows-1252); empty: not told
+    std::string afternoon;
+};
+// From the locale's D_FMT, T_FMT and T_FMT_AMPM (strftime formats), its
+// AM_STR and PM_STR, and whether its texts are UTF-8 (else only ASCII
+// texts are taken).
+LocaleIntl IntlFromLocaleFormats(std::string_view date_format, std::string_view time_format,
+                                 std::string_view ampm_format, std::string_view am,
+                                 std::string_view pm, bool utf8);
+// The value the user's LC_TIME locale gives to key of [intl] ("iDate",
+// "iTime", "sDate", "sTime", "s1159", "s2359"); false in the C locale, for
+// other keys, and where the locale does not tell.
+bool LocaleIntlValue(const char *key, std::string *value);
+
+// Files larger than this are not read (their keys give the defaults) and
+// not rewritten.
+constexpr size_t kProfileMaxBytes = 64u * 1024u * 1024u;
+
+// Test hooks: the next write fails at the given point.
+enum ProfileWriteFault {
+    PROFILE_FAULT_NONE,
+    PROFILE_FAULT_DISK_FULL,        // writing the temporary file fails (ENOSPC)
+    PROFILE_FAULT_CRASH_BEFORE_RENAME,  // stops as a crash would: the
+                                        // temporary file stays, no rename
+};
+void ProfileInjectWriteFault(ProfileWriteFault fault);
+
+#endif

@@ -1,0 +1,381 @@
+// USER: windows and their procedures, the message queue, timers, painting
+// and window device contexts, on the current presenter.
+#include "user.h"
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "gdi_internal.h"
+#include "kernel.h"
+#include "user_internal.h"
+
+namespace {
+
+struct Timer {
+    HWND window;
+    UINT id;
+    UINT period_ms;
+    DWORD due;  // tick count when the next WM_TIMER is due
+    bool pending;  // a WM_TIMER is waiting to be dispatched
+};
+
+struct UserState {
+    std::vector<HWND> windows;
+    std::deque<MSG> queue;
+    std::vector<Timer> timers;
+    bool quit = false;
+    int quit_code = 0;
+    const PresenterOps *presenter = nullptr;
+    HCURSOR cursor = nullptr;
+};
+UserState g_user;
+
+bool Live(HWND window) {
+    return window != nullptr &&
+           std::find(g_user.windows.begin(), g_user.windows.end(), window) != g_user.windows.end();
+}
+
+const PresenterOps *Presenter() {
+    if (g_user.presenter == nullptr) g_user.presenter = HeadlessPresenter();
+    return g_user.presenter;
+}
+
+bool InRange(UINT message, UINT first, UINT last) {
+    if (first == 0 && last == 0) return true;
+    return message >= first && message <= last;
+}
+
+bool Matches(const MSG &msg, HWND window, UINT first, UINT last) {
+    return (window == nullptr || msg.hwnd == window) && InRange(msg.message, first, last);
+}
+
+MSG MakeMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    MSG msg{};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wparam;
+    msg.lParam = lparam;
+    msg.time = GetTickCount();
+    return msg;
+}
+
+// Signed distance in ms from now to a tick count, allowing for wrap.
+int32_t MsUntil(DWORD due) { return static_cast<int32_t>(due - GetTickCount()); }
+
+// The next message that is ready, in Windows order: posted and input
+// messages, then WM_PAINT for an invalid window, then WM_TIMER for a due
+// timer. Removes it (timers: marks it pending) when remove is set.
+bool NextReady(MSG *msg, HWND window, UINT first, UINT last, bool remove) {
+    for (auto it = g_user.queue.begin(); it != g_user.queue.end(); ++it) {
+        if (Matches(*it, window, first, last) || it->message == WM_QUIT) {
+            *msg = *it;
+            if (remove) g_user.queue.erase(it);
+            return true;
+        }
+    }
+    for (HWND w : g_user.windows) {
+        if (w->invalid && (window == nullptr || window == w) && InRange(WM_PAINT, first, last)) {
+            *msg = MakeMessage(w, WM_PAINT, 0, 0);
+            return true;  // stays until validated, as on Windows
+        }
+    }
+    for (Timer &t : g_user.timers) {
+        if (!t.pending && MsUntil(t.due) <= 0 && (window == nullptr || window == t.window) &&
+            InRange(WM_TIMER, first, last)) {
+            *msg = MakeMessage(t.window, WM_TIMER, static_cast<WPARAM>(t.id), 0);
+            if (remove) {
+                t.pending = true;
+                t.due = GetTickCount() + t.period_ms;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Milliseconds until the next timer is due (negative: none).
+int NextTimerWait() {
+    int best = -1;
+    for (const Timer &t : g_user.timers) {
+        if (t.pending) continue;
+        const int32_t wait = std::max<int32_t>(0, MsUntil(t.due));
+        if (best < 0 || wait < best) best = wait;
+    }
+    return best;
+}
+
+void FinishTimerDispatch(const MSG &msg) {
+    if (msg.message != WM_TIMER) return;
+    for (Timer &t : g_user.timers)
+        if (t.window == msg.hwnd && t.id == msg.wParam) t.pending = false;
+}
+
+}  // namespace
+
+// ---- Presenters -------------------------------------------------------------
+
+void SetPresenter(const PresenterOps *presenter) { g_user.presenter = presenter; }
+const PresenterOps *CurrentPresenter() { return Presenter(); }
+
+// ---- Windows ----------------------------------------------------------------
+
+HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y,
+                  int width, int height, HWND owner, WNDPROC procedure) {
+    if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
+    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    HWND window = new WindowObject;
+    window->class_name = class_name ? class_name : "";
+    window->title = title ? title : "";
+    window->style = style;
+    window->x = x;
+    window->y = y;
+    window->width = width;
+    window->height = height;
+    window->owner = owner;
+    window->procedure = procedure;
+    window->surface = surface;
+    window->invalid = true;
+    window->erase = true;
+    g_user.windows.push_back(window);
+    Presenter()->create(window);
+    if (SendMessage(window, WM_CREATE, 0, 0) == -1) {
+        DestroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+BOOL DestroyWindow(HWND window) {
+    if (!Live(window)) return FALSE;
+    // Owned windows go first, as on Windows.
+    for (int i = static_cast<int>(g_user.windows.size()) - 1; i >= 0; --i) {
+        if (i < static_cast<int>(g_user.windows.size()) && g_user.windows[i]->owner == window)
+            DestroyWindow(g_user.windows[i]);
+    }
+    SendMessage(window, WM_DESTROY, 0, 0);
+    g_user.timers.erase(std::remove_if(g_user.timers.begin(), g_user.timers.end(),
+                                       [window](const Timer &t) { return t.window == window; }),
+                        g_user.timers.end());
+    g_user.queue.erase(std::remove_if(g_user.queue.begin(), g_user.queue.end(),
+                                      [window](const MSG &m) { return m.hwnd == window; }),
+                       g_user.queue.end());
+    Presenter()->destroy(window);
+    g_user.windows.erase(std::find(g_user.windows.begin(), g_user.windows.end(), window));
+    cairo_surface_destroy(window->surface);
+    delete window;
+    return TRUE;
+}
+
+BOOL IsWindow(HWND window) { return Live(window); }
+
+BOOL GetClientRect(HWND window, RECT *rect) {
+    if (!Live(window) || rect == nullptr) return FALSE;
+    *rect = RECT{0, 0, window->width, window->height};
+    return TRUE;
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT: {
+        // A window that does not paint is validated, so WM_PAINT stops.
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int WindowCount() { return static_cast<int>(g_user.windows.size()); }
+HWND WindowAt(int index) {
+    return index >= 0 && index < WindowCount() ? g_user.windows[static_cast<size_t>(index)] : nullptr;
+}
+
+// ---- Painting ---------------------------------------------------------------
+
+BOOL InvalidateRect(HWND window, const RECT *, BOOL erase) {
+    if (!Live(window)) return FALSE;
+    window->invalid = true;
+    if (erase) window->erase = true;
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT *) {
+    if (!Live(window)) return FALSE;
+    window->invalid = false;
+    return TRUE;
+}
+
+HDC BeginPaint(HWND window, PAINTSTRUCT *paint) {
+    if (!Live(window) || paint == nullptr) return nullptr;
+    HDC dc = GdiCreateSurfaceDC(window->surface);
+    paint->hdc = dc;
+    paint->rcPaint = RECT{0, 0, window->width, window->height};
+    paint->fErase = FALSE;
+    window->invalid = false;  // BeginPaint validates the update region
+    if (window->erase) {
+        window->erase = false;
+        paint->fErase = SendMessage(window, WM_ERASEBKGND, 0, 0) == 0;
+    }
+    return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT *paint) {
+    if (paint != nullptr && paint->hdc != nullptr) DeleteDC(paint->hdc);
+    if (Live(window)) Presenter()->update(window);
+    return TRUE;
+}
+
+HDC GetDC(HWND window) {
+    if (!Live(window)) return nullptr;
+    return GdiCreateSurfaceDC(window->surface);
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+    if (dc == nullptr) return 0;
+    DeleteDC(dc);
+    if (Live(window)) Presenter()->update(window);
+    return 1;
+}
+
+// ---- Messages ---------------------------------------------------------------
+
+void QueueInputMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!Live(window)) return;
+    g_user.queue.push_back(MakeMessage(window, message, wparam, lparam));
+}
+
+BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
+    Presenter()->pump(false, 0);
+    // Only queued messages: a peek during a drawing must never start
+    // another paint or timer.
+    for (auto it = g_user.queue.begin(); it != g_user.queue.end(); ++it) {
+        if (Matches(*it, window, first, last)) {
+            *msg = *it;
+            if (flags & PM_REMOVE) g_user.queue.erase(it);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
+    for (;;) {
+        Presenter()->pump(false, 0);
+        if (NextReady(msg, window, first, last, true)) {
+            if (msg->message == WM_QUIT) {
+                g_user.quit = false;
+                return FALSE;
+            }
+            return TRUE;
+        }
+        const int wait = NextTimerWait();
+        if (FakeClockAutoAdvance()) {
+            if (wait < 0) return FALSE;  // nothing will ever happen
+            AdvanceFakeClock(static_cast<uint32_t>(wait));
+            continue;
+        }
+        Presenter()->pump(true, wait);
+    }
+}
+
+LRESULT DispatchMessage(const MSG *msg) {
+    if (msg == nullptr || !Live(msg->hwnd)) return 0;
+    const LRESULT result = msg->hwnd->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    FinishTimerDispatch(*msg);
+    return result;
+}
+
+int PumpMessages() {
+    int count = 0;
+    MSG msg;
+    Presenter()->pump(false, 0);
+    while (NextReady(&msg, nullptr, 0, 0, false)) {
+        if (msg.message == WM_QUIT) break;
+        NextReady(&msg, nullptr, 0, 0, true);
+        DispatchMessage(&msg);
+        ++count;
+        Presenter()->pump(false, 0);
+    }
+    return count;
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (window != nullptr && !Live(window)) return FALSE;
+    g_user.queue.push_back(MakeMessage(window, message, wparam, lparam));
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (!Live(window)) return 0;
+    return window->procedure(window, message, wparam, lparam);
+}
+
+void PostQuitMessage(int exit_code) {
+    g_user.quit = true;
+    g_user.quit_code = exit_code;
+    g_user.queue.push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0));
+}
+
+bool QuitPosted(int *exit_code) {
+    for (const MSG &m : g_user.queue) {
+        if (m.message == WM_QUIT) {
+            if (exit_code) *exit_code = g_user.quit_code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Timers -----------------------------------------------------------------
+
+UINT SetTimer(HWND window, UINT id, UINT period_ms, FARPROC) {
+    if (!Live(window)) return 0;
+    for (Timer &t : g_user.timers) {
+        if (t.window == window && t.id == id) {
+            t.period_ms = period_ms;
+            t.due = GetTickCount() + period_ms;
+            return id;
+        }
+    }
+    g_user.timers.push_back(Timer{window, id, period_ms, GetTickCount() + period_ms, false});
+    return id;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    const auto before = g_user.timers.size();
+    g_user.timers.erase(std::remove_if(g_user.timers.begin(), g_user.timers.end(),
+                                       [&](const Timer &t) { return t.window == window && t.id == id; }),
+                        g_user.timers.end());
+    return g_user.timers.size() != before;
+}
+
+// ---- Cursor -----------------------------------------------------------------
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR previous = g_user.cursor;
+    g_user.cursor = cursor;
+    Presenter()->set_cursor_hidden(cursor == nullptr);
+    return previous;
+}
+
+// ---- Reset --------------------------------------------------------------------
+
+void ResetUser() {
+    while (!g_user.windows.empty()) DestroyWindow(g_user.windows.back());
+    g_user.queue.clear();
+    g_user.timers.clear();
+    g_user.quit = false;
+    g_user.quit_code = 0;
+    g_user.cursor = nullptr;
+}

@@ -1,0 +1,78 @@
+// What the rest of platform/ (presenters, dialogs, the screen-saver library)
+// needs from USER: the window record, the presenter interface and the way
+// toolkit input reaches the queue. Not for the saver's code.
+#ifndef ZENARA_PLATFORM_USER_INTERNAL_H
+#define ZENARA_PLATFORM_USER_INTERNAL_H
+
+#include <cairo.h>
+
+#include <string>
+
+#include "user.h"
+
+struct WindowObject {
+    std::string class_name;
+    std::string title;
+    DWORD style = 0;
+    int x = 0, y = 0;            // position on the screen
+    int width = 0, height = 0;   // client size
+    HWND owner = nullptr;
+    WNDPROC procedure = nullptr;
+    cairo_surface_t *surface = nullptr;  // backing image of the client area
+    bool invalid = false;        // needs WM_PAINT
+    bool erase = false;          // background to erase at the next BeginPaint
+    bool enabled = true;
+    bool pointer_known = false;  // pointer position when the window was made
+    int pointer_x = 0, pointer_y = 0;
+    void *presenter_data = nullptr;  // the presenter's own record
+    void *dialog_data = nullptr;     // the dialog manager's record, if a dialog
+};
+
+// A presenter shows windows' backing images and turns toolkit events into
+// messages on our queue. One is current for the whole program.
+struct PresenterOps {
+    const char *name;
+    // Makes the on-screen form of a new window (may set pointer_known).
+    void (*create)(HWND window);
+    // Removes it.
+    void (*destroy)(HWND window);
+    // The backing image changed: show it (soon).
+    void (*update)(HWND window);
+    // Takes waiting toolkit events into the queue; when wait is set, waits
+    // up to timeout_ms (negative: no limit) for one to arrive first.
+    void (*pump)(bool wait, int timeout_ms);
+    // Hides or shows the pointer over the program's windows.
+    void (*set_cursor_hidden)(bool hidden);
+    // Size of the whole screen.
+    void (*screen_size)(int *width, int *height);
+};
+
+void SetPresenter(const PresenterOps *presenter);
+const PresenterOps *CurrentPresenter();
+
+// The headless presenter: nothing on screen, a screen of the given size.
+const PresenterOps *HeadlessPresenter();
+void SetHeadlessScreenSize(int width, int height);
+
+// The GTK 3 presenter, or nullptr when there is no display to open.
+const PresenterOps *GtkPresenter();
+
+// Queues an input message from the toolkit (never dispatches).
+void QueueInputMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+// Dispatches every message that is ready (queued ones, paints, due
+// timers) without waiting; returns how many were dispatched. Stops at
+// WM_QUIT, which stays queued. For tests and the headless renderer.
+int PumpMessages();
+
+// Whether WM_QUIT was posted, and its exit code.
+bool QuitPosted(int *exit_code);
+
+// Live windows, in creation order (index 0 .. count-1).
+int WindowCount();
+HWND WindowAt(int index);
+
+// Resets USER to program start (no windows, timers or messages). Tests.
+void ResetUser();
+
+#endif

@@ -1,0 +1,386 @@
+// The saver window: SCREENSAVERPROC, the spine of the program. It loads the
+// settings, the star catalogue and the icons at creation, runs a one-second
+// timer that keeps the captions current and decides when a new map is due,
+// composes each map off screen (frame, then the sky from DrawChart, then the
+// captions) and shows it with one block copy, moves it to a random place
+// every ten minutes or so, and releases everything at destruction.
+#include <cstdio>
+#include <ctime>
+
+#include "scrnsave.h"
+#include "time_zone.h"
+#include "zenara.h"
+
+SaverState g_saver;
+
+namespace {
+
+// State private to the window; all clear at program start.
+struct SaverWindow {
+    int16_t disc_x;              // top-left corner of the map square in the window
+    int16_t disc_y;
+    int32_t last_move_time;      // calendar time of the last placement; 0 = never
+    uint16_t minutes_since_redraw;
+    uint32_t calculation_ms;     // how long the last drawing took
+    bool started;                // set by the first tick; nothing is drawn before
+    bool timer_busy;
+    bool out_of_memory;          // the bitmap could not be made; stays set
+    bool tz_tested;
+    HWND tz_notice;              // the open time-zone notice, or none
+    FARPROC tz_notice_procedure;
+    int16_t tz_notice_countdown; // ticks left before the notice may close
+    HBITMAP map_bitmap;
+    HPALETTE map_palette;
+    int32_t now;                 // calendar time read by the last tick
+    int maps_shown;
+};
+SaverWindow g_window;
+
+// Star catalogues by number; the saver uses catalogue 0.
+const char *const kCatalogueNames[] = {"Yale"};
+constexpr const char *kCatalogueType = "STARMAP";
+
+constexpr UINT kTimerId = 1;
+constexpr UINT kTimerPeriodMs = 1000;
+constexpr int32_t kPlacementSeconds = 600;   // a new place after this long
+constexpr int16_t kNoticeTicks = 120;        // the notice stays at least this long
+constexpr int32_t kMemoryMessageSeconds = 10;
+
+// The map's nine colours (red, green, blue).
+constexpr BYTE kMapColours[9][3] = {
+    {0, 0, 0},     {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
+    {128, 0, 0},   {0, 128, 0},     {0, 0, 255},   {0, 0, 128},
+};
+
+enum : UINT {
+    IDS_NORTH = 154, IDS_SOUTH = 155, IDS_EAST = 156, IDS_WEST = 157,
+    IDS_NO_MEMORY = 1010,
+};
+
+HPALETTE CreateMapPalette() {
+    struct {
+        WORD version;
+        WORD count;
+        PALETTEENTRY entries[9];
+    } table;
+    table.version = 0x300;
+    table.count = 9;
+    for (int i = 0; i < 9; ++i)
+        table.entries[i] = PALETTEENTRY{kMapColours[i][0], kMapColours[i][1], kMapColours[i][2],
+                                        PC_NOCOLLAPSE};
+    return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
+}
+
+int ClientSize(HWND window, RECT *client) {
+    GetClientRect(window, client);
+    const int width = client->right - client->left;
+    const int height = client->bottom - client->top;
+    return width < height ? width : height;
+}
+
+void FreeMapBitmap() {
+    if (g_window.map_bitmap != nullptr) {
+        DeleteObject(g_window.map_bitmap);
+        g_window.map_bitmap = nullptr;
+    }
+}
+
+void CloseTimeZoneNotice() {
+    if (g_window.tz_notice != nullptr) DestroyWindow(g_window.tz_notice);
+    g_window.tz_notice = nullptr;
+    if (g_window.tz_notice_procedure != nullptr) FreeProcInstance(g_window.tz_notice_procedure);
+    g_window.tz_notice_procedure = nullptr;
+}
+
+// One compass letter: the first character of a string-table text.
+void DrawCompassLetter(HDC dc, UINT align, int x, int y, UINT text_id) {
+    const char *text = LoadText(text_id);
+    SetTextAlign(dc, align);
+    TextOut(dc, x, y, text, text[0] != '\0' ? 1 : 0);
+}
+
+// Compass letters, corner ticks and the horizon circle, in outline_colour.
+void DrawFrame(HDC dc, int size, const TEXTMETRIC &metrics) {
+    const RECT &c = g_saver.circle_rect;
+    const bool north_up = g_saver.hemisphere > 0;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, g_saver.outline_colour);
+    const int centre_x = (c.left + c.right) / 2;
+    const int side_y = (metrics.tmHeight + c.top + c.bottom) / 2;
+    DrawCompassLetter(dc, TA_CENTER | TA_BOTTOM, centre_x, c.top - 1, north_up ? IDS_NORTH : IDS_SOUTH);
+    DrawCompassLetter(dc, TA_CENTER | TA_TOP, centre_x, c.bottom + 1, north_up ? IDS_SOUTH : IDS_NORTH);
+    DrawCompassLetter(dc, TA_CENTER | TA_BASELINE, c.left / 2, side_y, north_up ? IDS_EAST : IDS_WEST);
+    DrawCompassLetter(dc, TA_CENTER | TA_BASELINE, (c.right + size) / 2, side_y,
+                      north_up ? IDS_WEST : IDS_EAST);
+
+    // Two diagonals, then the black disc over their middles: four ticks stay.
+    HPEN pen = CreatePen(PS_SOLID, 0, g_saver.outline_colour);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    const int hw = (c.right - c.left) / 2;
+    const int hh = (c.bottom - c.top) / 2;
+    MoveTo(dc, c.left + hw / 4, c.top + hh / 4);
+    LineTo(dc, c.left + 7 * hw / 4, c.top + 7 * hh / 4);
+    MoveTo(dc, c.left + hw / 4, c.top + 7 * hh / 4);
+    LineTo(dc, c.left + 7 * hw / 4, c.top + hh / 4);
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(dc, c.left, c.top, c.right, c.bottom);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+}
+
+void ShowMemoryMessage(HWND window) {
+    HDC dc = GetDC(window);
+    RECT client;
+    GetClientRect(window, &client);
+    char text[132];
+    const int length = LoadString(GetProgramInstance(), IDS_NO_MEMORY, text, sizeof text);
+    SIZE extent;
+    GetTextExtentPoint(dc, text, length, &extent);
+    SetBkMode(dc, TRANSPARENT);
+    const int32_t width = client.right - client.left;
+    const int32_t height = client.bottom - client.top;
+    const int32_t x = Random15() * (width - extent.cx) / 32767;
+    const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / 32767;
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    g_saver.outline_colour = RGB(255, 255, 255);
+    SetTextColor(dc, g_saver.outline_colour);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    TextOut(dc, x, y, text, length);
+    ReleaseDC(window, dc);
+}
+
+void OnCreate(HWND window) {
+    SetCursor(nullptr);
+    LoadSaverStrings();
+    LoadSettings();
+    g_saver.latitude = SettingsLatitude();
+    g_saver.longitude = SettingsLongitude();
+    InitTimeZone();
+    LoadIntlSettings();
+    SeedRandom(GetTickCount());
+    g_saver.star_catalogue_info = FindResource(GetProgramInstance(), kCatalogueNames[0], kCatalogueType);
+    g_saver.star_catalogue = LoadResource(GetProgramInstance(), g_saver.star_catalogue_info);
+    LoadBodyIcons();
+    SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
+}
+
+void OnTimer(HWND window) {
+    if (!g_window.timer_busy) {
+        g_window.timer_busy = true;
+        if (!g_window.started) {
+            // The first drawing begins about a second after creation.
+            g_window.started = true;
+            InvalidateRect(window, nullptr, FALSE);
+        } else {
+            const int32_t now = GetCalendarTime();
+            g_window.now = now;
+            HDC dc = GetDC(window);
+            RECT client;
+            const int size = ClientSize(window, &client);
+            if (!g_window.tz_tested) {
+                if (TimeZoneMissing() && g_window.tz_notice == nullptr) {
+                    g_window.tz_notice_countdown = kNoticeTicks;
+                    g_window.tz_notice_procedure =
+                        MakeProcInstance(reinterpret_cast<FARPROC>(NOTZDLG), GetProgramInstance());
+                    g_window.tz_notice =
+                        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), window,
+                                     reinterpret_cast<DLGPROC>(g_window.tz_notice_procedure));
+                }
+                g_window.tz_tested = true;
+            }
+            if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown > 0)
+                --g_window.tz_notice_countdown;
+            const RECT square{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
+                              g_window.disc_y + size};
+            struct tm local, ut;
+            BreakDownTime(now, &local, &ut);
+            DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
+            ReleaseDC(window, dc);
+            // At the turn of a minute: a new map when half the last drawing
+            // time has passed since the last one.
+            if (now % 60 == 0) {
+                ++g_window.minutes_since_redraw;
+                if (static_cast<uint32_t>(g_window.minutes_since_redraw) * 60000u >=
+                    g_window.calculation_ms / 2) {
+                    g_window.minutes_since_redraw = 0;
+                    InvalidateRect(window, nullptr, FALSE);
+                }
+            }
+        }
+        g_window.timer_busy = false;
+    }
+    if (g_window.out_of_memory && g_window.now % kMemoryMessageSeconds == 0) ShowMemoryMessage(window);
+}
+
+// Composes one map off screen and copies it to the window.
+void DrawMap(HWND window, HDC paint_dc) {
+    int32_t now = GetCalendarTime();
+    struct tm local, ut;
+    BreakDownTime(now, &local, &ut);
+    g_saver.julian_date = JTIME(&ut);
+    PlaceBodies(g_saver.julian_date);
+    UpdateMoonIcon(paint_dc, g_saver.julian_date);
+
+    RECT client;
+    const int size = ClientSize(window, &client);
+    g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
+                                g_window.disc_y + size};
+    g_saver.caption_time = now;
+
+    bool moved = false;
+    if (now - g_window.last_move_time > kPlacementSeconds) {
+        const int32_t width = client.right - client.left;
+        const int32_t height = client.bottom - client.top;
+        g_window.disc_x = static_cast<int16_t>(Random15() * (width - size) / 32767);
+        g_window.disc_y = static_cast<int16_t>(Random15() * (height - size) / 32767);
+        // The first time the captions follow at once; later the old square
+        // stays visible (and keeps its captions) until the new map is copied.
+        if (g_window.last_move_time == 0)
+            g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
+                                        g_window.disc_y + size};
+        g_window.last_move_time = now;
+        moved = true;
+    }
+
+    const RECT square{0, 0, size, size};
+    if (g_window.map_bitmap == nullptr) {
+        g_window.map_bitmap = CreateCompatibleBitmap(paint_dc, size, size);
+        if (g_window.map_bitmap == nullptr) {
+            g_window.out_of_memory = true;
+            return;
+        }
+    }
+    if (g_window.map_palette == nullptr) g_window.map_palette = CreateMapPalette();
+    HPALETTE old_paint_palette = nullptr;
+    if (g_window.map_palette != nullptr) {
+        old_paint_palette = SelectPalette(paint_dc, g_window.map_palette, FALSE);
+        RealizePalette(paint_dc);
+    }
+    HDC dc = CreateCompatibleDC(paint_dc);
+    HPALETTE old_memory_palette = nullptr;
+    if (g_window.map_palette != nullptr) old_memory_palette = SelectPalette(dc, g_window.map_palette, FALSE);
+    HGDIOBJ old_bitmap = SelectObject(dc, g_window.map_bitmap);
+
+    const DWORD start = GetTickCount();
+    g_saver.hemisphere = g_saver.latitude < 0 ? -1 : 1;
+    TEXTMETRIC metrics;
+    GetTextMetrics(paint_dc, &metrics);
+    FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const int a = metrics.tmMaxCharWidth + 1;
+    const int b = metrics.tmHeight + 1;
+    const int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
+    g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
+    DrawFrame(dc, size, metrics);
+
+    // The sky is drawn inside the disc only.
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    HRGN disc = CreateEllipticRgnIndirect(&g_saver.circle_rect);
+    if (disc != nullptr) {
+        if (SelectClipRgn(dc, disc) == ERROR) SelectClipRgn(dc, nullptr);
+        DeleteObject(disc);
+    }
+    g_saver.caption_dc = paint_dc;
+    DrawChart(1, dc, &g_saver.circle_rect, g_settings.StarLimitMag);
+    SelectClipRgn(dc, nullptr);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    g_window.calculation_ms = GetTickCount() - start;
+
+    if (!g_saver.render_aborted) {
+        now = GetCalendarTime();
+        BreakDownTime(now, &local, &ut);
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
+        if (g_settings.Timing) {
+            char text[64];
+            std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
+                          static_cast<long>(g_window.calculation_ms / 1000),
+                          static_cast<long>(g_window.calculation_ms % 1000));
+            SetTextColor(dc, g_saver.outline_colour);
+            RECT bottom = square;
+            DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
+        }
+        if (moved)
+            BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr, 0,
+                   0, BLACKNESS);
+        if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0) CloseTimeZoneNotice();
+        BitBlt(paint_dc, g_window.disc_x, g_window.disc_y, size, size, dc, 0, 0, SRCCOPY);
+        ++g_window.maps_shown;
+    }
+    g_saver.render_aborted = false;
+    if (g_window.map_palette != nullptr) {
+        SelectPalette(dc, old_memory_palette, FALSE);
+        SelectPalette(paint_dc, old_paint_palette, FALSE);
+    }
+    SelectObject(dc, old_bitmap);
+    DeleteDC(dc);
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (g_window.started && !g_window.out_of_memory) DrawMap(window, dc);
+    // Validate last, so that closing the notice causes no further drawing.
+    ValidateRect(window, nullptr);
+    EndPaint(window, &paint);
+}
+
+void OnDestroy(HWND window) {
+    KillTimer(window, kTimerId);
+    FreeMapBitmap();
+    if (g_saver.star_catalogue != nullptr) FreeResource(g_saver.star_catalogue);
+    g_saver.star_catalogue = nullptr;
+    g_saver.star_catalogue_info = nullptr;
+    FreeBodyIcons();
+    CloseTimeZoneNotice();
+    if (g_window.map_palette != nullptr) {
+        DeleteObject(g_window.map_palette);
+        g_window.map_palette = nullptr;
+    }
+}
+
+}  // namespace
+
+extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+    case WM_CREATE: OnCreate(window); break;
+    case WM_DESTROY: OnDestroy(window); break;
+    case WM_PAINT: OnPaint(window); break;
+    case WM_COMPACTING: FreeMapBitmap(); break;
+    case WM_TIMER: OnTimer(window); break;
+    default: break;
+    }
+    return DefScreenSaverProc(window, message, wparam, lparam);
+}
+
+void BreakDownTime(int32_t now, struct tm *local, struct tm *ut) {
+    const time_t t = now;
+    localtime_r(&t, local);
+    gmtime_r(&t, ut);
+}
+
+// Night, astronomical and nautical twilight, civil twilight, day.
+COLORREF TwilightColour(double sun_altitude) {
+    if (sun_altitude < -18.0) return RGB(128, 128, 128);
+    if (sun_altitude <= -6.0) return RGB(0, 0, 128);
+    if (sun_altitude <= -1.0) return RGB(128, 0, 0);
+    return RGB(0, 0, 255);
+}
+
+int SaverMapsShown() { return g_window.maps_shown; }
+
+int ScreenSaverFramesShown() { return g_window.maps_shown; }
+
+void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }
+
+void ResetSaverWindowState() {
+    g_window = SaverWindow{};
+    g_saver = SaverState{};
+}
+
+POINT SaverDiscOrigin() { return POINT{g_window.disc_x, g_window.disc_y}; }
+
+void SetSaverCalculationMs(uint32_t milliseconds) { g_window.calculation_ms = milliseconds; }

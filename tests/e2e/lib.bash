@@ -1,0 +1,49 @@
+# Helpers for the end-to-end scripts: a private X server, PNG sizes, checks.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Width and height of a PNG file, from its IHDR chunk.
+png_size() {
+  local w h
+  w=$(od -An -tu1 -j16 -N4 "$1" | awk '{print ($1*16777216)+($2*65536)+($3*256)+$4}')
+  h=$(od -An -tu1 -j20 -N4 "$1" | awk '{print ($1*16777216)+($2*65536)+($3*256)+$4}')
+  echo "${w}x${h}"
+}
+
+# Starts Xvfb on a free display (W x H), exports DISPLAY, registers cleanup.
+start_xvfb() {
+  local size=${1:-1280x1024}
+  exec 3>"$WORK/dispno"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done
+  [ -s "$WORK/dispno" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  export DISPLAY=":$(cat "$WORK/dispno")"
+  xdpyinfo >/dev/null 2>&1 || fail "X server $DISPLAY not answering"
+}
+
+# Waits up to $2 seconds (default 5) for process $1, a child of this shell,
+# to end; sets EXIT_STATUS to its status, or to "running". (Call it in this
+# shell, not in $(...): a subshell cannot wait for its parent's children.)
+wait_exit() {
+  local pid=$1 limit=${2:-5} i
+  EXIT_STATUS=running
+  for i in $(seq $((limit * 20))); do
+    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; EXIT_STATUS=$?; return; fi
+    sleep 0.05
+  done
+}
+
+setup_work() {
+  WORK=$(mktemp -d)
+  export XDG_CONFIG_HOME="$WORK/config"
+  export TZ=UTC
+  trap 'cleanup' EXIT
+}
+
+cleanup() {
+  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# zenaview /s on a real X server: the full-screen window shows the frame, a
+# key ends it with status 0 within a second, a mouse move of 2 pixels does
+# not end it, one of 5 pixels does.
+set -u
+zenaview=$1
+. "$(dirname "$0")/lib.bash"
+setup_work
+start_xvfb 1280x1024
+
+# The pointer stays where the server put it (the middle of the screen) until
+# the saver's window is up; the saver measures moves from there.
+start_saver() {
+  "$zenaview" /s >"$WORK/out" 2>&1 &
+  APP_PID=$!
+  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
+  sleep 2.5   # the first map comes about a second after the start
+  kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
+}
+
+# A key ends it within a second, with status 0; the frame was on screen.
+start_saver
+xwd -root -silent >"$WORK/root.xwd" || fail "no screenshot"
+# The horizon circle of the map is drawn in the frame colour: some pixel is
+# not black (the dump holds the screen's pixels after a header).
+[ "$(tail -c 2000000 "$WORK/root.xwd" | tr -d '\000' | wc -c)" -gt 100 ] || fail "the screen is black"
+xdotool key space
+wait_exit "$APP_PID" 1
+[ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver with status 0 ($EXIT_STATUS)"
+APP_PID=
+
+# A move of 2 pixels keeps it running; one of 5 pixels ends it.
+start_saver
+read -r px py <<<"$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
+xdotool mousemove $((px + 2)) "$py"
+sleep 1
+kill -0 "$APP_PID" 2>/dev/null || fail "a move of 2 pixels ended the saver"
+xdotool mousemove $((px + 5)) "$py"
+wait_exit "$APP_PID" 2
+[ "$EXIT_STATUS" = "0" ] || fail "a move of 5 pixels did not end the saver ($EXIT_STATUS)"
+APP_PID=
+echo "1 passed, 0 failed"

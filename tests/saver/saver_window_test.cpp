@@ -1,0 +1,371 @@
+// The saver window on the headless presenter with the fake clock: when it
+// draws, where it places the map, how it runs out of memory, what it frees.
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gdi_record.h"
+#include "scrnsave.h"
+#include "user_internal.h"
+#include "zenara.h"
+
+namespace {
+
+// 1800000000 is a minute turn (a multiple of 60 seconds).
+constexpr int64_t kMinuteTurn = 1800000000;
+
+class SaverWindowTest : public ::testing::Test {
+protected:
+    void Start(int width, int height, int64_t start = kMinuteTurn - 30) {
+        setenv("TZ", "UTC", 1);
+        ResetUser();
+        ResetSaverWindowState();
+        SetPresenter(HeadlessPresenter());
+        SetHeadlessScreenSize(width, height);
+        UseFakeClock(start);
+        SetFakeClockAutoAdvance(false);
+        objects_before_ = GdiLiveObjectCount();
+        window_ = CreateScreenSaverWindow();
+        ASSERT_NE(window_, nullptr);
+        PumpMessages();
+    }
+    void TearDown() override {
+        if (IsWindow(window_)) DestroyWindow(window_);
+        ResetUser();
+    }
+    // One second of the fake clock, and whatever it brings.
+    void Tick(int seconds = 1) {
+        for (int i = 0; i < seconds; ++i) {
+            AdvanceFakeClock(1000);
+            PumpMessages();
+        }
+    }
+    // Seconds to the next minute turn, then that tick.
+    void TickToMinuteTurn() {
+        const int32_t now = GetCalendarTime();
+        Tick(60 - now % 60);
+    }
+    COLORREF Pixel(int x, int y) {
+        HDC dc = GetDC(window_);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(window_, dc);
+        return c;
+    }
+    // Every third pixel of the window from row first_row down (the
+    // captions, redrawn every second, stand on the top rows).
+    std::vector<COLORREF> Snapshot(int first_row = 0) {
+        std::vector<COLORREF> pixels;
+        HDC dc = GetDC(window_);
+        RECT r;
+        GetClientRect(window_, &r);
+        for (int y = first_row; y < r.bottom; y += 3)
+            for (int x = 0; x < r.right; x += 3) pixels.push_back(GetPixel(dc, x, y));
+        ReleaseDC(window_, dc);
+        return pixels;
+    }
+    bool AllBlack() {
+        for (COLORREF c : Snapshot())
+            if (c != RGB(0, 0, 0)) return false;
+        return true;
+    }
+    HWND window_ = nullptr;
+    int objects_before_ = 0;
+};
+
+TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
+    Start(400, 400);
+    EXPECT_EQ(SaverMapsShown(), 0);
+    EXPECT_TRUE(AllBlack()) << "a paint before the first tick only erases";
+    EXPECT_EQ(PumpMessages(), 0) << "that paint validated the window";
+    Tick();
+    EXPECT_EQ(SaverMapsShown(), 1) << "the first tick starts the first drawing";
+    // The frame is in the day colour (no Sun yet: altitude 0), the disc of
+    // the horizon circle inscribed in the square less the inset.
+    const RECT c = g_saver.circle_rect;
+    const POINT o = SaverDiscOrigin();
+    EXPECT_EQ(Pixel(o.x + (c.left + c.right) / 2, o.y + c.top), RGB(0, 0, 255));
+    EXPECT_EQ(Pixel(o.x + c.left, o.y + (c.top + c.bottom) / 2), RGB(0, 0, 255));
+    EXPECT_EQ(Pixel(o.x + (c.left + c.right) / 2, o.y + (c.top + c.bottom) / 2), RGB(0, 0, 0));
+    EXPECT_EQ(c.right - c.left, c.bottom - c.top);
+    EXPECT_EQ(c.left, 400 - c.right) << "the inset is the same on every side";
+    Tick(5);
+    EXPECT_EQ(SaverMapsShown(), 1) << "no new map between minute turns";
+}
+
+// The frame as drawn into the bitmap: the four compass letters around the
+// circle, the two diagonals, the disc, the clip to it, and one copy.
+TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
+    const struct {
+        double latitude;
+        const char *top, *bottom, *left, *right;
+    } cases[] = {
+        {47.6667, "N", "S", "E", "W"},
+        {0.0, "N", "S", "E", "W"},
+        {-33.8667, "S", "N", "W", "E"},
+    };
+    for (const auto &c : cases) {
+        Start(400, 400);
+        g_saver.latitude = c.latitude;
+        GdiRecordAllDCs(true);
+        GdiClearRecords();
+        Tick();
+        GdiRecordAllDCs(false);
+        ASSERT_EQ(SaverMapsShown(), 1);
+        const RECT r = g_saver.circle_rect;
+        const int inset = r.left;
+        EXPECT_GT(inset, 0);
+        EXPECT_EQ(r.top, inset);
+        EXPECT_EQ(r.right, 400 - inset);
+        EXPECT_EQ(r.bottom, 400 - inset);
+        const int mid = (r.left + r.right) / 2;
+        struct Letter {
+            const char *text;
+            UINT align;
+            int x;
+        };
+        std::vector<Letter> letters;
+        std::vector<GdiRecord> lines, ellipses, clips, copies;
+        int side_y = -1, top_y = -1, bottom_y = -1;
+        for (const GdiRecord &rec : GdiRecords()) {
+            if (rec.op == GdiOp::TextOut && rec.text.size() == 1) {
+                letters.push_back({rec.text == "N" ? "N" : rec.text == "S" ? "S" : rec.text == "E" ? "E" : "W",
+                                   rec.flags, rec.x});
+                EXPECT_EQ(rec.colour, g_saver.outline_colour);
+                EXPECT_EQ(rec.bk_mode, TRANSPARENT);
+                if (rec.flags == (TA_CENTER | TA_BASELINE)) side_y = rec.y;
+                if (rec.flags == (TA_CENTER | TA_BOTTOM)) top_y = rec.y;
+                if (rec.flags == (TA_CENTER | TA_TOP)) bottom_y = rec.y;
+            }
+            if (rec.op == GdiOp::LineTo) lines.push_back(rec);
+            if (rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
+            if (rec.op == GdiOp::SelectClipRgn) clips.push_back(rec);
+            if (rec.op == GdiOp::BitBlt) copies.push_back(rec);
+        }
+        ASSERT_EQ(letters.size(), 4u) << c.latitude;
+        EXPECT_STREQ(letters[0].text, c.top);
+        EXPECT_EQ(letters[0].x, mid);
+        EXPECT_STREQ(letters[1].text, c.bottom);
+        EXPECT_STREQ(letters[2].text, c.left);
+        EXPECT_EQ(letters[2].x, r.left / 2);
+        EXPECT_STREQ(letters[3].text, c.right);
+        EXPECT_EQ(letters[3].x, (r.right + 400) / 2);
+        EXPECT_EQ(top_y, r.top - 1);
+        EXPECT_EQ(bottom_y, r.bottom + 1);
+        EXPECT_GT(side_y, r.top);
+        EXPECT_LT(side_y, r.bottom);
+
+        const int hw = (r.right - r.left) / 2, hh = (r.bottom - r.top) / 2;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].rect.left, r.left + hw / 4);
+        EXPECT_EQ(lines[0].rect.top, r.top + hh / 4);
+        EXPECT_EQ(lines[0].rect.right, r.left + 7 * hw / 4);
+        EXPECT_EQ(lines[0].rect.bottom, r.top + 7 * hh / 4);
+        EXPECT_EQ(lines[1].rect.top, r.top + 7 * hh / 4);
+        EXPECT_EQ(lines[1].rect.bottom, r.top + hh / 4);
+        ASSERT_EQ(ellipses.size(), 1u);
+        EXPECT_EQ(ellipses[0].rect.left, r.left);
+        EXPECT_EQ(ellipses[0].rect.bottom, r.bottom);
+        EXPECT_EQ(ellipses[0].fill, RGB(0, 0, 0));
+        EXPECT_EQ(ellipses[0].colour, g_saver.outline_colour);
+        ASSERT_GE(clips.size(), 2u) << "clip to the disc, then no clip";
+        EXPECT_FALSE(clips[0].clip_removed);
+        EXPECT_TRUE(clips.back().clip_removed);
+        // The first drawing moves the square: blacken the window, then copy.
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_EQ(copies[0].flags, BLACKNESS);
+        EXPECT_EQ(copies[1].flags, SRCCOPY);
+        EXPECT_EQ(copies[1].rect.right - copies[1].rect.left, 400);
+        TearDown();
+    }
+}
+
+TEST(SaverFrame, ColourFollowsTheTwilights) {
+    const struct {
+        double altitude;
+        COLORREF colour;
+    } cases[] = {
+        {-40.0, RGB(128, 128, 128)}, {-18.000001, RGB(128, 128, 128)}, {-18.0, RGB(0, 0, 128)},
+        {-12.0, RGB(0, 0, 128)},     {-6.0, RGB(0, 0, 128)},          {-5.999999, RGB(128, 0, 0)},
+        {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},     {30.0, RGB(0, 0, 255)},
+    };
+    for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
+}
+
+TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
+    const struct {
+        uint32_t calculation_ms;
+        std::vector<int> drawn;  // 1 where a minute turn brings a new map
+    } cases[] = {
+        {0, {1, 1, 1, 1}},
+        {120000, {1, 1, 1, 1}},
+        {120001, {1, 1, 1, 1}},
+        {120002, {0, 1, 0, 1}},
+        {180000, {0, 1, 0, 1}},
+        {180002, {0, 1, 0, 1}},
+        {240002, {0, 0, 1, 0}},
+    };
+    for (const auto &c : cases) {
+        Start(300, 300);
+        Tick();  // the first drawing
+        std::vector<int> drawn;
+        for (size_t turn = 0; turn < c.drawn.size(); ++turn) {
+            SetSaverCalculationMs(c.calculation_ms);  // as if the last map took this long
+            const int before = SaverMapsShown();
+            TickToMinuteTurn();
+            drawn.push_back(SaverMapsShown() - before);
+        }
+        EXPECT_EQ(drawn, c.drawn) << "calculation_ms " << c.calculation_ms;
+        TearDown();
+    }
+}
+
+TEST_F(SaverWindowTest, PlacementStaysWithinWideAndTallScreens) {
+    const struct {
+        int width, height;
+    } screens[] = {{1600, 900}, {600, 1000}};
+    for (const auto &s : screens) {
+        Start(s.width, s.height);
+        Tick();
+        const int size = std::min(s.width, s.height);
+        std::set<int> places;
+        for (int move = 0; move < 12; ++move) {
+            const POINT o = SaverDiscOrigin();
+            EXPECT_GE(o.x, 0);
+            EXPECT_GE(o.y, 0);
+            EXPECT_LE(o.x, s.width - size);
+            EXPECT_LE(o.y, s.height - size);
+            if (s.width > s.height) {
+                EXPECT_EQ(o.y, 0);
+            } else {
+                EXPECT_EQ(o.x, 0);
+            }
+            places.insert(o.x + o.y);
+            Tick(601);  // the next drawing after ten minutes moves the square
+            TickToMinuteTurn();
+        }
+        EXPECT_GT(places.size(), 6u) << "the square moves about";
+        TearDown();
+    }
+}
+
+TEST_F(SaverWindowTest, AMoveBlackensTheWholeWindowBeforeTheCopy) {
+    Start(1200, 600);
+    Tick();
+    HDC dc = GetDC(window_);
+    RECT r;
+    GetClientRect(window_, &r);
+    // Paint something where no map will stand after the move... anywhere
+    // outside the square: it must be gone after the next placement.
+    const POINT o = SaverDiscOrigin();
+    const int mark_x = o.x > 0 ? 0 : 1199;
+    SetPixel(dc, mark_x, 300, RGB(255, 0, 0));
+    ReleaseDC(window_, dc);
+    TickToMinuteTurn();
+    EXPECT_EQ(Pixel(mark_x, 300), RGB(255, 0, 0)) << "no move yet: only the square is copied";
+    Tick(601);
+    TickToMinuteTurn();
+    const POINT p = SaverDiscOrigin();
+    if (mark_x < p.x || mark_x >= p.x + 600) {
+        EXPECT_EQ(Pixel(mark_x, 300), RGB(0, 0, 0));
+    }
+}
+
+TEST_F(SaverWindowTest, InterruptedDrawingIsNotShown) {
+    Start(300, 300);
+    Tick();
+    ASSERT_EQ(SaverMapsShown(), 1);
+    g_saver.render_aborted = true;  // input arrived during the next drawing
+    TickToMinuteTurn();
+    EXPECT_EQ(SaverMapsShown(), 1);
+    EXPECT_FALSE(g_saver.render_aborted) << "cleared at the end of every drawing";
+    TickToMinuteTurn();
+    EXPECT_EQ(SaverMapsShown(), 2);
+}
+
+TEST_F(SaverWindowTest, BitmapFailureShowsTheMemoryMessageEveryTenSeconds) {
+    Start(500, 400);
+    GdiFailNextBitmaps(1);
+    Tick();  // the first drawing cannot make its bitmap
+    EXPECT_EQ(SaverMapsShown(), 0);
+    std::vector<std::vector<COLORREF>> messages;
+    constexpr int kBelowCaptions = 24;
+    std::vector<COLORREF> previous = Snapshot(kBelowCaptions);
+    for (int i = 0; i < 40; ++i) {
+        Tick();
+        const std::vector<COLORREF> now = Snapshot(kBelowCaptions);
+        const bool changed = now != previous;
+        if (GetCalendarTime() % 10 == 0) {
+            EXPECT_TRUE(changed) << "the message moves every ten seconds";
+            messages.push_back(now);
+        } else {
+            EXPECT_FALSE(changed) << "and stays put in between";
+        }
+        previous = now;
+    }
+    EXPECT_EQ(messages.size(), 4u);
+    EXPECT_EQ(g_saver.outline_colour, RGB(255, 255, 255));
+    TickToMinuteTurn();
+    EXPECT_EQ(SaverMapsShown(), 0) << "there is no way back";
+}
+
+TEST_F(SaverWindowTest, CompactingFreesTheBitmapAndTheNextDrawingMakesANewOne) {
+    Start(300, 300);
+    Tick();
+    const int with_bitmap = GdiLiveObjectCount();
+    SendMessage(window_, WM_COMPACTING, 0, 0);
+    EXPECT_EQ(GdiLiveObjectCount(), with_bitmap - 1);
+    TickToMinuteTurn();
+    EXPECT_EQ(SaverMapsShown(), 2);
+    EXPECT_EQ(GdiLiveObjectCount(), with_bitmap);
+
+    SendMessage(window_, WM_COMPACTING, 0, 0);
+    GdiFailNextBitmaps(1);
+    TickToMinuteTurn();
+    EXPECT_EQ(SaverMapsShown(), 2) << "a bitmap that cannot be made again: memory message mode";
+    Tick(10);
+    EXPECT_EQ(g_saver.outline_colour, RGB(255, 255, 255));
+}
+
+TEST_F(SaverWindowTest, DestructionLeavesNoGdiObject) {
+    Start(300, 300);
+    Tick();
+    TickToMinuteTurn();
+    ASSERT_GE(SaverMapsShown(), 2);
+    DestroyWindow(window_);
+    EXPECT_EQ(GdiLiveObjectCount(), objects_before_);
+    int code = -1;
+    EXPECT_TRUE(QuitPosted(&code)) << "the default procedure posts the quit message";
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(SaverWindowTest, InputEndsTheSaver) {
+    const struct {
+        std::vector<std::pair<UINT, LPARAM>> input;
+        bool ends;
+        const char *what;
+    } cases[] = {
+        {{{WM_KEYDOWN, 0}}, true, "a key"},
+        {{{WM_LBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "a button"},
+        {{{WM_RBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "another button"},
+        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 101)}}, false,
+         "a move of 3 pixels"},
+        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 102)}}, true,
+         "a move of 4 pixels"},
+        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(101, 100)},
+          {WM_MOUSEMOVE, MAKELPARAM(99, 101)}, {WM_MOUSEMOVE, MAKELPARAM(100, 103)}},
+         false, "jitter within 3 pixels of the first place"},
+    };
+    for (const auto &c : cases) {
+        Start(300, 300);
+        Tick();
+        for (const auto &[message, lparam] : c.input) QueueInputMessage(window_, message, 0, lparam);
+        PumpMessages();
+        EXPECT_EQ(!IsWindow(window_), c.ends) << c.what;
+        EXPECT_EQ(QuitPosted(nullptr), c.ends) << c.what;
+        TearDown();
+    }
+}
+
+}  // namespace

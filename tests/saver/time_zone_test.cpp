@@ -1,0 +1,140 @@
+// Time zone: TZ given, unset with and without a system zone, empty, invalid;
+// the zone names come from the broken-down local time.
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "time_zone.h"
+
+namespace {
+
+// TZ and the system zone file as a test sets them, restored afterwards.
+struct ScopedTimeZone {
+    std::string saved;
+    bool had = false;
+    ScopedTimeZone() {
+        if (const char *tz = std::getenv("TZ")) {
+            saved = tz;
+            had = true;
+        }
+    }
+    ~ScopedTimeZone() {
+        if (had)
+            setenv("TZ", saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        SetSystemZoneFile("/etc/localtime");
+        tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+};
+
+void SetTz(const char *value) {
+    if (value == nullptr)
+        unsetenv("TZ");
+    else
+        setenv("TZ", value, 1);
+}
+
+// Local time of a UT moment: "HH:MM ZONE" and the daylight flag.
+std::string Local(int year, int month, int day, int hour, int minute) {
+    struct tm ut{};
+    ut.tm_year = year - 1900;
+    ut.tm_mon = month - 1;
+    ut.tm_mday = day;
+    ut.tm_hour = hour;
+    ut.tm_min = minute;
+    const time_t t = timegm(&ut);
+    struct tm local;
+    localtime_r(&t, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d:%02d %s %d", local.tm_hour, local.tm_min,
+                  local.tm_zone, local.tm_isdst);
+    return text;
+}
+
+TEST(TimeZone, HowTheZoneIsChosen) {
+    ScopedTimeZone restore;
+    struct Case {
+        const char *name;
+        const char *tz;          // nullptr: unset
+        bool system_zone;        // a system zone file exists
+        bool want_missing;       // the notice is due
+        const char *want_july;   // local time of 1994-07-01 05:05 UT
+        const char *want_december;  // of 1994-12-22 05:05:09 UT
+    } cases[] = {
+        {"Pacific", "PST8PDT", true, false, "22:05 PDT 1", "21:05 PST 0"},
+        {"Eastern", "EST5EDT", false, false, "01:05 EDT 1", "00:05 EST 0"},
+        {"Berlin", "Europe/Berlin", false, false, "07:05 CEST 1", "06:05 CET 0"},
+        {"empty", "", false, false, "22:05 PDT 1", "21:05 PST 0"},
+        {"unset, no system zone", nullptr, false, true, "22:05 PDT 1", "21:05 PST 0"},
+        {"invalid", "!!!", false, false, "05:05  0", "05:05  0"},  // UT, no name
+    };
+    const std::string missing_file = "/nonexistent/zone-file";
+    for (const Case &c : cases) {
+        SetTz(c.tz);
+        SetSystemZoneFile(c.system_zone ? "/etc/localtime" : missing_file.c_str());
+        InitTimeZone();
+        EXPECT_EQ(TimeZoneMissing(), c.want_missing) << c.name;
+        EXPECT_EQ(Local(1994, 7, 1, 5, 5), c.want_july) << c.name;
+        EXPECT_EQ(Local(1994, 12, 22, 5, 5), c.want_december) << c.name;
+        // A second set-up (a new saver window) comes to the same answer,
+        // although TZ now holds the zone put there by the first.
+        InitTimeZone();
+        EXPECT_EQ(TimeZoneMissing(), c.want_missing) << c.name << ", again";
+        EXPECT_EQ(Local(1994, 7, 1, 5, 5), c.want_july) << c.name << ", again";
+    }
+}
+
+TEST(TimeZone, UnsetWithASystemZoneUsesItAndNeedsNoNotice) {
+    ScopedTimeZone restore;
+    SetTz(nullptr);
+    SetSystemZoneFile("/etc/localtime");
+    if (access("/etc/localtime", R_OK) != 0) GTEST_SKIP() << "no system zone here";
+    InitTimeZone();
+    EXPECT_FALSE(TimeZoneMissing());
+    EXPECT_EQ(std::getenv("TZ"), nullptr) << "the system zone is used as it is";
+    // After the Pacific zone was put in for a missing system zone, a set-up
+    // that finds one again gives it back.
+    SetSystemZoneFile("/nonexistent/zone-file");
+    InitTimeZone();
+    ASSERT_TRUE(TimeZoneMissing());
+    SetSystemZoneFile("/etc/localtime");
+    InitTimeZone();
+    EXPECT_FALSE(TimeZoneMissing());
+    EXPECT_EQ(std::getenv("TZ"), nullptr);
+}
+
+TEST(TimeZone, DaylightTimeFollowsTheRealRules) {
+    ScopedTimeZone restore;
+    SetTz("PST8PDT");
+    InitTimeZone();
+    struct Case {
+        int year, month, day, hour;  // UT
+        const char *want;
+    } cases[] = {
+        {1994, 4, 3, 9, "01:00 PST 0"},   // an hour before the change of 3 April 1994
+        {1994, 4, 3, 10, "03:00 PDT 1"},
+        {1994, 10, 30, 8, "01:00 PDT 1"},
+        {1994, 10, 30, 9, "01:00 PST 0"},
+        {2026, 3, 8, 10, "03:00 PDT 1"},  // second Sunday of March since 2007
+        {2026, 7, 15, 12, "05:00 PDT 1"},
+        {2026, 11, 1, 9, "01:00 PST 0"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Local(c.year, c.month, c.day, c.hour, 0), c.want)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << "h UT";
+}
+
+TEST(TimeZone, NoticeProcedure) {
+    HWND notice = reinterpret_cast<HWND>(0x1234);
+    EXPECT_EQ(NOTZDLG(notice, WM_INITDIALOG, 0, 0), TRUE);
+    EXPECT_EQ(NOTZDLG(notice, WM_COMMAND, 1, 0), FALSE);
+    EXPECT_EQ(NOTZDLG(notice, WM_PAINT, 0, 0), FALSE);
+    EXPECT_EQ(NOTZDLG(notice, WM_DESTROY, 0, 0), TRUE);
+}
+
+}  // namespace
