@@ -32,6 +32,14 @@ status=$?
 [ "$status" -ne 0 ] || fail "/s without a display succeeded"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "/s without a display printed: $(cat "$WORK/err")"
 
+# Anything else configures; with no display that is one clear line, no crash.
+for arg in /c -C c --bogus "" "/s/x"; do
+  "$zenaview" "$arg" >/dev/null 2>"$WORK/err"
+  status=$?
+  [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "'$arg' gave status $status"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$arg' printed: $(cat "$WORK/err")"
+done
+
 "$zenaview" --help | grep -q -- '--render' || fail "--help"
 "$zenaview" --version | grep -q 'zenaview' || fail "--version"
 echo "1 passed, 0 failed"
