@@ -23,7 +23,7 @@ struct ElementPolynomials {
     double eccentricity[4];    // e
     double inclination[4];     // i, degrees
     double node[4];            // Omega, degrees
-    double semi_major_axis;    // AU, unperturbed (Uranus, Neptune: from their series)
+    double semi_major_axis;    // AU; 0 for the outer planets, which have their own
 };
 
 // Indexed by body number; the Sun (0) and the Moon (3) have no row of
@@ -54,13 +54,13 @@ constexpr ElementPolynomials kElements[BODY_PLUTO] = {
      {0.04833475, 0.00016418, -0.0000004676, -0.0000000017},
      {1.308736, -0.0056961, 0.0000039, 0.0},
      {99.443414, 1.01053, 0.00035222, -0.00000851},
-     5.202561},
+     0.0},
     {// Saturn
      {266.564377, 1223.509884, 0.0003245, -0.0000058},
      {0.05589232, -0.0003455, -0.000000728, 0.00000000074},
      {2.492519, -0.0039189, -0.00001549, 0.00000004},
      {112.790414, 0.8731951, -0.00015218, -0.00000531},
-     9.554747},
+     0.0},
     {// Uranus
      {244.19747, 429.863546, 0.000316, -0.0000006},
      {0.0463444, -0.00002658, 0.000000077, 0.0},

@@ -86,7 +86,8 @@ struct OrbitElements {
     double semi_major_axis; // a, AU
 };
 // planet: BODY_MERCURY .. BODY_NEPTUNE, not BODY_MOON. The semi-major axis
-// is the unperturbed one (Uranus and Neptune get theirs from their series).
+// is Mercury's, Venus's or Mars's; the outer planets' (0 here) come with
+// their perturbations.
 void planet_elements(int planet, double t, OrbitElements *elements);
 
 // Heliocentric ecliptic position, mean equinox of date.
