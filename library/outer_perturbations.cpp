@@ -169,7 +169,12 @@ constexpr HighestMultiples highest_multiples() {
     return h;
 }
 constexpr HighestMultiples kHighest = highest_multiples();
-static_assert(kHighest.of[ARG_ZETA] <= kMaxMultiple, "multiples fit the trigonometry cache");
+constexpr bool multiples_fit() {
+    for (int m : kHighest.of)
+        if (m > kMaxMultiple) return false;
+    return true;
+}
+static_assert(multiples_fit(), "every multiple fits the trigonometry cache");
 static_assert(kHighest.of[ARG_NONE] == 0, "the absent factor has no multiple");
 
 // A series as a pointer and a length; an empty one adds nothing.

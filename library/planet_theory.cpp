@@ -200,6 +200,10 @@ double reduce_angle(double x) {
     return x;
 }
 
+double reduce_by_floor(double x) {
+    return x - 360.0 * std::floor(x * kInv360);
+}
+
 double cubic_polynomial(double a0, double a1, double a2, double a3, double t) {
     return a0 + t * (a1 + t * (a2 + t * a3));
 }

@@ -33,6 +33,10 @@ double truncate_int16(double x);
 // while x / 360 < 32768 (later dates wrap with the 16-bit truncation).
 double reduce_angle(double x);
 
+// x brought into [0, 360) as x - 360 * floor(x / 360), with the stored
+// 1/360 (the reduction of the Moon and phase theories).
+double reduce_by_floor(double x);
+
 // a0 + t * (a1 + t * (a2 + t * a3)).
 double cubic_polynomial(double a0, double a1, double a2, double a3, double t);
 
