@@ -16,6 +16,11 @@ namespace {
 constexpr double kKeplerToleranceDegrees = 0.000001;  // degrees, last Newton step
 constexpr double kInt32Range = 2147483648.0;          // 2^31
 constexpr double kInt16Wrap = 65536.0;                // 2^16
+constexpr double kInt16Turns = 32768.0;               // turns the 16-bit quotient holds
+// Newton's method needs a handful of steps for the planets' eccentricities;
+// the bound only ends the loop for dates far outside the theory (where an
+// eccentricity has run past 1 or an angle has lost its fraction).
+constexpr int kKeplerMaxSteps = 100;
 
 // Mean elements: a0 + a1 T + a2 T^2 + a3 T^3, T in centuries from 1900.
 struct ElementPolynomials {
@@ -196,7 +201,12 @@ double reduce_angle(double x) {
         const double r = std::fmod(x, 360.0);
         x = r == 0.0 ? 0.0 : r + 360.0;  // -0 becomes +0; NaN stays
     }
-    if (x > 360.0) x = x - 360.0 * truncate_int16(x * kInv360);
+    if (x > 360.0) {
+        const double turns = x * kInv360;
+        // Past 32768 turns the 16-bit quotient would wrap and leave x far
+        // outside a turn; the exact remainder is taken there instead.
+        x = turns < kInt16Turns ? x - 360.0 * truncate_int16(turns) : std::fmod(x, 360.0);
+    }
     return x;
 }
 
@@ -213,10 +223,11 @@ double solve_kepler_degrees(double e, double mean_anomaly) {
     const double e_degrees = e / kDegToRad;
     double big_e = m;
     double delta;
+    int steps = 0;
     do {
         delta = (m + e_degrees * sin_deg(big_e) - big_e) / (1.0 - e * cos_deg(big_e));
         big_e = big_e + delta;
-    } while (std::fabs(delta) > kKeplerToleranceDegrees);  // also ends on NaN
+    } while (std::fabs(delta) > kKeplerToleranceDegrees && ++steps < kKeplerMaxSteps);
     return big_e;
 }
 

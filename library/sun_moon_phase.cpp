@@ -38,6 +38,9 @@ constexpr double kInvMoonSemiMajorAxis = 2.6014500482568984e-06;  // 1 / 384401 
 constexpr double kMoonAngularSize = 0.5181;                  // degrees at the semi-major axis
 constexpr double kSynodicMonth = 29.53058868;                // days
 constexpr double kKeplerToleranceRadians = 1e-06;
+// A few steps suffice for the Earth's eccentricity; the bound only ends the
+// loop when an absurd date has left the mean anomaly without its fraction.
+constexpr int kKeplerMaxSteps = 100;
 
 }  // namespace
 
@@ -54,10 +57,11 @@ double solve_kepler_radians(double mean_anomaly_degrees, double e) {
     const double m = mean_anomaly_degrees * kDegToRad;
     double big_e = m;
     double delta;
+    int steps = 0;
     do {
         delta = big_e - e * std::sin(big_e) - m;
         big_e = big_e - delta / (1.0 - e * std::cos(big_e));
-    } while (std::fabs(delta) > kKeplerToleranceRadians);  // also ends on NaN
+    } while (std::fabs(delta) > kKeplerToleranceRadians && ++steps < kKeplerMaxSteps);
     return big_e;
 }
 

@@ -175,4 +175,17 @@ TEST(Planets, PlacesStayInRange) {
     }
 }
 
+TEST(Planets, DatesFarOutsideTheTheoryStillReturn) {
+    // No result is promised here, only that every call comes back.
+    const double dates[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300, 1e12, -1e12, 1e9};
+    for (double jd : dates) {
+        PlanetRecord table[BODY_COUNT] = {};
+        PLANETS(jd, -1, table);
+        double fraction, age, moon_km, moon_deg, sun_km, sun_deg, longitude, latitude;
+        PHASE(jd, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg);
+        HIGHMOON(jd, &longitude, &latitude);
+        SUCCEED() << jd;
+    }
+}
+
 }  // namespace
