@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 if [ ! -d "$here/node_modules/astronomy-engine" ]; then
-  (cd "$here" && npm install --no-audit --no-fund --silent)
+  (cd "$here" && npm install --no-audit --no-fund --no-package-lock --silent)
 fi
 ns=$("$build/bench/bench_planets" --benchmark_filter=BM_Planets --benchmark_format=json \
        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true |
