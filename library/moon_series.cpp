@@ -22,13 +22,8 @@ constexpr double kElongation[4] = {350.737486, 445267.1142, -0.001436, 0.0000019
 constexpr double kLatitudeArgument[4] = {11.250889, 483202.0251, -0.003211, -0.0000003}; // F
 constexpr double kNode[4] = {259.183275, -1934.142, 0.002078, 0.0000022};               // Omega
 
-// Reduction into [0, 360) by the floor of x / 360.
-double reduce_floor(double x) {
-    return x + std::floor(x * kInv360) * -360.0;
-}
-
 double element(const double (&a)[4], double t) {
-    return reduce_floor(cubic_polynomial(a[0], a[1], a[2], a[3], t));
+    return reduce_by_floor(cubic_polynomial(a[0], a[1], a[2], a[3], t));
 }
 
 template <int N>

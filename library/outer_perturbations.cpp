@@ -169,12 +169,75 @@ constexpr HighestMultiples highest_multiples() {
     return h;
 }
 constexpr HighestMultiples kHighest = highest_multiples();
-static_assert(kHighest.of[ARG_ZETA] <= kMaxMultiple, "multiples fit the trigonometry cache");
+constexpr bool multiples_fit() {
+    for (int m : kHighest.of)
+        if (m > kMaxMultiple) return false;
+    return true;
+}
+static_assert(multiples_fit(), "every multiple fits the trigonometry cache");
 static_assert(kHighest.of[ARG_NONE] == 0, "the absent factor has no multiple");
 
+// A series as a pointer and a length; an empty one adds nothing.
+struct Series {
+    const PerturbationTerm *terms;
+    int count;
+};
 template <int N>
-double sum_of(const PerturbationTerm (&terms)[N], const OuterArguments *args) {
-    return sum_perturbation(terms, N, args);
+constexpr Series series(const PerturbationTerm (&terms)[N]) {
+    return {terms, N};
+}
+constexpr Series kNoSeries = {nullptr, 0};
+
+// The series of one outer planet: those that change the elements before
+// the orbit is solved, and those added to its coordinates afterwards.
+struct OuterPlanet {
+    int body;
+    Series mean_longitude;  // A, degrees
+    Series eccentricity;    // delta-e
+    Series perihelion;      // B, degrees (the mean anomaly gets -B/e)
+    Series axis;            // delta-a, AU
+    Series longitude;       // added to l afterwards, degrees
+    Series latitude;        // added to b afterwards, degrees
+    Series radius;          // added to r afterwards, AU
+};
+
+constexpr OuterPlanet kJupiter = {BODY_JUPITER, series(kJupiterA), series(kJupiterDeltaE),
+                                  series(kJupiterB), series(kJupiterDeltaA), kNoSeries,
+                                  kNoSeries, kNoSeries};
+constexpr OuterPlanet kSaturn = {BODY_SATURN, series(kSaturnA), series(kSaturnDeltaE),
+                                 series(kSaturnB), series(kSaturnDeltaA), kNoSeries,
+                                 series(kSaturnDeltaB), kNoSeries};
+constexpr OuterPlanet kUranus = {BODY_URANUS, series(kUranusA), series(kUranusDeltaE),
+                                 series(kUranusB), kNoSeries, series(kUranusLongitude),
+                                 series(kUranusLatitude), series(kUranusRadius)};
+constexpr OuterPlanet kNeptune = {BODY_NEPTUNE, series(kNeptuneA), series(kNeptuneDeltaE),
+                                  series(kNeptuneB), kNoSeries, series(kNeptuneLongitude),
+                                  series(kNeptuneLatitude), series(kNeptuneRadius)};
+
+// Unperturbed semi-major axes of Jupiter and Saturn, AU.
+constexpr double kJupiterAxis = 5.202561;
+constexpr double kSaturnAxis = 9.554747;
+
+double sum_of(const Series &s, const OuterArguments *args) {
+    return sum_perturbation(s.terms, s.count, args);
+}
+
+// The mean anomaly gets A - B/e with the unperturbed e; Kepler's equation,
+// the true anomaly and the radius use e + delta-e; the mean longitude in the
+// argument of latitude gets A.
+void perturbed_orbit(const OuterPlanet &planet, double t, double mean_anomaly, double axis,
+                     const OuterArguments *args, Heliocentric *position) {
+    OrbitElements elements;
+    planet_elements(planet.body, t, &elements);
+    const double a = sum_of(planet.mean_longitude, args);
+    const double b = sum_of(planet.perihelion, args);
+    const double perturbed_anomaly = mean_anomaly + a - b / elements.eccentricity;
+    elements.eccentricity += sum_of(planet.eccentricity, args);
+    elements.semi_major_axis = axis + sum_of(planet.axis, args);
+    solve_orbit(&elements, perturbed_anomaly, a, position);
+    position->longitude += sum_of(planet.longitude, args);
+    position->latitude += sum_of(planet.latitude, args);
+    position->radius += sum_of(planet.radius, args);
 }
 
 }  // namespace
@@ -230,68 +293,28 @@ double sum_perturbation(const PerturbationTerm *terms, int count, const OuterArg
 
 void jupiter_position(double t, const MeanAnomalies *m, const OuterArguments *args,
                       Heliocentric *position) {
-    OrbitElements elements;
-    planet_elements(BODY_JUPITER, t, &elements);
-    const double a = sum_of(kJupiterA, args);
-    const double delta_e = sum_of(kJupiterDeltaE, args);
-    const double b = sum_of(kJupiterB, args);
-    const double delta_a = sum_of(kJupiterDeltaA, args);
-    const double mean_anomaly = m->jupiter + a - b / elements.eccentricity;
-    elements.eccentricity += delta_e;
-    elements.semi_major_axis += delta_a;
-    solve_orbit(&elements, mean_anomaly, a, position);
+    perturbed_orbit(kJupiter, t, m->jupiter, kJupiterAxis, args, position);
 }
 
 void saturn_position(double t, const MeanAnomalies *m, const OuterArguments *args,
                      Heliocentric *position) {
-    OrbitElements elements;
-    planet_elements(BODY_SATURN, t, &elements);
-    const double a = sum_of(kSaturnA, args);
-    const double delta_e = sum_of(kSaturnDeltaE, args);
-    const double b = sum_of(kSaturnB, args);
-    const double delta_a = sum_of(kSaturnDeltaA, args);
-    const double delta_b = sum_of(kSaturnDeltaB, args);
-    const double mean_anomaly = m->saturn + a - b / elements.eccentricity;
-    elements.eccentricity += delta_e;
-    elements.semi_major_axis += delta_a;
-    solve_orbit(&elements, mean_anomaly, a, position);
-    position->latitude += delta_b;
+    perturbed_orbit(kSaturn, t, m->saturn, kSaturnAxis, args, position);
 }
 
 void uranus_position(double t, const OuterArguments *args, Heliocentric *position) {
-    OrbitElements elements;
-    planet_elements(BODY_URANUS, t, &elements);
     const double m7 = reduce_angle(cubic_polynomial(kUranusAnomaly[0], kUranusAnomaly[1],
                                                     kUranusAnomaly[2], kUranusAnomaly[3], t));
-    const double a = sum_of(kUranusA, args);
-    const double delta_e = sum_of(kUranusDeltaE, args);
-    const double b = sum_of(kUranusB, args);
-    const double mean_anomaly = m7 + a - b / elements.eccentricity;
-    elements.eccentricity += delta_e;
-    elements.semi_major_axis = kUranusAxis + kUranusAxisCosH * args->cosine[ARG_H][1];
-    solve_orbit(&elements, mean_anomaly, a, position);
-    position->longitude += sum_of(kUranusLongitude, args);
-    position->latitude += sum_of(kUranusLatitude, args);
-    position->radius += sum_of(kUranusRadius, args);
+    const double axis = kUranusAxis + kUranusAxisCosH * args->cosine[ARG_H][1];
+    perturbed_orbit(kUranus, t, m7, axis, args, position);
 }
 
 void neptune_position(double t, const OuterArguments *args, Heliocentric *position) {
-    OrbitElements elements;
-    planet_elements(BODY_NEPTUNE, t, &elements);
     const double m8 = cubic_polynomial(kNeptuneAnomaly[0], kNeptuneAnomaly[1], kNeptuneAnomaly[2],
                                        kNeptuneAnomaly[3], t);  // not reduced
-    const double a = sum_of(kNeptuneA, args);
-    const double delta_e = sum_of(kNeptuneDeltaE, args);
-    const double b = sum_of(kNeptuneB, args);
-    const double mean_anomaly = m8 + a - b / elements.eccentricity;
-    elements.eccentricity += delta_e;
-    elements.semi_major_axis = kNeptuneAxis + kNeptuneAxisCosH * args->cosine[ARG_H][1] +
-                               kNeptuneAxisSinH * args->sine[ARG_H][1] +
-                               kNeptuneAxisCos2H * args->cosine[ARG_H][2];
-    solve_orbit(&elements, mean_anomaly, a, position);
-    position->longitude += sum_of(kNeptuneLongitude, args);
-    position->latitude += sum_of(kNeptuneLatitude, args);
-    position->radius += sum_of(kNeptuneRadius, args);
+    const double axis = kNeptuneAxis + kNeptuneAxisCosH * args->cosine[ARG_H][1] +
+                        kNeptuneAxisSinH * args->sine[ARG_H][1] +
+                        kNeptuneAxisCos2H * args->cosine[ARG_H][2];
+    perturbed_orbit(kNeptune, t, m8, axis, args, position);
 }
 
 }  // namespace zenamath

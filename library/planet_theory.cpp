@@ -16,6 +16,11 @@ namespace {
 constexpr double kKeplerToleranceDegrees = 0.000001;  // degrees, last Newton step
 constexpr double kInt32Range = 2147483648.0;          // 2^31
 constexpr double kInt16Wrap = 65536.0;                // 2^16
+constexpr double kInt16Turns = 32768.0;               // turns the 16-bit quotient holds
+// Newton's method needs a handful of steps for the planets' eccentricities;
+// the bound only ends the loop for dates far outside the theory (where an
+// eccentricity has run past 1 or an angle has lost its fraction).
+constexpr int kKeplerMaxSteps = 100;
 
 // Mean elements: a0 + a1 T + a2 T^2 + a3 T^3, T in centuries from 1900.
 struct ElementPolynomials {
@@ -23,7 +28,7 @@ struct ElementPolynomials {
     double eccentricity[4];    // e
     double inclination[4];     // i, degrees
     double node[4];            // Omega, degrees
-    double semi_major_axis;    // AU, unperturbed (Uranus, Neptune: from their series)
+    double semi_major_axis;    // AU; 0 for the outer planets, which have their own
 };
 
 // Indexed by body number; the Sun (0) and the Moon (3) have no row of
@@ -54,13 +59,13 @@ constexpr ElementPolynomials kElements[BODY_PLUTO] = {
      {0.04833475, 0.00016418, -0.0000004676, -0.0000000017},
      {1.308736, -0.0056961, 0.0000039, 0.0},
      {99.443414, 1.01053, 0.00035222, -0.00000851},
-     5.202561},
+     0.0},
     {// Saturn
      {266.564377, 1223.509884, 0.0003245, -0.0000058},
      {0.05589232, -0.0003455, -0.000000728, 0.00000000074},
      {2.492519, -0.0039189, -0.00001549, 0.00000004},
      {112.790414, 0.8731951, -0.00015218, -0.00000531},
-     9.554747},
+     0.0},
     {// Uranus
      {244.19747, 429.863546, 0.000316, -0.0000006},
      {0.0463444, -0.00002658, 0.000000077, 0.0},
@@ -196,8 +201,17 @@ double reduce_angle(double x) {
         const double r = std::fmod(x, 360.0);
         x = r == 0.0 ? 0.0 : r + 360.0;  // -0 becomes +0; NaN stays
     }
-    if (x > 360.0) x = x - 360.0 * truncate_int16(x * kInv360);
+    if (x > 360.0) {
+        const double turns = x * kInv360;
+        // Past 32768 turns the 16-bit quotient would wrap and leave x far
+        // outside a turn; the exact remainder is taken there instead.
+        x = turns < kInt16Turns ? x - 360.0 * truncate_int16(turns) : std::fmod(x, 360.0);
+    }
     return x;
+}
+
+double reduce_by_floor(double x) {
+    return x - 360.0 * std::floor(x * kInv360);
 }
 
 double cubic_polynomial(double a0, double a1, double a2, double a3, double t) {
@@ -209,10 +223,11 @@ double solve_kepler_degrees(double e, double mean_anomaly) {
     const double e_degrees = e / kDegToRad;
     double big_e = m;
     double delta;
+    int steps = 0;
     do {
         delta = (m + e_degrees * sin_deg(big_e) - big_e) / (1.0 - e * cos_deg(big_e));
         big_e = big_e + delta;
-    } while (std::fabs(delta) > kKeplerToleranceDegrees);  // also ends on NaN
+    } while (std::fabs(delta) > kKeplerToleranceDegrees && ++steps < kKeplerMaxSteps);
     return big_e;
 }
 

@@ -29,9 +29,14 @@ inline double tan_deg(double x) { return std::tan(x * kDegToRad); }
 double truncate_int16(double x);
 
 // x brought into 0 .. 360 degrees: 360 is added while x < 0; above 360,
-// 360 * truncate_int16(x / 360) is taken off. Exactly 360 stays 360. Good
-// while x / 360 < 32768 (later dates wrap with the 16-bit truncation).
+// 360 * truncate_int16(x / 360) is taken off. Exactly 360 stays 360. From
+// 32768 turns on, where the 16-bit quotient would wrap, the exact
+// remainder is returned instead.
 double reduce_angle(double x);
+
+// x brought into [0, 360) as x - 360 * floor(x / 360), with the stored
+// 1/360 (the reduction of the Moon and phase theories).
+double reduce_by_floor(double x);
 
 // a0 + t * (a1 + t * (a2 + t * a3)).
 double cubic_polynomial(double a0, double a1, double a2, double a3, double t);
@@ -39,7 +44,8 @@ double cubic_polynomial(double a0, double a1, double a2, double a3, double t);
 // Kepler's equation M = E - e sin E by Newton's method in degrees: e
 // eccentricity (< 1), mean_anomaly degrees (reduced first). Returns the
 // eccentric anomaly E in degrees, after the step that brings the
-// correction to 1e-6 degrees or less.
+// correction to 1e-6 degrees or less (or after 100 steps, which only a
+// date far outside the theory needs).
 double solve_kepler_degrees(double e, double mean_anomaly);
 
 // True anomaly in degrees (0 .. 360) from the eccentric anomaly E in
@@ -86,7 +92,8 @@ struct OrbitElements {
     double semi_major_axis; // a, AU
 };
 // planet: BODY_MERCURY .. BODY_NEPTUNE, not BODY_MOON. The semi-major axis
-// is the unperturbed one (Uranus and Neptune get theirs from their series).
+// is Mercury's, Venus's or Mars's; the outer planets' (0 here) come with
+// their perturbations.
 void planet_elements(int planet, double t, OrbitElements *elements);
 
 // Heliocentric ecliptic position, mean equinox of date.
@@ -158,7 +165,7 @@ void heliocentric_to_geocentric(int index, double r, double b, double l, double 
 
 // Kepler's equation by Newton's method in radians: mean anomaly in
 // degrees, eccentricity e. Returns the eccentric anomaly in radians after
-// the step whose correction was 1e-6 or less.
+// the step whose correction was 1e-6 or less (at most 100 steps).
 double solve_kepler_radians(double mean_anomaly_degrees, double e);
 
 // The Moon's age angle (degrees, unreduced) brought into [0, 360) such

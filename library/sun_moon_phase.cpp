@@ -38,21 +38,16 @@ constexpr double kInvMoonSemiMajorAxis = 2.6014500482568984e-06;  // 1 / 384401 
 constexpr double kMoonAngularSize = 0.5181;                  // degrees at the semi-major axis
 constexpr double kSynodicMonth = 29.53058868;                // days
 constexpr double kKeplerToleranceRadians = 1e-06;
-
-// Into [0, 360) by the floor of x / 360.
-double reduce_floor(double x) {
-    return x - 360.0 * std::floor(x * kInv360);
-}
-
-double sin_of(double degrees) { return std::sin(degrees * kDegToRad); }
-double cos_of(double degrees) { return std::cos(degrees * kDegToRad); }
+// A few steps suffice for the Earth's eccentricity; the bound only ends the
+// loop when an absurd date has left the mean anomaly without its fraction.
+constexpr int kKeplerMaxSteps = 100;
 
 }  // namespace
 
 namespace zenamath {
 
 double reduce_age_angle(double age_angle) {
-    const double reduced = reduce_floor(age_angle);
+    const double reduced = reduce_by_floor(age_angle);
     // Just below a whole turn the reduction or the stored 1/360 can round up
     // to a full turn: that is a new Moon, age 0, not a phase of 1.
     return reduced * kInv360 >= 1.0 ? 0.0 : reduced;
@@ -62,10 +57,11 @@ double solve_kepler_radians(double mean_anomaly_degrees, double e) {
     const double m = mean_anomaly_degrees * kDegToRad;
     double big_e = m;
     double delta;
+    int steps = 0;
     do {
         delta = big_e - e * std::sin(big_e) - m;
         big_e = big_e - delta / (1.0 - e * std::cos(big_e));
-    } while (std::fabs(delta) > kKeplerToleranceRadians);  // also ends on NaN
+    } while (std::fabs(delta) > kKeplerToleranceRadians && ++steps < kKeplerMaxSteps);
     return big_e;
 }
 
@@ -81,31 +77,31 @@ extern "C" {
 double PHASE(double jd, double *illuminated_fraction, double *age_days, double *moon_distance_km,
              double *moon_diameter_deg, double *sun_distance_km, double *sun_diameter_deg) {
     const double d = jd - kEpoch1980;
-    const double n = reduce_floor(d * kSunDailyMotion);
-    const double sun_anomaly = reduce_floor(n - kSunAnomalyOffset);
+    const double n = reduce_by_floor(d * kSunDailyMotion);
+    const double sun_anomaly = reduce_by_floor(n - kSunAnomalyOffset);
     const double big_e = solve_kepler_radians(sun_anomaly, kEarthEccentricity);
     const double v = 2.0 * std::atan(std::sqrt(kTrueAnomalyRatio) * std::tan(big_e / 2.0)) * kRadToDeg;
-    const double sun_longitude = reduce_floor(v + kSunPerigeeLongitude);
-    const double distance_factor = (1.0 + kEarthEccentricity * cos_of(v)) * kSunDistanceFactor;
+    const double sun_longitude = reduce_by_floor(v + kSunPerigeeLongitude);
+    const double distance_factor = (1.0 + kEarthEccentricity * cos_deg(v)) * kSunDistanceFactor;
     const double sun_distance = kSunDistanceScale / distance_factor;
     const double sun_diameter = distance_factor * kSunAngularSize;
 
-    const double l = reduce_floor(kMoonDailyMotion * d + kMoonLongitudeAtEpoch);
-    const double mm = reduce_floor(l - kMoonPerigeeDailyMotion * d - kMoonPerigeeAtEpoch);
-    const double evection = kEvection * sin_of(2.0 * (l - sun_longitude) - mm);
-    const double annual = kAnnualEquation * sin_of(sun_anomaly);
-    const double third = kThirdCorrection * sin_of(sun_anomaly);
+    const double l = reduce_by_floor(kMoonDailyMotion * d + kMoonLongitudeAtEpoch);
+    const double mm = reduce_by_floor(l - kMoonPerigeeDailyMotion * d - kMoonPerigeeAtEpoch);
+    const double evection = kEvection * sin_deg(2.0 * (l - sun_longitude) - mm);
+    const double annual = kAnnualEquation * sin_deg(sun_anomaly);
+    const double third = kThirdCorrection * sin_deg(sun_anomaly);
     const double corrected_anomaly = mm + evection - annual - third;
-    const double centre = kCentreEquation * sin_of(corrected_anomaly);
-    const double fourth = kFourthCorrection * sin_of(2.0 * corrected_anomaly);
+    const double centre = kCentreEquation * sin_deg(corrected_anomaly);
+    const double fourth = kFourthCorrection * sin_deg(2.0 * corrected_anomaly);
     const double corrected_longitude = l + evection + centre - annual + fourth;
-    const double variation = kVariation * sin_of(2.0 * (corrected_longitude - sun_longitude));
+    const double variation = kVariation * sin_deg(2.0 * (corrected_longitude - sun_longitude));
     const double true_longitude = corrected_longitude + variation;
 
     const double age_angle = true_longitude - sun_longitude;  // not reduced
-    const double fraction = (1.0 - cos_of(age_angle)) / 2.0;
+    const double fraction = (1.0 - cos_deg(age_angle)) / 2.0;
     const double moon_distance =
-        kMoonSemiLatusRectum / (1.0 + kMoonEccentricity * cos_of(corrected_anomaly + centre));
+        kMoonSemiLatusRectum / (1.0 + kMoonEccentricity * cos_deg(corrected_anomaly + centre));
     const double reduced_age = reduce_age_angle(age_angle);
     const double age = reduced_age * kInv360 * kSynodicMonth;
     const double moon_diameter = kMoonAngularSize / (moon_distance * kInvMoonSemiMajorAxis);

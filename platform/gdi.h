@@ -29,7 +29,10 @@ HGDIOBJ GetStockObject(int index);
 // ---- Device contexts ------------------------------------------------------
 HDC CreateCompatibleDC(HDC dc);  // a memory DC with a 1x1 monochrome bitmap
 BOOL DeleteDC(HDC dc);
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);  // returns the previous object
+// Returns the previous object (nullptr on failure: a bitmap into a window
+// DC, or a bitmap already selected into another DC); a region is copied
+// into the clip as SelectClipRgn does and the region kind is returned.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);  // refuses (FALSE) while selected; stock objects: no-op TRUE
 
 // ---- Bitmaps --------------------------------------------------------------
@@ -131,7 +134,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 int FillRect(HDC dc, const RECT *rect, HBRUSH brush);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
-COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside
+COLORREF GetPixel(HDC dc, int x, int y);  // CLR_INVALID outside the image or the clip
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 constexpr DWORD SRCCOPY = 0x00CC0020;

@@ -11,7 +11,10 @@
 
 // A device context that draws on the given image surface (a window's
 // backing image). The surface is referenced, not copied; DeleteDC (or
-// ReleaseDC through USER) releases the context.
+// ReleaseDC through USER) releases the context. nullptr when the surface
+// is not an image surface. The DC starts with Windows' defaults: black pen,
+// white brush, system font, default palette, black text on an opaque white
+// background, alignment left and top, no clip.
 HDC GdiCreateSurfaceDC(cairo_surface_t *surface);
 
 // The image surface a device context draws on, or nullptr.

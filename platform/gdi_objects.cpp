@@ -259,7 +259,10 @@ BOOL DeleteObject(HGDIOBJ object) {
 // ---- Pens, brushes ----------------------------------------------------------
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    if (style != PS_SOLID && style != PS_DASH && style != PS_DOT && style != PS_NULL) return nullptr;
+    // Windows' styles are 0 to 6; those not named in gdi.h (dash-dot,
+    // dash-dot-dot, inside-frame) are drawn solid.
+    constexpr int kLastPenStyle = 6;
+    if (style < PS_SOLID || style > kLastPenStyle) return nullptr;
     HGDIOBJ o = NewObject(GdiKind::Pen);
     o->pen_style = style;
     o->pen_width = width < 0 ? 0 : width;

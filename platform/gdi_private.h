@@ -93,6 +93,11 @@ struct IconObject {
     std::vector<uint32_t> image;   // 0x00RRGGBB a pixel
 };
 
+// Coordinates are 16-bit on Windows; drawing clamps them to this range so
+// that no argument can make a loop run for long or an int overflow.
+constexpr int kGdiCoordLimit = 32767;
+inline int GdiClampCoord(int v) { return v < -kGdiCoordLimit ? -kGdiCoordLimit : v > kGdiCoordLimit ? kGdiCoordLimit : v; }
+
 // ---- Shared by the modules ------------------------------------------------
 
 // Whether the handle is a live object / DC / icon of ours.

@@ -63,6 +63,10 @@ bool BrushFills(const GdiObject *brush) { return brush && !brush->brush_null; }
 
 // A line from (x0, y0) to (x1, y1) without its end point, Bresenham's steps.
 void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen, uint32_t pixel) {
+    x0 = GdiClampCoord(x0);
+    y0 = GdiClampCoord(y0);
+    x1 = GdiClampCoord(x1);
+    y1 = GdiClampCoord(y1);
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
@@ -86,7 +90,10 @@ void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject 
     }
 }
 
+// Orders and clamps a pair of box edges.
 void Normalise(int *a, int *b) {
+    *a = GdiClampCoord(*a);
+    *b = GdiClampCoord(*b);
     if (*b < *a) std::swap(*a, *b);
 }
 
@@ -175,9 +182,10 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
         const int i = row - r.top;
         return i >= 0 && i < static_cast<int>(r.first.size()) && x >= r.first[i] && x <= r.last[i];
     };
-    for (int i = 0; i < n; ++i) {
+    for (int i = std::max(0, -top); i < std::min(n, t.height - top); ++i) {
         const int y = top + i;
-        for (int x = rows.first[i]; x <= rows.last[i]; ++x) {
+        const int x_end = std::min(rows.last[i], t.width - 1);
+        for (int x = std::max(rows.first[i], 0); x <= x_end; ++x) {
             bool edge;
             if (!outline)
                 edge = false;
@@ -207,10 +215,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     const uint32_t pen = outline ? ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)) : 0;
     if (BrushFills(dc->brush)) {
         const uint32_t brush = ForTarget(t, GdiResolveColour(dc, dc->brush->brush_colour));
-        for (int y = top + pw; y < bottom - pw; ++y) Span(t, y, left + pw, right - pw - 1, brush);
+        for (int y = std::max(top + pw, 0); y < std::min(bottom - pw, t.height); ++y)
+            Span(t, y, left + pw, right - pw - 1, brush);
     }
     if (outline) {
-        for (int y = top; y < bottom; ++y) {
+        for (int y = std::max(top, 0); y < std::min(bottom, t.height); ++y) {
             if (y < top + pw || y >= bottom - pw) {
                 Span(t, y, left, right - 1, pen);
             } else {
@@ -237,7 +246,8 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return 0;
     const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, brush->brush_colour));
-    for (int y = rect->top; y < rect->bottom; ++y) Span(t, y, rect->left, rect->right - 1, pixel);
+    const int top = std::max(rect->top, 0), bottom = std::min(rect->bottom, t.height);
+    for (int y = top; y < bottom; ++y) Span(t, y, std::max(rect->left, 0), std::min(rect->right, t.width) - 1, pixel);
     GdiEndPixels(dc);
     return 1;
 }
@@ -288,80 +298,69 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
         r.flags = rop;
         GdiRecordAdd(dest, r);
     }
+    x = GdiClampCoord(x);
+    y = GdiClampCoord(y);
+    src_x = GdiClampCoord(src_x);
+    src_y = GdiClampCoord(src_y);
+    width = std::min(width, 2 * kGdiCoordLimit);
+    height = std::min(height, 2 * kGdiCoordLimit);
     if (width <= 0 || height <= 0) return TRUE;
-    PixelTarget t;
+    PixelTarget t, s;
     if (!GdiBeginPixels(dest, &t)) return FALSE;
-    if (rop == SRCCOPY && !t.mask && !t.mono && !GdiIsMonochrome(src)) {
-        // The common copy between colour pixels: whole rows at a time, over
-        // the part inside both images.
-        PixelTarget s;
-        if (!GdiBeginPixels(src, &s)) return FALSE;
-        int i0 = 0, j0 = 0, i1 = width, j1 = height;
-        i0 = std::max({i0, -x, -src_x});
-        j0 = std::max({j0, -y, -src_y});
-        i1 = std::min({i1, t.width - x, s.width - src_x});
-        j1 = std::min({j1, t.height - y, s.height - src_y});
-        if (i1 > i0 && j1 > j0) {
-            const size_t row = static_cast<size_t>(i1 - i0);
-            std::vector<uint32_t> copy(row * static_cast<size_t>(j1 - j0));
-            for (int j = j0; j < j1; ++j)
-                std::memcpy(&copy[(j - j0) * row], &At(s, src_x + i0, src_y + j), row * 4);
-            for (int j = j0; j < j1; ++j) {
-                uint32_t *d = &At(t, x + i0, y + j);
-                const uint32_t *from = &copy[(j - j0) * row];
-                for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
-            }
-        }
-        GdiEndPixels(dest);
-        return TRUE;
-    }
-    // The source rectangle, read first (source and destination may be one
-    // surface); pixels outside the source keep the destination as it is.
-    std::vector<uint32_t> source;
-    std::vector<uint8_t> source_valid;
+    if (uses_source && !GdiBeginPixels(src, &s)) return FALSE;
+    // The part of the rectangle inside the destination and, when the
+    // operation reads it, the source: pixels with no source stay as they are.
+    int i0 = std::max(0, -x), j0 = std::max(0, -y);
+    int i1 = std::min(width, t.width - x), j1 = std::min(height, t.height - y);
     if (uses_source) {
-        PixelTarget s;
-        if (!GdiBeginPixels(src, &s)) return FALSE;
-        const bool mono_to_colour = s.mono && !t.mono;
-        const bool colour_to_mono = !s.mono && t.mono;
+        i0 = std::max(i0, -src_x);
+        j0 = std::max(j0, -src_y);
+        i1 = std::min(i1, s.width - src_x);
+        j1 = std::min(j1, s.height - src_y);
+    }
+    if (i1 <= i0 || j1 <= j0) return TRUE;
+    const size_t row = static_cast<size_t>(i1 - i0);
+    // The source is read first: source and destination may be one image.
+    std::vector<uint32_t> source;
+    if (uses_source) {
+        source.resize(row * static_cast<size_t>(j1 - j0));
+        for (int j = j0; j < j1; ++j)
+            std::memcpy(&source[static_cast<size_t>(j - j0) * row], &At(s, src_x + i0, src_y + j), row * 4);
+        // Monochrome to colour: white is the background colour, black the
+        // text colour; colour to monochrome: the source's background colour
+        // is white, the rest black.
         const uint32_t fore = GdiResolveColour(dest, dest->text_colour);
         const uint32_t back = GdiResolveColour(dest, dest->bk_colour);
         const uint32_t src_back = GdiResolveColour(src, src->bk_colour);
-        source.resize(static_cast<size_t>(width) * height);
-        source_valid.resize(source.size());
-        for (int j = 0; j < height; ++j)
-            for (int i = 0; i < width; ++i) {
-                const int sx = src_x + i, sy = src_y + j;
-                const size_t k = static_cast<size_t>(j) * width + i;
-                if (sx < 0 || sy < 0 || sx >= s.width || sy >= s.height) continue;
-                uint32_t p = At(s, sx, sy) & 0xFFFFFF;
-                // Monochrome to colour: white is the background colour,
-                // black the text colour; colour to monochrome: the source's
-                // background colour is white, the rest black.
-                if (mono_to_colour) p = p ? back : fore;
-                if (colour_to_mono) p = p == src_back ? 0xFFFFFF : 0;
-                source[k] = p;
-                source_valid[k] = 1;
-            }
+        for (uint32_t &p : source) {
+            p &= 0xFFFFFF;
+            if (s.mono && !t.mono) p = p ? back : fore;
+            if (!s.mono && t.mono) p = p == src_back ? 0xFFFFFF : 0;
+        }
     }
     const uint32_t pattern =
         uses_pattern && BrushFills(dest->brush) ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour)) : 0;
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
+    for (int j = j0; j < j1; ++j) {
+        const uint32_t *from = uses_source ? &source[static_cast<size_t>(j - j0) * row] : nullptr;
+        if (rop == SRCCOPY && !t.mask && !t.mono) {  // the common copy, a row at a time
+            uint32_t *d = &At(t, x + i0, y + j);
+            for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
+            continue;
+        }
+        for (int i = i0; i < i1; ++i) {
             const int dx = x + i, dy = y + j;
-            if (!MayDraw(t, dx, dy)) continue;
-            const size_t k = static_cast<size_t>(j) * width + i;
-            if (uses_source && !source_valid[k]) continue;
+            if (t.mask && !t.mask[static_cast<size_t>(dy) * t.width + dx]) continue;
             uint32_t &d = At(t, dx, dy);
             uint32_t out;
             switch (rop) {
-            case SRCCOPY: out = source[k]; break;
+            case SRCCOPY: out = from[i - i0]; break;
             case BLACKNESS: out = 0; break;
             case WHITENESS: out = 0xFFFFFF; break;
-            default: out = Rop3(index, pattern, uses_source ? source[k] : 0, d & 0xFFFFFF); break;
+            default: out = Rop3(index, pattern, from ? from[i - i0] : 0, d & 0xFFFFFF); break;
             }
             d = 0xFF000000u | ForTarget(t, out);
         }
+    }
     GdiEndPixels(dest);
     return TRUE;
 }
@@ -378,6 +377,8 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
         r.icon = icon;
         GdiRecordAdd(dc, r);
     }
+    x = GdiClampCoord(x);
+    y = GdiClampCoord(y);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     for (int j = 0; j < icon->height; ++j)

@@ -37,6 +37,13 @@ const std::vector<GdiRecord> &GdiRecords() { return g_records; }
 
 void GdiClearRecords() { g_records.clear(); }
 
+std::vector<GdiRecord> GdiRecordsOf(GdiOp op) {
+    std::vector<GdiRecord> out;
+    for (const GdiRecord &r : g_records)
+        if (r.op == op) out.push_back(r);
+    return out;
+}
+
 bool GdiRecordingOn(HDC dc) { return g_record_all || dc->recording; }
 
 void GdiRecordAdd(HDC dc, GdiRecord record) {

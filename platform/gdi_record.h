@@ -72,6 +72,8 @@ void GdiRecordDC(HDC dc, bool on);
 // The log so far, in call order.
 const std::vector<GdiRecord> &GdiRecords();
 void GdiClearRecords();
+// The records of one kind of call, in call order.
+std::vector<GdiRecord> GdiRecordsOf(GdiOp op);
 
 // A readable one-line form of a record, for test failure messages.
 std::string GdiRecordText(const GdiRecord &record);

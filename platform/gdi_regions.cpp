@@ -40,6 +40,10 @@ EllipseRows GdiEllipseRows(int left, int top, int right, int bottom) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    left = GdiClampCoord(left);
+    top = GdiClampCoord(top);
+    right = GdiClampCoord(right);
+    bottom = GdiClampCoord(bottom);
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
@@ -58,6 +62,10 @@ HRGN CreateEllipticRgnIndirect(const RECT *rect) {
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    left = GdiClampCoord(left);
+    top = GdiClampCoord(top);
+    right = GdiClampCoord(right);
+    bottom = GdiClampCoord(bottom);
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     const cairo_rectangle_int_t r{left, top, right - left, bottom - top};

@@ -11,6 +11,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -338,8 +339,9 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  BYTE underline, BYTE strike_out, BYTE char_set, BYTE, BYTE, BYTE, BYTE pitch_and_family,
                  const char *face_name) {
     GdiFont f;
-    f.height = height;
-    f.width = width < 0 ? -width : width;
+    // Sizes are 16-bit values on Windows.
+    f.height = GdiClampCoord(height);
+    f.width = std::abs(GdiClampCoord(width));
     f.escapement = escapement;
     f.orientation = orientation;
     f.weight = weight <= 0 ? FW_NORMAL : weight;

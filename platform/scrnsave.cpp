@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <strings.h>
 
 #include "gdi.h"
+#include "gdi_internal.h"
 #include "kernel.h"
 #include "user_internal.h"
 
@@ -154,7 +156,24 @@ bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
     return true;
 }
 
+namespace {
+int RunCommandLine(int argc, char **argv);
+}
+
+// With ZENARA_GDI_CHECK set, reports the GDI objects that were never
+// deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv) {
+    const int status = RunCommandLine(argc, argv);
+    if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
+        const std::string live = GdiDescribeLiveObjects();
+        if (!live.empty()) std::fprintf(stderr, "zenaview: GDI objects never deleted: %s\n", live.c_str());
+    }
+    return status;
+}
+
+namespace {
+
+int RunCommandLine(int argc, char **argv) {
     const char *arg = argc > 1 ? argv[1] : "";
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return Usage(stdout);
     if (std::strcmp(arg, "--version") == 0) {
@@ -192,6 +211,8 @@ int ScreenSaverMain(int argc, char **argv) {
     if (ArgIs(arg, "/s", "-s", "s")) return SaveScreen();
     return Configure(ArgIs(arg, "/c", "-c", "c"));
 }
+
+}  // namespace
 
 HWND CreateScreenSaverWindow() {
     int width = 0, height = 0;

@@ -8,8 +8,9 @@ zenaview=$1
 setup_work
 unset DISPLAY WAYLAND_DISPLAY
 
-"$zenaview" --render "$WORK/sky.png" --size 640x480 --at 2026-12-22T21:30:00Z 2>"$WORK/err" \
+ZENARA_GDI_CHECK=1 "$zenaview" --render "$WORK/sky.png" --size 640x480 --at 2026-12-22T21:30:00Z 2>"$WORK/err" \
   || fail "render failed: $(cat "$WORK/err")"
+[ ! -s "$WORK/err" ] || fail "render printed: $(cat "$WORK/err")"
 [ "$(png_size "$WORK/sky.png")" = "640x480" ] || fail "size $(png_size "$WORK/sky.png")"
 
 "$zenaview" --render "$WORK/default.png" --at 2000-01-01T12:00:00Z || fail "default size render failed"
@@ -31,6 +32,14 @@ done
 status=$?
 [ "$status" -ne 0 ] || fail "/s without a display succeeded"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "/s without a display printed: $(cat "$WORK/err")"
+
+# Anything else configures; with no display that is one clear line, no crash.
+for arg in /c -C c --bogus "" "/s/x"; do
+  "$zenaview" "$arg" >/dev/null 2>"$WORK/err"
+  status=$?
+  [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "'$arg' gave status $status"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$arg' printed: $(cat "$WORK/err")"
+done
 
 "$zenaview" --help | grep -q -- '--render' || fail "--help"
 "$zenaview" --version | grep -q 'zenaview' || fail "--version"

@@ -11,7 +11,7 @@ start_xvfb 1280x1024
 # The pointer stays where the server put it (the middle of the screen) until
 # the saver's window is up; the saver measures moves from there.
 start_saver() {
-  "$zenaview" /s >"$WORK/out" 2>&1 &
+  ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
   xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
   sleep 2.5   # the first map comes about a second after the start
@@ -27,6 +27,7 @@ xwd -root -silent >"$WORK/root.xwd" || fail "no screenshot"
 xdotool key space
 wait_exit "$APP_PID" 1
 [ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver with status 0 ($EXIT_STATUS)"
+! grep -q 'never deleted' "$WORK/out" || fail "$(cat "$WORK/out")"
 APP_PID=
 
 # A move of 2 pixels keeps it running; one of 5 pixels ends it.

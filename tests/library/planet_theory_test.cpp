@@ -54,8 +54,11 @@ TEST(PlanetTheory, TruncateInt16KeepsTheLowSixteenBits) {
     for (const ValueCase &c : cases) {
         EXPECT_EQ(truncate_int16(c.input), c.expected) << c.what;
     }
-    // Past 360 x 32768 degrees the reduction wraps with the 16-bit quotient.
-    EXPECT_NEAR(reduce_angle(360.0 * 32768.0 + 10.0), 360.0 * 65536.0 + 10.0, 1e-6);
+    // Within 32768 turns the quotient is truncated; past them the 16-bit
+    // quotient would wrap, and the exact remainder is taken instead.
+    EXPECT_NEAR(reduce_angle(360.0 * 32767.0 + 10.0), 10.0, 1e-6);
+    EXPECT_NEAR(reduce_angle(360.0 * 32768.0 + 10.0), 10.0, 1e-6);
+    EXPECT_NEAR(reduce_angle(4.0e12 + 7.25), std::fmod(4.0e12 + 7.25, 360.0), 1e-9);
 }
 
 TEST(PlanetTheory, CubicPolynomial) {
@@ -77,6 +80,8 @@ TEST(PlanetTheory, KeplerInDegrees) {
         }
     }
     EXPECT_TRUE(std::isnan(solve_kepler_degrees(0.05, NAN))) << "NaN ends the iteration";
+    // An eccentricity past 1 (a date far outside the theory) still ends.
+    EXPECT_FALSE(std::isinf(solve_kepler_degrees(-22.0, 200.0)));
 }
 
 TEST(PlanetTheory, KeplerInRadians) {
@@ -84,6 +89,8 @@ TEST(PlanetTheory, KeplerInRadians) {
     EXPECT_NEAR(solve_kepler_radians(180.0, 0.016718), kPi, 1e-12);
     EXPECT_NEAR(solve_kepler_radians(90.0, 0.016718), 1.587512, 1e-6);
     EXPECT_TRUE(std::isnan(solve_kepler_radians(NAN, 0.016718)));
+    // A mean anomaly without a fraction left (an absurd date) still ends.
+    EXPECT_TRUE(std::isfinite(solve_kepler_radians(1e300, 0.016718)));
 }
 
 TEST(PlanetTheory, TrueAnomaly) {

@@ -18,6 +18,13 @@ constexpr unsigned char kFill = 0xA5;  // bytes of a table no call has written
 
 void fill(PlanetRecord *table) { std::memset(table, kFill, sizeof(PlanetRecord) * BODY_COUNT); }
 
+// A filled table after one PLANETS call, and the Sun values of that date.
+void table_and_sun(double jd, PlanetRecord *table, SunPosition *sun) {
+    fill(table);
+    PLANETS(jd, -1, table);
+    sun_position(centuries_since_1900(jd), sun);
+}
+
 bool untouched(const double *field) {
     unsigned char bytes[sizeof(double)];
     std::memcpy(bytes, field, sizeof bytes);
@@ -97,10 +104,8 @@ TEST(Planets, SunRecord) {
     const double dates[] = {2415020.0, 2440000.5, 2451545.0, 2460676.5, 2488069.0};
     for (double jd : dates) {
         PlanetRecord table[BODY_COUNT];
-        fill(table);
-        PLANETS(jd, -1, table);
         SunPosition sun;
-        sun_position(centuries_since_1900(jd), &sun);
+        table_and_sun(jd, table, &sun);
         const PlanetRecord &s = table[BODY_SUN];
         EXPECT_EQ(s.helio_longitude, sun.true_longitude) << jd << ": the true, not apparent, longitude";
         EXPECT_EQ(s.helio_latitude, 0.0) << jd;
@@ -114,10 +119,8 @@ TEST(Planets, PlutoOutsideItsWindow) {
     const double outside[] = {2409542.5, 2400000.5, 2488070.0, 2500000.5};
     for (double jd : outside) {
         PlanetRecord table[BODY_COUNT];
-        fill(table);
-        PLANETS(jd, -1, table);
         SunPosition sun;
-        sun_position(centuries_since_1900(jd), &sun);
+        table_and_sun(jd, table, &sun);
         const double lam = sun.true_longitude * kDegToRad;
         const double eps = sun.apparent_obliquity * kDegToRad;
         double ra = std::atan2(std::sin(lam) * std::cos(eps), std::cos(lam)) / kDegToRad;
@@ -169,6 +172,19 @@ TEST(Planets, PlacesStayInRange) {
                 ASSERT_GT(r.earth_distance, 0.0) << "body " << i << " at " << jd;
             }
         }
+    }
+}
+
+TEST(Planets, DatesFarOutsideTheTheoryStillReturn) {
+    // No result is promised here, only that every call comes back.
+    const double dates[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300, 1e12, -1e12, 1e9};
+    for (double jd : dates) {
+        PlanetRecord table[BODY_COUNT] = {};
+        PLANETS(jd, -1, table);
+        double fraction, age, moon_km, moon_deg, sun_km, sun_deg, longitude, latitude;
+        PHASE(jd, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg);
+        HIGHMOON(jd, &longitude, &latitude);
+        SUCCEED() << jd;
     }
 }
 

@@ -461,6 +461,31 @@ TEST(GdiBlt, MonochromeSourceTakesTheTextAndBackgroundColours) {
     DeleteObject(mono);
 }
 
+TEST(GdiShapes, FarCoordinatesAreClampedAndDrawQuickly) {
+    Canvas c(16, 16);
+    HGDIOBJ old_pen = SelectNewPen(c.dc, PS_SOLID, 0, kWhite);
+    MoveTo(c.dc, -2000000000, 3);
+    LineTo(c.dc, 2000000000, 3);
+    EXPECT_EQ(c.At(0, 3), kWhite);
+    EXPECT_EQ(c.At(15, 3), kWhite);
+    HBRUSH red = CreateSolidBrush(kRed);
+    HGDIOBJ old_brush = SelectObject(c.dc, red);
+    Ellipse(c.dc, -2000000000, -2000000000, 2000000000, 2000000000);
+    EXPECT_EQ(c.At(8, 8), kRed);
+    const RECT huge{-2000000000, -2000000000, 2000000000, 2000000000};
+    FillRect(c.dc, &huge, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(c.At(15, 15), kWhite);
+    BitBlt(c.dc, -2000000000, -2000000000, 2000000000, 2000000000, nullptr, 0, 0, BLACKNESS);
+    BitBlt(c.dc, 0, 0, 2000000000, 2000000000, nullptr, 0, 0, BLACKNESS);
+    EXPECT_EQ(c.At(15, 15), kBlack);
+    HRGN r = CreateEllipticRgn(-2000000000, 0, 2000000000, 16);
+    EXPECT_NE(r, nullptr);
+    DeleteObject(r);
+    SelectObject(c.dc, old_brush);
+    DeleteObject(red);
+    DeleteSelectedPen(c.dc, old_pen);
+}
+
 TEST(GdiPixels, SetPixelGetPixelAndPaletteRelativeColours) {
     Canvas c(4, 4);
     EXPECT_EQ(SetPixel(c.dc, 1, 1, RGB(10, 20, 30)), RGB(10, 20, 30));
@@ -909,6 +934,7 @@ TEST(GdiRecording, AllDCsIncludesContextsMadeLater) {
     }
     GdiRecordAllDCs(false);
     ASSERT_EQ(GdiRecords().size(), 2u);
+    EXPECT_EQ(GdiRecordsOf(GdiOp::MoveTo).size(), 1u);
     EXPECT_EQ(GdiRecords()[0].op, GdiOp::FillRect);
     EXPECT_EQ(GdiRecords()[1].op, GdiOp::MoveTo);
     GdiClearRecords();
@@ -949,6 +975,18 @@ TEST(GdiPicture, AWholeSceneLooksRight) {
     SetBkColor(c.dc, kBlack);
     RECT top{0, 0, 200, 200};
     DrawText(c.dc, "9:05:09 PM", -1, &top, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOCLIP);
+    SetBkMode(c.dc, TRANSPARENT);
+    SetTextColor(c.dc, RGB(255, 128, 128));
+    SetTextAlign(c.dc, TA_LEFT | TA_BASELINE);
+    HFONT greek = MakeFont(15, 0, SYMBOL_CHARSET, "Symbol");
+    HFONT latin = MakeFont(15);
+    old_font = SelectObject(c.dc, greek);
+    TextOut(c.dc, 4, 196, "abgdeW", 6);
+    SelectObject(c.dc, latin);
+    TextOut(c.dc, 70, 196, "15\xB0 \x80 caf\xE9 \x93M31\x94", 16);
+    SelectObject(c.dc, old_font);
+    DeleteObject(greek);
+    DeleteObject(latin);
     c.WritePng("gdi_scene.png");
     EXPECT_EQ(c.At(100, 30), RGB(0, 0, 255));   // circle top
     EXPECT_EQ(c.At(100, 170), RGB(0, 0, 255));  // circle bottom

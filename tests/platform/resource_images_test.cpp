@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gdi.h"
 #include "kernel.h"
+#include "user.h"
 #include "resource_images.h"
 
 namespace {
@@ -190,6 +192,47 @@ TEST(ResourceImages, MoonPictureIsAGreyDiscAroundColumn16Row14WithItsMarker) {
     EXPECT_EQ(At(moon, 20, 14), kRed) << "the red marker pixel";
     EXPECT_EQ(At(moon, 21, 14), kLightGrey) << "the colour that replaces the marker";
     EXPECT_GT(lit, 550);
+}
+
+TEST(ResourceImages, LoadIconAndLoadBitmapMakeGdiObjects) {
+    const int base = GdiLiveObjectCount();
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateCompatibleBitmap(nullptr, 64, 64);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT all = {0, 0, 64, 64};
+    FillRect(dc, &all, blue);
+
+    HICON dot = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(1753));  // 3 x 3, 15-17
+    ASSERT_NE(dot, nullptr);
+    EXPECT_TRUE(DrawIcon(dc, 10, 20, dot));
+    EXPECT_EQ(GetPixel(dc, 10 + 16, 20 + 16), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 10 + 15, 20 + 17), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 10 + 14, 20 + 16), RGB(0, 0, 255)) << "transparent around the dot";
+    EXPECT_EQ(GetPixel(dc, 10, 20), RGB(0, 0, 255));
+    EXPECT_EQ(LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(1750)), nullptr);
+    EXPECT_EQ(LoadIcon(GetProgramInstance(), "moonicon"), nullptr) << "a bitmap is no icon";
+
+    HBITMAP moon = LoadBitmap(GetProgramInstance(), "moonicon");
+    ASSERT_NE(moon, nullptr);
+    BITMAP bm;
+    ASSERT_EQ(GetObject(moon, sizeof bm, &bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 32);
+    EXPECT_EQ(bm.bmHeight, 32);
+    EXPECT_EQ(bm.bmBitsPixel, 4);
+    SelectObject(dc, moon);
+    EXPECT_EQ(GetPixel(dc, 20, 14), RGB(255, 0, 0)) << "the red marker";
+    EXPECT_EQ(GetPixel(dc, 21, 14), RGB(192, 192, 192));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(LoadBitmap(GetProgramInstance(), "nosuchbitmap"), nullptr);
+
+    SelectObject(dc, old);
+    DeleteObject(moon);
+    DestroyIcon(dot);
+    DeleteObject(blue);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    EXPECT_EQ(GdiLiveObjectCount(), base);
 }
 
 }  // namespace

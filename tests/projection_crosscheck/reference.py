@@ -328,11 +328,11 @@ def projection_cases(chk, rng):
             maps.append((w, h, left, top, 2, 1 if lat >= 0.0 else 0, rng.uniform(0.0, 360.0), lat, 90.0))
     for field, lat in WIDE_AND_NARROW:
         maps.append((500, 500, 10, 10, 2, 1 if lat >= 0.0 else 0, rng.uniform(0.0, 360.0), lat, field))
-    for spec in maps:
-        ints = " ".join(str(v) for v in spec[:6])
-        reals = " ".join(hexf(v) for v in spec[6:])
-        where = f"map {spec}"
-        chk.add(f"I {ints} {reals}", where, "init", init_xform(m, *spec))
+    for layout in maps:
+        ints = " ".join(str(v) for v in layout[:6])
+        reals = " ".join(hexf(v) for v in layout[6:])
+        where = f"map {layout}"
+        chk.add(f"I {ints} {reals}", where, "init", init_xform(m, *layout))
         for _ in range(POINTS_PER_MAP):
             dec, ra = random_position(rng)
             chk.add(f"X {hexf(dec)} {hexf(ra)}", f"{where} XFORM({dec!r}, {ra!r})", "xform",
@@ -353,20 +353,34 @@ def projection_cases(chk, rng):
                         " ".join(str(v) for v in pixels) + f" {depth}",
                         f"{where} DRAWCURVELINE{tuple(ends + pixels)} depth {depth}", "curve", calls)
     # Refused records keep the previous map.
-    for spec in [(400, 400, 20, 20, 2, 1, 10.0, 5.0, 0.0), (400, 0, 20, 20, 2, 1, 10.0, 5.0, 90.0),
+    for layout in [(400, 400, 20, 20, 2, 1, 10.0, 5.0, 0.0), (400, 0, 20, 20, 2, 1, 10.0, 5.0, 90.0),
                  (400, 400, 20, 20, 2, 1, 10.0, 5.0, -5.0)]:
-        ints = " ".join(str(v) for v in spec[:6])
-        reals = " ".join(hexf(v) for v in spec[6:])
-        chk.add(f"I {ints} {reals}", f"refused map {spec}", "init", init_xform(m, *spec))
+        ints = " ".join(str(v) for v in layout[:6])
+        reals = " ".join(hexf(v) for v in layout[6:])
+        chk.add(f"I {ints} {reals}", f"refused map {layout}", "init", init_xform(m, *layout))
         dec, ra = random_position(rng)
         chk.add(f"X {hexf(dec)} {hexf(ra)}", f"after refused map XFORM({dec!r}, {ra!r})", "xform",
                 xform(m, dec, ra))
     # A kind other than 2 silences the projection.
-    spec = (400, 400, 20, 20, 3, 1, 10.0, 5.0, 90.0)
-    chk.add("I " + " ".join(str(v) for v in spec[:6]) + " " + " ".join(hexf(v) for v in spec[6:]),
-            f"map {spec}", "init", init_xform(m, *spec))
+    layout = (400, 400, 20, 20, 3, 1, 10.0, 5.0, 90.0)
+    chk.add("I " + " ".join(str(v) for v in layout[:6]) + " " + " ".join(hexf(v) for v in layout[6:]),
+            f"map {layout}", "init", init_xform(m, *layout))
     chk.add("X 0x0p+0 0x0p+0", "kind 3 XFORM", "xform", xform(m, 0.0, 0.0))
     chk.add("C 0x0p+0 0x0p+0 0x1p+0 0x1p+0", "kind 3 CLIPR_XFORM", "clip", clip(m, 0.0, 0.0, 1.0, 1.0))
+
+
+def state_at_load_cases(chk):
+    """The first calls of the driver's process: the library's state is zero."""
+    m = Map()
+    chk.add("X 0x0p+0 0x0p+0", "XFORM before any INITXFORM", "xform", xform(m, 0.0, 0.0))
+    chk.add("C 0x0p+0 0x0p+0 0x1p+0 0x1p+0", "CLIPR_XFORM before any INITXFORM", "clip",
+            clip(m, 0.0, 0.0, 1.0, 1.0))
+    calls = []
+    curve(m, 0.0, 40.0, 0.0, 160.0, 350, 275, 90, 275, 0, calls)
+    chk.add("D 0x0p+0 0x1.4p+5 0x0p+0 0x1.4p+7 350 275 90 275 0",
+            "DRAWCURVELINE before any INITXFORM", "curve", calls)
+    chk.add(f"Q {hexf(200.0)} {hexf(-30.0)}", "PRECESSOBJECT before any DEFINEPRECESSION",
+            "angles", (-160.0, -30.0))
 
 
 def astronomy_cases(chk, rng):
@@ -401,6 +415,7 @@ def main():
     rng = random.Random(20261222)
     chk = Checker()
     chk.compare_ok = lambda what, want, got: None if got == ["ok"] else chk.fail(what, "ok", got)
+    state_at_load_cases(chk)
     astronomy_cases(chk, rng)
     projection_cases(chk, rng)
     if not chk.run(sys.argv[1]):

@@ -180,11 +180,16 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
     EXPECT_EQ(first.pm_dec, 699);
     EXPECT_STREQ(first.name, "Rigil Kentaurus");
 
+    // The four leaders, with their spectral codes along the sequence
+    // (O0 1, B0 11, A0 21, F0 31, G0 41, K0 51, M0 61, plus the subclass):
+    // G2 V, K1.5 III, F0 II, A1 V.
     const char *leaders[4] = {"Rigil Kentaurus", "Arcturus", "Canopus", "Sirius"};
     const uint16_t leader_codes[4] = {149, 146, 78, 4};
+    const uint8_t leader_spectra[4] = {43, 52, 31, 22};
     for (int i = 0; i < 4; ++i) {
         EXPECT_STREQ(records[i].name, leaders[i]);
         EXPECT_EQ(records[i].magnitude_code, leader_codes[i]);
+        EXPECT_EQ(records[i].spectral_code, leader_spectra[i]);
     }
 
     int names = 0, designations = 0, motions = 0, last_flags = 0;

@@ -105,7 +105,7 @@ struct HandObject {
     double ra, dec;                  // degrees, used when the source has none
     double magnitude;
     const char *code;
-    const char *size;
+    const char *size;                // arc minutes; "" keeps the source's
     const char *note;
 };
 const HandObject kHandObjects[] = {
@@ -394,6 +394,7 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
                 if (Text(f["properties"]["desig"]) == h.source_designation) {
                     o.ra = Number(f["geometry"]["coordinates"][0]);
                     o.dec = Number(f["geometry"]["coordinates"][1]);
+                    o.size = Text(f["properties"]["dim"]);
                     found = true;
                     break;
                 }
@@ -405,7 +406,7 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
         }
         o.magnitude = h.magnitude;
         o.code = h.code;
-        o.size = h.size;
+        if (h.size[0] != '\0') o.size = h.size;
         o.note = Note(h.note);
         objects.push_back(o);
     }
