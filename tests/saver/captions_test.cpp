@@ -210,6 +210,36 @@ TEST_F(CaptionFixture, TheZoneNameFollowsDaylightTime) {
     }
 }
 
+TEST_F(CaptionFixture, LiveCaptionsAtMostOnceASecondOnTheWindowContext) {
+    setenv("TZ", "UTC", 1);
+    InitTimeZone();
+    Canvas window;
+    UseFakeClock(1784142000);  // 2026-07-15 19:00:00 UT
+    g_saver.caption_dc = window.dc;
+    g_saver.caption_rect = RECT{10, 20, 410, 420};
+    g_saver.caption_time = GetCalendarTime();
+    g_saver.outline_colour = RGB(128, 0, 0);
+    GdiRecordDC(window.dc, true);
+    GdiClearRecords();
+    UpdateLiveCaptions();  // the same second as the drawing's start
+    AdvanceFakeClock(999);
+    UpdateLiveCaptions();
+    EXPECT_TRUE(GdiRecords().empty());
+    AdvanceFakeClock(1);
+    UpdateLiveCaptions();
+    UpdateLiveCaptions();
+    AdvanceFakeClock(2500);
+    UpdateLiveCaptions();
+    GdiRecordDC(window.dc, false);
+    ASSERT_EQ(GdiRecords().size(), 4u) << "two seconds drawn, two texts each";
+    EXPECT_EQ(GdiRecords()[0].text, "7:00:01 PM UTC Wed 7/15/26   ");
+    EXPECT_EQ(GdiRecords()[2].text, "7:00:03 PM UTC Wed 7/15/26   ");
+    EXPECT_EQ(GdiRecords()[3].colour, RGB(128, 0, 0));
+    EXPECT_EQ(GdiRecords()[3].rect.left, 10);
+    EXPECT_EQ(g_saver.caption_time, 1784142003);
+    g_saver = SaverState{};
+}
+
 TEST_F(CaptionFixture, LoadTextUsesARingOfTenBuffers) {
     const char *first = LoadText(16);
     EXPECT_STREQ(first, "Sun");
