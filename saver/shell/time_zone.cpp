@@ -55,6 +55,8 @@ bool TimeZoneMissing() { return g_tz.missing; }
 
 void SetSystemZoneFile(const char *path) { g_tz.system_zone_file = path; }
 
+void ForgetTimeZoneSetUp() { g_tz.we_set_tz = false; }
+
 extern "C" BOOL NOTZDLG(HWND, UINT message, WPARAM, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:

@@ -10,6 +10,7 @@
 
 #include "config_folder.h"
 #include "gdi_record.h"
+#include "scoped_time_zone.h"
 #include "time_zone.h"
 #include "zenara.h"
 
@@ -34,22 +35,12 @@ struct Canvas {
 // international settings, restored afterwards.
 struct CaptionFixture : ::testing::Test {
     ScopedConfigFolder config;
-    std::string saved_tz;
-    bool had_tz = false;
+    ScopedTimeZone restore_zone;
     void SetUp() override {
-        if (const char *tz = std::getenv("TZ")) {
-            saved_tz = tz;
-            had_tz = true;
-        }
         setenv("LC_ALL", "C", 1);
         LoadIntlSettings();
     }
     void TearDown() override {
-        if (had_tz)
-            setenv("TZ", saved_tz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
         unsetenv("LC_ALL");
         LoadIntlSettings();
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi_record.h"
+#include "scoped_time_zone.h"
 #include "scrnsave.h"
 #include "time_zone.h"
 #include "user_internal.h"
@@ -20,32 +21,16 @@ constexpr int64_t kJulyNoonPacific = 1784142000;
 constexpr const char *kNoZoneFile = "/nonexistent/localtime";
 
 struct NoticeFixture : ::testing::Test {
-    std::string saved_tz;
-    bool had_tz = false;
+    ScopedTimeZone restore_zone;
     HWND saver = nullptr;
 
-    void SetUp() override {
-        if (const char *tz = std::getenv("TZ")) {
-            saved_tz = tz;
-            had_tz = true;
-        }
-    }
     void TearDown() override {
         if (IsWindow(saver)) DestroyWindow(saver);
         ResetUser();
-        if (had_tz)
-            setenv("TZ", saved_tz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        SetSystemZoneFile("/etc/localtime");
-        tzset();
     }
     // tz nullptr: TZ unset. system_zone: whether a system zone file exists.
     void Start(const char *tz, bool system_zone, int64_t start = kJulyNoonPacific - 30) {
-        if (tz == nullptr)
-            unsetenv("TZ");
-        else
-            setenv("TZ", tz, 1);
+        SetTz(tz);
         SetSystemZoneFile(system_zone ? "/etc/localtime" : kNoZoneFile);
         ResetUser();
         ResetSaverWindowState();

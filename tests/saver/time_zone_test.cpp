@@ -6,38 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "scoped_time_zone.h"
 #include "time_zone.h"
 
 namespace {
-
-// TZ and the system zone file as a test sets them, restored afterwards.
-struct ScopedTimeZone {
-    std::string saved;
-    bool had = false;
-    ScopedTimeZone() {
-        if (const char *tz = std::getenv("TZ")) {
-            saved = tz;
-            had = true;
-        }
-    }
-    ~ScopedTimeZone() {
-        if (had)
-            setenv("TZ", saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        SetSystemZoneFile("/etc/localtime");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone &) = delete;
-    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
-};
-
-void SetTz(const char *value) {
-    if (value == nullptr)
-        unsetenv("TZ");
-    else
-        setenv("TZ", value, 1);
-}
 
 // Local time of a UT moment: "HH:MM ZONE" and the daylight flag.
 std::string Local(int year, int month, int day, int hour, int minute) {
