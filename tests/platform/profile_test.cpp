@@ -331,6 +331,26 @@ TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
     }
 }
 
+TEST(ProfileIntl, AnyFormatTextIsReadWithoutHarm) {
+    const char *pieces[] = {"%", "%%", "%d", "%m", "%Y", "%H", "%I", "%p", "%r", "%T", "%D",
+                            "%-", "%_0^#", "%E", "%O", "%10", "/", ".", " ", "\xc3", "\xa9",
+                            "\xe5\xb9\xb4", "\x01", "\n"};
+    std::mt19937 random(1159);
+    auto junk = [&] {
+        std::string s;
+        for (int n = static_cast<int>(random() % 10); n > 0; --n)
+            s += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        return s;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        const LocaleIntl i = IntlFromLocaleFormats(junk(), junk(), junk(), junk(), junk(),
+                                                   random() % 2 == 0);
+        EXPECT_TRUE(!i.has_date_order || (i.date_order >= 0 && i.date_order <= 2));
+        EXPECT_TRUE(!i.has_clock || i.clock_24h == 0 || i.clock_24h == 1);
+        EXPECT_TRUE(!i.has_time_separator || (i.time_separator >= ' ' && i.time_separator < 127));
+    }
+}
+
 // LC_ALL, LC_TIME and LANG set for one test, restored afterwards.
 struct ScopedLocaleEnvironment {
     std::vector<std::pair<std::string, std::string>> saved;

@@ -2,7 +2,9 @@
 // the zone names come from the broken-down local time.
 #include <cstdlib>
 #include <ctime>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,30 @@ TEST(TimeZone, DaylightTimeFollowsTheRealRules) {
     for (const Case &c : cases)
         EXPECT_EQ(Local(c.year, c.month, c.day, c.hour, 0), c.want)
             << c.year << "-" << c.month << "-" << c.day << " " << c.hour << "h UT";
+}
+
+TEST(TimeZone, JunkZonesAreTheCLibrarysAffair) {
+    ScopedTimeZone restore;
+    const std::string long_name(100000, 'A');
+    std::vector<std::string> zones = {
+        "X", "PST", "PST8PDT,M13.9.9", "::::", ":/etc/passwd", "../../../../etc/hostname",
+        "ABC-99:99:99XYZ", "<+0330>-3:30", "UTC+25", "\xff\xfe", long_name, long_name + "8"};
+    std::mt19937 random(7211);
+    const char alphabet[] = "ABCpdt0123456789+-:,.M/J<>";
+    for (int i = 0; i < 300; ++i) {
+        std::string z;
+        for (int n = static_cast<int>(random() % 24); n > 0; --n)
+            z += alphabet[random() % (sizeof alphabet - 1)];
+        zones.push_back(z);
+    }
+    for (const std::string &z : zones) {
+        SetTz(z.c_str());
+        InitTimeZone();
+        EXPECT_FALSE(TimeZoneMissing());
+        const time_t t = 1784142000;
+        struct tm local;
+        ASSERT_NE(localtime_r(&t, &local), nullptr) << z.substr(0, 40);
+    }
 }
 
 TEST(TimeZone, NoticeProcedure) {
