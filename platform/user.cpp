@@ -186,7 +186,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
         return 0;
     case WM_PAINT: {
         // A window that does not paint is validated, so WM_PAINT stops.
-        PAINTSTRUCT paint;
+        PAINTSTRUCT paint{};
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
         return 0;
