@@ -108,9 +108,9 @@ void BaseUnits(const DialogData &d, int *across, int *down) {
     if (*down <= 0) *down = 1;
 }
 
-// The lines of text that fit width: words are kept whole where they can
-// be, a word wider than the line is cut.
-std::vector<std::string> WrapText(HDC dc, const std::string &text, int width) {
+}  // namespace
+
+std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int width) {
     auto fits = [dc, width](const std::string &s) {
         SIZE size{0, 0};
         GetTextExtentPoint(dc, s.c_str(), static_cast<int>(s.size()), &size);
@@ -136,6 +136,7 @@ std::vector<std::string> WrapText(HDC dc, const std::string &text, int width) {
             while (!word.empty() && !fits(word)) {
                 size_t n = word.size() - 1;
                 while (n > 1 && !fits(word.substr(0, n))) --n;
+                if (n == 0) n = 1;  // not even one letter fits: one a line
                 lines.push_back(word.substr(0, n));
                 word = word.substr(n);
             }
@@ -147,6 +148,8 @@ std::vector<std::string> WrapText(HDC dc, const std::string &text, int width) {
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
+
+namespace {
 
 // The headless form: the face, the group boxes and the texts, drawn into
 // the dialog's backing image.
@@ -184,7 +187,7 @@ void PaintDialog(HWND window, const DialogData &d) {
                                 : c.kind == DIALOG_RTEXT ? DT_RIGHT
                                                          : DT_LEFT;
             int y = c.rect.top;
-            for (const std::string &line : WrapText(dc, c.text, c.rect.right - c.rect.left)) {
+            for (const std::string &line : DialogWrapText(dc, c.text, c.rect.right - c.rect.left)) {
                 if (y >= c.rect.bottom) break;  // the control clips its text
                 RECT r{c.rect.left, y, c.rect.right, y + metrics.tmHeight};
                 DrawText(dc, line.c_str(), -1, &r, across | DT_TOP | DT_SINGLELINE);

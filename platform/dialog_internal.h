@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialog_template.h"
+#include "gdi.h"
 #include "user.h"
 
 // A dialog laid out in pixels, its texts in UTF-8.
@@ -21,6 +22,11 @@ struct DialogLayout {
     int font_pixels;          // character height of the dialog font
     std::vector<DialogLayoutControl> controls;
 };
+
+// The lines of text that fit width pixels in the DC's font: words are kept
+// whole where they can be, and the blanks between them; a word wider than
+// the line is cut (at worst one letter a line).
+std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int width);
 
 // Shows a dialog as GTK widgets: static texts and group boxes. Keyboard and
 // pointer input on it is queued for input_target, the dialog's window

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialog_internal.h"
 #include "dialog_template.h"
 #include "gdi.h"
 #include "kernel.h"
@@ -119,6 +120,27 @@ TEST(DialogTemplate, Windows1252OfUtf8) {
         {"\xf0\x9f\x8c\x9f!", "?!"},
     };
     for (const Case &c : cases) EXPECT_EQ(DialogTextToWindows1252(c.utf8), c.want) << c.utf8;
+}
+
+TEST(DialogTemplate, TextsWrapAtWordsAndNeverHang) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SIZE one{0, 0};
+    GetTextExtentPoint(dc, "Specify", 7, &one);
+    struct Case {
+        const char *text;
+        int width;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"Specify the time zone", 10000, {"Specify the time zone"}},
+        {"Specify  the", one.cx + 1, {"Specify", "the"}},
+        {"Specify", one.cx - 1, {"Specif", "y"}},
+        {"abc", 0, {"a", "b", "c"}},
+        {"", 100, {}},
+        {"   ", 100, {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(DialogWrapText(dc, c.text, c.width), c.want) << c.text;
+    EXPECT_EQ(DialogWrapText(dc, "two.  Blanks", 10000), std::vector<std::string>{"two.  Blanks"});
+    DeleteDC(dc);
 }
 
 // A procedure that records what it was sent.
