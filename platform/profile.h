@@ -33,9 +33,11 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
 
 // Sets key in section of file to value, adding the section or the key when
 // missing. value nullptr removes the key; key nullptr removes the section.
-// Refuses (FALSE) names or values holding line breaks, key names holding
-// '=' or starting with '[' or ';', section names holding ']', and a file
-// that cannot be replaced; the old file is then left as it was.
+// Refuses (FALSE) names or values holding line breaks, names or values
+// with blanks at either end (reading would lose them), key names holding
+// '=' or starting with '[' or ';', section names holding ']', a file
+// larger than 64 MB, and a file that cannot be replaced; the old file is
+// then left as it was.
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const char *file);
 
