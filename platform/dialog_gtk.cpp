@@ -3,36 +3,12 @@
 #include <gtk/gtk.h>
 
 #include "dialog_internal.h"
+#include "gtk_input.h"
 #include "user_internal.h"
 
 namespace {
 
 constexpr const char *kDialogFamily = "DejaVu Sans";
-
-HWND Target(gpointer user) { return static_cast<HWND>(user); }
-
-gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
-    QueueInputMessage(Target(user), event->type == GDK_KEY_PRESS ? WM_KEYDOWN : WM_KEYUP,
-                      static_cast<WPARAM>(event->hardware_keycode), 0);
-    return TRUE;
-}
-
-gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
-    const bool down = event->type == GDK_BUTTON_PRESS;
-    if (!down && event->type != GDK_BUTTON_RELEASE) return TRUE;
-    const UINT downs[] = {WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONDOWN};
-    const UINT ups[] = {WM_LBUTTONUP, WM_MBUTTONUP, WM_RBUTTONUP};
-    if (event->button < 1 || event->button > 3) return TRUE;
-    QueueInputMessage(Target(user), (down ? downs : ups)[event->button - 1], 0,
-                      MAKELPARAM(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
-    return TRUE;
-}
-
-gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
-    QueueInputMessage(Target(user), WM_MOUSEMOVE, 0,
-                      MAKELPARAM(static_cast<int>(event->x_root), static_cast<int>(event->y_root)));
-    return TRUE;
-}
 
 void SetFont(GtkWidget *label, int pixels) {
     PangoAttrList *attributes = pango_attr_list_new();
@@ -85,14 +61,7 @@ void *DialogGtkOpen(const DialogLayout &layout, HWND input_target) {
         gtk_widget_set_size_request(widget, c.width, c.height);
         gtk_fixed_put(GTK_FIXED(fixed), widget, c.x, c.y);
     }
-    gtk_widget_add_events(window, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                      GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                      GDK_POINTER_MOTION_MASK);
-    g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), input_target);
-    g_signal_connect(window, "key-release-event", G_CALLBACK(OnKey), input_target);
-    g_signal_connect(window, "button-press-event", G_CALLBACK(OnButton), input_target);
-    g_signal_connect(window, "button-release-event", G_CALLBACK(OnButton), input_target);
-    g_signal_connect(window, "motion-notify-event", G_CALLBACK(OnMotion), input_target);
+    ConnectToolkitInput(window, input_target);
     gtk_widget_show_all(window);
     return window;
 }

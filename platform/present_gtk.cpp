@@ -5,6 +5,7 @@
 // so a drawing in progress is never re-entered.
 #include <gtk/gtk.h>
 
+#include "gtk_input.h"
 #include "user_internal.h"
 
 namespace {
@@ -94,15 +95,9 @@ void Create(HWND window) {
     gtk_window_set_resizable(GTK_WINDOW(widget), FALSE);
     gtk_window_move(GTK_WINDOW(widget), window->x, window->y);
     if (popup) gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
-    gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_BUTTON_PRESS_MASK |
-                                      GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                      GDK_STRUCTURE_MASK);
+    gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), window);
-    g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKey), window);
-    g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKey), window);
-    g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), window);
-    g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButton), window);
-    g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), window);
+    ConnectToolkitInput(widget, window);
     g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), window);
     gtk_widget_show_all(widget);
 
@@ -159,6 +154,16 @@ void ScreenSize(int *width, int *height) {
 const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
 
 }  // namespace
+
+void ConnectToolkitInput(GtkWidget *widget, HWND target) {
+    gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_BUTTON_PRESS_MASK |
+                                      GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKey), target);
+    g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKey), target);
+    g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), target);
+    g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButton), target);
+    g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), target);
+}
 
 const PresenterOps *GtkPresenter() {
     static bool tried = false;
