@@ -258,21 +258,12 @@ ProfileDocument ParseProfile(std::string_view bytes) {
     size_t start = 0;
     while (start < bytes.size()) {
         const size_t nl = bytes.find('\n', start);
-        ProfileLine line;
-        if (nl == std::string_view::npos) {
-            line.text = std::string(bytes.substr(start));
-            start = bytes.size();
-        } else {
-            size_t end = nl;
-            line.ending = "\n";
-            if (end > start && bytes[end - 1] == '\r') {
-                --end;
-                line.ending = "\r\n";
-            }
-            line.text = std::string(bytes.substr(start, end - start));
-            start = nl + 1;
-        }
-        d.lines.push_back(std::move(line));
+        size_t end = nl == std::string_view::npos ? bytes.size() : nl;
+        const bool crlf = nl != std::string_view::npos && end > start && bytes[end - 1] == '\r';
+        if (crlf) --end;
+        const char *ending = nl == std::string_view::npos ? "" : crlf ? "\r\n" : "\n";
+        d.lines.push_back(ProfileLine{std::string(bytes.substr(start, end - start)), ending});
+        start = nl == std::string_view::npos ? bytes.size() : nl + 1;
     }
     return d;
 }
