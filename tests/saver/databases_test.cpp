@@ -150,7 +150,7 @@ TEST(Databases, EndLinesStopTheReading) {
 }
 
 const char kDeepSkyFixture[] =
-    "76.725,-7.21667,0.3,IC2118,,DN,180x60,Eri,,spec:cB8ep-illum by Rigel\r\n"
+    "76.725,-7.21667,0.3,IC2118,,DN,180x60,Eri,,spectral cB8ep-illum by Rigel\r\n"
     "56.75,24.11667,1.2,M45,M45,OC,110,Tau,*,nmber: 130 - The Pleiades\r\n"
     "160.742,-64.4,1.9,IC2602,,OC,100,Car,,\r\n"
     "85.43,-1.85,1.9,NGC2024,,DN,30,Ori,,\"Flame, Nebula\"\r\n"
