@@ -26,7 +26,9 @@ void Record(int x, int y) {
     ++g_recorded.count;
 }
 
-void SetUpNorthernMap() {
+// The 400 x 400 map at (20, 20) for 47 deg 40' north, centred on the given
+// right ascension.
+void SetUpNorthernMap(double centre_ra = 100.0) {
     ProjectionRecord r = {};
     r.width = 400;
     r.height = 400;
@@ -34,7 +36,7 @@ void SetUpNorthernMap() {
     r.top = 20;
     r.projection_kind = 2;
     r.north_up = 1;
-    r.centre_ra = 100.0;
+    r.centre_ra = centre_ra;
     r.centre_dec = 47.666667;
     r.field_radius = 90.0;
     INITXFORM(&r);
@@ -75,18 +77,7 @@ void BM_ClipCrossingSegment(benchmark::State &state) {
 BENCHMARK(BM_ClipCrossingSegment);
 
 void BM_ClipCrossingRightAscensionZero(benchmark::State &state) {
-    SetUpNorthernMap();
-    ProjectionRecord r = {};
-    r.width = 400;
-    r.height = 400;
-    r.left = 20;
-    r.top = 20;
-    r.projection_kind = 2;
-    r.north_up = 1;
-    r.centre_ra = 0.0;
-    r.centre_dec = 47.666667;
-    r.field_radius = 90.0;
-    INITXFORM(&r);
+    SetUpNorthernMap(0.0);
     int16_t x1, y1, x2, y2;
     double d1, a1, d2, a2;
     for (auto _ : state) {

@@ -39,13 +39,22 @@ EllipseRows GdiEllipseRows(int left, int top, int right, int bottom) {
     return rows;
 }
 
+namespace {
+
+// A region's rectangle within drawable coordinates, corners in order.
+void ClampAndOrder(int *left, int *top, int *right, int *bottom) {
+    *left = GdiClampCoord(*left);
+    *top = GdiClampCoord(*top);
+    *right = GdiClampCoord(*right);
+    *bottom = GdiClampCoord(*bottom);
+    if (*right < *left) std::swap(*left, *right);
+    if (*bottom < *top) std::swap(*top, *bottom);
+}
+
+}  // namespace
+
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    left = GdiClampCoord(left);
-    top = GdiClampCoord(top);
-    right = GdiClampCoord(right);
-    bottom = GdiClampCoord(bottom);
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
+    ClampAndOrder(&left, &top, &right, &bottom);
     const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
     cairo_region_t *region = cairo_region_create();
     for (size_t i = 0; i < rows.first.size(); ++i) {
@@ -62,12 +71,7 @@ HRGN CreateEllipticRgnIndirect(const RECT *rect) {
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    left = GdiClampCoord(left);
-    top = GdiClampCoord(top);
-    right = GdiClampCoord(right);
-    bottom = GdiClampCoord(bottom);
-    if (right < left) std::swap(left, right);
-    if (bottom < top) std::swap(top, bottom);
+    ClampAndOrder(&left, &top, &right, &bottom);
     const cairo_rectangle_int_t r{left, top, right - left, bottom - top};
     return GdiNewRegionObject(cairo_region_create_rectangle(&r));
 }

@@ -24,8 +24,6 @@ struct UserState {
     std::vector<HWND> windows;
     std::deque<MSG> queue;
     std::vector<Timer> timers;
-    bool quit = false;
-    int quit_code = 0;
     const PresenterOps *presenter = nullptr;
     HCURSOR cursor = nullptr;
 };
@@ -273,10 +271,7 @@ BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
     for (;;) {
         Presenter()->pump(false, 0);
         if (NextReady(msg, window, first, last, true)) {
-            if (msg->message == WM_QUIT) {
-                g_user.quit = false;
-                return FALSE;
-            }
+            if (msg->message == WM_QUIT) return FALSE;
             return TRUE;
         }
         const int wait = NextTimerWait();
@@ -322,15 +317,13 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void PostQuitMessage(int exit_code) {
-    g_user.quit = true;
-    g_user.quit_code = exit_code;
     g_user.queue.push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0));
 }
 
 bool QuitPosted(int *exit_code) {
     for (const MSG &m : g_user.queue) {
         if (m.message == WM_QUIT) {
-            if (exit_code) *exit_code = g_user.quit_code;
+            if (exit_code) *exit_code = m.wParam;
             return true;
         }
     }
@@ -375,7 +368,5 @@ void ResetUser() {
     while (!g_user.windows.empty()) DestroyWindow(g_user.windows.back());
     g_user.queue.clear();
     g_user.timers.clear();
-    g_user.quit = false;
-    g_user.quit_code = 0;
     g_user.cursor = nullptr;
 }

@@ -137,8 +137,6 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
 void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
 // Colour of the map frame for the Sun's altitude in degrees.
 COLORREF TwilightColour(double sun_altitude);
-// Completed drawings shown so far (for the headless renderer and tests).
-int SaverMapsShown();
 // The time-zone notice has been destroyed: forget it (its WM_DESTROY).
 void ForgetTimeZoneNotice();
 // Resets the window's private state to program start (tests).

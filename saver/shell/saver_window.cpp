@@ -370,8 +370,7 @@ COLORREF TwilightColour(double sun_altitude) {
     return RGB(0, 0, 255);
 }
 
-int SaverMapsShown() { return g_window.maps_shown; }
-
+// Completed drawings shown so far (the headless renderer waits for one).
 int ScreenSaverFramesShown() { return g_window.maps_shown; }
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -76,11 +76,11 @@ protected:
 
 TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
     Start(400, 400);
-    EXPECT_EQ(SaverMapsShown(), 0);
+    EXPECT_EQ(ScreenSaverFramesShown(), 0);
     EXPECT_TRUE(AllBlack()) << "a paint before the first tick only erases";
     EXPECT_EQ(PumpMessages(), 0) << "that paint validated the window";
     Tick();
-    EXPECT_EQ(SaverMapsShown(), 1) << "the first tick starts the first drawing";
+    EXPECT_EQ(ScreenSaverFramesShown(), 1) << "the first tick starts the first drawing";
     // The frame is in the day colour (no Sun yet: altitude 0), the disc of
     // the horizon circle inscribed in the square less the inset.
     const RECT c = g_saver.circle_rect;
@@ -91,7 +91,7 @@ TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
     EXPECT_EQ(c.right - c.left, c.bottom - c.top);
     EXPECT_EQ(c.left, 400 - c.right) << "the inset is the same on every side";
     Tick(5);
-    EXPECT_EQ(SaverMapsShown(), 1) << "no new map between minute turns";
+    EXPECT_EQ(ScreenSaverFramesShown(), 1) << "no new map between minute turns";
 }
 
 // The frame as drawn into the bitmap: the four compass letters around the
@@ -112,7 +112,7 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
         GdiClearRecords();
         Tick();
         GdiRecordAllDCs(false);
-        ASSERT_EQ(SaverMapsShown(), 1);
+        ASSERT_EQ(ScreenSaverFramesShown(), 1);
         const RECT r = g_saver.circle_rect;
         const int inset = r.left;
         EXPECT_GT(inset, 0);
@@ -212,9 +212,9 @@ TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
         std::vector<int> drawn;
         for (size_t turn = 0; turn < c.drawn.size(); ++turn) {
             SetSaverCalculationMs(c.calculation_ms);  // as if the last map took this long
-            const int before = SaverMapsShown();
+            const int before = ScreenSaverFramesShown();
             TickToMinuteTurn();
-            drawn.push_back(SaverMapsShown() - before);
+            drawn.push_back(ScreenSaverFramesShown() - before);
         }
         EXPECT_EQ(drawn, c.drawn) << "calculation_ms " << c.calculation_ms;
         TearDown();
@@ -275,20 +275,20 @@ TEST_F(SaverWindowTest, AMoveBlackensTheWholeWindowBeforeTheCopy) {
 TEST_F(SaverWindowTest, InterruptedDrawingIsNotShown) {
     Start(300, 300);
     Tick();
-    ASSERT_EQ(SaverMapsShown(), 1);
+    ASSERT_EQ(ScreenSaverFramesShown(), 1);
     g_saver.render_aborted = true;  // input arrived during the next drawing
     TickToMinuteTurn();
-    EXPECT_EQ(SaverMapsShown(), 1);
+    EXPECT_EQ(ScreenSaverFramesShown(), 1);
     EXPECT_FALSE(g_saver.render_aborted) << "cleared at the end of every drawing";
     TickToMinuteTurn();
-    EXPECT_EQ(SaverMapsShown(), 2);
+    EXPECT_EQ(ScreenSaverFramesShown(), 2);
 }
 
 TEST_F(SaverWindowTest, BitmapFailureShowsTheMemoryMessageEveryTenSeconds) {
     Start(500, 400);
     GdiFailNextBitmaps(1);
     Tick();  // the first drawing cannot make its bitmap
-    EXPECT_EQ(SaverMapsShown(), 0);
+    EXPECT_EQ(ScreenSaverFramesShown(), 0);
     std::vector<std::vector<COLORREF>> messages;
     constexpr int kBelowCaptions = 24;
     std::vector<COLORREF> previous = Snapshot(kBelowCaptions);
@@ -307,7 +307,7 @@ TEST_F(SaverWindowTest, BitmapFailureShowsTheMemoryMessageEveryTenSeconds) {
     EXPECT_EQ(messages.size(), 4u);
     EXPECT_EQ(g_saver.outline_colour, RGB(255, 255, 255));
     TickToMinuteTurn();
-    EXPECT_EQ(SaverMapsShown(), 0) << "there is no way back";
+    EXPECT_EQ(ScreenSaverFramesShown(), 0) << "there is no way back";
 }
 
 TEST_F(SaverWindowTest, CompactingFreesTheBitmapAndTheNextDrawingMakesANewOne) {
@@ -317,13 +317,13 @@ TEST_F(SaverWindowTest, CompactingFreesTheBitmapAndTheNextDrawingMakesANewOne) {
     SendMessage(window_, WM_COMPACTING, 0, 0);
     EXPECT_EQ(GdiLiveObjectCount(), with_bitmap - 1);
     TickToMinuteTurn();
-    EXPECT_EQ(SaverMapsShown(), 2);
+    EXPECT_EQ(ScreenSaverFramesShown(), 2);
     EXPECT_EQ(GdiLiveObjectCount(), with_bitmap);
 
     SendMessage(window_, WM_COMPACTING, 0, 0);
     GdiFailNextBitmaps(1);
     TickToMinuteTurn();
-    EXPECT_EQ(SaverMapsShown(), 2) << "a bitmap that cannot be made again: memory message mode";
+    EXPECT_EQ(ScreenSaverFramesShown(), 2) << "a bitmap that cannot be made again: memory message mode";
     Tick(10);
     EXPECT_EQ(g_saver.outline_colour, RGB(255, 255, 255));
 }
@@ -332,7 +332,7 @@ TEST_F(SaverWindowTest, DestructionLeavesNoGdiObject) {
     Start(300, 300);
     Tick();
     TickToMinuteTurn();
-    ASSERT_GE(SaverMapsShown(), 2);
+    ASSERT_GE(ScreenSaverFramesShown(), 2);
     DestroyWindow(window_);
     EXPECT_EQ(GdiLiveObjectCount(), objects_before_);
     int code = -1;

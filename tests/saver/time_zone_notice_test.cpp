@@ -58,7 +58,7 @@ TEST_F(NoticeFixture, OpensOnTheSecondTickAndClosesAtTheFirstDrawingAfter120Tick
     Start(nullptr, false);
     EXPECT_EQ(Notice(), nullptr);
     Tick();  // the first tick starts the first drawing
-    EXPECT_EQ(SaverMapsShown(), 1);
+    EXPECT_EQ(ScreenSaverFramesShown(), 1);
     EXPECT_EQ(Notice(), nullptr);
     Tick();
     HWND notice = Notice();
@@ -70,16 +70,16 @@ TEST_F(NoticeFixture, OpensOnTheSecondTickAndClosesAtTheFirstDrawingAfter120Tick
     int tick = 2, closed_at = 0, maps_when_closed = 0;
     int first_drawing_after_countdown = 0;
     while (tick < 400 && closed_at == 0) {
-        const int maps = SaverMapsShown();
+        const int maps = ScreenSaverFramesShown();
         Tick();
         ++tick;
         // Ticks 2 to 121 count the 120 down; a drawing from then on closes it.
-        if (SaverMapsShown() > maps && tick >= 121 && first_drawing_after_countdown == 0)
+        if (ScreenSaverFramesShown() > maps && tick >= 121 && first_drawing_after_countdown == 0)
             first_drawing_after_countdown = tick;
         if (Notice() == nullptr) {
             closed_at = tick;
-            maps_when_closed = SaverMapsShown() - maps;
-        } else if (SaverMapsShown() > maps) {
+            maps_when_closed = ScreenSaverFramesShown() - maps;
+        } else if (ScreenSaverFramesShown() > maps) {
             EXPECT_LT(tick, 121) << "a drawing after the countdown left the notice open";
         }
     }
@@ -106,7 +106,7 @@ TEST_F(NoticeFixture, NoNoticeWhenAZoneIsSetAnywhere) {
         Start(c.tz, c.system_zone);
         for (int i = 0; i < 5; ++i) Tick();
         EXPECT_EQ(Notice(), nullptr) << c.name;
-        EXPECT_EQ(SaverMapsShown(), 1) << c.name;
+        EXPECT_EQ(ScreenSaverFramesShown(), 1) << c.name;
         DestroyWindow(saver);
     }
 }
