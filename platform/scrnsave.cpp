@@ -27,6 +27,12 @@ struct SaverInput {
 };
 SaverInput g_input;
 
+// The program's hooks; none until ScreenSaverMain or a test sets them.
+const ScreenSaverHooks *g_hooks = nullptr;
+HWND g_saver_window = nullptr;  // the last saver window made
+
+int FramesShown() { return g_hooks != nullptr && g_hooks->frames_shown != nullptr ? g_hooks->frames_shown() : 0; }
+
 constexpr int kMouseSlack = 3;  // pixels, horizontal plus vertical
 
 void EndSaver(HWND window) { PostMessage(window, WM_CLOSE, 0, 0); }
@@ -72,9 +78,9 @@ int Configure(bool) {
         return 1;
     }
     SetPresenter(gtk);
-    RegisterDialogClasses(GetProgramInstance());
+    g_hooks->register_dialog_classes(GetProgramInstance());
     const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr,
-                                 SCREENSAVERCONFIGUREDIALOG);
+                                 g_hooks->configure_procedure);
     if (result == -1) {
         std::fprintf(stderr, "zenaview: the configuration dialog is not available\n");
         return 1;
@@ -96,10 +102,10 @@ int Render(const char *path, int width, int height, int64_t moment) {
     }
     constexpr int64_t kGiveUpSeconds = 600;  // virtual time
     MSG msg;
-    while (ScreenSaverFramesShown() == 0 && GetCalendarTime() - moment < kGiveUpSeconds &&
+    while (FramesShown() == 0 && GetCalendarTime() - moment < kGiveUpSeconds &&
            GetMessage(&msg, nullptr, 0, 0))
         DispatchMessage(&msg);
-    const bool drawn = ScreenSaverFramesShown() > 0;
+    const bool drawn = FramesShown() > 0;
     const cairo_status_t status = cairo_surface_write_to_png(window->surface, path);
     DestroyWindow(window);
     if (status != CAIRO_STATUS_SUCCESS) {
@@ -162,7 +168,8 @@ int RunCommandLine(int argc, char **argv);
 
 // With ZENARA_GDI_CHECK set, reports the GDI objects that were never
 // deleted when the program ends.
-int ScreenSaverMain(int argc, char **argv) {
+int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
+    SetScreenSaverHooks(hooks);
     const int status = RunCommandLine(argc, argv);
     if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
         const std::string live = GdiDescribeLiveObjects();
@@ -177,7 +184,7 @@ int RunCommandLine(int argc, char **argv) {
     const char *arg = argc > 1 ? argv[1] : "";
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return Usage(stdout);
     if (std::strcmp(arg, "--version") == 0) {
-        std::printf("zenaview (%s) %s\n", kScreenSaverName, kScreenSaverVersion);
+        std::printf("zenaview (%s) %s\n", g_hooks->name, g_hooks->version);
         return 0;
     }
     if (std::strcmp(arg, "--render") == 0) {
@@ -214,13 +221,20 @@ int RunCommandLine(int argc, char **argv) {
 
 }  // namespace
 
+void SetScreenSaverHooks(const ScreenSaverHooks *hooks) { g_hooks = hooks; }
+
 HWND CreateScreenSaverWindow() {
+    if (g_hooks == nullptr) return nullptr;
     int width = 0, height = 0;
     CurrentPresenter()->screen_size(&width, &height);
     ResetScreenSaverInput();
-    return CreateWindow("WindowsScreenSaverClass", "Zenara", WS_POPUP | WS_VISIBLE | WS_EX_TOPMOST,
-                        0, 0, width, height, nullptr, SCREENSAVERPROC);
+    g_saver_window = CreateWindow("WindowsScreenSaverClass", g_hooks->name,
+                                  WS_POPUP | WS_VISIBLE | WS_EX_TOPMOST, 0, 0, width, height,
+                                  nullptr, g_hooks->saver_procedure);
+    return g_saver_window;
 }
+
+HWND ScreenSaverWindow() { return g_saver_window; }
 
 void ResetScreenSaverInput() { g_input = SaverInput{}; }
 
@@ -260,6 +274,7 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     case WM_NCACTIVATE:
         return TRUE;  // the saver window is never deactivated
     case WM_DESTROY:
+        if (window == g_saver_window) g_saver_window = nullptr;
         PostQuitMessage(0);
         return 0;
     default:

@@ -1,23 +1,24 @@
 // The screen-saver library of Zenara's platform layer: the process entry
 // and its command line, the saver window, the default saver procedure.
 //
-// The program provides SCREENSAVERPROC (the saver window's procedure),
-// SCREENSAVERCONFIGUREDIALOG (dialog 2003's procedure), RegisterDialogClasses,
-// and ScreenSaverFramesShown (how many finished pictures the saver has
-// shown, so the headless renderer knows when the first map is done).
+// The program hands its hooks to ScreenSaverMain in one record, so this
+// layer never refers to the program by name.
 #ifndef ZENARA_PLATFORM_SCRNSAVE_H
 #define ZENARA_PLATFORM_SCRNSAVE_H
 
 #include "user.h"
 
-extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-BOOL RegisterDialogClasses(HINSTANCE instance);
-int ScreenSaverFramesShown();
+struct ScreenSaverHooks {
+    WNDPROC saver_procedure;         // the saver window's procedure
+    DLGPROC configure_procedure;     // dialog 2003's procedure
+    BOOL (*register_dialog_classes)(HINSTANCE instance);
+    int (*frames_shown)();           // finished maps shown so far
+    const char *name;                // for --help and --version: "Zenara"
+    const char *version;             // "0.1.0"
+};
 
-// Identity of the program, for --help and --version.
-extern const char *const kScreenSaverName;     // e.g. "Zenara"
-extern const char *const kScreenSaverVersion;  // e.g. "0.1.0"
+// The hooks in force (ScreenSaverMain sets them; tests set them directly).
+void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 
 // Runs the program as its command line asks; returns the exit status.
 //   /s -s s        save the screen
@@ -25,9 +26,9 @@ extern const char *const kScreenSaverVersion;  // e.g. "0.1.0"
 //   (else)         configuration dialog without owner
 //   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ]
 //   --help, --version
-int ScreenSaverMain(int argc, char **argv);
+int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
 
-// Every message of the saver window ends here after SCREENSAVERPROC: ends
+// Every message of the saver window ends here after its procedure: ends
 // the saver on a key, a mouse button, or a mouse movement of more than 3
 // pixels (horizontal plus vertical) from where the mouse was first seen;
 // hides the cursor; erases the background black; posts the quit message
@@ -35,8 +36,12 @@ int ScreenSaverMain(int argc, char **argv);
 LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // Creates the saver window: a top-most popup covering the whole screen of
-// the current presenter, black, with SCREENSAVERPROC. nullptr on failure.
+// the current presenter, black, with the hooks' saver procedure. nullptr
+// on failure.
 HWND CreateScreenSaverWindow();
+
+// The saver window made by the last CreateScreenSaverWindow, or nullptr.
+HWND ScreenSaverWindow();
 
 // Forgets where the mouse was first seen (a new saver window).
 void ResetScreenSaverInput();

@@ -1,7 +1,10 @@
 // The shared records of the saver: SaverState (the drawing state of the
 // saver window, renderer, body placement and captions), SaverSettings (the
 // in-memory copy of the profile section) and IntlSettings (the date and
-// time conventions). One instance of each, owned by the module named on it.
+// time conventions), with the two helpers that the renderer and the shell
+// both use. One instance of each record, owned by the module named on it;
+// the instances are defined in saver/zenara.cpp so that render and shell
+// link without each other.
 #ifndef ZENARA_SAVER_ZENARA_H
 #define ZENARA_SAVER_ZENARA_H
 
@@ -98,53 +101,11 @@ struct SaverStrings {
 };
 extern SaverStrings g_saver_strings;
 
-// ---- Settings store (saver/shell/settings.cpp) ----------------------------
-void LoadSaverStrings();
-void LoadSettings();
-void WriteSettingInt(const char *section, const char *key, int value);
-void SaveSettings();
-// Decimal location from the degree, minute and second settings: degrees,
-// latitude north positive, longitude west positive.
-double SettingsLatitude();
-double SettingsLongitude();
-
-// ---- Captions and texts (saver/render/captions.cpp) -----------------------
+// ---- Shared helpers (saver/zenara.cpp) ------------------------------------
 // String-table text in the next of ten 80-byte buffers.
 const char *LoadText(UINT id);
-void LoadIntlSettings();
-const char *FormatTime(int hour, int minute, int second);
-const char *FormatDate(int year2, int month, int day, int weekday);
-void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
-                  COLORREF colour);
-
-
-// ---- Renderer (saver/render/chart.cpp) ------------------------------------
-void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magnitude);
-void UpdateLiveCaptions();
-int16_t InputPending();
-void DrawChartSegment(double dec1, double ra1, double dec2, double ra2);
-
-// ---- Bodies and the Moon icon (saver/render/bodies.cpp) -------------------
-void PlaceBodies(double julian_date);
-void UpdateMoonIcon(HDC dc, double julian_date);
-void LoadBodyIcons();
-void FreeBodyIcons();
-
-// ---- Saver window (saver/shell/saver_window.cpp) --------------------------
-extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Local and UT broken-down times of a calendar time, as the captions and the
 // map use them.
 void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
-// Colour of the map frame for the Sun's altitude in degrees.
-COLORREF TwilightColour(double sun_altitude);
-// The time-zone notice has been destroyed: forget it (its WM_DESTROY).
-void ForgetTimeZoneNotice();
-// Resets the window's private state to program start (tests).
-void ResetSaverWindowState();
-// Where the map square stands in the window (tests).
-POINT SaverDiscOrigin();
-// Replaces the measured time of the last drawing, which the redraw rule
-// reads at the next minute turns (tests: drawings here take no fake time).
-void SetSaverCalculationMs(uint32_t milliseconds);
 
 #endif

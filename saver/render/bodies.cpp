@@ -1,6 +1,7 @@
 // Sun, Moon and planets on the map: placement, the Moon's phase icon, and
 // the icon sets. (Placeholders until the bodies land.)
-#include "zenara.h"
+#include "bodies.h"
+#include "layers.h"
 
 void PlaceBodies(double) {}
 
@@ -9,3 +10,5 @@ void UpdateMoonIcon(HDC, double) {}
 void LoadBodyIcons() {}
 
 void FreeBodyIcons() {}
+
+void DrawSolarSystem(int16_t) {}

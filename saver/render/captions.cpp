@@ -1,13 +1,13 @@
 // Date, time and place captions: the local and the Universal time and date
 // on the top line of the map square, formatted by the international
-// settings; and the string-table text loader the program uses.
+// settings.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
 
 #include "profile.h"
-#include "zenara.h"
+#include "captions.h"
 
 namespace {
 
@@ -33,16 +33,9 @@ enum {
     IDS_UT_LABEL = 212,
 };
 
-constexpr int kCaptionBytes = 80;  // each caption text, and each ring buffer
-constexpr int kRingBuffers = 10;
+constexpr int kCaptionBytes = 80;  // each caption text
 // Blanks between a caption and the other one, part of both texts.
 constexpr const char *kCaptionGap = "   ";
-
-struct TextRing {
-    char buffers[kRingBuffers][kCaptionBytes];
-    int next;  // index of the buffer the next LoadText fills
-};
-TextRing g_ring;
 
 // Whether format hands its conversions exactly the arguments listed (see
 // kTime24Arguments), so that a text from the string table can never make
@@ -99,22 +92,6 @@ const char *ZoneName(const struct tm *local) {
 }
 
 }  // namespace
-
-// The conventions in force; the defaults until LoadIntlSettings runs.
-IntlSettings g_intl = {
-    0, 0, "/", ":", "AM", "PM", "%02d%s%02d%s%02d", "%d%s%02d%s%02d %s",
-    "%s %ld%s%02d%s%02ld", "UTC", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-};
-
-// Loads string-table text id (at most 79 bytes) into the next of ten
-// buffers and returns it; a missing id gives "". The text stays valid for
-// nine further calls.
-const char *LoadText(UINT id) {
-    char *buffer = g_ring.buffers[g_ring.next];
-    g_ring.next = (g_ring.next + 1) % kRingBuffers;
-    LoadString(GetProgramInstance(), id, buffer, kCaptionBytes);
-    return buffer;
-}
 
 // Fills g_intl: the [intl] values of the user's profile (date order,
 // clock, separators, AM and PM texts; cut to their sizes), then the

@@ -1,10 +1,94 @@
 // Map renderer: draws the sky of one moment into the off-screen bitmap.
-// (The layers land with the renderer; for now the sky stays empty.)
+// Sets up the projection for the observer's zenith, decides whether the
+// J2000.0 catalogues are precessed, and runs the seven layers with a
+// checkpoint (captions, then input) after each of the first six.
+#include "chart.h"
+
+#include <cmath>
 #include <ctime>
 
-#include "zenara.h"
+#include "captions.h"
+#include "layers.h"
+#include "scrnsave.h"
 
-void DrawChart(int16_t, HDC, const RECT *, double) {}
+ChartDrawing g_chart;
+
+namespace {
+
+// Moments farther than this from J2000.0 are precessed: 25 Julian years.
+constexpr double kPrecessionDays = 9131.25;
+constexpr double kJ2000 = 2451545.0;
+constexpr double kJulianYearsPerDay = 0.0027378507871321013;  // 1/365.25
+constexpr double kTurnsPerDegree = 0.002777777777777778;      // 1/360
+constexpr double kFieldRadius = 90.0;                          // horizon, degrees
+constexpr int16_t kStereographic = 2;
+
+ProjectionRecord g_projection;
+
+// Updates the captions, then polls for input: true when the drawing ends.
+bool Checkpoint() {
+    UpdateLiveCaptions();
+    return InputPending() != 0;
+}
+
+}  // namespace
+
+int LabelHeight(int limit) {
+    const int w = g_chart.circle_rect.right - g_chart.circle_rect.left;
+    const int h = static_cast<int16_t>(w / 2) / 12;
+    return h < limit ? h : limit;
+}
+
+HFONT CreateLabelFont(int height, int escapement, BYTE char_set, const char *face) {
+    return CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, char_set,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      VARIABLE_PITCH | FF_SWISS, face);
+}
+
+void CataloguePosition(double *ra, double *dec) {
+    if (g_chart.precess) PRECESSOBJECT(*ra, *dec, ra, dec);
+}
+
+void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magnitude) {
+    const SaverState &s = g_saver;
+    g_chart.dc = dc;
+    g_chart.circle_rect = *circle_rect;
+    g_chart.north_up = s.hemisphere > 0;
+    g_chart.label_height = LabelHeight(kLabelHeightLimit);
+
+    g_chart.precess = std::fabs(s.julian_date - kJ2000) > kPrecessionDays;
+    if (g_chart.precess) DEFINEPRECESSION(2000.0 + (s.julian_date - kJ2000) * kJulianYearsPerDay);
+
+    const double l = 15.0 * GMST(s.julian_date) - s.longitude;
+    const double sidereal = l - std::floor(l * kTurnsPerDegree) * 360.0;
+
+    ProjectionRecord &p = g_projection;
+    p.width = static_cast<int16_t>(circle_rect->right - circle_rect->left);
+    p.height = static_cast<int16_t>(circle_rect->bottom - circle_rect->top);
+    p.left = static_cast<int16_t>(circle_rect->left);
+    p.top = static_cast<int16_t>(circle_rect->top);
+    p.projection_kind = kStereographic;
+    p.north_up = g_chart.north_up ? 1 : 0;
+    p.centre_ra = sidereal;
+    p.centre_dec = s.latitude;
+    p.field_radius = kFieldRadius;
+    INITXFORM(&p);
+
+    const SaverSettings &o = g_settings;
+    if (o.Coordinates != 0) DrawCoordinateGrid();
+    if (Checkpoint()) return;
+    if (o.ConstNames != 0) DrawConstellationNames();
+    if (Checkpoint()) return;
+    if (o.ConstOutlines != 0) DrawConstellationFigures();
+    if (Checkpoint()) return;
+    if (o.ConstBounds != 0) DrawConstellationBoundaries();
+    if (Checkpoint()) return;
+    DrawStars(limit_magnitude);
+    if (Checkpoint()) return;
+    if (o.Deepsky != 0) DrawDeepSkyObjects();
+    if (Checkpoint()) return;
+    if (o.SolarSystemObj != 0) DrawSolarSystem(mode);
+}
 
 // Keeps the clock captions on the screen current during a long drawing: at
 // most once a second, on the window's context (not the bitmap), in the
@@ -18,6 +102,23 @@ void UpdateLiveCaptions() {
     DrawCaptions(g_saver.caption_dc, &local, &ut, &g_saver.caption_rect, g_saver.outline_colour);
 }
 
-int16_t InputPending() { return g_saver.render_aborted ? 1 : 0; }
+// Looks at the saver window's queue without removing anything and without
+// yielding: keyboard messages first, then mouse messages.
+int16_t InputPending() {
+    if (g_saver.render_aborted) return 1;
+    MSG msg;
+    HWND window = ScreenSaverWindow();
+    if (PeekMessage(&msg, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_NOYIELD) ||
+        PeekMessage(&msg, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_NOREMOVE | PM_NOYIELD)) {
+        g_saver.render_aborted = true;
+        return 1;
+    }
+    return 0;
+}
 
-void DrawChartSegment(double, double, double, double) {}
+void DrawChartSegment(double dec1, double ra1, double dec2, double ra2) {
+    int16_t x1, y1, x2, y2;
+    double d1, a1, d2, a2;
+    if (CLIPR_XFORM(dec1, ra1, dec2, ra2, &x1, &y1, &x2, &y2, 0, &d1, &a1, &d2, &a2) != 0)
+        DRAWCURVELINE(d1, a1, d2, a2, x1, y1, x2, y2, 0, 0, 0, g_chart.dc);
+}

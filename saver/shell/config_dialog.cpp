@@ -1,7 +1,6 @@
 // The configuration dialogs. (The main dialog lands with the dialogs; until
 // then there is no dialog 2003 and configuring reports that.)
-#include "scrnsave.h"
-#include "zenara.h"
+#include "config_dialog.h"
 
 const char *const kScreenSaverName = "Zenara";
 const char *const kScreenSaverVersion = "0.1.0";

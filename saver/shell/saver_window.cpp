@@ -7,11 +7,14 @@
 #include <cstdio>
 #include <ctime>
 
-#include "scrnsave.h"
-#include "time_zone.h"
-#include "zenara.h"
+#include "saver_window.h"
 
-SaverState g_saver;
+#include "bodies.h"
+#include "captions.h"
+#include "chart.h"
+#include "config_dialog.h"
+#include "settings.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -356,12 +359,6 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
     return DefScreenSaverProc(window, message, wparam, lparam);
 }
 
-void BreakDownTime(int32_t now, struct tm *local, struct tm *ut) {
-    const time_t t = now;
-    localtime_r(&t, local);
-    gmtime_r(&t, ut);
-}
-
 // Night, astronomical and nautical twilight, civil twilight, day.
 COLORREF TwilightColour(double sun_altitude) {
     if (sun_altitude < -18.0) return RGB(128, 128, 128);
@@ -370,8 +367,12 @@ COLORREF TwilightColour(double sun_altitude) {
     return RGB(0, 0, 255);
 }
 
-// Completed drawings shown so far (the headless renderer waits for one).
 int ScreenSaverFramesShown() { return g_window.maps_shown; }
+
+const ScreenSaverHooks kZenaraHooks = {
+    SCREENSAVERPROC,      SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
+    ScreenSaverFramesShown, kScreenSaverName,         kScreenSaverVersion,
+};
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }
 

@@ -8,10 +8,7 @@
 #include <cstdio>
 
 #include "profile.h"
-#include "zenara.h"
-
-SaverSettings g_settings;
-SaverStrings g_saver_strings;
+#include "settings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <string>
 
-#include "zenara.h"
+#include "saver_window.h"
 
 namespace {
 

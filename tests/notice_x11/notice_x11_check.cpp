@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "scrnsave.h"
 #include "time_zone.h"
 #include "user_internal.h"
-#include "zenara.h"
+#include "saver_window.h"
+#include "settings.h"
 
 namespace {
 
@@ -78,6 +78,7 @@ int main(int argc, char **argv) {
     unsetenv("TZ");
     SetSystemZoneFile("/nonexistent/localtime");
     UseFakeClock(kJulyNoonPacific - 30);
+    SetScreenSaverHooks(&kZenaraHooks);
     HWND saver = CreateScreenSaverWindow();
     if (saver == nullptr) return Fail("no saver window");
     Tick();
@@ -102,6 +103,7 @@ int main(int argc, char **argv) {
     ResetUser();  // forgets the quit message the first saver left
     ResetSaverWindowState();
     ResetScreenSaverInput();
+    SetScreenSaverHooks(&kZenaraHooks);
     saver = CreateScreenSaverWindow();
     if (saver == nullptr) return Fail("no second saver window");
     Tick();

@@ -12,7 +12,8 @@
 #include "gdi_record.h"
 #include "scoped_time_zone.h"
 #include "time_zone.h"
-#include "zenara.h"
+#include "captions.h"
+#include "chart.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "gdi_record.h"
-#include "scrnsave.h"
 #include "user_internal.h"
-#include "zenara.h"
+#include "saver_window.h"
+#include "settings.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ protected:
         UseFakeClock(start);
         SetFakeClockAutoAdvance(false);
         objects_before_ = GdiLiveObjectCount();
+        SetScreenSaverHooks(&kZenaraHooks);
         window_ = CreateScreenSaverWindow();
         ASSERT_NE(window_, nullptr);
         PumpMessages();

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "config_folder.h"
-#include "zenara.h"
+#include "settings.h"
 
 namespace {
 

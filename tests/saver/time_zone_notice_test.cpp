@@ -9,10 +9,10 @@
 
 #include "gdi_record.h"
 #include "scoped_time_zone.h"
-#include "scrnsave.h"
 #include "time_zone.h"
 #include "user_internal.h"
-#include "zenara.h"
+#include "saver_window.h"
+#include "settings.h"
 
 namespace {
 
@@ -38,6 +38,7 @@ struct NoticeFixture : ::testing::Test {
         SetHeadlessScreenSize(640, 480);
         UseFakeClock(start);
         SetFakeClockAutoAdvance(false);
+        SetScreenSaverHooks(&kZenaraHooks);
         saver = CreateScreenSaverWindow();
         ASSERT_NE(saver, nullptr);
         PumpMessages();

@@ -1,0 +1,45 @@
+// The layers of one drawing of the map and what they share: the drawing
+// context, the horizon circle's square, the precession decision. DrawChart
+// (chart.cpp) fills g_chart and runs the layers in order; each layer makes
+// and deletes its own fonts and pens and closes its own streams before it
+// returns, so a checkpoint after it can end the drawing at once.
+#ifndef ZENARA_SAVER_RENDER_LAYERS_H
+#define ZENARA_SAVER_RENDER_LAYERS_H
+
+#include "zenara.h"
+
+// The drawing in progress.
+struct ChartDrawing {
+    HDC dc;             // the off-screen bitmap's memory context
+    RECT circle_rect;   // the horizon circle's square in it
+    bool precess;       // catalogue (J2000.0) positions are precessed
+    bool north_up;      // hemisphere > 0: north at the top
+    int label_height;   // label font height: min(15, (w / 2) / 12)
+};
+extern ChartDrawing g_chart;
+
+// Label font heights, pixels: the smaller of `limit` and (w / 2) / 12, w
+// the width of the horizon circle's square (integer divisions).
+constexpr int kLabelHeightLimit = 15;
+constexpr int kNameHeightLimit = 18;  // constellation names
+int LabelHeight(int limit);
+
+// A label font: `height` pixels (cell height), normal weight, variable
+// pitch sans-serif, escapement and orientation in tenths of a degree,
+// counter-clockwise; face nullptr: the family's default face.
+HFONT CreateLabelFont(int height, int escapement, BYTE char_set, const char *face);
+
+// The layers, in drawing order (each switched by its setting in DrawChart).
+void DrawCoordinateGrid();           // poles, equator, ecliptic (grid.cpp)
+void DrawConstellationNames();       // (constellations.cpp)
+void DrawConstellationFigures();
+void DrawConstellationBoundaries();
+void DrawStars(double limit_magnitude);  // (stars.cpp)
+void DrawDeepSkyObjects();           // (constellations.cpp)
+void DrawSolarSystem(int16_t mode);  // Sun, Moon, planets (bodies.cpp)
+
+// A J2000.0 catalogue position carried to the equinox of the map when the
+// drawing precesses (degrees; nothing otherwise).
+void CataloguePosition(double *ra, double *dec);
+
+#endif

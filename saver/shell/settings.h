@@ -1,0 +1,17 @@
+// Settings store: the profile section "Screen Saver.Zenara" of control.ini
+// and its in-memory copy, g_settings.
+#ifndef ZENARA_SAVER_SHELL_SETTINGS_H
+#define ZENARA_SAVER_SHELL_SETTINGS_H
+
+#include "zenara.h"
+
+void LoadSaverStrings();
+void LoadSettings();
+void WriteSettingInt(const char *section, const char *key, int value);
+void SaveSettings();
+// Decimal location from the degree, minute and second settings: degrees,
+// latitude north positive, longitude west positive.
+double SettingsLatitude();
+double SettingsLongitude();
+
+#endif
