@@ -32,7 +32,8 @@ void BM_Phase(benchmark::State &state) {
     double jd = kFirstDate;
     double fraction, age, moon_km, moon_deg, sun_km, sun_deg;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PHASE(jd, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg));
+        benchmark::DoNotOptimize(
+            PHASE(jd, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg));
         benchmark::DoNotOptimize(fraction);
         jd = next_date(jd);
     }

@@ -16,8 +16,8 @@ using namespace zenamath;
 
 namespace {
 
-constexpr double kFullTurn = 360.0;   // degrees
-constexpr double kHalfTurn = 180.0;   // degrees
+constexpr double kFullTurn = 360.0;  // degrees
+constexpr double kHalfTurn = 180.0;  // degrees
 constexpr double kHalf = 0.5;
 
 // Upper bound on the halvings of one clip. A sound line needs about
@@ -39,9 +39,7 @@ struct WorkingPoint {
 };
 
 // Projects p's position into p; the pixel is kept when p is off the map.
-void Project(WorkingPoint &p) {
-    XFORM(p.dec, p.ra, &p.x, &p.y, &p.visible);
-}
+void Project(WorkingPoint &p) { XFORM(p.dec, p.ra, &p.x, &p.y, &p.visible); }
 
 }  // namespace
 
@@ -58,9 +56,9 @@ extern "C" {
 // no pixel output is written and the coordinate outputs hold the inputs.
 // Nothing is checked; allocates nothing. Without a projection of kind 2
 // the result is 0.
-int16_t CLIPR_XFORM(double dec1, double ra1, double dec2, double ra2, int16_t *x1,
-                    int16_t *y1, int16_t *x2, int16_t *y2, int16_t method, double *dec1_out,
-                    double *ra1_out, double *dec2_out, double *ra2_out) {
+int16_t CLIPR_XFORM(double dec1, double ra1, double dec2, double ra2, int16_t *x1, int16_t *y1,
+                    int16_t *x2, int16_t *y2, int16_t method, double *dec1_out, double *ra1_out,
+                    double *dec2_out, double *ra2_out) {
     (void)method;
     *dec1_out = dec1;
     *ra1_out = ra1;

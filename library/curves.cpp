@@ -21,7 +21,7 @@ namespace {
 constexpr double kFullTurn = 360.0;  // degrees
 constexpr double kHalfTurn = 180.0;  // degrees
 constexpr double kHalf = 0.5;
-constexpr int16_t kMaxDepth = 100;   // no split at this depth or deeper
+constexpr int16_t kMaxDepth = 100;  // no split at this depth or deeper
 
 // Projection codes whose right ascensions are taken the short way round.
 bool UnwrapsRightAscension(int16_t kind) { return kind >= 2 && kind <= 4; }

@@ -15,12 +15,12 @@ using namespace zenamath;
 namespace {
 
 // Mean elements, degrees: constant, T, T^2, T^3 (T in centuries from 1900).
-constexpr double kMoonLongitude[4] = {270.434164, 481267.8831, -0.001133, 0.0000019};   // L'
-constexpr double kSunAnomaly[4] = {358.475833, 35999.0498, -0.000150, -0.0000033};      // M
-constexpr double kMoonAnomaly[4] = {296.104608, 477198.8491, 0.009192, 0.0000144};      // M'
-constexpr double kElongation[4] = {350.737486, 445267.1142, -0.001436, 0.0000019};      // D
-constexpr double kLatitudeArgument[4] = {11.250889, 483202.0251, -0.003211, -0.0000003}; // F
-constexpr double kNode[4] = {259.183275, -1934.142, 0.002078, 0.0000022};               // Omega
+constexpr double kMoonLongitude[4] = {270.434164, 481267.8831, -0.001133, 0.0000019};     // L'
+constexpr double kSunAnomaly[4] = {358.475833, 35999.0498, -0.000150, -0.0000033};        // M
+constexpr double kMoonAnomaly[4] = {296.104608, 477198.8491, 0.009192, 0.0000144};        // M'
+constexpr double kElongation[4] = {350.737486, 445267.1142, -0.001436, 0.0000019};        // D
+constexpr double kLatitudeArgument[4] = {11.250889, 483202.0251, -0.003211, -0.0000003};  // F
+constexpr double kNode[4] = {259.183275, -1934.142, 0.002078, 0.0000022};                 // Omega
 
 double element(const double (&a)[4], double t) {
     return reduce_by_floor(cubic_polynomial(a[0], a[1], a[2], a[3], t));

@@ -13,22 +13,22 @@ using namespace zenamath;
 
 namespace {
 
-constexpr double kObliquityJ2000 = 23.43929111111111;  // degrees, 23 26' 21.448"
+constexpr double kObliquityJ2000 = 23.43929111111111;           // degrees, 23 26' 21.448"
 constexpr double kInvTenThousandYears = 2.737850787132101e-07;  // 1 / 3652500 days
 constexpr double kTenThousandYears = 3652500.0;                 // days
 
 // Coefficients of U^1 .. U^10, degrees (from arc-seconds / 3600).
 constexpr double kObliquityTerms[10] = {
-    -1.3002583333333335,     // -4680.93"
-    -0.00043055555555555555, //    -1.55"
-    0.5553472222222222,      // +1999.25"
-    -0.014272222222222223,   //   -51.38"
-    -0.06935277777777778,    //  -249.67"
-    -0.010847222222222222,   //   -39.05"
-    0.001977777777777778,    //    +7.12"
-    0.007741666666666667,    //   +27.87"
-    0.0016083333333333334,   //    +5.79"
-    0.0006805555555555556,   //    +2.45"
+    -1.3002583333333335,      // -4680.93"
+    -0.00043055555555555555,  //    -1.55"
+    0.5553472222222222,       // +1999.25"
+    -0.014272222222222223,    //   -51.38"
+    -0.06935277777777778,     //  -249.67"
+    -0.010847222222222222,    //   -39.05"
+    0.001977777777777778,     //    +7.12"
+    0.007741666666666667,     //   +27.87"
+    0.0016083333333333334,    //    +5.79"
+    0.0006805555555555556,    //    +2.45"
 };
 
 }  // namespace
@@ -59,11 +59,13 @@ void ECLIPTOEQ(double jd, double longitude, double latitude, double *right_ascen
     const double eps = OBLIQEQ(jd) * kDegToRad;
     const double lam = longitude * kDegToRad;
     const double bet = latitude * kDegToRad;
-    double alpha = std::atan2(std::sin(lam) * std::cos(eps) - std::tan(bet) * std::sin(eps),
-                              std::cos(lam)) * kRadToDeg;
+    double alpha =
+        std::atan2(std::sin(lam) * std::cos(eps) - std::tan(bet) * std::sin(eps), std::cos(lam)) *
+        kRadToDeg;
     alpha = alpha - 360.0 * std::floor(alpha * kInv360);
-    const double delta = std::asin(std::sin(bet) * std::cos(eps) +
-                                   std::cos(bet) * std::sin(eps) * std::sin(lam)) * kRadToDeg;
+    const double delta =
+        std::asin(std::sin(bet) * std::cos(eps) + std::cos(bet) * std::sin(eps) * std::sin(lam)) *
+        kRadToDeg;
     *right_ascension = alpha;
     *declination = delta;
 }

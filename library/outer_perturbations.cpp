@@ -201,18 +201,23 @@ struct OuterPlanet {
     Series radius;          // added to r afterwards, AU
 };
 
-constexpr OuterPlanet kJupiter = {BODY_JUPITER, series(kJupiterA), series(kJupiterDeltaE),
-                                  series(kJupiterB), series(kJupiterDeltaA), kNoSeries,
-                                  kNoSeries, kNoSeries};
-constexpr OuterPlanet kSaturn = {BODY_SATURN, series(kSaturnA), series(kSaturnDeltaE),
-                                 series(kSaturnB), series(kSaturnDeltaA), kNoSeries,
-                                 series(kSaturnDeltaB), kNoSeries};
-constexpr OuterPlanet kUranus = {BODY_URANUS, series(kUranusA), series(kUranusDeltaE),
-                                 series(kUranusB), kNoSeries, series(kUranusLongitude),
-                                 series(kUranusLatitude), series(kUranusRadius)};
-constexpr OuterPlanet kNeptune = {BODY_NEPTUNE, series(kNeptuneA), series(kNeptuneDeltaE),
-                                  series(kNeptuneB), kNoSeries, series(kNeptuneLongitude),
-                                  series(kNeptuneLatitude), series(kNeptuneRadius)};
+constexpr OuterPlanet kJupiter = {BODY_JUPITER,
+                                  series(kJupiterA),
+                                  series(kJupiterDeltaE),
+                                  series(kJupiterB),
+                                  series(kJupiterDeltaA),
+                                  kNoSeries,
+                                  kNoSeries,
+                                  kNoSeries};
+constexpr OuterPlanet kSaturn = {
+    BODY_SATURN,           series(kSaturnA), series(kSaturnDeltaE), series(kSaturnB),
+    series(kSaturnDeltaA), kNoSeries,        series(kSaturnDeltaB), kNoSeries};
+constexpr OuterPlanet kUranus = {
+    BODY_URANUS, series(kUranusA),         series(kUranusDeltaE),   series(kUranusB),
+    kNoSeries,   series(kUranusLongitude), series(kUranusLatitude), series(kUranusRadius)};
+constexpr OuterPlanet kNeptune = {
+    BODY_NEPTUNE, series(kNeptuneA),         series(kNeptuneDeltaE),   series(kNeptuneB),
+    kNoSeries,    series(kNeptuneLongitude), series(kNeptuneLatitude), series(kNeptuneRadius)};
 
 // Unperturbed semi-major axes of Jupiter and Saturn, AU.
 constexpr double kJupiterAxis = 5.202561;

@@ -107,10 +107,10 @@ constexpr InnerTerm kMercuryLongitude[] = {
     {0.00078, 0, -3, 5, 0, 0, 10.137},    // 5 M2 - 3 M1 + 10.137
 };
 constexpr InnerTerm kMercuryRadius[] = {
-    {0.000007525, 0, -1, 0, 0, 2, 53.013},   // 2 M5 - M1 + 53.013
-    {0.000006802, 0, -3, 5, 0, 0, -259.918}, // 5 M2 - 3 M1 - 259.918
-    {0.000005457, 0, -2, 2, 0, 0, -71.188},  // 2 M2 - 2 M1 - 71.188
-    {0.000003569, 0, -1, 5, 0, 0, -77.75},   // 5 M2 - M1 - 77.75
+    {0.000007525, 0, -1, 0, 0, 2, 53.013},    // 2 M5 - M1 + 53.013
+    {0.000006802, 0, -3, 5, 0, 0, -259.918},  // 5 M2 - 3 M1 - 259.918
+    {0.000005457, 0, -2, 2, 0, 0, -71.188},   // 2 M2 - 2 M1 - 71.188
+    {0.000003569, 0, -1, 5, 0, 0, -77.75},    // 5 M2 - M1 - 77.75
 };
 
 constexpr InnerTerm kVenusLongitude[] = {
@@ -158,12 +158,12 @@ constexpr InnerTerm kMarsRadius[] = {
 };
 
 // Venus's long-period term, added to its mean longitude and anomaly.
-constexpr double kVenusLongPeriod = 0.00077;        // degrees
-constexpr double kVenusLongPeriodPhase = 237.24;    // degrees
-constexpr double kVenusLongPeriodRate = 150.27;     // degrees per century
+constexpr double kVenusLongPeriod = 0.00077;      // degrees
+constexpr double kVenusLongPeriodPhase = 237.24;  // degrees
+constexpr double kVenusLongPeriodRate = 150.27;   // degrees per century
 // Mars's long-period term from 3 M5 - 8 M4 + 4 M.
-constexpr double kMarsLongPeriodSin = -0.01133;     // degrees
-constexpr double kMarsLongPeriodCos = -0.00933;     // degrees
+constexpr double kMarsLongPeriodSin = -0.01133;  // degrees
+constexpr double kMarsLongPeriodCos = -0.00933;  // degrees
 
 template <int N>
 double sum_inner(const InnerTerm (&terms)[N], const MeanAnomalies *m) {
@@ -210,9 +210,7 @@ double reduce_angle(double x) {
     return x;
 }
 
-double reduce_by_floor(double x) {
-    return x - 360.0 * std::floor(x * kInv360);
-}
+double reduce_by_floor(double x) { return x - 360.0 * std::floor(x * kInv360); }
 
 double cubic_polynomial(double a0, double a1, double a2, double a3, double t) {
     return a0 + t * (a1 + t * (a2 + t * a3));
@@ -232,7 +230,8 @@ double solve_kepler_degrees(double e, double mean_anomaly) {
 }
 
 double true_anomaly_degrees(double e, double eccentric_anomaly) {
-    double v = 2.0 * std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * tan_deg(eccentric_anomaly / 2.0)) /
+    double v = 2.0 *
+               std::atan(std::sqrt((1.0 + e) / (1.0 - e)) * tan_deg(eccentric_anomaly / 2.0)) /
                kDegToRad;
     if (v < 0.0) v += 360.0;
     // The half-angle tangent loses the quadrant: keep v with E.
@@ -250,9 +249,7 @@ double orbit_plane_latitude(double u, double inclination) {
     return std::asin(sin_deg(u) * sin_deg(inclination)) / kDegToRad;
 }
 
-double centuries_since_1900(double jd) {
-    return (jd - kJ1900) * kInvJulianCentury;
-}
+double centuries_since_1900(double jd) { return (jd - kJ1900) * kInvJulianCentury; }
 
 void sun_position(double t, SunPosition *sun) {
     const double m = reduce_angle(polynomial(kSunAnomaly, t));
@@ -293,8 +290,8 @@ void solve_orbit(const OrbitElements *elements, double mean_anomaly, double long
     const double e = elements->eccentricity;
     const double big_e = solve_kepler_degrees(e, mean_anomaly);
     const double v = true_anomaly_degrees(e, big_e);
-    const double u = (elements->mean_longitude + longitude_correction) + v - mean_anomaly -
-                     elements->node;
+    const double u =
+        (elements->mean_longitude + longitude_correction) + v - mean_anomaly - elements->node;
     position->radius = elements->semi_major_axis * (1.0 - e * cos_deg(big_e));
     position->longitude = orbit_plane_longitude(elements->node, elements->inclination, u);
     position->latitude = orbit_plane_latitude(u, elements->inclination);
@@ -311,7 +308,8 @@ void mercury_position(double t, const MeanAnomalies *m, Heliocentric *position) 
 void venus_position(double t, const MeanAnomalies *m, Heliocentric *position) {
     OrbitElements elements;
     planet_elements(BODY_VENUS, t, &elements);
-    const double delta = kVenusLongPeriod * sin_deg(kVenusLongPeriodPhase + kVenusLongPeriodRate * t);
+    const double delta =
+        kVenusLongPeriod * sin_deg(kVenusLongPeriodPhase + kVenusLongPeriodRate * t);
     elements.mean_longitude += delta;
     solve_orbit(&elements, m->venus + delta, 0.0, position);
     position->longitude += sum_inner(kVenusLongitude, m);

@@ -85,11 +85,11 @@ void mean_anomalies(double t, MeanAnomalies *anomalies);
 
 // Mean elements of one planet at a date.
 struct OrbitElements {
-    double mean_longitude;  // L, degrees, reduced
-    double eccentricity;    // e
-    double inclination;     // i, degrees
-    double node;            // Omega, degrees, reduced
-    double semi_major_axis; // a, AU
+    double mean_longitude;   // L, degrees, reduced
+    double eccentricity;     // e
+    double inclination;      // i, degrees
+    double node;             // Omega, degrees, reduced
+    double semi_major_axis;  // a, AU
 };
 // planet: BODY_MERCURY .. BODY_NEPTUNE, not BODY_MOON. The semi-major axis
 // is Mercury's, Venus's or Mars's; the outer planets' (0 here) come with
@@ -106,8 +106,8 @@ struct Heliocentric {
 // The orbit procedure: elements (with the eccentricity and axis to use),
 // the mean anomaly to solve (degrees) and the longitude correction A
 // (degrees) added to L in the argument of latitude.
-void solve_orbit(const OrbitElements *elements, double mean_anomaly,
-                 double longitude_correction, Heliocentric *position);
+void solve_orbit(const OrbitElements *elements, double mean_anomaly, double longitude_correction,
+                 Heliocentric *position);
 
 void mercury_position(double t, const MeanAnomalies *m, Heliocentric *position);
 void venus_position(double t, const MeanAnomalies *m, Heliocentric *position);
@@ -151,15 +151,15 @@ int16_t pluto_heliocentric(double jd, double *longitude, double *latitude, doubl
 
 // Writes fields 4 to 7 of record index: right ascension (360 added once if
 // negative), declination, Earth distance, magnitude hundredths * 0.01.
-void store_equatorial(int index, double right_ascension, double declination,
-                      double earth_distance, int16_t magnitude_hundredths, PlanetRecord *table);
+void store_equatorial(int index, double right_ascension, double declination, double earth_distance,
+                      int16_t magnitude_hundredths, PlanetRecord *table);
 
 // Turns a heliocentric position (r AU, b and l degrees) into the
 // geocentric place with the Sun's true longitude (degrees), distance R (AU)
 // and the obliquity (degrees), and writes fields 1 to 7 of record index.
 void heliocentric_to_geocentric(int index, double r, double b, double l, double sun_longitude,
-                                double sun_distance, double obliquity,
-                                int16_t magnitude_hundredths, PlanetRecord *table);
+                                double sun_distance, double obliquity, int16_t magnitude_hundredths,
+                                PlanetRecord *table);
 
 // ---- Moon phase (sun_moon_phase.cpp) --------------------------------------
 

@@ -40,8 +40,8 @@ void store_planet(int index, const Heliocentric *position, int16_t magnitude_hun
 
 }  // namespace
 
-void store_equatorial(int index, double right_ascension, double declination,
-                      double earth_distance, int16_t magnitude_hundredths, PlanetRecord *table) {
+void store_equatorial(int index, double right_ascension, double declination, double earth_distance,
+                      int16_t magnitude_hundredths, PlanetRecord *table) {
     PlanetRecord &record = table[index];
     if (right_ascension < 0.0) right_ascension += 360.0;
     record.right_ascension = right_ascension;
@@ -62,11 +62,13 @@ void heliocentric_to_geocentric(int index, double r, double b, double l, double 
     const double r_sin_b = r * sin_deg(b);
     const double delta = std::sqrt(r_sin_b * r_sin_b + dd * dd + n * n);
     const double beta = std::asin(sin_deg(b) * r / delta) / kDegToRad;
-    const double alpha = std::atan2(sin_deg(lambda) * cos_deg(obliquity) -
-                                        tan_deg(beta) * sin_deg(obliquity),
-                                    cos_deg(lambda)) / kDegToRad;
+    const double alpha =
+        std::atan2(sin_deg(lambda) * cos_deg(obliquity) - tan_deg(beta) * sin_deg(obliquity),
+                   cos_deg(lambda)) /
+        kDegToRad;
     const double dec = std::asin(sin_deg(lambda) * sin_deg(obliquity) * cos_deg(beta) +
-                                 sin_deg(beta) * cos_deg(obliquity)) / kDegToRad;
+                                 sin_deg(beta) * cos_deg(obliquity)) /
+                       kDegToRad;
     PlanetRecord &record = table[index];
     record.helio_longitude = reduce_angle(l);
     record.helio_latitude = b;

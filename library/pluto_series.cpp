@@ -66,8 +66,8 @@ constexpr PlutoTerm kPlutoTerms[43] = {
     {3, 0, 0, -1, -2, 0, 1, 13, 3},
 };
 
-constexpr double kAngleUnit = 0.000001;   // degrees per unit of the angle coefficients
-constexpr double kRadiusUnit = 0.0000001; // AU per unit of the radius coefficients
+constexpr double kAngleUnit = 0.000001;    // degrees per unit of the angle coefficients
+constexpr double kRadiusUnit = 0.0000001;  // AU per unit of the radius coefficients
 
 }  // namespace
 

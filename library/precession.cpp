@@ -24,9 +24,9 @@ struct PrecessionAngles {
 
 PrecessionAngles g_precession = {};
 
-constexpr double kEpochJ2000 = 2000.0;        // Julian years
-constexpr double kCenturiesPerYear = 0.01;    // Julian centuries per Julian year
-constexpr double kNearPoleDec = 85.0;         // degrees; above it dec comes from acos
+constexpr double kEpochJ2000 = 2000.0;      // Julian years
+constexpr double kCenturiesPerYear = 0.01;  // Julian centuries per Julian year
+constexpr double kNearPoleDec = 85.0;       // degrees; above it dec comes from acos
 
 // Coefficients of t, t^2 and t^3 (t in Julian centuries from J2000.0) of
 // one precession angle, arc-seconds.
@@ -72,8 +72,10 @@ void PRECESSOBJECT(double ra, double dec, double *ra_out, double *dec_out) {
     const double cos_dec0 = std::cos(dec0);
     const double sin_dec0 = std::sin(dec0);
     const double a = std::sin(ra0 + p.zeta) * cos_dec0;
-    const double b = std::cos(ra0 + p.zeta) * cos_dec0 * std::cos(p.theta) - sin_dec0 * std::sin(p.theta);
-    const double c = std::cos(ra0 + p.zeta) * cos_dec0 * std::sin(p.theta) + sin_dec0 * std::cos(p.theta);
+    const double b =
+        std::cos(ra0 + p.zeta) * cos_dec0 * std::cos(p.theta) - sin_dec0 * std::sin(p.theta);
+    const double c =
+        std::cos(ra0 + p.zeta) * cos_dec0 * std::sin(p.theta) + sin_dec0 * std::cos(p.theta);
     const double ra_new = (std::atan2(a, b) + p.z) * kRadToDeg;
     double dec_new;
     if (dec > kNearPoleDec) {

@@ -103,16 +103,16 @@ int16_t INITXFORM(ProjectionRecord *record) {
         PrepareVisibilityTest(s);
     }
     const int16_t m = record->width < record->height ? record->width : record->height;
-    s.scale = m / (std::tan(record->field_radius * kHalf * kProjectionDegToRad) *
-                   kStereographicDivisor);
+    s.scale =
+        m / (std::tan(record->field_radius * kHalf * kProjectionDegToRad) * kStereographicDivisor);
     s.degrees_per_pixel = 1.0 / (std::tan(kProjectionHalfDegree) * 2.0 * s.scale);
     record->degrees_per_pixel = s.degrees_per_pixel;
     const double centre_dec = record->centre_dec * kProjectionDegToRad;
     s.sin_centre_dec = std::sin(centre_dec);
     s.cos_centre_dec = std::cos(centre_dec);
     s.set_up = 1;
-    s.gnomonic_scale = m / (std::tan(record->field_radius * kProjectionDegToRad) *
-                            kGnomonicDivisor);
+    s.gnomonic_scale =
+        m / (std::tan(record->field_radius * kProjectionDegToRad) * kGnomonicDivisor);
     if (s.kind == kStereographic) {
         s.disc_radius = m * kHalf - kDiscMargin;
     }
@@ -162,8 +162,9 @@ void XFORM(double dec, double ra, int16_t *x, int16_t *y, int16_t *visible) {
     *visible = 1;
     const double t = (cos_d * cos_ra * s.cos_centre_dec + sin_d * s.sin_centre_dec + 1.0) / s.scale;
     const double px = (sin_ra / t) * cos_d * (-2.0) * s.x_sign + s.centre_x + kRoundHalfPixel;
-    const double py = ((sin_d * s.cos_centre_dec - cos_d * cos_ra * s.sin_centre_dec) / t) * 2.0 *
-                          s.y_sign + s.centre_y + kRoundHalfPixel;
+    const double py =
+        ((sin_d * s.cos_centre_dec - cos_d * cos_ra * s.sin_centre_dec) / t) * 2.0 * s.y_sign +
+        s.centre_y + kRoundHalfPixel;
     *x = TruncateToPixel(px);
     *y = TruncateToPixel(py);
 }

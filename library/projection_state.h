@@ -32,9 +32,9 @@ struct ProjectionState {
     double scale;              // pixels, stereographic scale k
     double degrees_per_pixel;  // degrees of sky per pixel at the centre
     // Prepared for the clipping methods other than 0; nothing reads them.
-    int16_t set_up;            // 1 once a projection has been set up
-    double gnomonic_scale;     // pixels, scale of the gnomonic projection
-    double disc_radius;        // pixels, radius of the map disc (kind 2)
+    int16_t set_up;         // 1 once a projection has been set up
+    double gnomonic_scale;  // pixels, scale of the gnomonic projection
+    double disc_radius;     // pixels, radius of the map disc (kind 2)
     // Where acos need not be called: a cosine of the distance from the
     // centre above visible_above is certainly within field_radius_rad, one
     // below hidden_below certainly beyond it; in between, acos decides.

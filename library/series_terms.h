@@ -24,23 +24,23 @@ struct LunarTerm {
 // call. ARG_NONE stands for the constant 1 (a factor that is absent).
 enum OuterArgument : uint8_t {
     ARG_NONE = 0,
-    ARG_V,            // 5Q - 2P
-    ARG_W,            // 2P - 6Q + 3S
-    ARG_Q,            // Saturn's mean-longitude argument
-    ARG_ZETA,         // Q - P
-    ARG_PSI,          // S - Q
-    ARG_S,            // Uranus's mean-longitude argument
-    ARG_G,            // Neptune's mean-longitude argument
-    ARG_H,            // 2G - S
-    ARG_ZETA_U,       // S - P
-    ARG_ETA_U,        // S - Q
-    ARG_THETA_U,      // G - S
-    ARG_S_ETA_U,      // S + (S - Q)
-    ARG_2S_ETA_U,     // 2S + (S - Q)
-    ARG_S_3THETA_U,   // S + 3(G - S)
-    ARG_ZETA_N,       // G - P
-    ARG_ETA_N,        // G - Q
-    ARG_THETA_N,      // G - S
+    ARG_V,           // 5Q - 2P
+    ARG_W,           // 2P - 6Q + 3S
+    ARG_Q,           // Saturn's mean-longitude argument
+    ARG_ZETA,        // Q - P
+    ARG_PSI,         // S - Q
+    ARG_S,           // Uranus's mean-longitude argument
+    ARG_G,           // Neptune's mean-longitude argument
+    ARG_H,           // 2G - S
+    ARG_ZETA_U,      // S - P
+    ARG_ETA_U,       // S - Q
+    ARG_THETA_U,     // G - S
+    ARG_S_ETA_U,     // S + (S - Q)
+    ARG_2S_ETA_U,    // 2S + (S - Q)
+    ARG_S_3THETA_U,  // S + 3(G - S)
+    ARG_ZETA_N,      // G - P
+    ARG_ETA_N,       // G - Q
+    ARG_THETA_N,     // G - S
     ARG_COUNT
 };
 

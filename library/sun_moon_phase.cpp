@@ -13,30 +13,30 @@ using namespace zenamath;
 
 namespace {
 
-constexpr double kEpoch1980 = 2444238.5;                     // JD of 1980 January 0.0 UT
-constexpr double kSunDailyMotion = 0.9856473320990837;       // degrees per day, 360 / 365.2422
-constexpr double kSunAnomalyOffset = 3.7628629999999816;     // degrees
+constexpr double kEpoch1980 = 2444238.5;                  // JD of 1980 January 0.0 UT
+constexpr double kSunDailyMotion = 0.9856473320990837;    // degrees per day, 360 / 365.2422
+constexpr double kSunAnomalyOffset = 3.7628629999999816;  // degrees
 constexpr double kEarthEccentricity = 0.016718;
-constexpr double kTrueAnomalyRatio = 1.0340044870138982;     // (1 + e) / (1 - e)
-constexpr double kSunPerigeeLongitude = 282.596403;          // degrees
-constexpr double kSunDistanceFactor = 1.0002795696613507;    // 1 / (1 - e^2)
-constexpr double kSunDistanceScale = 149598022.29063168;     // km
-constexpr double kSunAngularSize = 0.533128;                 // degrees
-constexpr double kMoonDailyMotion = 13.1763966;              // degrees per day
-constexpr double kMoonLongitudeAtEpoch = 64.975464;          // degrees
-constexpr double kMoonPerigeeDailyMotion = 0.1114041;        // degrees per day
-constexpr double kMoonPerigeeAtEpoch = 349.383063;           // degrees
-constexpr double kEvection = 1.2739;                         // degrees
-constexpr double kAnnualEquation = 0.1858;                   // degrees
-constexpr double kThirdCorrection = 0.37;                    // degrees
-constexpr double kCentreEquation = 6.2886;                   // degrees
-constexpr double kFourthCorrection = 0.214;                  // degrees
-constexpr double kVariation = 0.6583;                        // degrees
+constexpr double kTrueAnomalyRatio = 1.0340044870138982;   // (1 + e) / (1 - e)
+constexpr double kSunPerigeeLongitude = 282.596403;        // degrees
+constexpr double kSunDistanceFactor = 1.0002795696613507;  // 1 / (1 - e^2)
+constexpr double kSunDistanceScale = 149598022.29063168;   // km
+constexpr double kSunAngularSize = 0.533128;               // degrees
+constexpr double kMoonDailyMotion = 13.1763966;            // degrees per day
+constexpr double kMoonLongitudeAtEpoch = 64.975464;        // degrees
+constexpr double kMoonPerigeeDailyMotion = 0.1114041;      // degrees per day
+constexpr double kMoonPerigeeAtEpoch = 349.383063;         // degrees
+constexpr double kEvection = 1.2739;                       // degrees
+constexpr double kAnnualEquation = 0.1858;                 // degrees
+constexpr double kThirdCorrection = 0.37;                  // degrees
+constexpr double kCentreEquation = 6.2886;                 // degrees
+constexpr double kFourthCorrection = 0.214;                // degrees
+constexpr double kVariation = 0.6583;                      // degrees
 constexpr double kMoonEccentricity = 0.0549;
-constexpr double kMoonSemiLatusRectum = 383242.41154199;     // km, a (1 - e^2)
+constexpr double kMoonSemiLatusRectum = 383242.41154199;          // km, a (1 - e^2)
 constexpr double kInvMoonSemiMajorAxis = 2.6014500482568984e-06;  // 1 / 384401 km
-constexpr double kMoonAngularSize = 0.5181;                  // degrees at the semi-major axis
-constexpr double kSynodicMonth = 29.53058868;                // days
+constexpr double kMoonAngularSize = 0.5181;                       // degrees at the semi-major axis
+constexpr double kSynodicMonth = 29.53058868;                     // days
 constexpr double kKeplerToleranceRadians = 1e-06;
 // A few steps suffice for the Earth's eccentricity; the bound only ends the
 // loop when an absurd date has left the mean anomaly without its fraction.
@@ -80,7 +80,8 @@ double PHASE(double jd, double *illuminated_fraction, double *age_days, double *
     const double n = reduce_by_floor(d * kSunDailyMotion);
     const double sun_anomaly = reduce_by_floor(n - kSunAnomalyOffset);
     const double big_e = solve_kepler_radians(sun_anomaly, kEarthEccentricity);
-    const double v = 2.0 * std::atan(std::sqrt(kTrueAnomalyRatio) * std::tan(big_e / 2.0)) * kRadToDeg;
+    const double v =
+        2.0 * std::atan(std::sqrt(kTrueAnomalyRatio) * std::tan(big_e / 2.0)) * kRadToDeg;
     const double sun_longitude = reduce_by_floor(v + kSunPerigeeLongitude);
     const double distance_factor = (1.0 + kEarthEccentricity * cos_deg(v)) * kSunDistanceFactor;
     const double sun_distance = kSunDistanceScale / distance_factor;

@@ -16,16 +16,16 @@ extern "C" {
 // UCTTOJ: Julian date of a calendar date (month counted from 0) and time.
 // The Julian/Gregorian switch is judged on the date as passed in; the
 // arithmetic is 32-bit integer with truncating conversions.
-double UCTTOJ(int32_t year, int16_t month, int16_t day, int16_t hour,
-              int16_t minute, int16_t second) {
+double UCTTOJ(int32_t year, int16_t month, int16_t day, int16_t hour, int16_t minute,
+              int16_t second) {
     int32_t y = year;
     int32_t m = month + 1;
     if (m <= 2) {
         y -= 1;
         m += 12;
     }
-    const bool julian = year < 1582 || (year == 1582 && month < 9) ||
-                        (year == 1582 && month == 9 && day < 5);
+    const bool julian =
+        year < 1582 || (year == 1582 && month < 9) || (year == 1582 && month == 9 && day < 5);
     int32_t b = 0;
     if (!julian) {
         const int32_t a = y / 100;

@@ -57,9 +57,17 @@ typedef struct PlanetRecord {
 
 /* Body indices of the ten-record planet table. */
 enum {
-    BODY_SUN = 0, BODY_MERCURY = 1, BODY_VENUS = 2, BODY_MOON = 3,
-    BODY_MARS = 4, BODY_JUPITER = 5, BODY_SATURN = 6, BODY_URANUS = 7,
-    BODY_NEPTUNE = 8, BODY_PLUTO = 9, BODY_COUNT = 10
+    BODY_SUN = 0,
+    BODY_MERCURY = 1,
+    BODY_VENUS = 2,
+    BODY_MOON = 3,
+    BODY_MARS = 4,
+    BODY_JUPITER = 5,
+    BODY_SATURN = 6,
+    BODY_URANUS = 7,
+    BODY_NEPTUNE = 8,
+    BODY_PLUTO = 9,
+    BODY_COUNT = 10
 };
 
 /* The caller's description of the map for INITXFORM. */
@@ -92,8 +100,8 @@ ZENAMATH_API double JTIME(const struct tm *ut);
    numbering (0 = 1 BC); month: 0 = January .. 11 = December; Gregorian
    from 1582 October 5 on, Julian before. Fields out of range are used as
    they stand (day 0 is the last day of the month before). */
-ZENAMATH_API double UCTTOJ(int32_t year, int16_t month, int16_t day,
-                           int16_t hour, int16_t minute, int16_t second);
+ZENAMATH_API double UCTTOJ(int32_t year, int16_t month, int16_t day, int16_t hour, int16_t minute,
+                           int16_t second);
 
 /* Calendar date of a Julian date. month: 1 = January .. 12 = December;
    the fraction of the day is dropped. */
@@ -115,10 +123,9 @@ ZENAMATH_API double GMST(double jd);
    Moon's age in days, Moon distance (km) and angular diameter (degrees),
    Sun distance (km) and angular diameter (degrees). Low-precision theory,
    epoch 1980 January 0.0. */
-ZENAMATH_API double PHASE(double jd, double *illuminated_fraction,
-                          double *age_days, double *moon_distance_km,
-                          double *moon_diameter_deg, double *sun_distance_km,
-                          double *sun_diameter_deg);
+ZENAMATH_API double PHASE(double jd, double *illuminated_fraction, double *age_days,
+                          double *moon_distance_km, double *moon_diameter_deg,
+                          double *sun_distance_km, double *sun_diameter_deg);
 
 /* Geocentric ecliptic longitude and latitude of the Moon, degrees, from
    the truncated lunar series. The longitude is not reduced: it may come
@@ -139,8 +146,8 @@ ZENAMATH_API double OBLIQEQ(double jd);
 
 /* Ecliptic (longitude, latitude) to equatorial (right ascension 0..360,
    declination) of date, degrees, with the mean obliquity of OBLIQEQ. */
-ZENAMATH_API void ECLIPTOEQ(double jd, double longitude, double latitude,
-                            double *right_ascension, double *declination);
+ZENAMATH_API void ECLIPTOEQ(double jd, double longitude, double latitude, double *right_ascension,
+                            double *declination);
 
 /* Sets the precession angles from J2000.0 to an epoch in Julian years
    (2000.0 = J2000.0), IAU 1976. Kept until the next call. */
@@ -149,8 +156,7 @@ ZENAMATH_API void DEFINEPRECESSION(double epoch);
 /* Precesses a J2000.0 position (degrees) to the epoch last defined. The
    right ascension comes back unreduced, within -180 + z .. 180 + z.
    Outputs may be the inputs (precession in place). */
-ZENAMATH_API void PRECESSOBJECT(double ra, double dec, double *ra_out,
-                                double *dec_out);
+ZENAMATH_API void PRECESSOBJECT(double ra, double dec, double *ra_out, double *dec_out);
 
 /* ---- Map projection, clipping and curves -------------------------------- */
 
@@ -162,26 +168,24 @@ ZENAMATH_API int16_t INITXFORM(ProjectionRecord *record);
 /* Projects (declination, right ascension) in degrees to a pixel. Writes
    visible (1 on the map, 0 not); x and y only when visible. Writes
    nothing at all when the projection kind is not 2. */
-ZENAMATH_API void XFORM(double dec, double ra, int16_t *x, int16_t *y,
-                        int16_t *visible);
+ZENAMATH_API void XFORM(double dec, double ra, int16_t *x, int16_t *y, int16_t *visible);
 
 /* Clips the line (dec1, ra1)-(dec2, ra2) at the edge of the map (method
    0). Returns 1 with the visible piece in pixels (x1, y1)-(x2, y2) and on
    the sky in the four coordinate outputs, or 0 when nothing is visible
    (no pixel output written, coordinate outputs hold the inputs). */
-ZENAMATH_API int16_t CLIPR_XFORM(double dec1, double ra1, double dec2, double ra2,
-                                 int16_t *x1, int16_t *y1, int16_t *x2, int16_t *y2,
-                                 int16_t method, double *dec1_out, double *ra1_out,
-                                 double *dec2_out, double *ra2_out);
+ZENAMATH_API int16_t CLIPR_XFORM(double dec1, double ra1, double dec2, double ra2, int16_t *x1,
+                                 int16_t *y1, int16_t *x2, int16_t *y2, int16_t method,
+                                 double *dec1_out, double *ra1_out, double *dec2_out,
+                                 double *ra2_out);
 
 /* Draws the projected curve between two sky positions whose projections
    are (x1, y1) and (x2, y2), as a chain of MoveTo/LineTo pieces on dc
    with the caller's pen. passed_on is handed unchanged to the recursive
    calls; method 0; depth 0 from callers (no split at depth >= 100). */
-ZENAMATH_API void DRAWCURVELINE(double dec1, double ra1, double dec2, double ra2,
-                                int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                                int16_t passed_on, int16_t method, int16_t depth,
-                                void *dc);
+ZENAMATH_API void DRAWCURVELINE(double dec1, double ra1, double dec2, double ra2, int16_t x1,
+                                int16_t y1, int16_t x2, int16_t y2, int16_t passed_on,
+                                int16_t method, int16_t depth, void *dc);
 
 #ifdef __cplusplus
 }

@@ -69,7 +69,7 @@ constexpr int kSmallestTextPixels = 7;
 int FitTextFont(const DialogData &d) {
     HDC dc = CreateCompatibleDC(nullptr);
     int height = d.font_height;
-    for (; -height > kSmallestTextPixels; ++height) {
+    for (; - height > kSmallestTextPixels; ++height) {
         HFONT font = CreateDialogFont(d, height);
         HGDIOBJ old = SelectObject(dc, font);
         TEXTMETRIC metrics{};
@@ -211,8 +211,7 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     DialogData *d = Data(window);
     if (d == nullptr) return DefWindowProc(window, message, wparam, lparam);  // WM_CREATE
     switch (message) {
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers everything
+    case WM_ERASEBKGND: return 1;  // the paint covers everything
     case WM_PAINT:
         if (!d->procedure(window, message, wparam, lparam)) PaintDialog(window, *d);
         return 0;
@@ -222,8 +221,7 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         window->dialog_data = nullptr;
         delete d;
         return 0;
-    default:
-        break;
+    default: break;
     }
     if (message >= WM_KEYFIRST && message <= WM_MOUSELAST && d->owner != nullptr &&
         HasOnlyTexts(*d)) {
@@ -259,8 +257,7 @@ bool LoadTemplate(HINSTANCE instance, const char *name, DialogTemplate *dialog) 
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
 void FreeProcInstance(FARPROC) {}
 
-HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner,
-                  DLGPROC procedure) {
+HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure) {
     DialogTemplate t;
     if (procedure == nullptr || !LoadTemplate(instance, template_name, &t)) return nullptr;
     auto *d = new DialogData;
@@ -297,9 +294,9 @@ HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner,
     if (t.style & DIALOG_STYLE_POPUP) style |= WS_POPUP;
     if (t.style & DIALOG_STYLE_CAPTION) style |= WS_CAPTION;
     if (t.style & DIALOG_STYLE_SYSMENU) style |= WS_SYSMENU;
-    HWND window = CreateWindow(kDialogClass, DialogTextToWindows1252(t.caption).c_str(), style,
-                               layout.x, layout.y, layout.width, layout.height, d->owner,
-                               DialogWindowProc);
+    HWND window =
+        CreateWindow(kDialogClass, DialogTextToWindows1252(t.caption).c_str(), style, layout.x,
+                     layout.y, layout.width, layout.height, d->owner, DialogWindowProc);
     SetPresenter(presenter);
     if (window == nullptr) {
         delete d;
@@ -308,8 +305,7 @@ HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner,
     window->dialog_data = d;
     procedure(window, WM_INITDIALOG, 0, 0);
     if (!IsWindow(window) || Data(window) != d) return nullptr;  // ended itself
-    if (std::strcmp(presenter->name, "gtk") == 0)
-        d->shown = DialogGtkOpen(layout, window);
+    if (std::strcmp(presenter->name, "gtk") == 0) d->shown = DialogGtkOpen(layout, window);
     return window;
 }
 

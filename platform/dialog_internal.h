@@ -19,7 +19,7 @@ struct DialogLayout {
     int x, y, width, height;  // screen pixels of the client area
     bool caption;             // a title bar (else a bare frame above everything)
     std::string title;
-    int font_pixels;          // character height of the dialog font
+    int font_pixels;  // character height of the dialog font
     std::vector<DialogLayoutControl> controls;
 };
 

@@ -29,8 +29,8 @@ struct FlagName {
     unsigned flag;
 };
 const FlagName kControlFlags[] = {
-    {"GROUP", DIALOG_FLAG_GROUP},   {"TABSTOP", DIALOG_FLAG_TABSTOP},
-    {"BORDER", DIALOG_FLAG_BORDER}, {"AUTOHSCROLL", DIALOG_FLAG_AUTOHSCROLL},
+    {"GROUP", DIALOG_FLAG_GROUP},       {"TABSTOP", DIALOG_FLAG_TABSTOP},
+    {"BORDER", DIALOG_FLAG_BORDER},     {"AUTOHSCROLL", DIALOG_FLAG_AUTOHSCROLL},
     {"DISABLED", DIALOG_FLAG_DISABLED},
 };
 const FlagName kStyles[] = {
@@ -168,7 +168,8 @@ bool ParseDialogTemplate(std::string_view bytes, DialogTemplate *dialog, std::st
             have_box = true;
         } else if (tokens[0].text == "STYLE") {
             for (size_t i = 1; i < tokens.size() && why.empty(); ++i)
-                if (!FlagOf(kStyles, tokens[i], &dialog->style)) why = "unknown style " + tokens[i].text;
+                if (!FlagOf(kStyles, tokens[i], &dialog->style))
+                    why = "unknown style " + tokens[i].text;
         } else if (tokens[0].text == "FONT") {
             if (tokens.size() != 3 || !Number(tokens[1], &dialog->font_points) ||
                 dialog->font_points <= 0 || !tokens[2].quoted)

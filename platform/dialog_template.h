@@ -52,7 +52,7 @@ struct DialogControlTemplate {
     DialogControlKind kind = DIALOG_LTEXT;
     int id = -1;
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
-    std::string text;  // UTF-8 as in the file
+    std::string text;                         // UTF-8 as in the file
     unsigned flags = 0;
 };
 

@@ -40,8 +40,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);  // NULL on failu
 // bits: rows as for CreateIcon below (1, 4, 24 or 32 bits a pixel, one
 // plane), or nullptr for a black bitmap. Compatible bitmaps have 32 bits a
 // pixel (1 when made compatible with a memory DC holding a monochrome one).
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel,
-                     const void *bits);
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits);
 struct BITMAP {
     int bmType;
     int bmWidth;
@@ -71,16 +70,20 @@ enum { OUT_DEFAULT_PRECIS = 0, CLIP_DEFAULT_PRECIS = 0, DEFAULT_QUALITY = 0 };
 // Pitch and family in one enumeration, so that VARIABLE_PITCH | FF_SWISS
 // combines without a conversion between enumerations.
 enum {
-    DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2,
-    FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30,
+    DEFAULT_PITCH = 0,
+    FIXED_PITCH = 1,
+    VARIABLE_PITCH = 2,
+    FF_DONTCARE = 0x00,
+    FF_ROMAN = 0x10,
+    FF_SWISS = 0x20,
+    FF_MODERN = 0x30,
 };
 
 // height: cell height in pixels (a negative value: character height);
 // escapement and orientation in tenths of a degree, counter-clockwise.
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 BYTE italic, BYTE underline, BYTE strike_out, BYTE char_set,
-                 BYTE out_precision, BYTE clip_precision, BYTE quality,
-                 BYTE pitch_and_family, const char *face_name);
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strike_out, BYTE char_set, BYTE out_precision,
+                 BYTE clip_precision, BYTE quality, BYTE pitch_and_family, const char *face_name);
 
 struct TEXTMETRIC {
     int tmHeight;
@@ -106,18 +109,30 @@ COLORREF SetTextColor(HDC dc, COLORREF colour);
 COLORREF GetTextColor(HDC dc);
 
 enum {
-    TA_NOUPDATECP = 0, TA_UPDATECP = 1,
-    TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
-    TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24,
+    TA_NOUPDATECP = 0,
+    TA_UPDATECP = 1,
+    TA_LEFT = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_TOP = 0,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24,
 };
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 BOOL TextOut(HDC dc, int x, int y, const char *text, int count);
 
 enum {
-    DT_TOP = 0x0000, DT_LEFT = 0x0000, DT_CENTER = 0x0001, DT_RIGHT = 0x0002,
-    DT_VCENTER = 0x0004, DT_BOTTOM = 0x0008, DT_SINGLELINE = 0x0020,
-    DT_NOCLIP = 0x0100, DT_CALCRECT = 0x0400, DT_NOPREFIX = 0x0800,
+    DT_TOP = 0x0000,
+    DT_LEFT = 0x0000,
+    DT_CENTER = 0x0001,
+    DT_RIGHT = 0x0002,
+    DT_VCENTER = 0x0004,
+    DT_BOTTOM = 0x0008,
+    DT_SINGLELINE = 0x0020,
+    DT_NOCLIP = 0x0100,
+    DT_CALCRECT = 0x0400,
+    DT_NOPREFIX = 0x0800,
 };
 // Single-line text only; count -1 means up to the zero byte. Returns the
 // height of the text.
@@ -140,8 +155,8 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x,
-            int src_y, DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+            DWORD rop);
 
 // ---- Regions and clipping -------------------------------------------------
 enum { ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
@@ -176,8 +191,8 @@ UINT RealizePalette(HDC dc);
 // standard 16-colour VGA palette; 32 bpp: bytes B, G, R, unused (the bits
 // of a compatible bitmap, from GetBitmapBits). Planes must be 1.
 // DrawIcon sets each pixel to (pixel AND mask) XOR image.
-HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes,
-                 BYTE bits_per_pixel, const void *and_bits, const void *xor_bits);
+HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bits_per_pixel,
+                 const void *and_bits, const void *xor_bits);
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 

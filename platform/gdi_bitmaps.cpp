@@ -32,9 +32,12 @@ int NearestVga(uint32_t pixel) {
     int best = 0;
     long best_d = -1;
     for (int i = 0; i < 16; ++i) {
-        const long dr = static_cast<long>((pixel >> 16) & 0xff) - static_cast<long>((kGdiVgaColours[i] >> 16) & 0xff);
-        const long dg = static_cast<long>((pixel >> 8) & 0xff) - static_cast<long>((kGdiVgaColours[i] >> 8) & 0xff);
-        const long db = static_cast<long>(pixel & 0xff) - static_cast<long>(kGdiVgaColours[i] & 0xff);
+        const long dr = static_cast<long>((pixel >> 16) & 0xff) -
+                        static_cast<long>((kGdiVgaColours[i] >> 16) & 0xff);
+        const long dg = static_cast<long>((pixel >> 8) & 0xff) -
+                        static_cast<long>((kGdiVgaColours[i] >> 8) & 0xff);
+        const long db =
+            static_cast<long>(pixel & 0xff) - static_cast<long>(kGdiVgaColours[i] & 0xff);
         const long d = dr * dr + dg * dg + db * db;
         if (best_d < 0 || d < best_d) {
             best_d = d;
@@ -44,10 +47,10 @@ int NearestVga(uint32_t pixel) {
     return best;
 }
 
-
 // A new bitmap object of the given size and depth, black, or nullptr.
 HBITMAP NewBitmap(int width, int height, int bits_per_pixel) {
-    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;
+    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
+        return nullptr;
     if (width == 0 || height == 0) {
         // As Windows: an empty size gives a 1x1 monochrome bitmap.
         width = height = 1;
@@ -69,10 +72,12 @@ int GdiRowBytes(int width, int bits_per_pixel) {
 }
 
 bool GdiSupportedDepth(int bits_per_pixel) {
-    return bits_per_pixel == 1 || bits_per_pixel == 4 || bits_per_pixel == 24 || bits_per_pixel == 32;
+    return bits_per_pixel == 1 || bits_per_pixel == 4 || bits_per_pixel == 24 ||
+           bits_per_pixel == 32;
 }
 
-void GdiDecodeBits(int width, int height, int bpp, const void *bits, uint32_t *out, int out_stride) {
+void GdiDecodeBits(int width, int height, int bpp, const void *bits, uint32_t *out,
+                   int out_stride) {
     const uint8_t *b = static_cast<const uint8_t *>(bits);
     const int row_bytes = GdiRowBytes(width, bpp);
     for (int y = 0; y < height; ++y) {
@@ -83,15 +88,22 @@ void GdiDecodeBits(int width, int height, int bpp, const void *bits, uint32_t *o
             switch (bpp) {
             case 1: p = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFFFFFF : 0; break;
             case 4: p = kGdiVgaColours[(x & 1) ? row[x >> 1] & 0x0f : row[x >> 1] >> 4]; break;
-            case 24: p = row[x * 3] | (row[x * 3 + 1] << 8) | (static_cast<uint32_t>(row[x * 3 + 2]) << 16); break;
-            default: p = row[x * 4] | (row[x * 4 + 1] << 8) | (static_cast<uint32_t>(row[x * 4 + 2]) << 16); break;
+            case 24:
+                p = row[x * 3] | (row[x * 3 + 1] << 8) |
+                    (static_cast<uint32_t>(row[x * 3 + 2]) << 16);
+                break;
+            default:
+                p = row[x * 4] | (row[x * 4 + 1] << 8) |
+                    (static_cast<uint32_t>(row[x * 4 + 2]) << 16);
+                break;
             }
             o[x] = p;
         }
     }
 }
 
-void GdiEncodeBits(int width, int height, int bpp, const uint32_t *pixels, int stride, uint8_t *out) {
+void GdiEncodeBits(int width, int height, int bpp, const uint32_t *pixels, int stride,
+                   uint8_t *out) {
     const int row_bytes = GdiRowBytes(width, bpp);
     std::memset(out, 0, static_cast<size_t>(row_bytes) * height);
     for (int y = 0; y < height; ++y) {
@@ -121,7 +133,8 @@ void GdiEncodeBits(int width, int height, int bpp, const uint32_t *pixels, int s
 }
 
 bool GdiIsLight(uint32_t pixel) {
-    const int luma = static_cast<int>(((pixel >> 16) & 0xff) * 30 + ((pixel >> 8) & 0xff) * 59 + (pixel & 0xff) * 11);
+    const int luma = static_cast<int>(((pixel >> 16) & 0xff) * 30 + ((pixel >> 8) & 0xff) * 59 +
+                                      (pixel & 0xff) * 11);
     return luma >= 128 * 100;
 }
 
@@ -137,7 +150,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     // Compatible with a memory DC means the depth of its bitmap (a new
     // memory DC holds a monochrome one, as on Windows); with a window DC or
     // none, the 32 bits of the screen.
-    const int bpp = GdiIsDC(dc) && dc->kind == GdiDCKind::Memory && dc->bitmap ? dc->bitmap->bits_per_pixel : 32;
+    const int bpp = GdiIsDC(dc) && dc->kind == GdiDCKind::Memory && dc->bitmap
+                        ? dc->bitmap->bits_per_pixel
+                        : 32;
     return NewBitmap(width, height, bpp == 1 ? 1 : 32);
 }
 
@@ -183,7 +198,8 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     const size_t total = static_cast<size_t>(GdiRowBytes(w, bitmap->bits_per_pixel)) * h;
     std::vector<uint8_t> packed(total);
-    GdiEncodeBits(w, h, bitmap->bits_per_pixel, reinterpret_cast<const uint32_t *>(cairo_image_surface_get_data(s)),
+    GdiEncodeBits(w, h, bitmap->bits_per_pixel,
+                  reinterpret_cast<const uint32_t *>(cairo_image_surface_get_data(s)),
                   cairo_image_surface_get_stride(s) / 4, packed.data());
     const size_t n = static_cast<size_t>(count) < total ? static_cast<size_t>(count) : total;
     std::memcpy(bits, packed.data(), n);
@@ -196,9 +212,10 @@ bool GdiIsIcon(HICON icon) { return icon && g_icons.count(icon) != 0; }
 
 int GdiLiveIconCount() { return static_cast<int>(g_icons.size()); }
 
-HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pixel, const void *and_bits,
-                 const void *xor_bits) {
-    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) return nullptr;
+HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pixel,
+                 const void *and_bits, const void *xor_bits) {
+    if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
+        return nullptr;
     if (planes != 1 || !GdiSupportedDepth(bits_per_pixel) || !and_bits || !xor_bits) return nullptr;
     IconObject *icon = new IconObject;
     icon->width = width;

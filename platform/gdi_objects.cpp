@@ -69,8 +69,8 @@ void MakeStockObjects() {
     pal.kind = GdiKind::Palette;
     pal.stock = true;
     for (uint32_t c : kGdiVgaColours)
-        pal.entries.push_back(PALETTEENTRY{static_cast<BYTE>(c >> 16),
-                                           static_cast<BYTE>(c >> 8), static_cast<BYTE>(c), 0});
+        pal.entries.push_back(PALETTEENTRY{static_cast<BYTE>(c >> 16), static_cast<BYTE>(c >> 8),
+                                           static_cast<BYTE>(c), 0});
     GdiObject &bm = g_stock.default_bitmap;
     bm.kind = GdiKind::Bitmap;
     bm.stock = true;
@@ -129,8 +129,8 @@ HDC NewDC(GdiDCKind kind) {
 }
 
 uint32_t ColourToPixel(COLORREF c) {
-    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) |
-           static_cast<uint32_t>(GetBValue(c));
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) |
+           (static_cast<uint32_t>(GetGValue(c)) << 8) | static_cast<uint32_t>(GetBValue(c));
 }
 
 }  // namespace
@@ -323,8 +323,8 @@ uint32_t GdiResolveColour(HDC dc, COLORREF colour) {
         const auto &e = dc->palette->entries;
         const size_t i = colour & 0xffff;
         if (i < e.size())
-            return (static_cast<uint32_t>(e[i].peRed) << 16) | (static_cast<uint32_t>(e[i].peGreen) << 8) |
-                   e[i].peBlue;
+            return (static_cast<uint32_t>(e[i].peRed) << 16) |
+                   (static_cast<uint32_t>(e[i].peGreen) << 8) | e[i].peBlue;
         return 0;
     }
     if (flag == 0x02 && GdiIsDC(dc) && !dc->palette->stock) {
@@ -337,8 +337,8 @@ uint32_t GdiResolveColour(HDC dc, COLORREF colour) {
             const long d = dr * dr + dg * dg + db * db;
             if (d < best) {
                 best = d;
-                chosen = (static_cast<uint32_t>(e.peRed) << 16) | (static_cast<uint32_t>(e.peGreen) << 8) |
-                         e.peBlue;
+                chosen = (static_cast<uint32_t>(e.peRed) << 16) |
+                         (static_cast<uint32_t>(e.peGreen) << 8) | e.peBlue;
             }
         }
         return chosen;
@@ -352,7 +352,8 @@ COLORREF GdiPixelToColour(uint32_t pixel) {
 }
 
 bool GdiIsMonochrome(HDC dc) {
-    return GdiIsDC(dc) && dc->kind == GdiDCKind::Memory && dc->bitmap && dc->bitmap->bits_per_pixel == 1;
+    return GdiIsDC(dc) && dc->kind == GdiDCKind::Memory && dc->bitmap &&
+           dc->bitmap->bits_per_pixel == 1;
 }
 
 // ---- State ------------------------------------------------------------------

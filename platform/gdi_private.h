@@ -29,11 +29,11 @@ struct GdiFont {
     BYTE pitch_and_family = 0;
     std::string face_name;
     // Derived.
-    cairo_font_face_t *face = nullptr;    // shared, owned by the face cache
+    cairo_font_face_t *face = nullptr;      // shared, owned by the face cache
     cairo_scaled_font_t *scaled = nullptr;  // upright, identity device matrix
-    double em_size = 16.0;                // pixels per em
-    double x_scale = 1.0;                 // horizontal stretch for a given width
-    TEXTMETRIC metrics{};  // tmMaxCharWidth is filled by GdiFontMetrics
+    double em_size = 16.0;                  // pixels per em
+    double x_scale = 1.0;                   // horizontal stretch for a given width
+    TEXTMETRIC metrics{};                   // tmMaxCharWidth is filled by GdiFontMetrics
     bool max_width_known = false;
 };
 
@@ -89,14 +89,16 @@ struct DeviceContext {
 struct IconObject {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> mask;     // one byte a pixel: 1 = background shows
-    std::vector<uint32_t> image;   // 0x00RRGGBB a pixel
+    std::vector<uint8_t> mask;    // one byte a pixel: 1 = background shows
+    std::vector<uint32_t> image;  // 0x00RRGGBB a pixel
 };
 
 // Coordinates are 16-bit on Windows; drawing clamps them to this range so
 // that no argument can make a loop run for long or an int overflow.
 constexpr int kGdiCoordLimit = 32767;
-inline int GdiClampCoord(int v) { return v < -kGdiCoordLimit ? -kGdiCoordLimit : v > kGdiCoordLimit ? kGdiCoordLimit : v; }
+inline int GdiClampCoord(int v) {
+    return v < -kGdiCoordLimit ? -kGdiCoordLimit : v > kGdiCoordLimit ? kGdiCoordLimit : v;
+}
 
 // ---- Shared by the modules ------------------------------------------------
 
@@ -170,11 +172,11 @@ bool GdiSupportedDepth(int bits_per_pixel);
 // Unpacks rows of bits (1 bpp: 1 = white; 4 bpp: the standard 16-colour
 // VGA palette, high nibble leftmost; 8 bpp: grey levels; 24 and 32 bpp:
 // B, G, R) into 0x00RRGGBB pixels, width x height, row by row.
-void GdiDecodeBits(int width, int height, int bits_per_pixel, const void *bits,
-                   uint32_t *out, int out_stride);
+void GdiDecodeBits(int width, int height, int bits_per_pixel, const void *bits, uint32_t *out,
+                   int out_stride);
 // The reverse, into rows of GdiRowBytes each.
-void GdiEncodeBits(int width, int height, int bits_per_pixel, const uint32_t *pixels,
-                   int stride, uint8_t *out);
+void GdiEncodeBits(int width, int height, int bits_per_pixel, const uint32_t *pixels, int stride,
+                   uint8_t *out);
 // Whether a 0x00RRGGBB pixel counts as white in a monochrome bitmap.
 bool GdiIsLight(uint32_t pixel);
 // The standard 16-colour palette, 0x00RRGGBB.

@@ -25,7 +25,9 @@ inline bool MayDraw(const PixelTarget &t, int x, int y) {
     return !t.mask || t.mask[static_cast<size_t>(y) * t.width + x];
 }
 
-inline uint32_t &At(const PixelTarget &t, int x, int y) { return t.data[static_cast<size_t>(y) * t.stride + x]; }
+inline uint32_t &At(const PixelTarget &t, int x, int y) {
+    return t.data[static_cast<size_t>(y) * t.stride + x];
+}
 
 inline uint32_t ForTarget(const PixelTarget &t, uint32_t pixel) {
     if (t.mono) return GdiIsLight(pixel) ? 0xFFFFFF : 0;
@@ -52,7 +54,8 @@ void Stamp(const PixelTarget &t, int x, int y, int width, uint32_t pixel) {
         Put(t, x, y, pixel);
         return;
     }
-    const EllipseRows rows = GdiEllipseRows(x - width / 2, y - width / 2, x - width / 2 + width, y - width / 2 + width);
+    const EllipseRows rows =
+        GdiEllipseRows(x - width / 2, y - width / 2, x - width / 2 + width, y - width / 2 + width);
     for (size_t i = 0; i < rows.first.size(); ++i)
         Span(t, rows.top + static_cast<int>(i), rows.first[i], rows.last[i], pixel);
 }
@@ -62,7 +65,8 @@ bool PenDraws(const GdiObject *pen) { return pen && pen->pen_style != PS_NULL; }
 bool BrushFills(const GdiObject *brush) { return brush && !brush->brush_null; }
 
 // A line from (x0, y0) to (x1, y1) without its end point, Bresenham's steps.
-void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen, uint32_t pixel) {
+void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen,
+          uint32_t pixel) {
     x0 = GdiClampCoord(x0);
     y0 = GdiClampCoord(y0);
     x1 = GdiClampCoord(x1);
@@ -73,7 +77,8 @@ void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject 
     int step = 0;
     const int on = pen->pen_style == PS_DASH ? kDashOn : kDotOn;
     const int period = pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff;
-    const bool dashed = (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && pen->pen_width <= 1;
+    const bool dashed =
+        (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && pen->pen_width <= 1;
     int x = x0, y = y0;
     while (x != x1 || y != y1) {
         if (!dashed || step % period < on) Stamp(t, x, y, pen->pen_width, pixel);
@@ -133,7 +138,8 @@ extern "C" DWORD MoveTo(HDC dc, int x, int y) {
         r.y = y;
         GdiRecordAdd(dc, r);
     }
-    return (static_cast<DWORD>(previous.x) & 0xffff) | ((static_cast<DWORD>(previous.y) & 0xffff) << 16);
+    return (static_cast<DWORD>(previous.x) & 0xffff) |
+           ((static_cast<DWORD>(previous.y) & 0xffff) << 16);
 }
 
 extern "C" BOOL LineTo(HDC dc, int x, int y) {
@@ -177,7 +183,9 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     // A wide pen outlines the ring between the shape and the shape inset by
     // the pen's width; a thin one the shape's own edge pixels.
     EllipseRows inner;
-    if (pen_width > 1) inner = GdiEllipseRows(left + pen_width, top + pen_width, right - pen_width, bottom - pen_width);
+    if (pen_width > 1)
+        inner = GdiEllipseRows(left + pen_width, top + pen_width, right - pen_width,
+                               bottom - pen_width);
     auto inside = [](const EllipseRows &r, int row, int x) {
         const int i = row - r.top;
         return i >= 0 && i < static_cast<int>(r.first.size()) && x >= r.first[i] && x <= r.last[i];
@@ -192,7 +200,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
             else if (pen_width > 1)
                 edge = !inside(inner, y, x);
             else
-                edge = x == rows.first[i] || x == rows.last[i] || !inside(rows, y - 1, x) || !inside(rows, y + 1, x);
+                edge = x == rows.first[i] || x == rows.last[i] || !inside(rows, y - 1, x) ||
+                       !inside(rows, y + 1, x);
             if (edge)
                 Put(t, x, y, pen);
             else if (fill)
@@ -247,7 +256,8 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
     if (!GdiBeginPixels(dc, &t)) return 0;
     const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, brush->brush_colour));
     const int top = std::max(rect->top, 0), bottom = std::min(rect->bottom, t.height);
-    for (int y = top; y < bottom; ++y) Span(t, y, std::max(rect->left, 0), std::min(rect->right, t.width) - 1, pixel);
+    for (int y = top; y < bottom; ++y)
+        Span(t, y, std::max(rect->left, 0), std::min(rect->right, t.width) - 1, pixel);
     GdiEndPixels(dc);
     return 1;
 }
@@ -280,7 +290,8 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 
 // ---- Block transfers --------------------------------------------------------
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+            DWORD rop) {
     if (!GdiIsDC(dest)) return FALSE;
     const unsigned index = (rop >> 16) & 0xff;
     const bool uses_source = (((index >> 2) ^ index) & 0x33) != 0;
@@ -325,7 +336,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     if (uses_source) {
         source.resize(row * static_cast<size_t>(j1 - j0));
         for (int j = j0; j < j1; ++j)
-            std::memcpy(&source[static_cast<size_t>(j - j0) * row], &At(s, src_x + i0, src_y + j), row * 4);
+            std::memcpy(&source[static_cast<size_t>(j - j0) * row], &At(s, src_x + i0, src_y + j),
+                        row * 4);
         // Monochrome to colour: white is the background colour, black the
         // text colour; colour to monochrome: the source's background colour
         // is white, the rest black.
@@ -338,8 +350,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
             if (!s.mono && t.mono) p = p == src_back ? 0xFFFFFF : 0;
         }
     }
-    const uint32_t pattern =
-        uses_pattern && BrushFills(dest->brush) ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour)) : 0;
+    const uint32_t pattern = uses_pattern && BrushFills(dest->brush)
+                                 ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour))
+                                 : 0;
     for (int j = j0; j < j1; ++j) {
         const uint32_t *from = uses_source ? &source[static_cast<size_t>(j - j0) * row] : nullptr;
         if (rop == SRCCOPY && !t.mask && !t.mono) {  // the common copy, a row at a time

@@ -70,9 +70,10 @@ std::string GdiRecordText(const GdiRecord &r) {
     std::snprintf(buffer, sizeof buffer,
                   "%s x=%d y=%d rect=(%d,%d,%d,%d) flags=0x%x colour=0x%08x fill=0x%08x%s bk=%d "
                   "font=(%d,%d,%d,%d,'%s') icon=%p src=%p(%d,%d) text='",
-                  OpName(r.op), r.x, r.y, r.rect.left, r.rect.top, r.rect.right, r.rect.bottom, r.flags,
-                  r.colour, r.fill, r.fill_null ? " null" : "", r.bk_mode, r.font.height, r.font.escapement,
-                  r.font.weight, r.font.char_set, r.font.face.c_str(), static_cast<const void *>(r.icon),
-                  static_cast<const void *>(r.source), r.src_x, r.src_y);
+                  OpName(r.op), r.x, r.y, r.rect.left, r.rect.top, r.rect.right, r.rect.bottom,
+                  r.flags, r.colour, r.fill, r.fill_null ? " null" : "", r.bk_mode, r.font.height,
+                  r.font.escapement, r.font.weight, r.font.char_set, r.font.face.c_str(),
+                  static_cast<const void *>(r.icon), static_cast<const void *>(r.source), r.src_x,
+                  r.src_y);
     return std::string(buffer) + r.text + "'";
 }

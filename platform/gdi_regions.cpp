@@ -59,7 +59,8 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     cairo_region_t *region = cairo_region_create();
     for (size_t i = 0; i < rows.first.size(); ++i) {
         if (rows.last[i] < rows.first[i]) continue;
-        const cairo_rectangle_int_t r{rows.first[i], rows.top + static_cast<int>(i), rows.last[i] - rows.first[i] + 1, 1};
+        const cairo_rectangle_int_t r{rows.first[i], rows.top + static_cast<int>(i),
+                                      rows.last[i] - rows.first[i] + 1, 1};
         cairo_region_union_rectangle(region, &r);
     }
     return GdiNewRegionObject(region);

@@ -90,12 +90,14 @@ const uint16_t kCp1252High[32] = {
 
 // Greek letters of the Symbol font's keys 'A'..'Z' and 'a'..'z'.
 const uint16_t kSymbolUpper[26] = {
-    0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C,
-    0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396,
+    0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
+    0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1,
+    0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396,
 };
 const uint16_t kSymbolLower[26] = {
-    0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC,
-    0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6,
+    0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9,
+    0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF, 0x03C0, 0x03B8, 0x03C1,
+    0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6,
 };
 
 // Symbol-font signs among the punctuation keys.
@@ -144,7 +146,8 @@ uint32_t CodePoint(uint8_t b, bool symbol) {
 std::string ToUtf8(const char *text, int count, const GdiFont *font) {
     std::string out;
     const bool symbol = font->char_set == SYMBOL_CHARSET;
-    for (int i = 0; i < count && text[i]; ++i) AppendUtf8(&out, CodePoint(static_cast<uint8_t>(text[i]), symbol));
+    for (int i = 0; i < count && text[i]; ++i)
+        AppendUtf8(&out, CodePoint(static_cast<uint8_t>(text[i]), symbol));
     return out;
 }
 
@@ -168,19 +171,21 @@ uint32_t TextPixel(HDC dc, COLORREF colour) {
 }
 
 void SetSource(cairo_t *cr, uint32_t pixel) {
-    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xff) / 255.0, ((pixel >> 8) & 0xff) / 255.0, (pixel & 0xff) / 255.0);
+    cairo_set_source_rgb(cr, ((pixel >> 16) & 0xff) / 255.0, ((pixel >> 8) & 0xff) / 255.0,
+                         (pixel & 0xff) / 255.0);
 }
 
 // Draws the text with its cell's top left at (dx, top) in the frame whose
 // origin is (x, y), turned by the font's escapement when turn is set; the
 // optional clip rectangle is in device pixels.
-void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top, int width,
-              bool turn, const RECT *clip) {
+void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top,
+              int width, bool turn, const RECT *clip) {
     cairo_t *cr = dc->cr;
     if (!cr || utf8.empty()) return;
     cairo_save(cr);
     if (clip) {
-        cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top);
+        cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left,
+                        clip->bottom - clip->top);
         cairo_clip(cr);
     }
     cairo_translate(cr, x, y);
@@ -202,15 +207,18 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
     if (font->underline || font->strike_out) {
         const double line = std::max(1.0, std::round(font->em_size / 14.0));
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-        if (font->underline) cairo_rectangle(cr, dx, top + font->metrics.tmAscent + line, width, line);
+        if (font->underline)
+            cairo_rectangle(cr, dx, top + font->metrics.tmAscent + line, width, line);
         if (font->strike_out)
-            cairo_rectangle(cr, dx, top + font->metrics.tmAscent - std::round(font->em_size * 0.3), width, line);
+            cairo_rectangle(cr, dx, top + font->metrics.tmAscent - std::round(font->em_size * 0.3),
+                            width, line);
         cairo_fill(cr);
     }
     cairo_restore(cr);
 }
 
-void RecordText(HDC dc, GdiOp op, int x, int y, const RECT *rect, const char *text, int length, UINT flags) {
+void RecordText(HDC dc, GdiOp op, int x, int y, const RECT *rect, const char *text, int length,
+                UINT flags) {
     if (!GdiRecordingOn(dc)) return;
     GdiRecord r;
     r.op = op;
@@ -311,7 +319,8 @@ const TEXTMETRIC &GdiFontMetrics(GdiFont *font) {
         // own maximum counts glyphs that no Windows-1252 text can reach).
         double widest = 0.0;
         for (int b = 0x20; b <= 0xFF; ++b) {
-            if (b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;  // unassigned
+            if (b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D)
+                continue;  // unassigned
             const char byte = static_cast<char>(b);
             std::string one = ToUtf8(&byte, 1, font);
             cairo_text_extents_t te;
@@ -336,8 +345,8 @@ GdiFont *GdiFontOf(HDC dc) {
 }
 
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
-                 BYTE underline, BYTE strike_out, BYTE char_set, BYTE, BYTE, BYTE, BYTE pitch_and_family,
-                 const char *face_name) {
+                 BYTE underline, BYTE strike_out, BYTE char_set, BYTE, BYTE, BYTE,
+                 BYTE pitch_and_family, const char *face_name) {
     GdiFont f;
     // Sizes are 16-bit values on Windows.
     f.height = GdiClampCoord(height);

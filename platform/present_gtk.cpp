@@ -72,7 +72,8 @@ gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     ApplyCursor(widget);
     if ((window->style & WS_POPUP) && !Data(window)->grabbed) {
         GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
-        GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
+        GdkCursor *blank =
+            gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
         const GdkGrabStatus status =
             gdk_seat_grab(seat, gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, TRUE,
                           g_cursor_hidden ? blank : nullptr, nullptr, nullptr, nullptr);
@@ -116,7 +117,8 @@ void Create(HWND window) {
 void Destroy(HWND window) {
     GtkWindowData *data = Data(window);
     if (data == nullptr) return;
-    if (data->grabbed) gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(data->widget)));
+    if (data->grabbed)
+        gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(data->widget)));
     gtk_widget_destroy(data->widget);
     delete data;
     window->presenter_data = nullptr;
@@ -156,8 +158,9 @@ const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden
 }  // namespace
 
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
-    gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_BUTTON_PRESS_MASK |
-                                      GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+    gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
+                                      GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                      GDK_POINTER_MOTION_MASK);
     g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKey), target);
     g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKey), target);
     g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), target);

@@ -23,7 +23,8 @@ void ScreenSize(int *width, int *height) {
     *height = g_screen_height;
 }
 
-const PresenterOps kHeadless = {"headless", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
+const PresenterOps kHeadless = {"headless", Create,          Destroy,   Update,
+                                Pump,       SetCursorHidden, ScreenSize};
 
 }  // namespace
 

@@ -277,8 +277,8 @@ std::string SerializeProfile(const ProfileDocument &document) {
     return out;
 }
 
-bool ProfileLookup(const ProfileDocument &document, std::string_view section,
-                   std::string_view key, std::string *value) {
+bool ProfileLookup(const ProfileDocument &document, std::string_view section, std::string_view key,
+                   std::string *value) {
     bool inside = false;
     for (const ProfileLine &l : document.lines) {
         std::string_view name, k, v;
@@ -292,8 +292,7 @@ bool ProfileLookup(const ProfileDocument &document, std::string_view section,
     return false;
 }
 
-std::vector<std::string> ProfileNames(const ProfileDocument &document,
-                                      const std::string *section) {
+std::vector<std::string> ProfileNames(const ProfileDocument &document, const std::string *section) {
     std::vector<std::string> names;
     auto add = [&names](std::string_view n) {
         for (const std::string &seen : names)
@@ -478,9 +477,8 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
             ProfileSet(&d, section, key != nullptr ? &k : nullptr, value != nullptr ? &v : nullptr);
         if (changed) {
             struct stat st;
-            const mode_t mode = found == 1 && stat(path.c_str(), &st) == 0
-                                    ? (st.st_mode & 07777)
-                                    : NewFileMode();
+            const mode_t mode =
+                found == 1 && stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
             ok = ReplaceFile(path, SerializeProfile(d), mode);
         }
     }
@@ -508,11 +506,10 @@ UINT GetProfileInt(const char *section, const char *key, int default_value) {
     return ProfileValueToInt(value, fallback);
 }
 
-int GetProfileString(const char *section, const char *key, const char *default_text,
-                     char *buffer, int size) {
+int GetProfileString(const char *section, const char *key, const char *default_text, char *buffer,
+                     int size) {
     if (section == nullptr || key == nullptr)
-        return GetPrivateProfileString(section, key, default_text, buffer, size,
-                                       kWindowsProfile);
+        return GetPrivateProfileString(section, key, default_text, buffer, size, kWindowsProfile);
     if (buffer == nullptr || size <= 0) return 0;
     std::string value;
     if (!WindowsProfileValue(section, key, &value))

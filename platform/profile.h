@@ -46,8 +46,8 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
 // not set takes the value the LC_TIME locale implies ("iDate", "iTime",
 // "sDate", "sTime", "s1159", "s2359"), else the default.
 UINT GetProfileInt(const char *section, const char *key, int default_value);
-int GetProfileString(const char *section, const char *key, const char *default_text,
-                     char *buffer, int size);
+int GetProfileString(const char *section, const char *key, const char *default_text, char *buffer,
+                     int size);
 
 // The full path of a profile file name, as the calls above resolve it, into
 // buffer (at most size - 1 bytes). Returns FALSE when the path does not fit

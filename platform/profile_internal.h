@@ -26,12 +26,11 @@ std::string SerializeProfile(const ProfileDocument &document);
 
 // The value of key in section (blanks around it removed); false when the
 // section or key is missing.
-bool ProfileLookup(const ProfileDocument &document, std::string_view section,
-                   std::string_view key, std::string *value);
+bool ProfileLookup(const ProfileDocument &document, std::string_view section, std::string_view key,
+                   std::string *value);
 // The key names of a section, or with section nullptr the section names,
 // in file order, each once.
-std::vector<std::string> ProfileNames(const ProfileDocument &document,
-                                      const std::string *section);
+std::vector<std::string> ProfileNames(const ProfileDocument &document, const std::string *section);
 
 // Sets key in section to value (key nullptr: removes the section; value
 // nullptr: removes the key). Returns whether the document changed.
@@ -48,15 +47,15 @@ unsigned ProfileValueToInt(std::string_view value, unsigned default_value);
 
 // The [intl] values a locale's time formats stand for, where they tell.
 struct LocaleIntl {
-    bool has_date_order;   // iDate: 0 month-day-year, 1 day-month-year, 2 year-month-day
+    bool has_date_order;  // iDate: 0 month-day-year, 1 day-month-year, 2 year-month-day
     int date_order;
     bool has_date_separator;  // sDate
     char date_separator;
-    bool has_clock;        // iTime: 1 for the 24-hour clock
+    bool has_clock;  // iTime: 1 for the 24-hour clock
     int clock_24h;
     bool has_time_separator;  // sTime
     char time_separator;
-    std::string morning;   // s1159 and s2359 (Windows-1252); empty: not told
+    std::string morning;  // s1159 and s2359 (Windows-1252); empty: not told
     std::string afternoon;
 };
 // From the locale's D_FMT, T_FMT and T_FMT_AMPM (strftime formats), its
@@ -77,7 +76,7 @@ constexpr size_t kProfileMaxBytes = 64u * 1024u * 1024u;
 // Test hooks: the next write fails at the given point.
 enum ProfileWriteFault {
     PROFILE_FAULT_NONE,
-    PROFILE_FAULT_DISK_FULL,        // writing the temporary file fails (ENOSPC)
+    PROFILE_FAULT_DISK_FULL,            // writing the temporary file fails (ENOSPC)
     PROFILE_FAULT_CRASH_BEFORE_RENAME,  // stops as a crash would: the
                                         // temporary file stays, no rename
 };

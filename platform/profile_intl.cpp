@@ -24,15 +24,25 @@ struct FormatField {
 
 char FieldKind(char conversion) {
     switch (conversion) {
-        case 'd': case 'e': return 'D';
-        case 'm': case 'b': case 'B': case 'h': return 'M';
-        case 'y': case 'Y': case 'G': case 'g': return 'Y';
-        case 'H': case 'k': return 'H';
-        case 'I': case 'l': return 'I';
-        case 'M': return 'm';
-        case 'S': return 'S';
-        case 'p': case 'P': return 'p';
-        default: return '?';
+    case 'd':
+    case 'e': return 'D';
+    case 'm':
+    case 'b':
+    case 'B':
+    case 'h': return 'M';
+    case 'y':
+    case 'Y':
+    case 'G':
+    case 'g': return 'Y';
+    case 'H':
+    case 'k': return 'H';
+    case 'I':
+    case 'l': return 'I';
+    case 'M': return 'm';
+    case 'S': return 'S';
+    case 'p':
+    case 'P': return 'p';
+    default: return '?';
     }
 }
 
@@ -40,14 +50,14 @@ char FieldKind(char conversion) {
 // 12-hour format).
 const char *Expansion(char conversion, std::string_view ampm_format, std::string *scratch) {
     switch (conversion) {
-        case 'D': return "%m/%d/%y";
-        case 'F': return "%Y-%m-%d";
-        case 'T': return "%H:%M:%S";
-        case 'R': return "%H:%M";
-        case 'r':
-            *scratch = std::string(ampm_format.empty() ? "%I:%M:%S %p" : ampm_format);
-            return scratch->c_str();
-        default: return nullptr;
+    case 'D': return "%m/%d/%y";
+    case 'F': return "%Y-%m-%d";
+    case 'T': return "%H:%M:%S";
+    case 'R': return "%H:%M";
+    case 'r':
+        *scratch = std::string(ampm_format.empty() ? "%I:%M:%S %p" : ampm_format);
+        return scratch->c_str();
+    default: return nullptr;
     }
 }
 
@@ -177,12 +187,12 @@ bool LocaleIntlValue(const char *key, std::string *value) {
     const locale_t locale = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return false;
     const char *codeset = nl_langinfo_l(CODESET, locale);
-    const bool utf8 = codeset != nullptr && (strcasecmp(codeset, "UTF-8") == 0 ||
-                                             strcasecmp(codeset, "utf8") == 0);
-    const LocaleIntl intl = IntlFromLocaleFormats(
-        nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
-        nl_langinfo_l(T_FMT_AMPM, locale), nl_langinfo_l(AM_STR, locale),
-        nl_langinfo_l(PM_STR, locale), utf8);
+    const bool utf8 = codeset != nullptr &&
+                      (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+    const LocaleIntl intl =
+        IntlFromLocaleFormats(nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
+                              nl_langinfo_l(T_FMT_AMPM, locale), nl_langinfo_l(AM_STR, locale),
+                              nl_langinfo_l(PM_STR, locale), utf8);
     freelocale(locale);
 
     bool told = false;

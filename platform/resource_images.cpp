@@ -25,7 +25,8 @@ bool NextLine(const char *text, size_t size, size_t *at, const char **line, size
     if (*at >= size) return false;
     const char *start = text + *at;
     const void *lf = std::memchr(start, '\n', size - *at);
-    size_t n = lf == nullptr ? size - *at : static_cast<size_t>(static_cast<const char *>(lf) - start);
+    size_t n =
+        lf == nullptr ? size - *at : static_cast<size_t>(static_cast<const char *>(lf) - start);
     *at += lf == nullptr ? n : n + 1;
     if (n > 0 && start[n - 1] == '\r') --n;
     *line = start;
@@ -69,7 +70,8 @@ bool DecodePixelMap(const char *text, size_t size, PixelMap *map, const char **e
                 return Fail(error, "no \"pixmap WIDTH HEIGHT\" line");
             const char *p = line + header_length;
             const char *end = line + length;
-            if (!SmallNumber(&p, end, &map->width) || p == end || *p != ' ') return Fail(error, "bad width");
+            if (!SmallNumber(&p, end, &map->width) || p == end || *p != ' ')
+                return Fail(error, "bad width");
             ++p;
             if (!SmallNumber(&p, end, &map->height) || p != end) return Fail(error, "bad height");
             if (map->width < 1 || map->width > PIXEL_MAP_MAX_SIDE || map->height < 1 ||
@@ -82,7 +84,8 @@ bool DecodePixelMap(const char *text, size_t size, PixelMap *map, const char **e
             if (length == 0) continue;  // blank lines after the picture
             return Fail(error, "too many rows");
         }
-        if (length != static_cast<size_t>(map->width)) return Fail(error, "row of the wrong length");
+        if (length != static_cast<size_t>(map->width))
+            return Fail(error, "row of the wrong length");
         for (int x = 0; x < map->width; ++x) {
             const int8_t index = PaletteIndex(line[x]);
             if (index < PIXEL_TRANSPARENT) return Fail(error, "unknown colour letter");
@@ -95,7 +98,9 @@ bool DecodePixelMap(const char *text, size_t size, PixelMap *map, const char **e
     return true;
 }
 
-int PixelMapRowBytes(int width, int bits_per_pixel) { return (width * bits_per_pixel + 15) / 16 * 2; }
+int PixelMapRowBytes(int width, int bits_per_pixel) {
+    return (width * bits_per_pixel + 15) / 16 * 2;
+}
 
 void PixelMapIconBits(const PixelMap *map, uint8_t *and_mask, uint8_t *colour) {
     const int mask_row = PixelMapRowBytes(map->width, 1);
@@ -125,7 +130,8 @@ bool ResourcePixelMap(HINSTANCE instance, const char *name, const char *type, Pi
     if (info == nullptr) return false;
     HGLOBAL data = LoadResource(instance, info);
     const char *text = static_cast<const char *>(LockResource(data));
-    const bool ok = text != nullptr && DecodePixelMap(text, SizeofResource(instance, info), map, nullptr);
+    const bool ok =
+        text != nullptr && DecodePixelMap(text, SizeofResource(instance, info), map, nullptr);
     if (text != nullptr) GlobalUnlock(data);
     FreeResource(data);
     return ok;
@@ -139,7 +145,8 @@ HICON LoadIcon(HINSTANCE instance, const char *name) {
     PixelMap map;
     if (!ResourcePixelMap(instance, name, RT_ICON_NAME, &map)) return nullptr;
     std::vector<uint8_t> mask(static_cast<size_t>(PixelMapRowBytes(map.width, 1)) * map.height);
-    std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) * map.height);
+    std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) *
+                                map.height);
     PixelMapIconBits(&map, mask.data(), colour.data());
     return CreateIcon(instance, map.width, map.height, 1, kColourBits, mask.data(), colour.data());
 }
@@ -148,7 +155,8 @@ HBITMAP LoadBitmap(HINSTANCE instance, const char *name) {
     PixelMap map;
     if (!ResourcePixelMap(instance, name, RT_BITMAP_NAME, &map)) return nullptr;
     std::vector<uint8_t> mask(static_cast<size_t>(PixelMapRowBytes(map.width, 1)) * map.height);
-    std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) * map.height);
+    std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) *
+                                map.height);
     PixelMapIconBits(&map, mask.data(), colour.data());  // transparent pixels come out black
     return CreateBitmap(map.width, map.height, 1, kColourBits, colour.data());
 }

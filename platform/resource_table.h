@@ -7,9 +7,9 @@
 #include <cstddef>
 
 struct EmbeddedResource {
-    const char *type;           // upper case, e.g. "STARMAP", "ICON"
-    const char *name;           // upper case name, or nullptr for a numbered one
-    int id;                     // number of a numbered resource, else -1
+    const char *type;  // upper case, e.g. "STARMAP", "ICON"
+    const char *name;  // upper case name, or nullptr for a numbered one
+    int id;            // number of a numbered resource, else -1
     const unsigned char *data;
     size_t size;
 };

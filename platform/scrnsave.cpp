@@ -4,13 +4,13 @@
 
 #include <cairo.h>
 
+#include <strings.h>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <strings.h>
 
 #include "gdi.h"
 #include "gdi_internal.h"
@@ -31,7 +31,9 @@ SaverInput g_input;
 const ScreenSaverHooks *g_hooks = nullptr;
 HWND g_saver_window = nullptr;  // the last saver window made
 
-int FramesShown() { return g_hooks != nullptr && g_hooks->frames_shown != nullptr ? g_hooks->frames_shown() : 0; }
+int FramesShown() {
+    return g_hooks != nullptr && g_hooks->frames_shown != nullptr ? g_hooks->frames_shown() : 0;
+}
 
 constexpr int kMouseSlack = 3;  // pixels, horizontal plus vertical
 
@@ -57,8 +59,9 @@ int RunMessageLoop() {
 int SaveScreen() {
     const PresenterOps *gtk = GtkPresenter();
     if (gtk == nullptr) {
-        std::fprintf(stderr, "zenaview: cannot open the display (DISPLAY=%s); "
-                             "use --render FILE.png to draw without one\n",
+        std::fprintf(stderr,
+                     "zenaview: cannot open the display (DISPLAY=%s); "
+                     "use --render FILE.png to draw without one\n",
                      std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
         return 1;
     }
@@ -73,8 +76,9 @@ int SaveScreen() {
 int Configure(bool) {
     const PresenterOps *gtk = GtkPresenter();
     if (gtk == nullptr) {
-        std::fprintf(stderr, "zenaview: cannot open the display for the configuration dialog; "
-                             "use /s to save the screen or --render FILE.png\n");
+        std::fprintf(stderr,
+                     "zenaview: cannot open the display for the configuration dialog; "
+                     "use /s to save the screen or --render FILE.png\n");
         return 1;
     }
     SetPresenter(gtk);
@@ -109,11 +113,14 @@ int Render(const char *path, int width, int height, int64_t moment) {
     const cairo_status_t status = cairo_surface_write_to_png(window->surface, path);
     DestroyWindow(window);
     if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, cairo_status_to_string(status));
+        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path,
+                     cairo_status_to_string(status));
         return 1;
     }
     if (!drawn) {
-        std::fprintf(stderr, "zenaview: the sky map could not be drawn; %s shows the screen as it was\n", path);
+        std::fprintf(stderr,
+                     "zenaview: the sky map could not be drawn; %s shows the screen as it was\n",
+                     path);
         return 1;
     }
     return 0;
@@ -173,7 +180,8 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     const int status = RunCommandLine(argc, argv);
     if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
         const std::string live = GdiDescribeLiveObjects();
-        if (!live.empty()) std::fprintf(stderr, "zenaview: GDI objects never deleted: %s\n", live.c_str());
+        if (!live.empty())
+            std::fprintf(stderr, "zenaview: GDI objects never deleted: %s\n", live.c_str());
     }
     return status;
 }
@@ -189,7 +197,8 @@ int RunCommandLine(int argc, char **argv) {
     }
     if (std::strcmp(arg, "--render") == 0) {
         if (argc < 3 || argv[2][0] == '\0') {
-            std::fprintf(stderr, "zenaview: --render needs a file name (zenaview --render FILE.png)\n");
+            std::fprintf(stderr,
+                         "zenaview: --render needs a file name (zenaview --render FILE.png)\n");
             return 2;
         }
         int width = 1024, height = 1024;
@@ -198,14 +207,17 @@ int RunCommandLine(int argc, char **argv) {
             const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
             if (std::strcmp(argv[i], "--size") == 0) {
                 if (!ParseRenderSize(value, &width, &height)) {
-                    std::fprintf(stderr, "zenaview: bad --size '%s': expected WxH, 1 to 16384 pixels each\n",
-                                 value ? value : "");
+                    std::fprintf(
+                        stderr, "zenaview: bad --size '%s': expected WxH, 1 to 16384 pixels each\n",
+                        value ? value : "");
                     return 2;
                 }
             } else if (std::strcmp(argv[i], "--at") == 0) {
                 if (!ParseRenderMoment(value, &moment)) {
-                    std::fprintf(stderr, "zenaview: bad --at '%s': expected a UT moment like 2026-12-22T21:30:00Z\n",
-                                 value ? value : "");
+                    std::fprintf(
+                        stderr,
+                        "zenaview: bad --at '%s': expected a UT moment like 2026-12-22T21:30:00Z\n",
+                        value ? value : "");
                     return 2;
                 }
             } else {
@@ -240,9 +252,7 @@ void ResetScreenSaverInput() { g_input = SaverInput{}; }
 
 LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case WM_SETCURSOR:
-        SetCursor(nullptr);
-        return TRUE;
+    case WM_SETCURSOR: SetCursor(nullptr); return TRUE;
     case WM_ERASEBKGND: {
         HDC dc = GetDC(window);
         RECT rect;
@@ -266,18 +276,14 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        EndSaver(window);
-        return 0;
+    case WM_RBUTTONDOWN: EndSaver(window); return 0;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
-    case WM_NCACTIVATE:
-        return TRUE;  // the saver window is never deactivated
+    case WM_NCACTIVATE: return TRUE;  // the saver window is never deactivated
     case WM_DESTROY:
         if (window == g_saver_window) g_saver_window = nullptr;
         PostQuitMessage(0);
         return 0;
-    default:
-        return DefWindowProc(window, message, wparam, lparam);
+    default: return DefWindowProc(window, message, wparam, lparam);
     }
 }

@@ -9,12 +9,12 @@
 #include "user.h"
 
 struct ScreenSaverHooks {
-    WNDPROC saver_procedure;         // the saver window's procedure
-    DLGPROC configure_procedure;     // dialog 2003's procedure
+    WNDPROC saver_procedure;      // the saver window's procedure
+    DLGPROC configure_procedure;  // dialog 2003's procedure
     BOOL (*register_dialog_classes)(HINSTANCE instance);
-    int (*frames_shown)();           // finished maps shown so far
-    const char *name;                // for --help and --version: "Zenara"
-    const char *version;             // "0.1.0"
+    int (*frames_shown)();  // finished maps shown so far
+    const char *name;       // for --help and --version: "Zenara"
+    const char *version;    // "0.1.0"
 };
 
 // The hooks in force (ScreenSaverMain sets them; tests set them directly).

@@ -16,7 +16,7 @@ struct Timer {
     HWND window;
     UINT id;
     UINT period_ms;
-    DWORD due;  // tick count when the next WM_TIMER is due
+    DWORD due;     // tick count when the next WM_TIMER is due
     bool pending;  // a WM_TIMER is waiting to be dispatched
 };
 
@@ -118,8 +118,8 @@ const PresenterOps *CurrentPresenter() { return Presenter(); }
 
 // ---- Windows ----------------------------------------------------------------
 
-HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y,
-                  int width, int height, HWND owner, WNDPROC procedure) {
+HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y, int width,
+                  int height, HWND owner, WNDPROC procedure) {
     if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -179,9 +179,7 @@ BOOL GetClientRect(HWND window, RECT *rect) {
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
     switch (message) {
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_PAINT: {
         // A window that does not paint is validated, so WM_PAINT stops.
         PAINTSTRUCT paint{};
@@ -189,14 +187,14 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
         EndPaint(window, &paint);
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 int WindowCount() { return static_cast<int>(g_user.windows.size()); }
 HWND WindowAt(int index) {
-    return index >= 0 && index < WindowCount() ? g_user.windows[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < WindowCount() ? g_user.windows[static_cast<size_t>(index)]
+                                               : nullptr;
 }
 
 // ---- Painting ---------------------------------------------------------------
@@ -347,9 +345,10 @@ UINT SetTimer(HWND window, UINT id, UINT period_ms, FARPROC) {
 
 BOOL KillTimer(HWND window, UINT id) {
     const auto before = g_user.timers.size();
-    g_user.timers.erase(std::remove_if(g_user.timers.begin(), g_user.timers.end(),
-                                       [&](const Timer &t) { return t.window == window && t.id == id; }),
-                        g_user.timers.end());
+    g_user.timers.erase(
+        std::remove_if(g_user.timers.begin(), g_user.timers.end(),
+                       [&](const Timer &t) { return t.window == window && t.id == id; }),
+        g_user.timers.end());
     return g_user.timers.size() != before;
 }
 

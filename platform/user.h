@@ -75,8 +75,8 @@ enum : DWORD {
 // Creates a window of the given client size at (x, y) on the current
 // presenter; sends WM_CREATE before returning. Returns nullptr if the
 // window procedure answered WM_CREATE with -1.
-HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y,
-                  int width, int height, HWND owner, WNDPROC procedure);
+HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y, int width,
+                  int height, HWND owner, WNDPROC procedure);
 // Sends WM_DESTROY, then forgets the window (its timers, its queued
 // messages and its backing image).
 BOOL DestroyWindow(HWND window);
@@ -121,7 +121,6 @@ BOOL KillTimer(HWND window, UINT id);
 // ---- Cursor ---------------------------------------------------------------
 // nullptr hides the cursor over the program's windows.
 HCURSOR SetCursor(HCURSOR cursor);
-
 
 // ---- Dialogs --------------------------------------------------------------
 // Dialog templates are resources of type "DIALOG" named by number.

@@ -14,13 +14,13 @@ struct WindowObject {
     std::string class_name;
     std::string title;
     DWORD style = 0;
-    int x = 0, y = 0;            // position on the screen
-    int width = 0, height = 0;   // client size
+    int x = 0, y = 0;           // position on the screen
+    int width = 0, height = 0;  // client size
     HWND owner = nullptr;
     WNDPROC procedure = nullptr;
     cairo_surface_t *surface = nullptr;  // backing image of the client area
-    bool invalid = false;        // needs WM_PAINT
-    bool erase = false;          // background to erase at the next BeginPaint
+    bool invalid = false;                // needs WM_PAINT
+    bool erase = false;                  // background to erase at the next BeginPaint
     bool enabled = true;
     bool pointer_known = false;  // pointer position when the window was made
     int pointer_x = 0, pointer_y = 0;

@@ -10,8 +10,17 @@ SaverStrings g_saver_strings;
 
 // The conventions in force; the defaults until LoadIntlSettings runs.
 IntlSettings g_intl = {
-    0, 0, "/", ":", "AM", "PM", "%02d%s%02d%s%02d", "%d%s%02d%s%02d %s",
-    "%s %ld%s%02d%s%02ld", "UTC", {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+    0,
+    0,
+    "/",
+    ":",
+    "AM",
+    "PM",
+    "%02d%s%02d%s%02d",
+    "%d%s%02d%s%02d %s",
+    "%s %ld%s%02d%s%02ld",
+    "UTC",
+    {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
 };
 
 namespace {

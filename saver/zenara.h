@@ -21,24 +21,24 @@ typedef PlanetRecord PlanetTable[BODY_COUNT];
 
 // Drawing state, owned by the saver window (saver/shell/saver_window.cpp).
 struct SaverState {
-    double julian_date;     // Julian date (UT) of the map being drawn
-    double latitude;        // observer, degrees, north positive
-    double longitude;       // observer, degrees, west positive
-    int16_t hemisphere;     // +1 north at the top, -1 south at the top
-    COLORREF outline_colour;  // horizon circle, ticks, letters, captions
-    RECT circle_rect;       // horizon circle's square in the bitmap
-    HDC caption_dc;         // window paint context during a drawing
-    RECT caption_rect;      // map square on screen (window coordinates)
-    int32_t caption_time;   // calendar second of the captions last drawn
-    bool render_aborted;    // input was waiting: the map is not shown
-    HRSRC star_catalogue_info;   // the found star catalogue resource
-    HGLOBAL star_catalogue;      // the loaded star catalogue resource
-    PlanetTable planet_table;    // filled at each drawing
-    HICON moon_icon;             // phase icon, or nullptr
-    HICON body_icons[10];        // icons 1700-1709
-    HICON star_icons[9];         // icons 1751-1759
-    HICON object_icons[10];      // icons 1781-1790
-    int16_t icon_users;          // users of the three icon sets
+    double julian_date;         // Julian date (UT) of the map being drawn
+    double latitude;            // observer, degrees, north positive
+    double longitude;           // observer, degrees, west positive
+    int16_t hemisphere;         // +1 north at the top, -1 south at the top
+    COLORREF outline_colour;    // horizon circle, ticks, letters, captions
+    RECT circle_rect;           // horizon circle's square in the bitmap
+    HDC caption_dc;             // window paint context during a drawing
+    RECT caption_rect;          // map square on screen (window coordinates)
+    int32_t caption_time;       // calendar second of the captions last drawn
+    bool render_aborted;        // input was waiting: the map is not shown
+    HRSRC star_catalogue_info;  // the found star catalogue resource
+    HGLOBAL star_catalogue;     // the loaded star catalogue resource
+    PlanetTable planet_table;   // filled at each drawing
+    HICON moon_icon;            // phase icon, or nullptr
+    HICON body_icons[10];       // icons 1700-1709
+    HICON star_icons[9];        // icons 1751-1759
+    HICON object_icons[10];     // icons 1781-1790
+    int16_t icon_users;         // users of the three icon sets
 };
 extern SaverState g_saver;
 
@@ -71,8 +71,8 @@ extern SaverSettings g_settings;
 
 // Date and time conventions, owned by the captions (saver/render/captions.cpp).
 struct IntlSettings {
-    int16_t date_order;      // 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
-    int16_t clock_24h;       // 1: 24-hour clock
+    int16_t date_order;  // 0 M-D-Y, 1 D-M-Y, 2 Y-M-D
+    int16_t clock_24h;   // 1: 24-hour clock
     char date_separator[2];
     char time_separator[2];
     char morning[5];

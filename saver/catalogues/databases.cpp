@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFormatBuffer = 80;  // a string-table format, bytes
+constexpr int kFormatBuffer = 80;   // a string-table format, bytes
 constexpr size_t kReadChunk = 512;  // bytes read from the file at a time
 
 // ---- The text stream --------------------------------------------------------
@@ -73,7 +73,9 @@ int CloseText(void *cookie) {
 // ---- Parsing ----------------------------------------------------------------
 
 // The string-table format id, or "" when the table lacks it.
-void LoadFormat(unsigned id, char *format) { LoadString(GetProgramInstance(), id, format, kFormatBuffer); }
+void LoadFormat(unsigned id, char *format) {
+    LoadString(GetProgramInstance(), id, format, kFormatBuffer);
+}
 
 // The line cut to a buffer of the database's size, so that no item read
 // from it can be longer than the buffers it goes into.

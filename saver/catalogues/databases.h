@@ -22,10 +22,10 @@ constexpr int DEEPSKY_LINE_BUFFER = 132;  // DEEPOBJ
 
 // String-table texts: the line formats and the deep-sky type codes.
 enum : unsigned {
-    STRING_DEEPSKY_TYPES = 163,  // "EGSGOCGCDNPNQSDSDKIG", ten codes of two letters
-    STRING_FIGURE_FORMAT = 236,  // "%3s,%u,%d,%u,%d"
+    STRING_DEEPSKY_TYPES = 163,    // "EGSGOCGCDNPNQSDSDKIG", ten codes of two letters
+    STRING_FIGURE_FORMAT = 236,    // "%3s,%u,%d,%u,%d"
     STRING_BOUNDARY_FORMAT = 239,  // "%d,%u,%d"
-    STRING_NAME_FORMAT = 240,    // "%d,%u,%s"
+    STRING_NAME_FORMAT = 240,      // "%d,%u,%s"
 };
 
 constexpr double DATABASE_RA_UNIT_DEGREES = 0.015;  // hours x 1000 to degrees
@@ -54,10 +54,10 @@ bool NextDataLine(FILE *stream, char *buffer, int size);
 
 // A CNAMES line: where a constellation's name is written.
 struct ConstellationLabel {
-    int16_t ra_code;   // hours x 1000
-    int16_t dec_code;  // degrees x 100
-    double ra;         // degrees
-    double dec;        // degrees
+    int16_t ra_code;                  // hours x 1000
+    int16_t dec_code;                 // degrees x 100
+    double ra;                        // degrees
+    double dec;                       // degrees
     char name[DATABASE_LINE_BUFFER];  // Windows-1252; the first "_" made a space
 };
 // Parses a CNAMES line with string 240 into *label. Items the line does
@@ -96,9 +96,9 @@ bool ReadBoundaryPoint(const char *line, BoundaryPoint *point);
 
 // A DEEPOBJ line.
 struct DeepSkyObject {
-    double ra;         // degrees
-    double dec;        // degrees
-    double magnitude;  // visual
+    double ra;                              // degrees
+    double dec;                             // degrees
+    double magnitude;                       // visual
     char designation[DEEPSKY_LINE_BUFFER];  // catalogue designation, "NGC224"
     char messier[DEEPSKY_LINE_BUFFER];      // "M31", or ""
     int16_t type_index;                     // 0-9, in the order of string 163

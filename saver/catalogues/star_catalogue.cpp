@@ -22,7 +22,8 @@ bool Take(StarWalk *walk, void *out, size_t count) {
         }
         return true;
     }
-    if (walk->bytes == nullptr || walk->offset > walk->size || walk->size - walk->offset < count) return false;
+    if (walk->bytes == nullptr || walk->offset > walk->size || walk->size - walk->offset < count)
+        return false;
     std::memcpy(out, walk->bytes + walk->offset, count);
     walk->offset += count;
     return true;
@@ -120,8 +121,10 @@ void CloseStarCatalogue(StarWalk *walk) {
 }
 
 void StarPosition(const StarRecord *record, double years, double *ra, double *dec) {
-    *ra = years * (record->pm_ra * STAR_MOTION_UNIT_DEGREES) + record->raw_ra * STAR_RA_UNIT_DEGREES;
-    *dec = (record->pm_dec * STAR_MOTION_UNIT_DEGREES) * years + record->raw_dec * STAR_DEC_UNIT_DEGREES;
+    *ra =
+        years * (record->pm_ra * STAR_MOTION_UNIT_DEGREES) + record->raw_ra * STAR_RA_UNIT_DEGREES;
+    *dec = (record->pm_dec * STAR_MOTION_UNIT_DEGREES) * years +
+           record->raw_dec * STAR_DEC_UNIT_DEGREES;
 }
 
 int StarLimitCode(double magnitude) { return static_cast<int>((magnitude + 1.5) * 100.0); }

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "profile.h"
 #include "captions.h"
+#include "profile.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ bool FormatTakes(const char *format, const char *arguments) {
 
 // Loads a format text into buffer; the program's own format replaces a
 // text that is missing, cut short or takes other arguments.
-void LoadFormat(UINT id, char *buffer, int size, const char *arguments,
-                const char *fallback) {
+void LoadFormat(UINT id, char *buffer, int size, const char *arguments, const char *fallback) {
     const int n = LoadString(GetProgramInstance(), id, buffer, size);
     if (n == 0 || n >= size - 1 || !FormatTakes(buffer, arguments))
         std::snprintf(buffer, static_cast<size_t>(size), "%s", fallback);
@@ -108,8 +107,7 @@ void LoadIntlSettings() {
                kTime24Format);
     LoadFormat(IDS_TIME12_FORMAT, i.time12_format, sizeof i.time12_format, kTime12Arguments,
                kTime12Format);
-    LoadFormat(IDS_DATE_FORMAT, i.date_format, sizeof i.date_format, kDateArguments,
-               kDateFormat);
+    LoadFormat(IDS_DATE_FORMAT, i.date_format, sizeof i.date_format, kDateArguments, kDateFormat);
     LoadString(GetProgramInstance(), IDS_UT_LABEL, i.ut_label, sizeof i.ut_label);
     for (int day = 0; day < 7; ++day)
         LoadString(GetProgramInstance(), IDS_SUNDAY + static_cast<UINT>(day), i.weekdays[day],

@@ -20,7 +20,7 @@ constexpr double kPrecessionDays = 9131.25;
 constexpr double kJ2000 = 2451545.0;
 constexpr double kJulianYearsPerDay = 0.0027378507871321013;  // 1/365.25
 constexpr double kTurnsPerDegree = 0.002777777777777778;      // 1/360
-constexpr double kFieldRadius = 90.0;                          // horizon, degrees
+constexpr double kFieldRadius = 90.0;                         // horizon, degrees
 constexpr int16_t kStereographic = 2;
 
 ProjectionRecord g_projection;

@@ -10,11 +10,11 @@
 
 // The drawing in progress.
 struct ChartDrawing {
-    HDC dc;             // the off-screen bitmap's memory context
-    RECT circle_rect;   // the horizon circle's square in it
-    bool precess;       // catalogue (J2000.0) positions are precessed
-    bool north_up;      // hemisphere > 0: north at the top
-    int label_height;   // label font height: min(15, (w / 2) / 12)
+    HDC dc;            // the off-screen bitmap's memory context
+    RECT circle_rect;  // the horizon circle's square in it
+    bool precess;      // catalogue (J2000.0) positions are precessed
+    bool north_up;     // hemisphere > 0: north at the top
+    int label_height;  // label font height: min(15, (w / 2) / 12)
 };
 extern ChartDrawing g_chart;
 
@@ -30,13 +30,13 @@ int LabelHeight(int limit);
 HFONT CreateLabelFont(int height, int escapement, BYTE char_set, const char *face);
 
 // The layers, in drawing order (each switched by its setting in DrawChart).
-void DrawCoordinateGrid();           // poles, equator, ecliptic (grid.cpp)
-void DrawConstellationNames();       // (constellations.cpp)
+void DrawCoordinateGrid();      // poles, equator, ecliptic (grid.cpp)
+void DrawConstellationNames();  // (constellations.cpp)
 void DrawConstellationFigures();
 void DrawConstellationBoundaries();
 void DrawStars(double limit_magnitude);  // (stars.cpp)
-void DrawDeepSkyObjects();           // (constellations.cpp)
-void DrawSolarSystem(int16_t mode);  // Sun, Moon, planets (bodies.cpp)
+void DrawDeepSkyObjects();               // (constellations.cpp)
+void DrawSolarSystem(int16_t mode);      // Sun, Moon, planets (bodies.cpp)
 
 // A J2000.0 catalogue position carried to the equinox of the map when the
 // drawing precesses (degrees; nothing otherwise).

@@ -20,21 +20,21 @@ namespace {
 
 // State private to the window; all clear at program start.
 struct SaverWindow {
-    int16_t disc_x;              // top-left corner of the map square in the window
+    int16_t disc_x;  // top-left corner of the map square in the window
     int16_t disc_y;
-    int32_t last_move_time;      // calendar time of the last placement; 0 = never
+    int32_t last_move_time;  // calendar time of the last placement; 0 = never
     uint16_t minutes_since_redraw;
-    uint32_t calculation_ms;     // how long the last drawing took
-    bool started;                // set by the first tick; nothing is drawn before
+    uint32_t calculation_ms;  // how long the last drawing took
+    bool started;             // set by the first tick; nothing is drawn before
     bool timer_busy;
-    bool out_of_memory;          // the bitmap could not be made; stays set
+    bool out_of_memory;  // the bitmap could not be made; stays set
     bool tz_tested;
-    HWND tz_notice;              // the open time-zone notice, or none
+    HWND tz_notice;  // the open time-zone notice, or none
     FARPROC tz_notice_procedure;
-    int16_t tz_notice_countdown; // ticks left before the notice may close
+    int16_t tz_notice_countdown;  // ticks left before the notice may close
     HBITMAP map_bitmap;
     HPALETTE map_palette;
-    int32_t now;                 // calendar time read by the last tick
+    int32_t now;  // calendar time read by the last tick
     int maps_shown;
 };
 SaverWindow g_window;
@@ -45,18 +45,21 @@ constexpr const char *kCatalogueType = "STARMAP";
 
 constexpr UINT kTimerId = 1;
 constexpr UINT kTimerPeriodMs = 1000;
-constexpr int32_t kPlacementSeconds = 600;   // a new place after this long
-constexpr int16_t kNoticeTicks = 120;        // the notice stays at least this long
+constexpr int32_t kPlacementSeconds = 600;  // a new place after this long
+constexpr int16_t kNoticeTicks = 120;       // the notice stays at least this long
 constexpr int32_t kMemoryMessageSeconds = 10;
 
 // The map's nine colours (red, green, blue).
 constexpr BYTE kMapColours[9][3] = {
-    {0, 0, 0},     {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
-    {128, 0, 0},   {0, 128, 0},     {0, 0, 255},   {0, 0, 128},
+    {0, 0, 0},   {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
+    {128, 0, 0}, {0, 128, 0},     {0, 0, 255},   {0, 0, 128},
 };
 
 enum : UINT {
-    IDS_NORTH = 154, IDS_SOUTH = 155, IDS_EAST = 156, IDS_WEST = 157,
+    IDS_NORTH = 154,
+    IDS_SOUTH = 155,
+    IDS_EAST = 156,
+    IDS_WEST = 157,
     IDS_NO_MEMORY = 1010,
 };
 
@@ -69,8 +72,8 @@ HPALETTE CreateMapPalette() {
     table.version = 0x300;
     table.count = 9;
     for (int i = 0; i < 9; ++i)
-        table.entries[i] = PALETTEENTRY{kMapColours[i][0], kMapColours[i][1], kMapColours[i][2],
-                                        PC_NOCOLLAPSE};
+        table.entries[i] =
+            PALETTEENTRY{kMapColours[i][0], kMapColours[i][1], kMapColours[i][2], PC_NOCOLLAPSE};
     return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
 }
 
@@ -110,9 +113,12 @@ void DrawFrame(HDC dc, int size, const TEXTMETRIC &metrics) {
     SetTextColor(dc, g_saver.outline_colour);
     const int centre_x = (c.left + c.right) / 2;
     const int side_y = (metrics.tmHeight + c.top + c.bottom) / 2;
-    DrawCompassLetter(dc, TA_CENTER | TA_BOTTOM, centre_x, c.top - 1, north_up ? IDS_NORTH : IDS_SOUTH);
-    DrawCompassLetter(dc, TA_CENTER | TA_TOP, centre_x, c.bottom + 1, north_up ? IDS_SOUTH : IDS_NORTH);
-    DrawCompassLetter(dc, TA_CENTER | TA_BASELINE, c.left / 2, side_y, north_up ? IDS_EAST : IDS_WEST);
+    DrawCompassLetter(dc, TA_CENTER | TA_BOTTOM, centre_x, c.top - 1,
+                      north_up ? IDS_NORTH : IDS_SOUTH);
+    DrawCompassLetter(dc, TA_CENTER | TA_TOP, centre_x, c.bottom + 1,
+                      north_up ? IDS_SOUTH : IDS_NORTH);
+    DrawCompassLetter(dc, TA_CENTER | TA_BASELINE, c.left / 2, side_y,
+                      north_up ? IDS_EAST : IDS_WEST);
     DrawCompassLetter(dc, TA_CENTER | TA_BASELINE, (c.right + size) / 2, side_y,
                       north_up ? IDS_WEST : IDS_EAST);
 
@@ -162,7 +168,8 @@ void OnCreate(HWND window) {
     InitTimeZone();
     LoadIntlSettings();
     SeedRandom(GetTickCount());
-    g_saver.star_catalogue_info = FindResource(GetProgramInstance(), kCatalogueNames[0], kCatalogueType);
+    g_saver.star_catalogue_info =
+        FindResource(GetProgramInstance(), kCatalogueNames[0], kCatalogueType);
     g_saver.star_catalogue = LoadResource(GetProgramInstance(), g_saver.star_catalogue_info);
     LoadBodyIcons();
     SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
@@ -213,7 +220,8 @@ void OnTimer(HWND window) {
         }
         g_window.timer_busy = false;
     }
-    if (g_window.out_of_memory && g_window.now % kMemoryMessageSeconds == 0) ShowMemoryMessage(window);
+    if (g_window.out_of_memory && g_window.now % kMemoryMessageSeconds == 0)
+        ShowMemoryMessage(window);
 }
 
 // Composes one map off screen and copies it to the window.
@@ -227,8 +235,8 @@ void DrawMap(HWND window, HDC paint_dc) {
 
     RECT client;
     const int size = ClientSize(window, &client);
-    g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
-                                g_window.disc_y + size};
+    g_saver.caption_rect =
+        RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size, g_window.disc_y + size};
     g_saver.caption_time = now;
 
     bool moved = false;
@@ -262,7 +270,8 @@ void DrawMap(HWND window, HDC paint_dc) {
     }
     HDC dc = CreateCompatibleDC(paint_dc);
     HPALETTE old_memory_palette = nullptr;
-    if (g_window.map_palette != nullptr) old_memory_palette = SelectPalette(dc, g_window.map_palette, FALSE);
+    if (g_window.map_palette != nullptr)
+        old_memory_palette = SelectPalette(dc, g_window.map_palette, FALSE);
     HGDIOBJ old_bitmap = SelectObject(dc, g_window.map_bitmap);
 
     const DWORD start = GetTickCount();
@@ -307,9 +316,10 @@ void DrawMap(HWND window, HDC paint_dc) {
             DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
         }
         if (moved)
-            BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr, 0,
-                   0, BLACKNESS);
-        if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0) CloseTimeZoneNotice();
+            BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr,
+                   0, 0, BLACKNESS);
+        if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0)
+            CloseTimeZoneNotice();
         BitBlt(paint_dc, g_window.disc_x, g_window.disc_y, size, size, dc, 0, 0, SRCCOPY);
         ++g_window.maps_shown;
     }
@@ -370,8 +380,8 @@ COLORREF TwilightColour(double sun_altitude) {
 int ScreenSaverFramesShown() { return g_window.maps_shown; }
 
 const ScreenSaverHooks kZenaraHooks = {
-    SCREENSAVERPROC,      SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
-    ScreenSaverFramesShown, kScreenSaverName,         kScreenSaverVersion,
+    SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
+    ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -20,7 +20,7 @@ enum SettingKind {
 };
 
 struct SettingKey {
-    const char *key;  // nullptr: the loaded key name of string 1000
+    const char *key;    // nullptr: the loaded key name of string 1000
     int default_value;  // as stored: tenths for magnitudes
     SettingKind kind;
     int16_t SaverSettings::*whole;  // SIGNED and FLAG fields
@@ -56,7 +56,7 @@ constexpr int kSettingCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
 
 // The order SaveSettings writes them in (indices into kSettingKeys): the
 // read order, but SolarSystemObj after Coordinates.
-const int kWriteOrder[kSettingCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+const int kWriteOrder[kSettingCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
                                         11, 12, 13, 15, 16, 17, 18, 19, 14, 20};
 
 // Faintest star limit that is ever saved, magnitudes.
@@ -125,8 +125,8 @@ void LoadSaverStrings() {
 void LoadSettings() {
     EnsureSaverStrings();
     for (const SettingKey &k : kSettingKeys) {
-        const UINT raw = GetPrivateProfileInt(g_saver_strings.section, KeyName(k),
-                                              k.default_value, g_saver_strings.profile_file);
+        const UINT raw = GetPrivateProfileInt(g_saver_strings.section, KeyName(k), k.default_value,
+                                              g_saver_strings.profile_file);
         if (k.kind == SETTING_TENTHS)
             g_settings.*k.tenths = static_cast<uint16_t>(raw) / 10.0;
         else
@@ -152,8 +152,8 @@ void SaveSettings() {
     if (!(g_settings.StarLimitMag <= kMaxStarLimitMag)) g_settings.StarLimitMag = kMaxStarLimitMag;
     for (int index : kWriteOrder) {
         const SettingKey &k = kSettingKeys[index];
-        const int value = k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths)
-                                                   : g_settings.*k.whole;
+        const int value =
+            k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths) : g_settings.*k.whole;
         WriteSettingInt(g_saver_strings.section, KeyName(k), value);
     }
 }

@@ -59,12 +59,10 @@ void ForgetTimeZoneSetUp() { g_tz.we_set_tz = false; }
 
 extern "C" BOOL NOTZDLG(HWND, UINT message, WPARAM, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
-            return TRUE;
-        case WM_DESTROY:
-            ForgetTimeZoneNotice();  // the saver window's tz_notice
-            return TRUE;
-        default:
-            return FALSE;
+    case WM_INITDIALOG: return TRUE;
+    case WM_DESTROY:
+        ForgetTimeZoneNotice();  // the saver window's tz_notice
+        return TRUE;
+    default: return FALSE;
     }
 }

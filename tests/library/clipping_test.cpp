@@ -34,25 +34,53 @@ struct ClipCase {
 
 TEST(Clipping, PiecesOnTheMapOfTheNorthernExample) {
     const ClipCase cases[] = {
-        {100.0, kNorthLatitude, 100.0, 0.0, 100.0,
+        {100.0,
+         kNorthLatitude,
+         100.0,
+         0.0,
+         100.0,
          {1, 220, 220, 220, 308, kNorthLatitude, 100.0, 0.0, 100.0},
          "both ends on the map: drawn whole, coordinates unchanged"},
-        {100.0, -60.0, 100.0, -50.0, 110.0,
+        {100.0,
+         -60.0,
+         100.0,
+         -50.0,
+         110.0,
          {0, kUnwritten, kUnwritten, kUnwritten, kUnwritten, -60.0, 100.0, -50.0, 110.0},
          "both ends below the horizon"},
-        {100.0, -30.0, 10.0, -30.0, 190.0,
+        {100.0,
+         -30.0,
+         10.0,
+         -30.0,
+         190.0,
          {0, kUnwritten, kUnwritten, kUnwritten, kUnwritten, -30.0, 10.0, -30.0, 190.0},
          "both ends off though the middle of the line would be on the map"},
-        {100.0, 0.0, 100.0, -60.0, 100.0,
+        {100.0,
+         0.0,
+         100.0,
+         -60.0,
+         100.0,
          {1, 220, 308, 220, 419, 0.0, 100.0, -42.1875, 100.0},
          "second end clipped after 7 halvings (60 * 45 / 2^7 = 42.1875)"},
-        {100.0, -60.0, 100.0, 0.0, 100.0,
+        {100.0,
+         -60.0,
+         100.0,
+         0.0,
+         100.0,
          {1, 220, 419, 220, 308, -42.1875, 100.0, 0.0, 100.0},
          "first end clipped, the same line the other way"},
-        {0.0, 10.0, 350.0, -70.0, 10.0,
+        {0.0,
+         10.0,
+         350.0,
+         -70.0,
+         10.0,
          {1, 239, 287, 212, 419, 10.0, 350.0, -42.1875, 3.046875},
          "across right ascension 0: 350 works as -10, 8 halvings (80 * 167 / 2^8)"},
-        {0.0, -70.0, 10.0, 10.0, 350.0,
+        {0.0,
+         -70.0,
+         10.0,
+         10.0,
+         350.0,
          {1, 212, 419, 239, 287, -42.1875, 3.046875, 10.0, 350.0},
          "across right ascension 0 the other way: the second right ascension works as -10"},
     };
@@ -92,7 +120,8 @@ TEST(Clipping, OutputsMayBeTheInputVariables) {
     ASSERT_TRUE(SetUpSquareMap(kNorthLatitude, 1, 0.0));
     double dec1 = 10.0, ra1 = 350.0, dec2 = -70.0, ra2 = 10.0;
     int16_t x1, y1, x2, y2;
-    ASSERT_EQ(CLIPR_XFORM(dec1, ra1, dec2, ra2, &x1, &y1, &x2, &y2, 0, &dec1, &ra1, &dec2, &ra2), 1);
+    ASSERT_EQ(CLIPR_XFORM(dec1, ra1, dec2, ra2, &x1, &y1, &x2, &y2, 0, &dec1, &ra1, &dec2, &ra2),
+              1);
     EXPECT_EQ(dec1, 10.0);
     EXPECT_EQ(ra1, 350.0);
     EXPECT_EQ(dec2, -42.1875);

@@ -58,17 +58,60 @@ struct CurveCase {
 TEST(Curves, PiecesOfShortLinesAndTheDepthLimit) {
     ASSERT_TRUE(SetUpSquareMap(kNorthLatitude, 1));
     const CurveCase cases[] = {
-        {kNorthLatitude, 100.0, 0.0, 100.0, 220, 220, 220, 308, 0,
+        {kNorthLatitude,
+         100.0,
+         0.0,
+         100.0,
+         220,
+         220,
+         220,
+         308,
+         0,
          {{220, 220, 220, 262}, {220, 262, 220, 308}},
          "zenith to the south point: midpoint two pixels off the chord, split once"},
-        {20.0, 100.0, 21.0, 101.0, 220, 269, 218, 267, 0, {{220, 269, 218, 267}},
+        {20.0,
+         100.0,
+         21.0,
+         101.0,
+         220,
+         269,
+         218,
+         267,
+         0,
+         {{220, 269, 218, 267}},
          "short line: one straight piece"},
-        {kNorthLatitude, 100.0, 0.0, 100.0, 220, 220, 220, 308, 100, {{220, 220, 220, 308}},
+        {kNorthLatitude,
+         100.0,
+         0.0,
+         100.0,
+         220,
+         220,
+         220,
+         308,
+         100,
+         {{220, 220, 220, 308}},
          "depth 100: the chord at once"},
-        {kNorthLatitude, 100.0, 0.0, 100.0, 220, 220, 220, 308, 99,
+        {kNorthLatitude,
+         100.0,
+         0.0,
+         100.0,
+         220,
+         220,
+         220,
+         308,
+         99,
          {{220, 220, 220, 262}, {220, 262, 220, 308}},
          "depth 99: split once, the halves at 100 and 101 draw chords"},
-        {10.0, 190.0, 10.0, 370.0, 45, 199, 395, 199, 0, {{45, 199, 395, 199}},
+        {10.0,
+         190.0,
+         10.0,
+         370.0,
+         45,
+         199,
+         395,
+         199,
+         0,
+         {{45, 199, 395, 199}},
          "midpoint off the map (ends exactly 180 apart are not unwrapped): the chord"},
     };
     for (const CurveCase &c : cases) {
@@ -151,8 +194,8 @@ TEST(Curves, RightAscensionsEitherSideOfZeroAreJoinedThroughZero) {
     XFORM(0.0, 0.0, &x0, &y0, &visible);
     ASSERT_EQ(visible, 1);
     for (int way = 0; way < 2; ++way) {
-        const std::vector<Piece> pieces =
-            way == 0 ? Draw(0.0, 330.0, 0.0, 30.0, xa, ya, xb, yb) : Draw(0.0, 30.0, 0.0, 330.0, xb, yb, xa, ya);
+        const std::vector<Piece> pieces = way == 0 ? Draw(0.0, 330.0, 0.0, 30.0, xa, ya, xb, yb)
+                                                   : Draw(0.0, 30.0, 0.0, 330.0, xb, yb, xa, ya);
         ASSERT_GE(pieces.size(), 2u) << way;
         const size_t middle = pieces.size() / 2;
         bool through_zero = false;
@@ -172,7 +215,8 @@ TEST(Curves, WithoutAStereographicMapTheChordIsDrawn) {
     ProjectionRecord r = SquareMap(kNorthLatitude, 1);
     r.projection_kind = 3;
     ASSERT_EQ(INITXFORM(&r), 1);
-    EXPECT_EQ(Draw(0.0, 40.0, 0.0, 160.0, 350, 275, 90, 275), (std::vector<Piece>{{350, 275, 90, 275}}));
+    EXPECT_EQ(Draw(0.0, 40.0, 0.0, 160.0, 350, 275, 90, 275),
+              (std::vector<Piece>{{350, 275, 90, 275}}));
 }
 
 }  // namespace

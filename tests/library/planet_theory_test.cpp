@@ -138,9 +138,10 @@ TEST(PlanetTheory, OuterArgumentsAtTheStartOf1900) {
         double degrees;
         const char *name;
     } cases[] = {
-        {ARG_Q, 265.9165, "Q"},       {ARG_S, 243.51721, "S"},     {ARG_V, 134.6314, "V"},
-        {ARG_W, 330.00373, "W"},      {ARG_ZETA, 28.44095, "zeta"}, {ARG_PSI, 337.60071, "psi"},
-        {ARG_G, 83.76922, "G"},       {ARG_H, 284.02123, "H"},
+        {ARG_Q, 265.9165, "Q"},         {ARG_S, 243.51721, "S"},
+        {ARG_V, 134.6314, "V"},         {ARG_W, 330.00373, "W"},
+        {ARG_ZETA, 28.44095, "zeta"},   {ARG_PSI, 337.60071, "psi"},
+        {ARG_G, 83.76922, "G"},         {ARG_H, 284.02123, "H"},
         {ARG_ZETA_U, 6.04166, "S - P"}, {ARG_ETA_N, 177.85272, "G - Q"},
     };
     for (const auto &c : cases) {
@@ -160,7 +161,8 @@ TEST(PlanetTheory, PerturbationSeriesTerms) {
         {0.1, 0.2, 0.3, {TRIG_SIN, 2, ARG_ZETA}, {TRIG_COS, 1, ARG_Q}},
     };
     const double zeta = args.angle[ARG_ZETA] * kDegToRad, q = args.angle[ARG_Q] * kDegToRad;
-    const double expected = 0.5 + (0.1 + 0.2 * nu + 0.3 * nu * nu) * std::sin(2 * zeta) * std::cos(q);
+    const double expected =
+        0.5 + (0.1 + 0.2 * nu + 0.3 * nu * nu) * std::sin(2 * zeta) * std::cos(q);
     EXPECT_NEAR(sum_perturbation(terms, 2, &args), expected, 1e-15);
 }
 
@@ -204,18 +206,20 @@ TEST(PlanetRecords, StoreEquatorial) {
 TEST(PlanetRecords, HeliocentricAtTheSunGivesTheSunsPlace) {
     PlanetRecord table[BODY_COUNT] = {};
     const double sun_longitude = 100.0, sun_distance = 1.01, obliquity = 23.44;
-    heliocentric_to_geocentric(9, 0.0, 0.0, 0.0, sun_longitude, sun_distance, obliquity, 1400, table);
+    heliocentric_to_geocentric(9, 0.0, 0.0, 0.0, sun_longitude, sun_distance, obliquity, 1400,
+                               table);
     const PlanetRecord &p = table[9];
     EXPECT_EQ(p.helio_longitude, 0.0);
     EXPECT_EQ(p.helio_distance, 0.0);
     EXPECT_NEAR(p.earth_distance, sun_distance, 1e-15);
     const double lam = sun_longitude * kDegToRad, eps = obliquity * kDegToRad;
-    EXPECT_NEAR(p.right_ascension, std::atan2(std::sin(lam) * std::cos(eps), std::cos(lam)) / kDegToRad,
-                1e-9);
+    EXPECT_NEAR(p.right_ascension,
+                std::atan2(std::sin(lam) * std::cos(eps), std::cos(lam)) / kDegToRad, 1e-9);
     EXPECT_NEAR(p.declination, std::asin(std::sin(lam) * std::sin(eps)) / kDegToRad, 1e-9);
     EXPECT_EQ(p.magnitude, 14.0);
     // A planet behind the Sun: geocentric distance r + R, same longitude.
-    heliocentric_to_geocentric(5, 5.0, 0.0, 460.0, sun_longitude, sun_distance, obliquity, 0, table);
+    heliocentric_to_geocentric(5, 5.0, 0.0, 460.0, sun_longitude, sun_distance, obliquity, 0,
+                               table);
     EXPECT_NEAR(table[5].helio_longitude, 100.0, 1e-9) << "stored longitude is reduced";
     EXPECT_NEAR(table[5].earth_distance, 6.01, 1e-12);
 }

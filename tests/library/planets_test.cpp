@@ -49,17 +49,19 @@ TEST(Planets, TableAtJ2000) {
         {BODY_NEPTUNE, {303.935141, 0.241814, 30.120410, 305.449850, -19.209778, 31.024275}, 8.0},
         {BODY_PLUTO, {250.545460, 11.161389, 30.223583, 251.428608, -11.395403, 31.064713}, 14.0},
     };
-    static const char *const kFieldNames[] = {"helio_longitude", "helio_latitude", "helio_distance",
-                                              "right_ascension", "declination", "earth_distance"};
+    static const char *const kFieldNames[] = {"helio_longitude", "helio_latitude",
+                                              "helio_distance",  "right_ascension",
+                                              "declination",     "earth_distance"};
     PlanetRecord table[BODY_COUNT];
     fill(table);
     PLANETS(2451545.0, 1, table);
     for (const auto &e : expected) {
         const PlanetRecord &r = table[e.index];
         const double got[6] = {r.helio_longitude, r.helio_latitude, r.helio_distance,
-                               r.right_ascension, r.declination, r.earth_distance};
+                               r.right_ascension, r.declination,    r.earth_distance};
         for (int f = 0; f < 6; ++f) {
-            EXPECT_NEAR(got[f], e.fields[f], 0.5e-6 + 1e-9) << "body " << e.index << " " << kFieldNames[f];
+            EXPECT_NEAR(got[f], e.fields[f], 0.5e-6 + 1e-9)
+                << "body " << e.index << " " << kFieldNames[f];
         }
         EXPECT_EQ(r.magnitude, e.magnitude) << "body " << e.index;
     }
@@ -107,7 +109,8 @@ TEST(Planets, SunRecord) {
         SunPosition sun;
         table_and_sun(jd, table, &sun);
         const PlanetRecord &s = table[BODY_SUN];
-        EXPECT_EQ(s.helio_longitude, sun.true_longitude) << jd << ": the true, not apparent, longitude";
+        EXPECT_EQ(s.helio_longitude, sun.true_longitude)
+            << jd << ": the true, not apparent, longitude";
         EXPECT_EQ(s.helio_latitude, 0.0) << jd;
         EXPECT_EQ(s.helio_distance, 0.0) << jd;
         EXPECT_EQ(s.magnitude, 0.0) << jd;

@@ -65,7 +65,10 @@ TEST(Precession, NoPrecessionGivesThePositionBackWithRaInHalfTurns) {
         double ra, dec, want_ra;
     };
     const Case cases[] = {
-        {200.0, -30.0, -160.0}, {10.0, 89.0, 10.0}, {180.0, 20.0, 180.0}, {359.0, -89.0, -1.0},
+        {200.0, -30.0, -160.0},
+        {10.0, 89.0, 10.0},
+        {180.0, 20.0, 180.0},
+        {359.0, -89.0, -1.0},
     };
     for (const Case &c : cases) {
         double ra, dec;
@@ -94,7 +97,8 @@ TEST(Precession, NearPoleFormMeetsTheOtherAtEightyFiveNorthOnly) {
 
 TEST(Precession, InPlaceEqualsIntoOtherVariables) {
     DEFINEPRECESSION(1850.25);
-    const double positions[][2] = {{41.054063, 49.227750}, {250.0, -60.0}, {10.0, 88.0}, {300.0, -88.0}};
+    const double positions[][2] = {
+        {41.054063, 49.227750}, {250.0, -60.0}, {10.0, 88.0}, {300.0, -88.0}};
     for (const auto &p : positions) {
         double ra_out, dec_out;
         PRECESSOBJECT(p[0], p[1], &ra_out, &dec_out);

@@ -13,7 +13,8 @@ const std::vector<DrawCall> &DrawCalls() { return g_calls; }
 void ClearDrawCalls() { g_calls.clear(); }
 
 extern "C" uint32_t MoveTo(void *dc, int x, int y) {
-    const uint32_t previous = (static_cast<uint32_t>(g_x) & 0xffff) | (static_cast<uint32_t>(g_y) << 16);
+    const uint32_t previous =
+        (static_cast<uint32_t>(g_x) & 0xffff) | (static_cast<uint32_t>(g_y) << 16);
     g_calls.push_back({true, dc, x, y});
     g_x = x;
     g_y = y;

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "time_zone.h"
-#include "user_internal.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "time_zone.h"
+#include "user_internal.h"
 
 namespace {
 
@@ -111,12 +111,14 @@ int main(int argc, char **argv) {
     notice = Notice(saver);
     if (notice == nullptr) return Fail("no second notice");
     Settle();
-    GdkDevice *pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+    GdkDevice *pointer =
+        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
     gdk_device_warp(pointer, gdk_screen_get_default(), notice->x + 20, notice->y + 20);
     Settle();
     gdk_device_warp(pointer, gdk_screen_get_default(), notice->x + 60, notice->y + 40);
     Settle();
     PumpMessages();
-    if (IsWindow(saver) && !QuitPosted(nullptr)) return Fail("a move over the notice did not end the saver");
+    if (IsWindow(saver) && !QuitPosted(nullptr))
+        return Fail("a move over the notice did not end the saver");
     return 0;
 }

@@ -19,17 +19,18 @@ namespace {
 TEST(DialogTemplate, ReadsTheTextForm) {
     DialogTemplate t;
     std::string error;
-    ASSERT_TRUE(ParseDialogTemplate("# comment\n"
-                                    "DIALOG 34 32 196 233\r\n"
-                                    "STYLE POPUP CAPTION SYSMENU MODALFRAME\n"
-                                    "FONT 8 \"Helv\"\n"
-                                    "CAPTION \"Zenara \"\"Screen\"\" Saver\"\n"
-                                    "\n"
-                                    "  DEFPUSHBUTTON 1 50 212 40 14 \"OK\" GROUP TABSTOP\n"
-                                    "EDITTEXT 1000 25 57 20 13 BORDER TABSTOP AUTOHSCROLL\n"
-                                    "GROUPBOX -1 6 149 179 30 \"Password Options\"\n"
-                                    "LTEXT -1 47 59 14 8 \"D\xc3\xa9g\"",
-                                    &t, &error))
+    ASSERT_TRUE(
+        ParseDialogTemplate("# comment\n"
+                            "DIALOG 34 32 196 233\r\n"
+                            "STYLE POPUP CAPTION SYSMENU MODALFRAME\n"
+                            "FONT 8 \"Helv\"\n"
+                            "CAPTION \"Zenara \"\"Screen\"\" Saver\"\n"
+                            "\n"
+                            "  DEFPUSHBUTTON 1 50 212 40 14 \"OK\" GROUP TABSTOP\n"
+                            "EDITTEXT 1000 25 57 20 13 BORDER TABSTOP AUTOHSCROLL\n"
+                            "GROUPBOX -1 6 149 179 30 \"Password Options\"\n"
+                            "LTEXT -1 47 59 14 8 \"D\xc3\xa9g\"",
+                            &t, &error))
         << error;
     EXPECT_EQ(t.x, 34);
     EXPECT_EQ(t.height, 233);
@@ -78,8 +79,9 @@ TEST(DialogTemplate, RefusesBrokenLinesNamingThem) {
 }
 
 TEST(DialogTemplate, AnyBytesAreReadOrRefusedWithoutHarm) {
-    const char *pieces[] = {"DIALOG", "LTEXT", "1", "-1", "32767", "\"", "\"\"", "\"text\"",
-                            " ", "\n", "\r", "#", "STYLE", "POPUP", "FONT", "99999", "\xff"};
+    const char *pieces[] = {"DIALOG", "LTEXT",    "1",    "-1",    "32767", "\"",
+                            "\"\"",   "\"text\"", " ",    "\n",    "\r",    "#",
+                            "STYLE",  "POPUP",    "FONT", "99999", "\xff"};
     std::mt19937 random(7200);
     int read = 0;
     for (int round = 0; round < 5000; ++round) {
@@ -113,10 +115,10 @@ TEST(DialogTemplate, Windows1252OfUtf8) {
     } cases[] = {
         {"plain", "plain"},
         {"B\xc3\xb6otes", "B\xf6otes"},
-        {"\xe2\x82\xac", "?"},      // outside Latin-1
-        {"\xc2\x85", "?"},          // a C1 control
-        {"\xc3", "?"},              // cut short
-        {"\x80x", "?x"},            // a stray continuation byte
+        {"\xe2\x82\xac", "?"},  // outside Latin-1
+        {"\xc2\x85", "?"},      // a C1 control
+        {"\xc3", "?"},          // cut short
+        {"\x80x", "?x"},        // a stray continuation byte
         {"\xf0\x9f\x8c\x9f!", "?!"},
     };
     for (const Case &c : cases) EXPECT_EQ(DialogTextToWindows1252(c.utf8), c.want) << c.utf8;
@@ -181,8 +183,9 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
         int id;
         const char *text;
     } texts[] = {
-        {7201, "No time zone was specified by a SET TZ statement in AUTOEXEC.BAT.  Zenara "
-               "Screen Saver is assuming you're in the North American Pacific time zone."},
+        {7201,
+         "No time zone was specified by a SET TZ statement in AUTOEXEC.BAT.  Zenara "
+         "Screen Saver is assuming you're in the North American Pacific time zone."},
         {7202, "Specify the time zone with the statement:"},
         {7203, "SET TZ=tzn[+|-]hh[:mm[:ss]][dzn]"},
         {7204, "where:"},
@@ -192,9 +195,10 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
         {7208, "Difference between local time and Universal Time"},
         {7209, "dzn"},
         {7210, "Daylight savings time zone name, if applicable"},
-        {7211, "For example, in North America, the Eastern time zone is defined as EST5EDT, the "
-               "Central time zone as CST6CDT, the Mountain zone as MST7MDT, and the Pacific "
-               "zone as PST8PDT."},
+        {7211,
+         "For example, in North America, the Eastern time zone is defined as EST5EDT, the "
+         "Central time zone as CST6CDT, the Mountain zone as MST7MDT, and the Pacific "
+         "zone as PST8PDT."},
     };
     char buffer[256];
     for (const Text &t : texts) {
@@ -212,8 +216,8 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
     // 13-pixel cell down.
     const TEXTMETRIC m = [] {
         HDC dc = CreateCompatibleDC(nullptr);
-        HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                "MS Sans Serif");
+        HFONT font =
+            CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
         HGDIOBJ old = SelectObject(dc, font);
         TEXTMETRIC metrics{};
         GetTextMetrics(dc, &metrics);

@@ -2,11 +2,11 @@
 // block transfers, icons, bitmaps' bits, palettes, text and the recording.
 #include <cairo.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,7 +50,8 @@ struct Canvas {
     std::vector<bool> Cells(COLORREF colour) const {
         std::vector<bool> out(static_cast<size_t>(width) * height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) out[static_cast<size_t>(y) * width + x] = At(x, y) == colour;
+            for (int x = 0; x < width; ++x)
+                out[static_cast<size_t>(y) * width + x] = At(x, y) == colour;
         return out;
     }
     // Anything not black: '#' for the colour given, '+' for others.
@@ -225,7 +226,8 @@ TEST(GdiLines, LineToSetsEveryPixelButTheEndPoint) {
         int x0, y0, x1, y1;
         int pixels;  // pixels set
     } cases[] = {
-        {2, 2, 8, 2, 6}, {8, 2, 2, 2, 6}, {3, 1, 3, 9, 8}, {1, 1, 9, 9, 8}, {9, 1, 1, 9, 8}, {1, 1, 9, 5, 8}, {5, 5, 5, 5, 0},
+        {2, 2, 8, 2, 6}, {8, 2, 2, 2, 6}, {3, 1, 3, 9, 8}, {1, 1, 9, 9, 8},
+        {9, 1, 1, 9, 8}, {1, 1, 9, 5, 8}, {5, 5, 5, 5, 0},
     };
     for (const Case &c : cases) {
         Canvas canvas(12, 12);
@@ -235,8 +237,9 @@ TEST(GdiLines, LineToSetsEveryPixelButTheEndPoint) {
         DeleteSelectedPen(canvas.dc, old);
         int set = 0;
         for (bool b : canvas.Cells(kWhite)) set += b;
-        SCOPED_TRACE(::testing::Message() << "line " << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1 << "\n"
-                                          << canvas.Picture(kWhite));
+        SCOPED_TRACE(::testing::Message()
+                     << "line " << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1 << "\n"
+                     << canvas.Picture(kWhite));
         EXPECT_EQ(set, c.pixels);
         EXPECT_EQ(canvas.At(c.x1, c.y1), kBlack);
         if (c.pixels) {
@@ -364,7 +367,8 @@ TEST(GdiShapes, EllipticClipRegionHasTheShapeOfTheEllipse) {
     EXPECT_EQ(GetPixel(clipped.dc, 0, 0), CLR_INVALID);  // outside the clip
     SelectClipRgn(clipped.dc, nullptr);
     EXPECT_EQ(GetPixel(clipped.dc, 0, 0), kBlack);
-    EXPECT_EQ(clipped.Cells(kWhite), drawn.Cells(kWhite)) << clipped.Picture(kWhite) << "\n" << drawn.Picture(kWhite);
+    EXPECT_EQ(clipped.Cells(kWhite), drawn.Cells(kWhite)) << clipped.Picture(kWhite) << "\n"
+                                                          << drawn.Picture(kWhite);
 }
 
 TEST(GdiShapes, ClipAppliesToLinesPixelsAndText) {
@@ -396,7 +400,8 @@ TEST(GdiBlt, SourceCopyAndBlacknessMoveExactlyTheirRectangles) {
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
             const bool inside = x >= 1 && x < 5 && y >= 2 && y < 5;
-            EXPECT_EQ(dest.At(x, y), inside ? RGB((x + 4) * 20, (y + 4) * 20, 7) : kBlack) << x << "," << y;
+            EXPECT_EQ(dest.At(x, y), inside ? RGB((x + 4) * 20, (y + 4) * 20, 7) : kBlack)
+                << x << "," << y;
         }
     ASSERT_TRUE(BitBlt(src.dc, 2, 2, 3, 3, nullptr, 0, 0, BLACKNESS));
     for (int y = 0; y < 10; ++y)
@@ -496,18 +501,21 @@ TEST(GdiPixels, SetPixelGetPixelAndPaletteRelativeColours) {
     // Without a palette of its own a palette-relative colour is the plain one.
     EXPECT_EQ(SetPixel(c.dc, 0, 0, PALETTERGB(250, 130, 120)), RGB(250, 130, 120));
     // With the map's palette it is the nearest entry.
-    static const BYTE map[9][3] = {{0, 0, 0},     {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
-                                   {128, 0, 0},   {0, 128, 0},     {0, 0, 255},   {0, 0, 128}};
+    static const BYTE map[9][3] = {{0, 0, 0},       {128, 128, 128}, {255, 255, 0},
+                                   {255, 128, 128}, {0, 128, 128},   {128, 0, 0},
+                                   {0, 128, 0},     {0, 0, 255},     {0, 0, 128}};
     std::vector<BYTE> storage(sizeof(LOGPALETTE) + 9 * sizeof(PALETTEENTRY));
     LOGPALETTE *lp = reinterpret_cast<LOGPALETTE *>(storage.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = 9;
-    for (int i = 0; i < 9; ++i) lp->palPalEntry[i] = PALETTEENTRY{map[i][0], map[i][1], map[i][2], PC_NOCOLLAPSE};
+    for (int i = 0; i < 9; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{map[i][0], map[i][1], map[i][2], PC_NOCOLLAPSE};
     HPALETTE palette = CreatePalette(lp);
     HPALETTE old = SelectPalette(c.dc, palette, FALSE);
     EXPECT_EQ(RealizePalette(c.dc), 9u);
     EXPECT_EQ(SetPixel(c.dc, 0, 0, PALETTERGB(250, 130, 120)), RGB(255, 128, 128));
-    for (const auto &e : map) EXPECT_EQ(SetPixel(c.dc, 0, 0, PALETTERGB(e[0], e[1], e[2])), RGB(e[0], e[1], e[2]));
+    for (const auto &e : map)
+        EXPECT_EQ(SetPixel(c.dc, 0, 0, PALETTERGB(e[0], e[1], e[2])), RGB(e[0], e[1], e[2]));
     EXPECT_EQ(SetPixel(c.dc, 0, 0, RGB(250, 130, 120)), RGB(250, 130, 120));  // plain colours stay
     SelectPalette(c.dc, old, FALSE);
     EXPECT_TRUE(DeleteObject(palette));
@@ -515,9 +523,10 @@ TEST(GdiPixels, SetPixelGetPixelAndPaletteRelativeColours) {
 
 TEST(GdiBitmaps, BitsRoundTripInEveryDepth) {
     // 3 x 2 pixels; rows padded to 16 bits except at 32 bits a pixel.
-    const BYTE mono[4] = {0xA0, 0x00, 0x40, 0x00};              // 1 0 1 / 0 1 0
-    const BYTE vga[4] = {0x9C, 0xF0, 0x07, 0x80};               // red blue white / black grey dkgrey
-    const BYTE bgr32[24] = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0, 16, 17, 18, 0};
+    const BYTE mono[4] = {0xA0, 0x00, 0x40, 0x00};  // 1 0 1 / 0 1 0
+    const BYTE vga[4] = {0x9C, 0xF0, 0x07, 0x80};   // red blue white / black grey dkgrey
+    const BYTE bgr32[24] = {1,  2,  3,  0, 4,  5,  6,  0, 7,  8,  9,  0,
+                            10, 11, 12, 0, 13, 14, 15, 0, 16, 17, 18, 0};
     struct Case {
         UINT bpp;
         const BYTE *bits;
@@ -603,19 +612,22 @@ TEST(GdiIcons, IconFromTheBitsOfACompatibleBitmap) {
     BITMAP bm{};
     ASSERT_EQ(GetObject(c.bitmap, sizeof bm, &bm), static_cast<int>(sizeof bm));
     std::vector<BYTE> bits(static_cast<size_t>(bm.bmWidthBytes) * bm.bmPlanes * bm.bmHeight);
-    ASSERT_EQ(GetBitmapBits(c.bitmap, static_cast<LONG>(bits.size()), bits.data()), static_cast<LONG>(bits.size()));
+    ASSERT_EQ(GetBitmapBits(c.bitmap, static_cast<LONG>(bits.size()), bits.data()),
+              static_cast<LONG>(bits.size()));
     BYTE mask[32 * 4];
     for (int row = 0; row < 32; ++row) {
         const BYTE m = row < 16 ? 0x00 : 0xFF;  // top half opaque, bottom half transparent
         for (int i = 0; i < 4; ++i) mask[row * 4 + i] = m;
     }
-    HICON icon = CreateIcon(nullptr, bm.bmWidth, bm.bmHeight, bm.bmPlanes, bm.bmBitsPixel, mask, bits.data());
+    HICON icon = CreateIcon(nullptr, bm.bmWidth, bm.bmHeight, bm.bmPlanes, bm.bmBitsPixel, mask,
+                            bits.data());
     ASSERT_NE(icon, nullptr);
     Canvas target(40, 40);
     DrawIcon(target.dc, 4, 4, icon);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
-            EXPECT_EQ(target.At(4 + x, 4 + y), c.At(x, y)) << x << "," << y;  // black XOR image is the image
+            EXPECT_EQ(target.At(4 + x, 4 + y), c.At(x, y))
+                << x << "," << y;  // black XOR image is the image
     DestroyIcon(icon);
     // On white, the transparent half shows the white XOR the image.
     Canvas white(32, 32);
@@ -630,9 +642,11 @@ TEST(GdiIcons, IconFromTheBitsOfACompatibleBitmap) {
 
 // ---- Text -----------------------------------------------------------------------
 
-HFONT MakeFont(int height, int escapement = 0, BYTE charset = ANSI_CHARSET, const char *face = nullptr) {
-    return CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, charset, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, face);
+HFONT MakeFont(int height, int escapement = 0, BYTE charset = ANSI_CHARSET,
+               const char *face = nullptr) {
+    return CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, charset,
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      VARIABLE_PITCH | FF_SWISS, face);
 }
 
 TEST(GdiText, MetricsFollowTheAskedHeight) {
@@ -651,7 +665,8 @@ TEST(GdiText, MetricsFollowTheAskedHeight) {
         EXPECT_GT(tm.tmAveCharWidth, 0);
         // The widest character: at least as wide as any, far less than the
         // face's widest glyph of all (which no Windows-1252 text can reach).
-        for (const char *wide : {"W", "M", "%", "\x89"}) EXPECT_GE(tm.tmMaxCharWidth, LOWORD(GetTextExtent(dc, wide, 1)));
+        for (const char *wide : {"W", "M", "%", "\x89"})
+            EXPECT_GE(tm.tmMaxCharWidth, LOWORD(GetTextExtent(dc, wide, 1)));
         EXPECT_LE(tm.tmMaxCharWidth, h * 3 / 2);
         const DWORD e1 = GetTextExtent(dc, "Sirius", 6);
         const DWORD e2 = GetTextExtent(dc, "Sirius Sirius", 13);
@@ -675,8 +690,8 @@ TEST(GdiText, TextOutAlignsTheTextCellOnTheReferencePoint) {
     HFONT f = MakeFont(18);
     struct Case {
         UINT align;
-    } cases[] = {{TA_LEFT | TA_TOP},      {TA_RIGHT | TA_TOP},   {TA_CENTER | TA_TOP},
-                 {TA_LEFT | TA_BOTTOM},   {TA_LEFT | TA_BASELINE}, {TA_CENTER | TA_BASELINE}};
+    } cases[] = {{TA_LEFT | TA_TOP},    {TA_RIGHT | TA_TOP},     {TA_CENTER | TA_TOP},
+                 {TA_LEFT | TA_BOTTOM}, {TA_LEFT | TA_BASELINE}, {TA_CENTER | TA_BASELINE}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.align);
         Canvas canvas(160, 80);
@@ -799,7 +814,8 @@ TEST(GdiText, UpdateCurrentPositionAndPrefixes) {
     MoveTo(canvas.dc, 5, 5);
     TextOut(canvas.dc, 0, 0, "ab", 2);
     const DWORD after = MoveTo(canvas.dc, 0, 0);
-    EXPECT_EQ(static_cast<int>(LOWORD(after)), 5 + static_cast<int>(LOWORD(GetTextExtent(canvas.dc, "ab", 2))));
+    EXPECT_EQ(static_cast<int>(LOWORD(after)),
+              5 + static_cast<int>(LOWORD(GetTextExtent(canvas.dc, "ab", 2))));
     SetTextAlign(canvas.dc, TA_LEFT | TA_TOP);
     // DrawText shows "&&" as "&" and drops a lone "&" unless told not to.
     RECT r{0, 0, 0, 0};
@@ -821,7 +837,8 @@ TEST(GdiText, Windows1252AndSymbolTextBecomeUnicode) {
         {"\x80\x85\x93\x94\x96", false, "\u20AC\u2026\u201C\u201D\u2013"},
         {"\xE9\xFC", false, "\u00E9\u00FC"},
         {"abgdezhqiklmnxoprstufcyw", true,
-         "\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BA\u03BB\u03BC\u03BD\u03BE\u03BF\u03C0\u03C1\u03C3"
+         "\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BA\u03BB\u03BC\u03BD\u03BE"
+         "\u03BF\u03C0\u03C1\u03C3"
          "\u03C4\u03C5\u03C6\u03C7\u03C8\u03C9"},
         {"ABGDWSPF", true, "\u0391\u0392\u0393\u0394\u03A9\u03A3\u03A0\u03A6"},
         {"a1", false, "a1"},

@@ -42,7 +42,7 @@ TEST(Profile, ReadsSectionsAndKeysWithoutRegardToCaseOrBlanks) {
                "LatitudeDeg=99\n");
     struct Case {
         const char *section, *key;
-        UINT want_int;  // default 1234
+        UINT want_int;          // default 1234
         const char *want_text;  // default "?"
     } cases[] = {
         {"Screen Saver.Zenara", "LatitudeDeg", 65503, "65503"},
@@ -68,26 +68,25 @@ TEST(Profile, IntegersReadAsTheWindowsCallOnOddText) {
         int fallback;
         UINT want;
     } cases[] = {
-        {"123abc", 5, 123},   // leading digits
+        {"123abc", 5, 123},  // leading digits
         {"12 34", 5, 12},
         {"1e3", 5, 1},
         {"0x10", 5, 0},
         {"007", 5, 7},
         {"65535", 5, 65535},
-        {"65536", 5, 0},      // unsigned 16-bit: wraps
+        {"65536", 5, 0},  // unsigned 16-bit: wraps
         {"65567", 5, 31},
         {"4294967296", 5, 0},
         {"100000000000000000000", 5, 0},  // 2^20 * 5^20
         {"99999999999999999999", 5, 65535},
-        {"abc", 5, 5},        // no digit first: the default
+        {"abc", 5, 5},  // no digit first: the default
         {"-33", 47, 47},
         {"+5", 3, 3},
         {"", 9, 9},
         {"junk", -33, 65503},  // the default is 16-bit too
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ProfileValueToInt(c.text, static_cast<unsigned>(c.fallback) & 0xffffu),
-                  c.want)
+        EXPECT_EQ(ProfileValueToInt(c.text, static_cast<unsigned>(c.fallback) & 0xffffu), c.want)
             << '"' << c.text << '"';
 }
 
@@ -103,15 +102,17 @@ TEST(Profile, JunkFilesNeverHurtTheReader) {
         UINT want;  // LatitudeDeg, default 47
     } cases[] = {
         {"binary blob", blob, 47},
-        {"blob then the section",
-         blob + "\n[Screen Saver.Zenara]\nLatitudeDeg=33\n", 33},
+        {"blob then the section", blob + "\n[Screen Saver.Zenara]\nLatitudeDeg=33\n", 33},
         {"ten megabyte value", "[Screen Saver.Zenara]\nLatitudeDeg=" + ten_mb + "\n",
          // 777...7 (10485760 digits) mod 65536, computed below
          0},
         {"ten megabyte line before", "[Screen Saver.Zenara]\nX=" + ten_mb + "\nLatitudeDeg=21\n",
          21},
         {"no newline at the end", "[Screen Saver.Zenara]\nLatitudeDeg=52", 52},
-        {"zero byte in the value", std::string("[Screen Saver.Zenara]\nLatitudeDeg=4\0" "5\n", 36),
+        {"zero byte in the value",
+         std::string("[Screen Saver.Zenara]\nLatitudeDeg=4\0"
+                     "5\n",
+                     36),
          4},
         {"header never closed", "[Screen Saver.Zenara\nLatitudeDeg=52\n", 47},
         {"only a line break", "\n", 47},
@@ -318,7 +319,8 @@ TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
         {"r loops", "%r", "%r", "%r", "", "", true, "- - - - - -"},
     };
     for (const Case &c : cases) {
-        const LocaleIntl i = IntlFromLocaleFormats(c.d_fmt, c.t_fmt, c.ampm_fmt, c.am, c.pm, c.utf8);
+        const LocaleIntl i =
+            IntlFromLocaleFormats(c.d_fmt, c.t_fmt, c.ampm_fmt, c.am, c.pm, c.utf8);
         auto number = [](bool has, int v) { return has ? std::to_string(v) : std::string("-"); };
         auto letter = [](bool has, char v) { return has ? std::string(1, v) : std::string("-"); };
         auto text = [](const std::string &v) { return v.empty() ? std::string("-") : v; };
@@ -332,9 +334,9 @@ TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
 }
 
 TEST(ProfileIntl, AnyFormatTextIsReadWithoutHarm) {
-    const char *pieces[] = {"%", "%%", "%d", "%m", "%Y", "%H", "%I", "%p", "%r", "%T", "%D",
-                            "%-", "%_0^#", "%E", "%O", "%10", "/", ".", " ", "\xc3", "\xa9",
-                            "\xe5\xb9\xb4", "\x01", "\n"};
+    const char *pieces[] = {"%",  "%%", "%d", "%m",   "%Y",    "%H",           "%I",   "%p",
+                            "%r", "%T", "%D", "%-",   "%_0^#", "%E",           "%O",   "%10",
+                            "/",  ".",  " ",  "\xc3", "\xa9",  "\xe5\xb9\xb4", "\x01", "\n"};
     std::mt19937 random(1159);
     auto junk = [&] {
         std::string s;
@@ -343,8 +345,8 @@ TEST(ProfileIntl, AnyFormatTextIsReadWithoutHarm) {
         return s;
     };
     for (int round = 0; round < 5000; ++round) {
-        const LocaleIntl i = IntlFromLocaleFormats(junk(), junk(), junk(), junk(), junk(),
-                                                   random() % 2 == 0);
+        const LocaleIntl i =
+            IntlFromLocaleFormats(junk(), junk(), junk(), junk(), junk(), random() % 2 == 0);
         EXPECT_TRUE(!i.has_date_order || (i.date_order >= 0 && i.date_order <= 2));
         EXPECT_TRUE(!i.has_clock || i.clock_24h == 0 || i.clock_24h == 1);
         EXPECT_TRUE(!i.has_time_separator || (i.time_separator >= ' ' && i.time_separator < 127));
@@ -409,8 +411,8 @@ TEST(ProfileIntl, WinIniFirstThenTheLocaleThenTheDefault) {
 // else that could be read changes.
 TEST(Profile, RandomDocumentsSurviveChanges) {
     const char *pieces[] = {
-        "[A]", "[b]", "[ a ]", "[C", "]", "k=1", "K = 2", "j=", "=x", "; c", ";k=9", "k",
-        "  ", "", "\t[B]\t", "x=[A]", "k==", "\xff\xfe", "j=7 ; c",
+        "[A]",  "[b]", "[ a ]", "[C", "]",       "k=1",   "K = 2", "j=",       "=x",      "; c",
+        ";k=9", "k",   "  ",    "",   "\t[B]\t", "x=[A]", "k==",   "\xff\xfe", "j=7 ; c",
     };
     const char *names[] = {"A", "B", "C", "k", "j", "x", "K"};
     std::mt19937 random(20261222);
@@ -455,9 +457,9 @@ TEST(Profile, RandomDocumentsSurviveChanges) {
             EXPECT_EQ(got, value) << bytes;
         }
         for (const Probe &p : before) {
-            const bool ours = (p.s == section || (p.s == "A" && section == "a")) &&
-                              (p.k == key || (p.k == "k" && key == "K") ||
-                               (p.k == "K" && key == "k"));
+            const bool ours =
+                (p.s == section || (p.s == "A" && section == "a")) &&
+                (p.k == key || (p.k == "k" && key == "K") || (p.k == "K" && key == "k"));
             if (ours) continue;
             std::string v;
             const bool found = ProfileLookup(again, p.s, p.k, &v);

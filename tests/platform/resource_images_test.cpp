@@ -8,8 +8,8 @@
 
 #include "gdi.h"
 #include "kernel.h"
-#include "user.h"
 #include "resource_images.h"
+#include "user.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ TEST(ResourceImages, IconBitsArePackedRowsPaddedTo16Bits) {
     ASSERT_EQ(PixelMapRowBytes(32, 4), 16);
     uint8_t mask[4], colour[4];
     PixelMapIconBits(&map, mask, colour);
-    const uint8_t want_mask[4] = {0x40, 0x00, 0xA0, 0x00};      // 1 where transparent
-    const uint8_t want_colour[4] = {0xF0, 0x90, 0x00, 0x00};    // W, black, R; black elsewhere
+    const uint8_t want_mask[4] = {0x40, 0x00, 0xA0, 0x00};    // 1 where transparent
+    const uint8_t want_colour[4] = {0xF0, 0x90, 0x00, 0x00};  // W, black, R; black elsewhere
     EXPECT_EQ(std::memcmp(mask, want_mask, 4), 0);
     EXPECT_EQ(std::memcmp(colour, want_colour, 4), 0);
 }
@@ -78,7 +78,8 @@ PixelMap Shipped(const char *name, const char *type) {
     HGLOBAL data = LoadResource(GetProgramInstance(), info);
     const char *text = static_cast<const char *>(LockResource(data));
     const char *error = "";
-    EXPECT_TRUE(DecodePixelMap(text, SizeofResource(GetProgramInstance(), info), &map, &error)) << error;
+    EXPECT_TRUE(DecodePixelMap(text, SizeofResource(GetProgramInstance(), info), &map, &error))
+        << error;
     GlobalUnlock(data);
     FreeResource(data);
     EXPECT_EQ(map.width, 32);
@@ -97,7 +98,7 @@ TEST(ResourceImages, StarDotsAreTheTableOfWhiteDiscs) {
         int lo, hi;
         Shape shape;
     };
-    const Dot dots[9] = {{16, 16, kSquare}, {16, 17, kSquare},     {15, 17, kSquare},
+    const Dot dots[9] = {{16, 16, kSquare},     {16, 17, kSquare},  {15, 17, kSquare},
                          {14, 17, kCutCorners}, {14, 18, kDiamond}, {14, 18, kCutCorners},
                          {14, 19, kCutCorners}, {13, 19, kDisc},    {13, 20, kDisc}};
     const int disc_rows7[7] = {3, 5, 7, 7, 7, 5, 3};
@@ -119,7 +120,8 @@ TEST(ResourceImages, StarDotsAreTheTableOfWhiteDiscs) {
                     const int margin = (n - width) / 2;
                     in = in && x >= d.lo + margin && x <= d.hi - margin;
                 }
-                EXPECT_EQ(At(map, x, y), in ? kWhite : PIXEL_TRANSPARENT) << "pixel " << x << "," << y;
+                EXPECT_EQ(At(map, x, y), in ? kWhite : PIXEL_TRANSPARENT)
+                    << "pixel " << x << "," << y;
             }
         }
     }
@@ -131,10 +133,10 @@ TEST(ResourceImages, BodyAndDeepSkyIconsAreSymbolsOnTheirCentre) {
         int id, width, height;
     };
     const Symbol symbols[] = {
-        {1700, 0, 0},  {1701, 0, 0},  {1702, 0, 0},  {1703, 0, 0},  {1704, 0, 0},
-        {1705, 0, 0},  {1706, 0, 0},  {1707, 0, 0},  {1708, 0, 0},  {1709, 0, 0},
-        {1781, 12, 7}, {1782, 16, 6}, {1783, 9, 9},  {1784, 9, 9},  {1785, 7, 7},
-        {1786, 13, 8}, {1787, 0, 0},  {1788, 9, 5},  {1789, 10, 8}, {1790, 10, 8},
+        {1700, 0, 0},  {1701, 0, 0},  {1702, 0, 0}, {1703, 0, 0},  {1704, 0, 0},
+        {1705, 0, 0},  {1706, 0, 0},  {1707, 0, 0}, {1708, 0, 0},  {1709, 0, 0},
+        {1781, 12, 7}, {1782, 16, 6}, {1783, 9, 9}, {1784, 9, 9},  {1785, 7, 7},
+        {1786, 13, 8}, {1787, 0, 0},  {1788, 9, 5}, {1789, 10, 8}, {1790, 10, 8},
     };
     for (const Symbol &s : symbols) {
         SCOPED_TRACE("icon " + std::to_string(s.id));
@@ -149,7 +151,8 @@ TEST(ResourceImages, BodyAndDeepSkyIconsAreSymbolsOnTheirCentre) {
                 bottom = std::max(bottom, y);
             }
         }
-        EXPECT_TRUE(left <= 16 && 16 <= right && top <= 16 && 16 <= bottom) << "drawn around pixel (16, 16)";
+        EXPECT_TRUE(left <= 16 && 16 <= right && top <= 16 && 16 <= bottom)
+            << "drawn around pixel (16, 16)";
         EXPECT_LE(right - left, 18) << "a small symbol";
         if (s.width > 0) {
             EXPECT_EQ(right - left + 1, s.width);
@@ -164,10 +167,11 @@ TEST(ResourceImages, BodyAndDeepSkyIconsAreSymbolsOnTheirCentre) {
 TEST(ResourceImages, MoonPictureIsAGreyDiscAroundColumn16Row14WithItsMarker) {
     // The mask of the phase icon: a 1 bit lets the background show.
     const uint32_t mask[32] = {
-        0xffffffff, 0xffe007ff, 0xff8001ff, 0xff0000ff, 0xfc00003f, 0xfc00003f, 0xf800001f, 0xf000000f,
-        0xe000000f, 0xe0000007, 0xe0000007, 0xc0000003, 0xc0000003, 0xc0000003, 0xc0000003, 0xc0000003,
-        0xc0000003, 0xe0000007, 0xe0000007, 0xe0000007, 0xf000000f, 0xf000000f, 0xf800001f, 0xfc00003f,
-        0xfe00007f, 0xff0000ff, 0xffc003ff, 0xfff01fff, 0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+        0xffffffff, 0xffe007ff, 0xff8001ff, 0xff0000ff, 0xfc00003f, 0xfc00003f, 0xf800001f,
+        0xf000000f, 0xe000000f, 0xe0000007, 0xe0000007, 0xc0000003, 0xc0000003, 0xc0000003,
+        0xc0000003, 0xc0000003, 0xc0000003, 0xe0000007, 0xe0000007, 0xe0000007, 0xf000000f,
+        0xf000000f, 0xf800001f, 0xfc00003f, 0xfe00007f, 0xff0000ff, 0xffc003ff, 0xfff01fff,
+        0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
     const PixelMap moon = Shipped("moonicon", "BITMAP");
     int lit = 0;
     for (int y = 0; y < 32; ++y) {
@@ -185,7 +189,8 @@ TEST(ResourceImages, MoonPictureIsAGreyDiscAroundColumn16Row14WithItsMarker) {
             if (in_disc && shown) ++lit;
             const int distance2 = (x - 16) * (x - 16) + (y - 14) * (y - 14);
             if (in_disc && !shown) {
-                EXPECT_GT(distance2, 150) << "only the limb is hidden by the mask, at " << x << "," << y;
+                EXPECT_GT(distance2, 150)
+                    << "only the limb is hidden by the mask, at " << x << "," << y;
             }
         }
     }

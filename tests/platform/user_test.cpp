@@ -37,7 +37,7 @@ LRESULT LoggingProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 class UserTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetUser();
         SetPresenter(HeadlessPresenter());

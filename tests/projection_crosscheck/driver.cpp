@@ -85,7 +85,8 @@ bool RunOne(char command) {
         if (!ReadInts(ints, 6) || !ReadDoubles(d, 3)) {
             return false;
         }
-        ProjectionRecord r = {ints[0], ints[1], ints[2], ints[3], ints[4], ints[5], d[0], d[1], d[2], 0.0};
+        ProjectionRecord r = {ints[0], ints[1], ints[2], ints[3], ints[4],
+                              ints[5], d[0],    d[1],    d[2],    0.0};
         const int16_t result = INITXFORM(&r);
         std::printf("%d %a\n", result, r.degrees_per_pixel);
         return true;
@@ -119,7 +120,8 @@ bool RunOne(char command) {
             return false;
         }
         g_call_count = 0;
-        DRAWCURVELINE(d[0], d[1], d[2], d[3], ints[0], ints[1], ints[2], ints[3], 0, 0, ints[4], g_calls);
+        DRAWCURVELINE(d[0], d[1], d[2], d[3], ints[0], ints[1], ints[2], ints[3], 0, 0, ints[4],
+                      g_calls);
         std::printf("%d", g_call_count);
         for (int i = 0; i < g_call_count && i < kMaxCalls; ++i) {
             std::printf(" %c %d %d", g_calls[i].kind, g_calls[i].x, g_calls[i].y);
@@ -163,8 +165,7 @@ bool RunOne(char command) {
         std::printf("%a %a\n", d[0], d[1]);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

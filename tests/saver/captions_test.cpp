@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "captions.h"
+#include "chart.h"
 #include "config_folder.h"
 #include "gdi_record.h"
 #include "scoped_time_zone.h"
 #include "time_zone.h"
-#include "captions.h"
-#include "chart.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct CaptionFixture : ::testing::Test {
     // A broken-down time in the zone set up last.
     static void BreakDown(int year, int month, int day, int hour, int minute, int second,
                           struct tm *local, struct tm *ut) {
-        struct tm u{};
+        struct tm u {};
         u.tm_year = year - 1900;
         u.tm_mon = month - 1;
         u.tm_mday = day;
@@ -115,8 +115,9 @@ TEST_F(CaptionFixture, TheIntlSettingsComeFromWinIniCutToTheirSizes) {
     EXPECT_STREQ(g_intl.weekdays[0], "Sun");
     EXPECT_STREQ(g_intl.weekdays[6], "Sat");
 
-    config.Put("win.ini", "[intl]\niDate=1\niTime=1\nsDate=-/\nsTime=.\n"
-                          "s1159=MORNING\ns2359=pm\n");
+    config.Put("win.ini",
+               "[intl]\niDate=1\niTime=1\nsDate=-/\nsTime=.\n"
+               "s1159=MORNING\ns2359=pm\n");
     LoadIntlSettings();
     EXPECT_EQ(g_intl.date_order, 1);
     EXPECT_EQ(g_intl.clock_24h, 1);

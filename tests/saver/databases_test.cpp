@@ -34,8 +34,8 @@ TEST(Databases, CommentBlankAndIndentedLinesAreSkippedAndCrLfIsOneLineEnd) {
         "\tindented by a tab\r\n"
         "564,3925,Andromeda\r\n"
         ";another\r\n"
-        "a\rb\r\n"      // a CR inside a line stays
-        "last line";   // no end-of-line at the end of the stream
+        "a\rb\r\n"    // a CR inside a line stays
+        "last line";  // no end-of-line at the end of the stream
     const std::vector<std::string> lines = DataLines(text, DATABASE_LINE_BUFFER);
     const std::vector<std::string> expected = {"564,3925,Andromeda", "a\rb", "last line"};
     EXPECT_EQ(lines, expected);
@@ -43,7 +43,8 @@ TEST(Databases, CommentBlankAndIndentedLinesAreSkippedAndCrLfIsOneLineEnd) {
 
 TEST(Databases, LongLinesComeInPiecesWithNothingLost) {
     const std::string long_line(100, 'x');
-    const std::vector<std::string> lines = DataLines(long_line + "\r\n1,2,3\r\n", DATABASE_LINE_BUFFER);
+    const std::vector<std::string> lines =
+        DataLines(long_line + "\r\n1,2,3\r\n", DATABASE_LINE_BUFFER);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 79u);
     EXPECT_EQ(lines[1], std::string(21, 'x'));
@@ -121,7 +122,8 @@ TEST(Databases, EndLinesStopTheReading) {
         {"CNAMES", "; names\r\n564,3925,Andromeda\r\n0,0,End\r\n10118,-3365,Antlia\r\n", 1},
         {"CONLINES", "AND,1161,3561,2065,4233\r\nEND,0,0,0,0\r\nAND,140,2908,655,3086\r\n", 1},
         {"CBOUNDS", "0,7417,-8266\r\n1,13967,-8316\r\n2,0,0\r\n1,13850,-7566\r\n", 2},
-        {"DEEPOBJ", "56.75,24.11667,1.2,M45,M45,OC,110,Tau,*,x\r\n0,0,-99,END\r\n1,2,3,NGC1,,OC\r\n", 1},
+        {"DEEPOBJ",
+         "56.75,24.11667,1.2,M45,M45,OC,110,Tau,*,x\r\n0,0,-99,END\r\n1,2,3,NGC1,,OC\r\n", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,9 +158,9 @@ const char kDeepSkyFixture[] =
     "85.43,-1.85,1.9,NGC2024,,DN,30,Ori,,\"Flame, Nebula\"\r\n"
     "201.365,-43.019,2.0,NGC5128,,IG,18x14,Cen,,\r\n"
     "187.2779,2.0524,2.1,3C273,,QS,,Vir,,\r\n"
-    "1.0,2.0,2.2,X1\r\n"                      // no Messier or type field: skipped
-    "1.0,2.0,2.3,X2,,ZZ,,,\r\n"               // unknown type: skipped
-    "1.0,2.0\r\n"                             // fewer than seven items: skipped
+    "1.0,2.0,2.2,X1\r\n"         // no Messier or type field: skipped
+    "1.0,2.0,2.3,X2,,ZZ,,,\r\n"  // unknown type: skipped
+    "1.0,2.0\r\n"                // fewer than seven items: skipped
     "83.82,-5.39,2.4,GC6931,,DS,,Ori,,\r\n"
     "85.25,-2.46,2.5,B33,,DK,6x4,Ori,,\r\n"
     "148.97,69.68,2.8,NGC3034,M82,IG,11x4,UMa,,\r\n"
@@ -196,7 +198,8 @@ TEST(Databases, DeepSkyObjects) {
     EXPECT_EQ(all[0].type_index, 4);
     EXPECT_STREQ(all[1].messier, "M45");
     const int expected_types[10] = {4, 2, 2, 4, 9, 6, 7, 8, 9, 5};
-    for (size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].type_index, expected_types[i]) << all[i].designation;
+    for (size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(all[i].type_index, expected_types[i]) << all[i].designation;
 
     // DeepskyMag 2.5: the eight objects up to 2.5; the one of 2.8 ends it.
     const std::vector<DeepSkyObject> bright = DeepSky(kDeepSkyFixture, 2.5, &skipped);
@@ -230,7 +233,8 @@ Counts ReadShipped(const char *name, int size, Parse parse) {
         size_t end = text.find("\r\n", start);
         EXPECT_NE(end, std::string::npos) << name << ": every line ends with CR LF";
         if (end == std::string::npos) end = text.size();
-        EXPECT_EQ(text.substr(start, end - start).find('\n'), std::string::npos) << name << ": a bare LF";
+        EXPECT_EQ(text.substr(start, end - start).find('\n'), std::string::npos)
+            << name << ": a bare LF";
         c.longest = std::max(c.longest, end - start);
         start = end + 2;
     }
@@ -266,7 +270,8 @@ TEST(Databases, ShippedConstellationNames) {
     EXPECT_STREQ(labels[12].name, "Canes Venatici");
     EXPECT_STREQ(labels[88].name, "Vulpecula");
     for (size_t i = 1; i < labels.size(); ++i)
-        EXPECT_LT(std::strcmp(labels[i - 1].name, labels[i].name), 0) << "alphabetical at " << labels[i].name;
+        EXPECT_LT(std::strcmp(labels[i - 1].name, labels[i].name), 0)
+            << "alphabetical at " << labels[i].name;
     for (const ConstellationLabel &l : labels) {
         EXPECT_LT(l.ra_code, 24000) << l.name;
         EXPECT_TRUE(l.dec_code >= -9000 && l.dec_code <= 9000) << l.name;

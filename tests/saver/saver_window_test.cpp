@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "gdi_record.h"
-#include "user_internal.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "user_internal.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 constexpr int64_t kMinuteTurn = 1800000000;
 
 class SaverWindowTest : public ::testing::Test {
-protected:
+  protected:
     void Start(int width, int height, int64_t start = kMinuteTurn - 30) {
         setenv("TZ", "UTC", 1);
         ResetUser();
@@ -131,7 +131,10 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
         int side_y = -1, top_y = -1, bottom_y = -1;
         for (const GdiRecord &rec : GdiRecords()) {
             if (rec.op == GdiOp::TextOut && rec.text.size() == 1) {
-                letters.push_back({rec.text == "N" ? "N" : rec.text == "S" ? "S" : rec.text == "E" ? "E" : "W",
+                letters.push_back({rec.text == "N"   ? "N"
+                                   : rec.text == "S" ? "S"
+                                   : rec.text == "E" ? "E"
+                                                     : "W",
                                    rec.flags, rec.x});
                 EXPECT_EQ(rec.colour, g_saver.outline_colour);
                 EXPECT_EQ(rec.bk_mode, TRANSPARENT);
@@ -188,8 +191,8 @@ TEST(SaverFrame, ColourFollowsTheTwilights) {
         COLORREF colour;
     } cases[] = {
         {-40.0, RGB(128, 128, 128)}, {-18.000001, RGB(128, 128, 128)}, {-18.0, RGB(0, 0, 128)},
-        {-12.0, RGB(0, 0, 128)},     {-6.0, RGB(0, 0, 128)},          {-5.999999, RGB(128, 0, 0)},
-        {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},     {30.0, RGB(0, 0, 255)},
+        {-12.0, RGB(0, 0, 128)},     {-6.0, RGB(0, 0, 128)},           {-5.999999, RGB(128, 0, 0)},
+        {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},      {30.0, RGB(0, 0, 255)},
     };
     for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
 }
@@ -199,12 +202,8 @@ TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
         uint32_t calculation_ms;
         std::vector<int> drawn;  // 1 where a minute turn brings a new map
     } cases[] = {
-        {0, {1, 1, 1, 1}},
-        {120000, {1, 1, 1, 1}},
-        {120001, {1, 1, 1, 1}},
-        {120002, {0, 1, 0, 1}},
-        {180000, {0, 1, 0, 1}},
-        {180002, {0, 1, 0, 1}},
+        {0, {1, 1, 1, 1}},      {120000, {1, 1, 1, 1}}, {120001, {1, 1, 1, 1}},
+        {120002, {0, 1, 0, 1}}, {180000, {0, 1, 0, 1}}, {180002, {0, 1, 0, 1}},
         {240002, {0, 0, 1, 0}},
     };
     for (const auto &c : cases) {
@@ -223,9 +222,7 @@ TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
 }
 
 TEST_F(SaverWindowTest, PlacementStaysWithinWideAndTallScreens) {
-    const struct {
-        int width, height;
-    } screens[] = {{1600, 900}, {600, 1000}};
+    const struct { int width, height; } screens[] = {{1600, 900}, {600, 1000}};
     for (const auto &s : screens) {
         Start(s.width, s.height);
         Tick();
@@ -324,7 +321,8 @@ TEST_F(SaverWindowTest, CompactingFreesTheBitmapAndTheNextDrawingMakesANewOne) {
     SendMessage(window_, WM_COMPACTING, 0, 0);
     GdiFailNextBitmaps(1);
     TickToMinuteTurn();
-    EXPECT_EQ(ScreenSaverFramesShown(), 2) << "a bitmap that cannot be made again: memory message mode";
+    EXPECT_EQ(ScreenSaverFramesShown(), 2)
+        << "a bitmap that cannot be made again: memory message mode";
     Tick(10);
     EXPECT_EQ(g_saver.outline_colour, RGB(255, 255, 255));
 }
@@ -350,18 +348,24 @@ TEST_F(SaverWindowTest, InputEndsTheSaver) {
         {{{WM_KEYDOWN, 0}}, true, "a key"},
         {{{WM_LBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "a button"},
         {{{WM_RBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "another button"},
-        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 101)}}, false,
+        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 101)}},
+         false,
          "a move of 3 pixels"},
-        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 102)}}, true,
+        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 102)}},
+         true,
          "a move of 4 pixels"},
-        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(101, 100)},
-          {WM_MOUSEMOVE, MAKELPARAM(99, 101)}, {WM_MOUSEMOVE, MAKELPARAM(100, 103)}},
-         false, "jitter within 3 pixels of the first place"},
+        {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)},
+          {WM_MOUSEMOVE, MAKELPARAM(101, 100)},
+          {WM_MOUSEMOVE, MAKELPARAM(99, 101)},
+          {WM_MOUSEMOVE, MAKELPARAM(100, 103)}},
+         false,
+         "jitter within 3 pixels of the first place"},
     };
     for (const auto &c : cases) {
         Start(300, 300);
         Tick();
-        for (const auto &[message, lparam] : c.input) QueueInputMessage(window_, message, 0, lparam);
+        for (const auto &[message, lparam] : c.input)
+            QueueInputMessage(window_, message, 0, lparam);
         PumpMessages();
         EXPECT_EQ(!IsWindow(window_), c.ends) << c.what;
         EXPECT_EQ(QuitPosted(nullptr), c.ends) << c.what;

@@ -22,8 +22,8 @@ std::string Describe(const SaverSettings &s) {
                   s.PWProtected, s.LatitudeDeg, s.LatitudeMin, s.LatitudeSec, s.LongitudeDeg,
                   s.LongitudeMin, s.LongitudeSec, s.StarLimitMag, s.StarNames, s.StarNameMag,
                   s.StarBflam, s.StarBflamMag, s.Deepsky, s.DeepskyMag, s.SolarSystemObj,
-                  s.ConstOutlines, s.ConstBounds, s.ConstNames, s.ConstNameAlign,
-                  s.Coordinates, s.Timing);
+                  s.ConstOutlines, s.ConstBounds, s.ConstNames, s.ConstNameAlign, s.Coordinates,
+                  s.Timing);
     return text;
 }
 
@@ -53,28 +53,29 @@ TEST(Settings, KeysReadWithTheirEncodings) {
         const char *lines;
         const char *want;  // the settings text that results
     } cases[] = {
-        {"LatitudeDeg=65503\nLatitudeMin=52\nLatitudeSec=0\n",
-         "pw 0 lat -33 52 0 lon 122 7 0"},
+        {"LatitudeDeg=65503\nLatitudeMin=52\nLatitudeSec=0\n", "pw 0 lat -33 52 0 lon 122 7 0"},
         {"LongitudeDeg=65535\nLongitudeMin=30\n", "pw 0 lat 47 40 0 lon -1 30 0"},
         {"LatitudeDeg=32768\n", "pw 0 lat -32768 40 0"},
-        {"LatitudeDeg=70000\n", "pw 0 lat 4464 40 0"},       // 70000 mod 65536
-        {"LatitudeDeg=north\n", "pw 0 lat 47 40 0"},         // not a number: default
-        {"LatitudeDeg=-33\n", "pw 0 lat 47 40 0"},           // no digit first: default
-        {"LatitudeDeg=33S\n", "pw 0 lat 33 40 0"},           // leading digits
-        {"PWProtected=2\n", "pw 2 "},                         // nonzero: on
+        {"LatitudeDeg=70000\n", "pw 0 lat 4464 40 0"},  // 70000 mod 65536
+        {"LatitudeDeg=north\n", "pw 0 lat 47 40 0"},    // not a number: default
+        {"LatitudeDeg=-33\n", "pw 0 lat 47 40 0"},      // no digit first: default
+        {"LatitudeDeg=33S\n", "pw 0 lat 33 40 0"},      // leading digits
+        {"PWProtected=2\n", "pw 2 "},                   // nonzero: on
         {"StarLimitMag=0\nStarNames=0\n", "mag 0.0 names 0 "},
         {"StarLimitMag=65535\n", "mag 6553.5 "},
         {"StarLimitMag=23\n", "mag 2.3 "},
-        {"DeepskyMag=junk\nTiming=1\n", "deep 1 2.5 solar 1 outlines 1 bounds 1 cnames 1 "
-                                        "align 0 coords 1 timing 1"},
+        {"DeepskyMag=junk\nTiming=1\n",
+         "deep 1 2.5 solar 1 outlines 1 bounds 1 cnames 1 "
+         "align 0 coords 1 timing 1"},
     };
     for (const Case &c : cases) {
         config.Put("control.ini", std::string(kSection) + c.lines);
         const std::string got = Describe(Load());
         EXPECT_NE(got.find(c.want), std::string::npos) << c.lines << "gave " << got;
     }
-    config.Put("control.ini", std::string(kSection) + "LatitudeDeg=65503\nLatitudeMin=52\n"
-                                                      "LatitudeSec=0\n");
+    config.Put("control.ini", std::string(kSection) +
+                                  "LatitudeDeg=65503\nLatitudeMin=52\n"
+                                  "LatitudeSec=0\n");
     Load();
     EXPECT_NEAR(SettingsLatitude(), -33.8667, 5e-5);
     // Within a degree of the equator the sign is lost: 0 degrees reads North.
@@ -102,16 +103,19 @@ TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
               "DeepskyMag=0\nConstOutlines=1\nConstBounds=1\nConstNames=1\n"
               "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nTiming=1\n");
     const std::string saved = Describe(g_settings);
-    EXPECT_EQ(Describe(Load()), "pw 0 lat -33 52 0 lon 122 7 0 mag 6.5 names 1 2.3 bflam 1 2.5 "
-                                "deep 1 0.0 solar 1 outlines 1 bounds 1 cnames 1 align 0 "
-                                "coords 1 timing 1");
+    EXPECT_EQ(Describe(Load()),
+              "pw 0 lat -33 52 0 lon 122 7 0 mag 6.5 names 1 2.3 bflam 1 2.5 "
+              "deep 1 0.0 solar 1 outlines 1 bounds 1 cnames 1 align 0 "
+              "coords 1 timing 1");
     EXPECT_NE(saved, Describe(g_settings)) << "2.25 is kept in memory, 2.3 comes back";
 
     struct Limit {
         double in, kept;
         const char *written;
-    } limits[] = {{6.5, 6.5, "StarLimitMag=65"}, {6.49, 6.49, "StarLimitMag=65"},
-                  {-0.3, -0.3, "StarLimitMag=65534"}, {NAN, 6.5, "StarLimitMag=65"},
+    } limits[] = {{6.5, 6.5, "StarLimitMag=65"},
+                  {6.49, 6.49, "StarLimitMag=65"},
+                  {-0.3, -0.3, "StarLimitMag=65534"},
+                  {NAN, 6.5, "StarLimitMag=65"},
                   {1e300, 6.5, "StarLimitMag=65"}};
     for (const Limit &l : limits) {
         g_settings.StarLimitMag = l.in;

@@ -14,13 +14,16 @@
 namespace {
 
 // The first record of the catalogue, with its name: 24 bytes.
-const std::string kRigilKent = std::string("\x5F\x9C\x7C\xA9\x95\xB0\x29\x01\x31\x00\xC6\xF1\xBB\x02", 14) +
-                               std::string("Rigilkent\0", 10);
-const std::string kAlpha2 = std::string("\x5F\x9C\x7C\xA9\x1B\x31\x33\x01\x32\x00\xC2\xF1\xBC\x02", 14);
+const std::string kRigilKent =
+    std::string("\x5F\x9C\x7C\xA9\x95\xB0\x29\x01\x31\x00\xC6\xF1\xBB\x02", 14) +
+    std::string("Rigilkent\0", 10);
+const std::string kAlpha2 =
+    std::string("\x5F\x9C\x7C\xA9\x1B\x31\x33\x01\x32\x00\xC2\xF1\xBC\x02", 14);
 const std::string kMotionOnly = std::string("\x32\xBE\x52\xCB\xD7\x11\x34\x31\x00\x21\x00", 11);
 const std::string kBare = std::string("\x85\x56\xA0\xBF\x8F\x02\x35", 7);
 // A last record: flags 0x7000, V 7.96 (code 946 = 0x3B2), designation theta-1.
-const std::string kLast = std::string("\x10\x20\x30\xF0\xB2\x73\x05\x11\x31\x00\x01\x00\x02\x00", 14);
+const std::string kLast =
+    std::string("\x10\x20\x30\xF0\xB2\x73\x05\x11\x31\x00\x01\x00\x02\x00", 14);
 
 struct Expected {
     const char *what;
@@ -35,11 +38,20 @@ struct Expected {
     const char *name;
 };
 const Expected kExamples[] = {
-    {"first record", &kRigilKent, 40031, -22148, 149, 0xB000, 41, "\x01" "1", -3642, 699, "Rigilkent"},
-    {"alpha-2, no name", &kAlpha2, 40031, -22148, 283, 0x3000, 51, "\x01" "2", -3646, 700, ""},
+    {"first record", &kRigilKent, 40031, -22148, 149, 0xB000, 41,
+     "\x01"
+     "1",
+     -3642, 699, "Rigilkent"},
+    {"alpha-2, no name", &kAlpha2, 40031, -22148, 283, 0x3000, 51,
+     "\x01"
+     "2",
+     -3646, 700, ""},
     {"proper motion only", &kMotionOnly, 48690, -13486, 471, 0x1000, 52, "", 49, 33, ""},
     {"no optional field", &kBare, 22149, -16480, 655, 0x0000, 53, "", 0, 0, ""},
-    {"last record", &kLast, 0x2010, static_cast<int16_t>(0xF030), 946, 0x7000, 5, "\x11" "1", 1, 2, ""},
+    {"last record", &kLast, 0x2010, static_cast<int16_t>(0xF030), 946, 0x7000, 5,
+     "\x11"
+     "1",
+     1, 2, ""},
 };
 
 // Every record of a walk.
@@ -62,7 +74,8 @@ std::vector<StarRecord> WalkBothRoutes(const std::string &bytes) {
     const std::vector<StarRecord> from_file = WalkAll(&walk);
     EXPECT_EQ(in_memory.size(), from_file.size());
     for (size_t i = 0; i < in_memory.size() && i < from_file.size(); ++i)
-        EXPECT_EQ(std::memcmp(&in_memory[i], &from_file[i], sizeof(StarRecord)), 0) << "record " << i;
+        EXPECT_EQ(std::memcmp(&in_memory[i], &from_file[i], sizeof(StarRecord)), 0)
+            << "record " << i;
     return in_memory;
 }
 
@@ -175,7 +188,9 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
     EXPECT_EQ(first.raw_dec, -22148);
     EXPECT_EQ(first.magnitude_code, 149);
     EXPECT_EQ(first.flags, 0xB000);
-    EXPECT_STREQ(first.designation, "\x01" "1");
+    EXPECT_STREQ(first.designation,
+                 "\x01"
+                 "1");
     EXPECT_EQ(first.pm_ra, -3642);
     EXPECT_EQ(first.pm_dec, 699);
     EXPECT_STREQ(first.name, "Rigil Kentaurus");
@@ -204,11 +219,14 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
         highest = std::max(highest, r.magnitude_code);
         EXPECT_LE(std::strlen(r.name), 17u) << "record " << i;
         EXPECT_EQ(r.name[0] != '\0', (r.flags & STAR_FLAG_NAME) != 0) << "record " << i;
-        EXPECT_EQ(r.designation[0] != '\0', (r.flags & STAR_FLAG_DESIGNATION) != 0) << "record " << i;
+        EXPECT_EQ(r.designation[0] != '\0', (r.flags & STAR_FLAG_DESIGNATION) != 0)
+            << "record " << i;
         if (r.designation[0] != '\0' && static_cast<unsigned char>(r.designation[0]) < 32) {
             const int letter = r.designation[0];
-            EXPECT_TRUE(letter >= 1 && letter <= 26 && letter != 10 && letter != 22) << "record " << i;
-            EXPECT_TRUE(r.designation[1] == '\0' || (r.designation[1] >= '1' && r.designation[1] <= '9'));
+            EXPECT_TRUE(letter >= 1 && letter <= 26 && letter != 10 && letter != 22)
+                << "record " << i;
+            EXPECT_TRUE(r.designation[1] == '\0' ||
+                        (r.designation[1] >= '1' && r.designation[1] <= '9'));
         }
         if (i >= 4) {
             EXPECT_GT(r.magnitude_code, 149) << "record " << i;

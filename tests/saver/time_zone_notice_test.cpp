@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "gdi_record.h"
+#include "saver_window.h"
 #include "scoped_time_zone.h"
+#include "settings.h"
 #include "time_zone.h"
 #include "user_internal.h"
-#include "saver_window.h"
-#include "settings.h"
 
 namespace {
 

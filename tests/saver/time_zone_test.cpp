@@ -15,7 +15,7 @@ namespace {
 
 // Local time of a UT moment: "HH:MM ZONE" and the daylight flag.
 std::string Local(int year, int month, int day, int hour, int minute) {
-    struct tm ut{};
+    struct tm ut {};
     ut.tm_year = year - 1900;
     ut.tm_mon = month - 1;
     ut.tm_mday = day;
@@ -25,8 +25,8 @@ std::string Local(int year, int month, int day, int hour, int minute) {
     struct tm local;
     localtime_r(&t, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%02d:%02d %s %d", local.tm_hour, local.tm_min,
-                  local.tm_zone, local.tm_isdst);
+    std::snprintf(text, sizeof text, "%02d:%02d %s %d", local.tm_hour, local.tm_min, local.tm_zone,
+                  local.tm_isdst);
     return text;
 }
 
@@ -34,10 +34,10 @@ TEST(TimeZone, HowTheZoneIsChosen) {
     ScopedTimeZone restore;
     struct Case {
         const char *name;
-        const char *tz;          // nullptr: unset
-        bool system_zone;        // a system zone file exists
-        bool want_missing;       // the notice is due
-        const char *want_july;   // local time of 1994-07-01 05:05 UT
+        const char *tz;             // nullptr: unset
+        bool system_zone;           // a system zone file exists
+        bool want_missing;          // the notice is due
+        const char *want_july;      // local time of 1994-07-01 05:05 UT
         const char *want_december;  // of 1994-12-22 05:05:09 UT
     } cases[] = {
         {"Pacific", "PST8PDT", true, false, "22:05 PDT 1", "21:05 PST 0"},
@@ -90,7 +90,7 @@ TEST(TimeZone, DaylightTimeFollowsTheRealRules) {
         int year, month, day, hour;  // UT
         const char *want;
     } cases[] = {
-        {1994, 4, 3, 9, "01:00 PST 0"},   // an hour before the change of 3 April 1994
+        {1994, 4, 3, 9, "01:00 PST 0"},  // an hour before the change of 3 April 1994
         {1994, 4, 3, 10, "03:00 PDT 1"},
         {1994, 10, 30, 8, "01:00 PDT 1"},
         {1994, 10, 30, 9, "01:00 PST 0"},
@@ -106,9 +106,18 @@ TEST(TimeZone, DaylightTimeFollowsTheRealRules) {
 TEST(TimeZone, JunkZonesAreTheCLibrarysAffair) {
     ScopedTimeZone restore;
     const std::string long_name(100000, 'A');
-    std::vector<std::string> zones = {
-        "X", "PST", "PST8PDT,M13.9.9", "::::", ":/etc/passwd", "../../../../etc/hostname",
-        "ABC-99:99:99XYZ", "<+0330>-3:30", "UTC+25", "\xff\xfe", long_name, long_name + "8"};
+    std::vector<std::string> zones = {"X",
+                                      "PST",
+                                      "PST8PDT,M13.9.9",
+                                      "::::",
+                                      ":/etc/passwd",
+                                      "../../../../etc/hostname",
+                                      "ABC-99:99:99XYZ",
+                                      "<+0330>-3:30",
+                                      "UTC+25",
+                                      "\xff\xfe",
+                                      long_name,
+                                      long_name + "8"};
     std::mt19937 random(7211);
     const char alphabet[] = "ABCpdt0123456789+-:,.M/J<>";
     for (int i = 0; i < 300; ++i) {

@@ -11,8 +11,8 @@
 #include <string>
 
 struct ScopedConfigFolder {
-    std::string root;     // what XDG_CONFIG_HOME names
-    std::string folder;   // root + "/zenara", where the profile files live
+    std::string root;    // what XDG_CONFIG_HOME names
+    std::string folder;  // root + "/zenara", where the profile files live
     std::string saved;
     bool had_saved = false;
 

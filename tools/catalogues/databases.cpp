@@ -24,9 +24,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxNameLine = 79;    // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
-constexpr size_t kMaxDeepSkyLine = 131;  // reader of DEEPOBJ: 132-byte buffer
-constexpr size_t kBrightestNgcIc = 390;  // NGC and IC objects besides the Messier objects
+constexpr size_t kMaxNameLine = 79;         // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
+constexpr size_t kMaxDeepSkyLine = 131;     // reader of DEEPOBJ: 132-byte buffer
+constexpr size_t kBrightestNgcIc = 390;     // NGC and IC objects besides the Messier objects
 constexpr double kUnknownMagnitude = 99.0;  // the source writes 999 for "unknown"
 
 // Where each constellation's name is written: RA x 1000, Dec x 100; an
@@ -37,36 +37,95 @@ struct NameRow {
     const char *name;  // UTF-8 here, Windows-1252 in the database
 };
 const NameRow kNames[] = {
-    {564, 3925, "Andromeda"}, {10118, -3365, "Antlia"}, {16134, -7641, "Apus"},
-    {22697, -1053, "Aquarius"}, {19690, 337, "Aquila"}, {17231, -5189, "Ara"},
-    {2676, 2257, "Aries"}, {5947, 4281, "Auriga"}, {14687, 3233, "Boötes"},
-    {4721, -3883, "Caelum"}, {6151, 7196, "Camelopardalis"}, {8497, 2356, "Cancer"},
-    {13020, 4235, "Canes_Venatici"}, {6830, -2269, "Canis_Major"}, {7624, 676, "Canis_Minor"},
-    {21048, -1965, "Capricornus"}, {7761, -5717, "Carina"}, {870, 6030, "Cassiopeia"},
-    {12950, -4400, "Centaurus"}, {22417, 7256, "Cepheus"}, {1709, -664, "Cetus"},
-    {12000, -8199, "Chamaeleon"}, {14527, -6770, "Circinus"}, {5705, -3708, "Columba"},
-    {12748, 2265, "Coma_Berenices"}, {18655, -4125, "Corona_Australis"},
-    {15880, 3263, "Corona_Borealis"}, {12387, -1836, "Corvus"}, {11348, -1325, "Crater"},
-    {12481, -6070, "Crux"}, {20598, 4958, "Cygnus"}, {20663, 1210, "Delphinus"},
-    {5333, -6399, "Dorado"}, {17945, 6606, "Draco"}, {21251, 794, "Equuleus"},
-    {3876, -1701, "Eridanus"}, {2766, -2694, "Fornax"}, {6848, 2482, "Gemini"},
-    {22457, -4586, "Grus"}, {17425, 3123, "Hercules"}, {3212, -5200, "Horologium"},
-    {9136, -1132, "Hydra"}, {2589, -7208, "Hydrus"}, {21138, -5268, "Indus"},
-    {22514, 4667, "Lacerta"}, {10000, 700, "Leo"}, {10316, 3324, "Leo_Minor"},
-    {5436, -1935, "Lepus"}, {15187, -1545, "Libra"}, {15376, -4228, "Lupus"},
-    {7734, 4783, "Lynx"}, {18908, 4065, "Lyra"}, {5500, -7999, "Mensa"},
-    {20942, -3620, "Microscopium"}, {6962, -374, "Monoceros"}, {12460, -6987, "Musca"},
-    {16042, -5229, "Norma"}, {22173, -8473, "Octans"}, {17037, -265, "Ophiuchus"},
-    {5566, 359, "Orion"}, {19160, -6514, "Pavo"}, {22617, 1965, "Pegasus"},
-    {3514, 4489, "Perseus"}, {732, -4823, "Phoenix"}, {5381, -5163, "Pictor"},
-    {891, 1548, "Pisces"}, {22410, -3143, "Piscis_Austrinus"}, {7873, -3239, "Puppis"},
-    {8891, -2921, "Pyxis"}, {3899, -6049, "Reticulum"}, {19667, 1700, "Sagitta"},
-    {19385, -2911, "Sagittarius"}, {16865, -3567, "Scorpius"}, {1000, -3849, "Sculptor"},
-    {18651, -1011, "Scutum"}, {15731, 1085, "Serpens_Caput"}, {17958, -1352, "Serpens_Cauda"},
-    {10102, -187, "Sextans"}, {4095, 1734, "Taurus"}, {19244, -5154, "Telescopium"},
-    {2043, 3234, "Triangulum"}, {16124, -6590, "Triangulum_Australe"}, {23828, -6406, "Tucana"},
-    {10263, 5748, "Ursa_Major"}, {14974, 7504, "Ursa_Minor"}, {9337, -4851, "Vela"},
-    {13343, -349, "Virgo"}, {7659, -6939, "Volans"}, {20367, 2503, "Vulpecula"},
+    {564, 3925, "Andromeda"},
+    {10118, -3365, "Antlia"},
+    {16134, -7641, "Apus"},
+    {22697, -1053, "Aquarius"},
+    {19690, 337, "Aquila"},
+    {17231, -5189, "Ara"},
+    {2676, 2257, "Aries"},
+    {5947, 4281, "Auriga"},
+    {14687, 3233, "Boötes"},
+    {4721, -3883, "Caelum"},
+    {6151, 7196, "Camelopardalis"},
+    {8497, 2356, "Cancer"},
+    {13020, 4235, "Canes_Venatici"},
+    {6830, -2269, "Canis_Major"},
+    {7624, 676, "Canis_Minor"},
+    {21048, -1965, "Capricornus"},
+    {7761, -5717, "Carina"},
+    {870, 6030, "Cassiopeia"},
+    {12950, -4400, "Centaurus"},
+    {22417, 7256, "Cepheus"},
+    {1709, -664, "Cetus"},
+    {12000, -8199, "Chamaeleon"},
+    {14527, -6770, "Circinus"},
+    {5705, -3708, "Columba"},
+    {12748, 2265, "Coma_Berenices"},
+    {18655, -4125, "Corona_Australis"},
+    {15880, 3263, "Corona_Borealis"},
+    {12387, -1836, "Corvus"},
+    {11348, -1325, "Crater"},
+    {12481, -6070, "Crux"},
+    {20598, 4958, "Cygnus"},
+    {20663, 1210, "Delphinus"},
+    {5333, -6399, "Dorado"},
+    {17945, 6606, "Draco"},
+    {21251, 794, "Equuleus"},
+    {3876, -1701, "Eridanus"},
+    {2766, -2694, "Fornax"},
+    {6848, 2482, "Gemini"},
+    {22457, -4586, "Grus"},
+    {17425, 3123, "Hercules"},
+    {3212, -5200, "Horologium"},
+    {9136, -1132, "Hydra"},
+    {2589, -7208, "Hydrus"},
+    {21138, -5268, "Indus"},
+    {22514, 4667, "Lacerta"},
+    {10000, 700, "Leo"},
+    {10316, 3324, "Leo_Minor"},
+    {5436, -1935, "Lepus"},
+    {15187, -1545, "Libra"},
+    {15376, -4228, "Lupus"},
+    {7734, 4783, "Lynx"},
+    {18908, 4065, "Lyra"},
+    {5500, -7999, "Mensa"},
+    {20942, -3620, "Microscopium"},
+    {6962, -374, "Monoceros"},
+    {12460, -6987, "Musca"},
+    {16042, -5229, "Norma"},
+    {22173, -8473, "Octans"},
+    {17037, -265, "Ophiuchus"},
+    {5566, 359, "Orion"},
+    {19160, -6514, "Pavo"},
+    {22617, 1965, "Pegasus"},
+    {3514, 4489, "Perseus"},
+    {732, -4823, "Phoenix"},
+    {5381, -5163, "Pictor"},
+    {891, 1548, "Pisces"},
+    {22410, -3143, "Piscis_Austrinus"},
+    {7873, -3239, "Puppis"},
+    {8891, -2921, "Pyxis"},
+    {3899, -6049, "Reticulum"},
+    {19667, 1700, "Sagitta"},
+    {19385, -2911, "Sagittarius"},
+    {16865, -3567, "Scorpius"},
+    {1000, -3849, "Sculptor"},
+    {18651, -1011, "Scutum"},
+    {15731, 1085, "Serpens_Caput"},
+    {17958, -1352, "Serpens_Cauda"},
+    {10102, -187, "Sextans"},
+    {4095, 1734, "Taurus"},
+    {19244, -5154, "Telescopium"},
+    {2043, 3234, "Triangulum"},
+    {16124, -6590, "Triangulum_Australe"},
+    {23828, -6406, "Tucana"},
+    {10263, 5748, "Ursa_Major"},
+    {14974, 7504, "Ursa_Minor"},
+    {9337, -4851, "Vela"},
+    {13343, -349, "Virgo"},
+    {7659, -6939, "Volans"},
+    {20367, 2503, "Vulpecula"},
 };
 
 // Source types and the two-letter codes of the deep-sky layer (in the
@@ -76,12 +135,12 @@ struct TypeMap {
     const char *code;
 };
 const TypeMap kTypes[] = {
-    {"e", "EG"},  {"s0", "EG"}, {"sd", "EG"},  // elliptical, lenticular, dwarf spheroidal
-    {"s", "SG"},  {"g", "SG"},                 // spiral; unclassified galaxies drawn as spirals
-    {"i", "IG"},                               // irregular and peculiar
-    {"oc", "OC"}, {"gc", "GC"},
-    {"bn", "DN"}, {"en", "DN"}, {"rn", "DN"}, {"sfr", "DN"},  // bright diffuse nebulae
-    {"pn", "PN"}, {"snr", "PN"},               // planetary nebulae, supernova remnants
+    {"e", "EG"},  {"s0", "EG"},  {"sd", "EG"},  // elliptical, lenticular, dwarf spheroidal
+    {"s", "SG"},  {"g", "SG"},                  // spiral; unclassified galaxies drawn as spirals
+    {"i", "IG"},                                // irregular and peculiar
+    {"oc", "OC"}, {"gc", "GC"},  {"bn", "DN"},
+    {"en", "DN"}, {"rn", "DN"},  {"sfr", "DN"},  // bright diffuse nebulae
+    {"pn", "PN"}, {"snr", "PN"},                 // planetary nebulae, supernova remnants
     {"dn", "DK"},
 };
 
@@ -102,10 +161,10 @@ const MessierType kMessierTypes[] = {
 struct HandObject {
     const char *source_designation;  // position taken from the source, or ""
     const char *designation;
-    double ra, dec;                  // degrees, used when the source has none
+    double ra, dec;  // degrees, used when the source has none
     double magnitude;
     const char *code;
-    const char *size;                // arc minutes; "" keeps the source's
+    const char *size;  // arc minutes; "" keeps the source's
     const char *note;
 };
 const HandObject kHandObjects[] = {
@@ -120,7 +179,7 @@ const HandObject kHandObjects[] = {
 };
 
 struct DeepSky {
-    double ra, dec;      // degrees, J2000
+    double ra, dec;  // degrees, J2000
     double magnitude;
     std::string designation, messier, code, size, constellation, note;
 };
@@ -161,7 +220,8 @@ bool LoadJson(const std::string &path, json *doc) {
     std::string text;
     if (!tool::ReadFile(path, &text)) return false;
     *doc = json::parse(text, nullptr, false);
-    if (doc->is_discarded() || !doc->is_object() || !doc->contains("features") || !(*doc)["features"].is_array()) {
+    if (doc->is_discarded() || !doc->is_object() || !doc->contains("features") ||
+        !(*doc)["features"].is_array()) {
         std::fprintf(stderr, "%s: not a feature collection\n", path.c_str());
         return false;
     }
@@ -241,7 +301,8 @@ std::string Lines(const std::vector<std::string> &lines) {
 bool CheckLengths(const char *name, const std::vector<std::string> &lines, size_t limit) {
     for (const std::string &l : lines) {
         if (l.size() > limit) {
-            std::fprintf(stderr, "%s: line longer than %zu characters: %s\n", name, limit, l.c_str());
+            std::fprintf(stderr, "%s: line longer than %zu characters: %s\n", name, limit,
+                         l.c_str());
             return false;
         }
     }
@@ -274,18 +335,22 @@ bool BuildFigures(const std::string &dir, std::vector<std::string> *out) {
     std::stable_sort(figures.begin(), figures.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     out->push_back("; Constellation figures: one line a stroke, from one star to another");
-    out->push_back("; Format: Abbr,RA-from,Dec-from,RA-to,Dec-to (string 236: \"%3s,%u,%d,%u,%d\")");
+    out->push_back(
+        "; Format: Abbr,RA-from,Dec-from,RA-to,Dec-to (string 236: \"%3s,%u,%d,%u,%d\")");
     out->push_back("; RA in decimal hours x 1000, Dec in decimal degrees x 100, J2000.0");
     for (const auto &[abbr, f] : figures) {
         for (const json &line : (*f)["geometry"]["coordinates"]) {
             for (size_t i = 1; i < line.size(); ++i) {
                 const int ra1 = RaCode(Number(line[i - 1][0])), ra2 = RaCode(Number(line[i][0]));
                 if (ra1 == 0 && ra2 == 0) {
-                    std::fprintf(stderr, "CONLINES: a stroke of %s would read as the end line\n", abbr.c_str());
+                    std::fprintf(stderr, "CONLINES: a stroke of %s would read as the end line\n",
+                                 abbr.c_str());
                     return false;
                 }
-                out->push_back(abbr + "," + std::to_string(ra1) + "," + std::to_string(DecCode(Number(line[i - 1][1]))) +
-                               "," + std::to_string(ra2) + "," + std::to_string(DecCode(Number(line[i][1]))));
+                out->push_back(abbr + "," + std::to_string(ra1) + "," +
+                               std::to_string(DecCode(Number(line[i - 1][1]))) + "," +
+                               std::to_string(ra2) + "," +
+                               std::to_string(DecCode(Number(line[i][1]))));
             }
         }
     }
@@ -303,7 +368,8 @@ bool BuildBoundaries(const std::string &dir, std::vector<std::string> *out) {
     for (const json &f : doc["features"]) {
         for (const json &line : f["geometry"]["coordinates"]) {
             for (size_t i = 0; i < line.size(); ++i) {
-                out->push_back(std::string(i == 0 ? "0," : "1,") + std::to_string(RaCode(Number(line[i][0]))) + "," +
+                out->push_back(std::string(i == 0 ? "0," : "1,") +
+                               std::to_string(RaCode(Number(line[i][0]))) + "," +
                                std::to_string(DecCode(Number(line[i][1]))));
             }
         }
@@ -417,9 +483,9 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
                      [](const DeepSky &a, const DeepSky &b) { return a.magnitude < b.magnitude; });
     for (const DeepSky &o : objects) {
         const double ra = o.ra < 0.0 ? o.ra + 360.0 : o.ra;
-        out->push_back(Decimal(ra, 5) + "," + Decimal(o.dec, 5) + "," + Decimal(o.magnitude, 2) + "," +
-                       o.designation + "," + o.messier + "," + o.code + "," + NoSpaces(o.size) + "," +
-                       ConstellationOf(bounds, ra, o.dec) + ",," + o.note);
+        out->push_back(Decimal(ra, 5) + "," + Decimal(o.dec, 5) + "," + Decimal(o.magnitude, 2) +
+                       "," + o.designation + "," + o.messier + "," + o.code + "," +
+                       NoSpaces(o.size) + "," + ConstellationOf(bounds, ra, o.dec) + ",," + o.note);
     }
     out->push_back("0,0,-99,END");
     return true;
@@ -437,8 +503,10 @@ int main(int argc, char **argv) {
     if (!BuildNames(&names) || !BuildFigures(dir, &figures) || !BuildBoundaries(dir, &boundaries) ||
         !BuildDeepSky(dir, &deep_sky))
         return 1;
-    if (!CheckLengths("CNAMES", names, kMaxNameLine) || !CheckLengths("CONLINES", figures, kMaxNameLine) ||
-        !CheckLengths("CBOUNDS", boundaries, kMaxNameLine) || !CheckLengths("DEEPOBJ", deep_sky, kMaxDeepSkyLine))
+    if (!CheckLengths("CNAMES", names, kMaxNameLine) ||
+        !CheckLengths("CONLINES", figures, kMaxNameLine) ||
+        !CheckLengths("CBOUNDS", boundaries, kMaxNameLine) ||
+        !CheckLengths("DEEPOBJ", deep_sky, kMaxDeepSkyLine))
         return 1;
     const bool ok = tool::WriteFile(out + "/cnames.txt", Lines(names)) &&
                     tool::WriteFile(out + "/conlines.txt", Lines(figures)) &&

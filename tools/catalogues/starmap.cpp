@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr size_t kLineLength = 197;          // a BSC line, padded with blanks
+constexpr size_t kLineLength = 197;  // a BSC line, padded with blanks
 constexpr double kRaUnitDegrees = 360.0 / 65536.0;
 constexpr double kDecUnitDegrees = 90.0 / 32767.0;
 constexpr unsigned kFlagProperMotion = 0x1000;
 constexpr unsigned kFlagDesignation = 0x2000;
 constexpr unsigned kFlagLast = 0x4000;
 constexpr unsigned kFlagName = 0x8000;
-constexpr size_t kNamedStars = 218;           // proper names carried
-constexpr size_t kMaxNameLength = 17;         // characters of a name
-constexpr size_t kPadding = 16;               // the resource's size is a multiple
+constexpr size_t kNamedStars = 218;    // proper names carried
+constexpr size_t kMaxNameLength = 17;  // characters of a name
+constexpr size_t kPadding = 16;        // the resource's size is a multiple
 
 // The four brightest stars lead the catalogue in this order (HR numbers):
 // Rigil Kentaurus, Arcturus, Canopus, Sirius.
@@ -61,9 +61,9 @@ struct SpectralClass {
     bool subclasses;
 };
 const SpectralClass kSpectral[] = {
-    {'O', 1, true},  {'B', 11, true}, {'A', 21, true}, {'F', 31, true}, {'G', 41, true},
-    {'K', 51, true}, {'M', 61, true}, {'R', 71, false}, {'N', 72, false}, {'C', 73, false},
-    {'S', 74, false}, {'W', 75, false},
+    {'O', 1, true},   {'B', 11, true},  {'A', 21, true},  {'F', 31, true},
+    {'G', 41, true},  {'K', 51, true},  {'M', 61, true},  {'R', 71, false},
+    {'N', 72, false}, {'C', 73, false}, {'S', 74, false}, {'W', 75, false},
 };
 
 struct Star {
@@ -92,7 +92,8 @@ uint8_t SpectralCode(const std::string &type) {
             if (k.letter != c) continue;
             const size_t at = type.find(c);
             const char digit = at + 1 < type.size() ? type[at + 1] : ' ';
-            if (k.subclasses && digit >= '0' && digit <= '9') return static_cast<uint8_t>(k.base + (digit - '0'));
+            if (k.subclasses && digit >= '0' && digit <= '9')
+                return static_cast<uint8_t>(k.base + (digit - '0'));
             return k.base;
         }
         return 0;
@@ -119,7 +120,8 @@ bool Designation(const std::string &line, uint8_t out[3]) {
     }
     const std::string flamsteed = tool::Trim(Field(line, 5, 7));
     if (!flamsteed.empty()) {
-        for (size_t i = 0; i < flamsteed.size() && i < 3; ++i) out[i] = static_cast<uint8_t>(flamsteed[i]);
+        for (size_t i = 0; i < flamsteed.size() && i < 3; ++i)
+            out[i] = static_cast<uint8_t>(flamsteed[i]);
         return true;
     }
     const std::string variable = tool::Trim(Field(line, 52, 60));
@@ -137,11 +139,14 @@ bool ParseStar(const std::string &raw, int line_no, Star *s) {
     if (line.size() < kLineLength) line.resize(kLineLength, ' ');
     long hr, h, m, s10, d, dm, ds, v100, pm_ra, pm_dec;
     const std::string sign = Field(line, 84, 84);
-    if (!tool::ParseScaled(Field(line, 1, 4), 0, &hr) || !tool::ParseScaled(Field(line, 76, 77), 0, &h) ||
-        !tool::ParseScaled(Field(line, 78, 79), 0, &m) || !tool::ParseScaled(Field(line, 80, 83), 1, &s10) ||
-        !tool::ParseScaled(Field(line, 85, 86), 0, &d) || !tool::ParseScaled(Field(line, 87, 88), 0, &dm) ||
-        !tool::ParseScaled(Field(line, 89, 90), 0, &ds) || !tool::ParseScaled(Field(line, 103, 107), 2, &v100) ||
-        (sign != "+" && sign != "-")) {
+    if (!tool::ParseScaled(Field(line, 1, 4), 0, &hr) ||
+        !tool::ParseScaled(Field(line, 76, 77), 0, &h) ||
+        !tool::ParseScaled(Field(line, 78, 79), 0, &m) ||
+        !tool::ParseScaled(Field(line, 80, 83), 1, &s10) ||
+        !tool::ParseScaled(Field(line, 85, 86), 0, &d) ||
+        !tool::ParseScaled(Field(line, 87, 88), 0, &dm) ||
+        !tool::ParseScaled(Field(line, 89, 90), 0, &ds) ||
+        !tool::ParseScaled(Field(line, 103, 107), 2, &v100) || (sign != "+" && sign != "-")) {
         std::fprintf(stderr, "bsc5.dat:%d: position or magnitude missing\n", line_no);
         return false;
     }
@@ -150,8 +155,10 @@ bool ParseStar(const std::string &raw, int line_no, Star *s) {
     long hd;
     if (tool::ParseScaled(Field(line, 26, 31), 0, &hd)) s->hd = hd;
     const double ra_deg = (static_cast<double>(h) + static_cast<double>(m) / 60.0 +
-                           static_cast<double>(s10) / 36000.0) * 15.0;
-    double dec_deg = static_cast<double>(d) + static_cast<double>(dm) / 60.0 + static_cast<double>(ds) / 3600.0;
+                           static_cast<double>(s10) / 36000.0) *
+                          15.0;
+    double dec_deg =
+        static_cast<double>(d) + static_cast<double>(dm) / 60.0 + static_cast<double>(ds) / 3600.0;
     if (sign == "-") dec_deg = -dec_deg;
     s->raw_ra = static_cast<uint16_t>(static_cast<long>(ra_deg / kRaUnitDegrees));
     s->raw_dec = static_cast<int16_t>(static_cast<long>(dec_deg / kDecUnitDegrees));
@@ -182,7 +189,9 @@ bool LoadNames(const std::string &path, std::map<long, std::string> *names) {
         const std::string name = e["name"].get<std::string>();
         const long hd = tool::TrailingNumber(e["hd"].get<std::string>());
         std::string ansi;
-        if (name.empty() || hd == 0 || !tool::ToWindows1252(name, &ansi) || ansi.size() > kMaxNameLength) continue;
+        if (name.empty() || hd == 0 || !tool::ToWindows1252(name, &ansi) ||
+            ansi.size() > kMaxNameLength)
+            continue;
         names->emplace(hd, ansi);
     }
     return true;
@@ -219,7 +228,8 @@ int main(int argc, char **argv) {
     // Order: the four leading stars, then by magnitude code, ties by HR.
     std::vector<Star> ordered;
     for (int hr : kLeadingStars) {
-        auto it = std::find_if(stars.begin(), stars.end(), [hr](const Star &s) { return s.hr == hr; });
+        auto it =
+            std::find_if(stars.begin(), stars.end(), [hr](const Star &s) { return s.hr == hr; });
         if (it == stars.end()) {
             std::fprintf(stderr, "HR %d is missing\n", hr);
             return 1;
@@ -227,8 +237,9 @@ int main(int argc, char **argv) {
         ordered.push_back(*it);
         stars.erase(it);
     }
-    std::stable_sort(stars.begin(), stars.end(),
-                     [](const Star &a, const Star &b) { return a.magnitude_code < b.magnitude_code; });
+    std::stable_sort(stars.begin(), stars.end(), [](const Star &a, const Star &b) {
+        return a.magnitude_code < b.magnitude_code;
+    });
     ordered.insert(ordered.end(), stars.begin(), stars.end());
 
     // Names for the brightest named stars (catalogue order is brightness).

@@ -68,7 +68,8 @@ inline bool ParseScaled(const std::string &text, int decimals, long *out) {
     long whole = 0, frac = 0;
     int frac_digits = 0;
     bool digits = false, round_up = false;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, digits = true) whole = whole * 10 + (s[i] - '0');
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, digits = true)
+        whole = whole * 10 + (s[i] - '0');
     if (i < s.size() && s[i] == '.') {
         for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, digits = true) {
             if (frac_digits < decimals) {

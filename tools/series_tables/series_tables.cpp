@@ -120,10 +120,10 @@ std::string moon_header(const std::vector<std::vector<std::string>> &rows, bool 
 std::string jupiter_saturn_header(const std::vector<std::vector<std::string>> &rows, bool *ok) {
     // Table name for each (planet, series), in the order they are written.
     static const char *const kKeys[][3] = {
-        {"jupiter", "A", "kJupiterA"},      {"jupiter", "de", "kJupiterDeltaE"},
-        {"jupiter", "B", "kJupiterB"},      {"jupiter", "da", "kJupiterDeltaA"},
-        {"saturn", "A", "kSaturnA"},        {"saturn", "de", "kSaturnDeltaE"},
-        {"saturn", "B", "kSaturnB"},        {"saturn", "da", "kSaturnDeltaA"},
+        {"jupiter", "A", "kJupiterA"},    {"jupiter", "de", "kJupiterDeltaE"},
+        {"jupiter", "B", "kJupiterB"},    {"jupiter", "da", "kJupiterDeltaA"},
+        {"saturn", "A", "kSaturnA"},      {"saturn", "de", "kSaturnDeltaE"},
+        {"saturn", "B", "kSaturnB"},      {"saturn", "da", "kSaturnDeltaA"},
         {"saturn", "db", "kSaturnDeltaB"}};
     std::map<std::string, std::ostringstream> tables;
     std::map<std::string, int> counts;
