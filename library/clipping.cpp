@@ -9,16 +9,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "constants.h"
 #include "projection_state.h"
 #include "zenamath.h"
 
 using namespace zenamath;
 
 namespace {
-
-constexpr double kFullTurn = 360.0;  // degrees
-constexpr double kHalfTurn = 180.0;  // degrees
-constexpr double kHalf = 0.5;
 
 // Upper bound on the halvings of one clip. A sound line needs about
 // log2(span / degrees_per_pixel), a dozen at most on the saver's map; the

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "drawing_calls.h"
+#include "constants.h"
 #include "projection_state.h"
 #include "zenamath.h"
 
@@ -18,9 +19,6 @@ using namespace zenamath;
 
 namespace {
 
-constexpr double kFullTurn = 360.0;  // degrees
-constexpr double kHalfTurn = 180.0;  // degrees
-constexpr double kHalf = 0.5;
 constexpr int16_t kMaxDepth = 100;  // no split at this depth or deeper
 
 // Projection codes whose right ascensions are taken the short way round.

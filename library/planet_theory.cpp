@@ -14,8 +14,6 @@ namespace zenamath {
 namespace {
 
 constexpr double kKeplerToleranceDegrees = 0.000001;  // degrees, last Newton step
-constexpr double kInt32Range = 2147483648.0;          // 2^31
-constexpr double kInt16Wrap = 65536.0;                // 2^16
 constexpr double kInt16Turns = 32768.0;               // turns the 16-bit quotient holds
 // Newton's method needs a handful of steps for the planets' eccentricities;
 // the bound only ends the loop for dates far outside the theory (where an
@@ -182,17 +180,6 @@ double polynomial(const double (&a)[4], double t) {
 }
 
 }  // namespace
-
-double truncate_int16(double x) {
-    if (std::fabs(x) < kInt32Range) {
-        return static_cast<double>(static_cast<int16_t>(static_cast<int32_t>(x)));
-    }
-    if (!std::isfinite(x)) return 0.0;
-    // Beyond 32 bits: the low 16 bits of the truncated integer all the same.
-    double low = std::fmod(std::trunc(x), kInt16Wrap);
-    if (low < 0.0) low += kInt16Wrap;
-    return static_cast<double>(static_cast<int16_t>(static_cast<uint16_t>(low)));
-}
 
 double reduce_angle(double x) {
     // Adding 360 until x is not negative is exact, step by step, so the

@@ -23,11 +23,6 @@ inline double sin_deg(double x) { return std::sin(x * kDegToRad); }
 inline double cos_deg(double x) { return std::cos(x * kDegToRad); }
 inline double tan_deg(double x) { return std::tan(x * kDegToRad); }
 
-// x truncated toward zero to a 32-bit integer, of which the low 16 bits are
-// kept as a signed 16-bit integer; returned as a double. For |x| < 32768
-// this is plain truncation. Defined for every x (NaN gives 0).
-double truncate_int16(double x);
-
 // x brought into 0 .. 360 degrees: 360 is added while x < 0; above 360,
 // 360 * truncate_int16(x / 360) is taken off. Exactly 360 stays 360. From
 // 32768 turns on, where the 16-bit quotient would wrap, the exact

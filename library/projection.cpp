@@ -18,28 +18,12 @@ namespace zenamath {
 
 ProjectionState g_projection = {};
 
-int16_t TruncateToPixel(double value) {
-    constexpr double kInt32Limit = 2147483648.0;  // 2^31
-    constexpr double kSixteenBits = 65536.0;      // 2^16
-    if (value > -kInt32Limit && value < kInt32Limit) {
-        // int32 -> int16 keeps the low 16 bits (modular since C++20).
-        return static_cast<int16_t>(static_cast<int32_t>(value));
-    }
-    if (!std::isfinite(value)) {
-        return 0;
-    }
-    // Whole and exact at this size; the remainder keeps the low 16 bits.
-    const double low = std::fmod(value, kSixteenBits);
-    return static_cast<int16_t>(static_cast<int32_t>(low));
-}
-
 }  // namespace zenamath
 
 using namespace zenamath;
 
 namespace {
 
-constexpr double kHalf = 0.5;
 constexpr double kStereographicDivisor = 4.0;  // k = m / (4 tan(radius / 2))
 constexpr double kGnomonicDivisor = 2.0;       // m / (2 tan(radius))
 constexpr double kDiscMargin = 1.0;            // pixels inside the half side
@@ -165,8 +149,8 @@ void XFORM(double dec, double ra, int16_t *x, int16_t *y, int16_t *visible) {
     const double py =
         ((sin_d * s.cos_centre_dec - cos_d * cos_ra * s.sin_centre_dec) / t) * 2.0 * s.y_sign +
         s.centre_y + kRoundHalfPixel;
-    *x = TruncateToPixel(px);
-    *y = TruncateToPixel(py);
+    *x = truncate_int16(px);
+    *y = truncate_int16(py);
 }
 
 }  // extern "C"

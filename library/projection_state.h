@@ -44,11 +44,6 @@ struct ProjectionState {
 
 extern ProjectionState g_projection;
 
-// Low 16 bits of a double truncated toward zero, as the pixel results are
-// defined; values outside the int32 range (and NaN) do not invoke
-// undefined conversions.
-int16_t TruncateToPixel(double value);
-
 }  // namespace zenamath
 
 #endif

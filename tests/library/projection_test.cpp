@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "map_fixture.h"
+#include "constants.h"
 #include "projection_state.h"
 #include "zenamath.h"
 
@@ -137,17 +138,17 @@ TEST(Projection, KindOtherThanStereographicWritesNothing) {
 }
 
 TEST(Projection, PixelsKeepTheLowSixteenBitsOfTheTruncatedValue) {
-    using zenamath::TruncateToPixel;
-    EXPECT_EQ(TruncateToPixel(219.99), 219);
-    EXPECT_EQ(TruncateToPixel(-0.99), 0);
-    EXPECT_EQ(TruncateToPixel(-3.5), -3);
-    EXPECT_EQ(TruncateToPixel(32767.9), 32767);
-    EXPECT_EQ(TruncateToPixel(32768.0), -32768);
-    EXPECT_EQ(TruncateToPixel(65536.0 + 12.7), 12);
-    EXPECT_EQ(TruncateToPixel(-65536.0 - 12.7), -12);
-    EXPECT_EQ(TruncateToPixel(4294967296.0 * 8.0 + 70000.5), 70000 - 65536);
-    EXPECT_EQ(TruncateToPixel(-4294967296.0 * 8.0 - 5.5), -5);
-    EXPECT_EQ(TruncateToPixel(1e300), 0);  // a multiple of 2^16
+    using zenamath::truncate_int16;
+    EXPECT_EQ(truncate_int16(219.99), 219);
+    EXPECT_EQ(truncate_int16(-0.99), 0);
+    EXPECT_EQ(truncate_int16(-3.5), -3);
+    EXPECT_EQ(truncate_int16(32767.9), 32767);
+    EXPECT_EQ(truncate_int16(32768.0), -32768);
+    EXPECT_EQ(truncate_int16(65536.0 + 12.7), 12);
+    EXPECT_EQ(truncate_int16(-65536.0 - 12.7), -12);
+    EXPECT_EQ(truncate_int16(4294967296.0 * 8.0 + 70000.5), 70000 - 65536);
+    EXPECT_EQ(truncate_int16(-4294967296.0 * 8.0 - 5.5), -5);
+    EXPECT_EQ(truncate_int16(1e300), 0);  // a multiple of 2^16
 }
 
 TEST(Projection, WideFieldNearTheAntipodeGivesFarPixelsWithoutFault) {
