@@ -226,6 +226,7 @@ void KernelReplaceResource(const char *type, const char *name, const char *bytes
     r.entry =
         EmbeddedResource{r.type.c_str(), r.name.c_str(), -1,
                          reinterpret_cast<const unsigned char *>(r.bytes.data()), r.bytes.size()};
+    r.info.entry = &r.entry;
 }
 
 void KernelFailResourceAccess(const char *name) { g_fail_access = name != nullptr ? name : ""; }
