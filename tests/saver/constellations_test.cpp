@@ -309,7 +309,15 @@ TEST_F(DatabaseLayers, DeepSkyObjectsDownToTheLimit) {
         g_settings.DeepskyMag = c.limit;
         Database("DEEPOBJ", text);
         const int live = GdiLiveObjectCount(), files = OpenFiles(), made = GdiCreatedObjectCount();
+        // No caption refresh and no check for input inside this layer.
+        KeyWaiting();
+        g_saver.caption_time = GetCalendarTime() - 1;
+        GdiRecordDC(caption_dc, true);
         DrawDeepSkyObjects();
+        GdiRecordDC(caption_dc, false);
+        ResetUser();
+        EXPECT_FALSE(g_saver.render_aborted);
+        EXPECT_EQ(g_saver.caption_time, GetCalendarTime() - 1);
         EXPECT_EQ(GdiLiveObjectCount(), live);
         EXPECT_EQ(GdiCreatedObjectCount(), made + 1) << "one label font";
         EXPECT_EQ(OpenFiles(), files);

@@ -2,7 +2,7 @@
 // memory context, the saver's state and settings for a place and moment,
 // the projection and the rest of the drawing set up by DrawChart itself
 // (stopped at its first checkpoint), stand-in databases, waiting input,
-// and everything put back afterwards.
+// a fake clock, and everything else put back afterwards.
 #ifndef ZENARA_TESTS_MAP_FIXTURE_H
 #define ZENARA_TESTS_MAP_FIXTURE_H
 
@@ -27,6 +27,7 @@
 constexpr double kSeattleLatitude = 47.6;
 constexpr double kSeattleLongitude = 122.3;  // west positive
 constexpr int kMapSize = 400;
+constexpr int64_t kFixtureClock = 1800000000;  // seconds since 1970, a fake clock's start
 
 struct MapFixture : ::testing::Test {
     HDC dc = nullptr;
@@ -42,6 +43,8 @@ struct MapFixture : ::testing::Test {
         saved_state = g_saver;
         saved_settings = g_settings;
         ResetUser();
+        UseFakeClock(kFixtureClock);  // calendar time stands still unless a test moves it
+        SetFakeClockAutoAdvance(false);
         dc = CreateCompatibleDC(nullptr);
         bitmap = CreateCompatibleBitmap(nullptr, kMapSize, kMapSize);
         old_bitmap = SelectObject(dc, bitmap);
