@@ -15,7 +15,8 @@ namespace {
 
 std::unordered_set<HGDIOBJ> g_objects;  // live objects made by the program
 std::unordered_set<HDC> g_dcs;
-int g_live = 0;  // objects + DCs + icons
+int g_live = 0;     // objects + DCs + icons
+int g_created = 0;  // the same, every one ever made
 
 // ---- Stock objects ----------------------------------------------------------
 
@@ -146,9 +147,13 @@ bool GdiIsObject(HGDIOBJ object) {
 
 bool GdiIsDC(HDC dc) { return dc && g_dcs.count(dc) != 0; }
 
-void GdiCountCreated() { ++g_live; }
+void GdiCountCreated() {
+    ++g_live;
+    ++g_created;
+}
 void GdiCountDeleted() { --g_live; }
 int GdiLiveObjectCount() { return g_live; }
+int GdiCreatedObjectCount() { return g_created; }
 
 std::string GdiDescribeLiveObjects() {
     static const char *const kNames[] = {"pen", "brush", "font", "bitmap", "region", "palette"};

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <list>
+#include <string>
 
 #include "resource_table.h"
 
@@ -93,6 +95,18 @@ namespace {
 InstanceObject g_instance;
 bool g_fail_locks = false;
 
+// Test stand-ins for embedded resources, and the resource whose file
+// cannot be opened.
+struct StandIn {
+    std::string type;
+    std::string name;
+    std::string bytes;
+    EmbeddedResource entry;
+    ResourceInfo info;  // what FindResource hands out for it
+};
+std::list<StandIn> g_stand_ins;  // a list: the entries' addresses stay put
+std::string g_fail_access;       // resource name, "" for none
+
 bool NameMatches(const EmbeddedResource &r, const char *name) {
     if (IS_INTRESOURCE(name)) return r.id == static_cast<int>(reinterpret_cast<uintptr_t>(name));
     if (name[0] == '#') return r.id >= 0 && r.id == atoi(name + 1);
@@ -105,6 +119,8 @@ HINSTANCE GetProgramInstance() { return &g_instance; }
 
 HRSRC FindResource(HINSTANCE, const char *name, const char *type) {
     if (name == nullptr || type == nullptr) return nullptr;
+    for (StandIn &r : g_stand_ins)
+        if (strcasecmp(r.entry.type, type) == 0 && NameMatches(r.entry, name)) return &r.info;
     static ResourceInfo infos[1024];
     for (size_t i = 0; i < kEmbeddedResourceCount && i < 1024; ++i) {
         const EmbeddedResource &r = kEmbeddedResources[i];
@@ -144,6 +160,9 @@ DWORD SizeofResource(HINSTANCE, HRSRC resource) {
 
 int AccessResource(HINSTANCE, HRSRC resource) {
     if (resource == nullptr) return -1;
+    if (!g_fail_access.empty() && resource->entry->name != nullptr &&
+        strcasecmp(resource->entry->name, g_fail_access.c_str()) == 0)
+        return -1;
     // An anonymous in-memory file holding the resource bytes.
     const int fd = memfd_create("zenara-resource", MFD_CLOEXEC);
     if (fd < 0) return -1;
@@ -191,3 +210,23 @@ int LoadString(HINSTANCE, UINT id, char *buffer, int size) {
 }
 
 void KernelFailResourceLocks(bool on) { g_fail_locks = on; }
+
+void KernelReplaceResource(const char *type, const char *name, const char *bytes, size_t size) {
+    for (auto it = g_stand_ins.begin(); it != g_stand_ins.end(); ++it) {
+        if (strcasecmp(it->type.c_str(), type) == 0 && strcasecmp(it->name.c_str(), name) == 0) {
+            g_stand_ins.erase(it);
+            break;
+        }
+    }
+    if (bytes == nullptr) return;
+    StandIn &r = g_stand_ins.emplace_back();
+    r.type = type;
+    r.name = name;
+    r.bytes.assign(bytes, size);
+    r.entry =
+        EmbeddedResource{r.type.c_str(), r.name.c_str(), -1,
+                         reinterpret_cast<const unsigned char *>(r.bytes.data()), r.bytes.size()};
+    r.info.entry = &r.entry;
+}
+
+void KernelFailResourceAccess(const char *name) { g_fail_access = name != nullptr ? name : ""; }

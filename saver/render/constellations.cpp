@@ -1,8 +1,194 @@
-// The layers drawn from the text databases: constellation names, figures
-// and boundaries, and the deep-sky objects. (Land with the map.)
+// The layers drawn from the text databases: the constellation names
+// (straight, or turned to follow the horizon circle), the figures as
+// straight strokes between stars, the boundaries as projected curves, and
+// the deep-sky objects as a symbol for their type with a label. The
+// databases hold J2000.0 positions, carried to the equinox of the map when
+// the drawing precesses. Each layer opens its stream, makes its font or
+// pen, and releases both before it returns, also when input stops it.
+#include "constellations.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "chart.h"
+#include "databases.h"
 #include "layers.h"
 
-void DrawConstellationNames() {}
-void DrawConstellationFigures() {}
-void DrawConstellationBoundaries() {}
-void DrawDeepSkyObjects() {}
+namespace {
+
+constexpr COLORREF kNameColour = RGB(255, 255, 0);
+constexpr COLORREF kFigureColour = RGB(128, 128, 128);
+constexpr COLORREF kBoundaryColour = RGB(0, 128, 0);
+constexpr COLORREF kDeepSkyLabelColour = PALETTERGB(255, 128, 128);
+
+// Refresh and input checks: every 2nd name drawn, every 20th boundary
+// line read; the figures only refresh the captions, every 40th stroke.
+constexpr int kNamesPerCheck = 2;
+constexpr int kBoundaryLinesPerCheck = 20;
+constexpr int kFigureLinesPerRefresh = 40;
+
+// A deep-sky symbol is 32 x 32 pixels centred on the object; the label
+// starts right of it, a little below.
+constexpr int kIconCentre = 16;
+constexpr int kDeepSkyLabelDx = 8;
+constexpr int kDeepSkyLabelDy = 2;
+
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kQuarterTurn = 90.0;      // degrees
+constexpr double kTenthsPerDegree = 10.0;  // escapement units
+
+HFONT CreateNameFont(int escapement) {
+    return CreateLabelFont(LabelHeight(kNameHeightLimit), escapement, ANSI_CHARSET, nullptr);
+}
+
+void Text(HDC dc, int x, int y, const char *text) {
+    TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+}  // namespace
+
+int NameEscapement(int x, int y) {
+    const RECT &r = g_chart.circle_rect;
+    const int dx = x - (r.left + (r.right - r.left) / 2);
+    const int dy = y - (r.top + (r.bottom - r.top) / 2);
+    if (dx == 0 && dy == 0) return 0;
+    const double theta = std::atan2(dy, dx) * kDegreesPerRadian;  // screen y grows downwards
+    const double e = theta >= 0.0 ? -(theta - kQuarterTurn) : -(theta + kQuarterTurn);
+    return static_cast<int>(e * kTenthsPerDegree);
+}
+
+void DrawConstellationNames() {
+    FILE *stream = OpenDatabase("Cnames");
+    if (stream == nullptr) return;
+    HDC dc = g_chart.dc;
+    const bool turned = g_settings.ConstNameAlign != 0;
+    HFONT straight_font = nullptr;
+    HGDIOBJ old_font = nullptr;
+    if (!turned) {
+        straight_font = CreateNameFont(0);
+        old_font = SelectObject(dc, straight_font);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kNameColour);
+    SetTextAlign(dc, TA_CENTER | TA_BASELINE);
+
+    char line[DATABASE_LINE_BUFFER];
+    ConstellationLabel label = {};
+    int drawn = 0;
+    while (NextDataLine(stream, line, sizeof line) && ReadConstellationLabel(line, &label)) {
+        double ra = label.ra, dec = label.dec;
+        CataloguePosition(&ra, &dec);
+        int16_t x = 0, y = 0, visible = 0;
+        XFORM(dec, ra, &x, &y, &visible);
+        if (visible != 1) continue;
+        if (turned) {
+            HFONT font = CreateNameFont(NameEscapement(x, y));
+            HGDIOBJ previous = SelectObject(dc, font);
+            Text(dc, x, y, label.name);
+            SelectObject(dc, previous);
+            DeleteObject(font);
+        } else {
+            Text(dc, x, y, label.name);
+        }
+        if (++drawn % kNamesPerCheck == 0) {
+            UpdateLiveCaptions();
+            if (InputPending() != 0) break;
+        }
+    }
+    CloseDatabase(stream);
+    if (!turned) {
+        SelectObject(dc, old_font);
+        DeleteObject(straight_font);
+    }
+}
+
+void DrawConstellationFigures() {
+    FILE *stream = OpenDatabase("Conlines");
+    if (stream == nullptr) return;
+    HDC dc = g_chart.dc;
+    HPEN pen = CreatePen(PS_SOLID, 0, kFigureColour);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+
+    char line[DATABASE_LINE_BUFFER];
+    FigureStroke stroke = {};
+    int count = 0;
+    while (NextDataLine(stream, line, sizeof line) && ReadFigureStroke(line, &stroke)) {
+        if (++count % kFigureLinesPerRefresh == 0) UpdateLiveCaptions();
+        double ra1 = stroke.ra_from, dec1 = stroke.dec_from;
+        double ra2 = stroke.ra_to, dec2 = stroke.dec_to;
+        CataloguePosition(&ra1, &dec1);
+        CataloguePosition(&ra2, &dec2);
+        int16_t x1, y1, x2, y2;
+        double d1, a1, d2, a2;
+        // A figure stroke joins two stars close together: a straight line
+        // between the ends, cut at the horizon.
+        if (CLIPR_XFORM(dec1, ra1, dec2, ra2, &x1, &y1, &x2, &y2, 0, &d1, &a1, &d2, &a2) != 0) {
+            MoveTo(dc, x1, y1);
+            LineTo(dc, x2, y2);
+        }
+    }
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+    CloseDatabase(stream);
+}
+
+void DrawConstellationBoundaries() {
+    FILE *stream = OpenDatabase("Cbounds");
+    if (stream == nullptr) return;
+    HDC dc = g_chart.dc;
+    HPEN pen = CreatePen(PS_SOLID, 0, kBoundaryColour);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+
+    char line[DATABASE_LINE_BUFFER];
+    BoundaryPoint point = {};
+    double from_ra = 0.0, from_dec = 0.0;  // the remembered point, of the map's equinox
+    int count = 0;
+    while (NextDataLine(stream, line, sizeof line)) {
+        if (++count % kBoundaryLinesPerCheck == 0) {
+            UpdateLiveCaptions();
+            if (InputPending() != 0) break;
+        }
+        if (!ReadBoundaryPoint(line, &point)) break;
+        double ra = point.ra, dec = point.dec;
+        CataloguePosition(&ra, &dec);
+        // Boundaries run along circles of the sky: projected curves.
+        if (point.code != BOUNDARY_MOVE) DrawChartSegment(from_dec, from_ra, dec, ra);
+        from_ra = ra;
+        from_dec = dec;
+    }
+    SelectObject(dc, old_pen);
+    DeleteObject(pen);
+    CloseDatabase(stream);
+}
+
+void DrawDeepSkyObjects() {
+    FILE *stream = OpenDatabase("Deepobj");
+    HDC dc = g_chart.dc;
+    HFONT font = CreateLabelFont(g_chart.label_height, 0, ANSI_CHARSET, nullptr);
+    HGDIOBJ old_font = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kDeepSkyLabelColour);
+    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+
+    char line[DEEPSKY_LINE_BUFFER];
+    DeepSkyObject object;
+    // The objects are sorted by magnitude: the first one fainter than the
+    // limit ends the reading.
+    for (;;) {
+        if (stream == nullptr || !NextDataLine(stream, line, sizeof line)) break;
+        const DeepSkyLine read = ReadDeepSkyObject(line, g_settings.DeepskyMag, &object);
+        if (read == DEEPSKY_STOP) break;
+        if (read == DEEPSKY_SKIP) continue;
+        double ra = object.ra, dec = object.dec;
+        CataloguePosition(&ra, &dec);
+        int16_t x = 0, y = 0, visible = 0;
+        XFORM(dec, ra, &x, &y, &visible);
+        if (visible != 1) continue;
+        DrawIcon(dc, x - kIconCentre, y - kIconCentre, g_saver.object_icons[object.type_index]);
+        Text(dc, x + kDeepSkyLabelDx, y + kDeepSkyLabelDy,
+             object.messier[0] != '\0' ? object.messier : object.designation);
+    }
+    SelectObject(dc, old_font);
+    DeleteObject(font);
+    CloseDatabase(stream);
+}

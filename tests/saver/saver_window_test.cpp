@@ -129,8 +129,12 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
         std::vector<Letter> letters;
         std::vector<GdiRecord> lines, ellipses, clips, copies;
         int side_y = -1, top_y = -1, bottom_y = -1;
+        // The frame is drawn before the clip to the disc; the sky inside
+        // it (labels and lines of the map's layers) comes after.
+        bool in_sky = false;
         for (const GdiRecord &rec : GdiRecords()) {
-            if (rec.op == GdiOp::TextOut && rec.text.size() == 1) {
+            if (rec.op == GdiOp::SelectClipRgn) in_sky = true;
+            if (rec.op == GdiOp::TextOut && rec.text.size() == 1 && !in_sky) {
                 letters.push_back({rec.text == "N"   ? "N"
                                    : rec.text == "S" ? "S"
                                    : rec.text == "E" ? "E"
@@ -142,7 +146,7 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
                 if (rec.flags == (TA_CENTER | TA_BOTTOM)) top_y = rec.y;
                 if (rec.flags == (TA_CENTER | TA_TOP)) bottom_y = rec.y;
             }
-            if (rec.op == GdiOp::LineTo) lines.push_back(rec);
+            if (rec.op == GdiOp::LineTo && !in_sky) lines.push_back(rec);
             if (rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
             if (rec.op == GdiOp::SelectClipRgn) clips.push_back(rec);
             if (rec.op == GdiOp::BitBlt) copies.push_back(rec);
