@@ -13,8 +13,10 @@
 
 namespace {
 
-// 1800000000 is a minute turn (a multiple of 60 seconds).
+// 1800000000 is a minute turn (a multiple of 60 seconds): 2027-01-15
+// 08:00 UT, midnight in Seattle, the default place.
 constexpr int64_t kMinuteTurn = 1800000000;
+constexpr int64_t kSeattleNoon = kMinuteTurn + 12 * 3600;
 
 class SaverWindowTest : public ::testing::Test {
   protected:
@@ -76,13 +78,13 @@ class SaverWindowTest : public ::testing::Test {
 };
 
 TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
-    Start(400, 400);
+    Start(400, 400, kSeattleNoon - 30);
     EXPECT_EQ(ScreenSaverFramesShown(), 0);
     EXPECT_TRUE(AllBlack()) << "a paint before the first tick only erases";
     EXPECT_EQ(PumpMessages(), 0) << "that paint validated the window";
     Tick();
     EXPECT_EQ(ScreenSaverFramesShown(), 1) << "the first tick starts the first drawing";
-    // The frame is in the day colour (no Sun yet: altitude 0), the disc of
+    // The frame is in the day colour (noon in Seattle), the disc of
     // the horizon circle inscribed in the square less the inset.
     const RECT c = g_saver.circle_rect;
     const POINT o = SaverDiscOrigin();
@@ -129,8 +131,12 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
         std::vector<Letter> letters;
         std::vector<GdiRecord> lines, ellipses, clips, copies;
         int side_y = -1, top_y = -1, bottom_y = -1;
+        // The frame is what comes before the clip to the disc; the sky
+        // (stars with one-letter designations, grid lines) comes after it.
+        bool frame = true;
         for (const GdiRecord &rec : GdiRecords()) {
-            if (rec.op == GdiOp::TextOut && rec.text.size() == 1) {
+            if (rec.op == GdiOp::SelectClipRgn) frame = false;
+            if (frame && rec.op == GdiOp::TextOut && rec.text.size() == 1) {
                 letters.push_back({rec.text == "N"   ? "N"
                                    : rec.text == "S" ? "S"
                                    : rec.text == "E" ? "E"
@@ -142,8 +148,8 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
                 if (rec.flags == (TA_CENTER | TA_BOTTOM)) top_y = rec.y;
                 if (rec.flags == (TA_CENTER | TA_TOP)) bottom_y = rec.y;
             }
-            if (rec.op == GdiOp::LineTo) lines.push_back(rec);
-            if (rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
+            if (frame && rec.op == GdiOp::LineTo) lines.push_back(rec);
+            if (frame && rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
             if (rec.op == GdiOp::SelectClipRgn) clips.push_back(rec);
             if (rec.op == GdiOp::BitBlt) copies.push_back(rec);
         }
