@@ -10,6 +10,7 @@
 #include "saver_window.h"
 #include "settings.h"
 #include "user_internal.h"
+#include "zenara.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ class SaverWindowTest : public ::testing::Test {
 
 TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
     Start(400, 400, kSeattleNoon - 30);
+    // An empty sky, so that the disc shows as the frame left it: no layer,
+    // and a limit brighter than any star (only Rigil Kent, below the
+    // horizon here, is read).
+    g_settings.Coordinates = g_settings.ConstNames = g_settings.ConstOutlines = 0;
+    g_settings.ConstBounds = g_settings.Deepsky = g_settings.SolarSystemObj = 0;
+    g_settings.StarLimitMag = -2.0;
     EXPECT_EQ(ScreenSaverFramesShown(), 0);
     EXPECT_TRUE(AllBlack()) << "a paint before the first tick only erases";
     EXPECT_EQ(PumpMessages(), 0) << "that paint validated the window";
