@@ -210,6 +210,34 @@ TEST(SaverFrame, ColourFollowsTheTwilights) {
     for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
 }
 
+// The frame follows the real Sun over Seattle through an evening in
+// January (sunset about 16:40 local time, 00:40 UT).
+TEST_F(SaverWindowTest, FrameColourFollowsTheSunOverTheDefaultPlace) {
+    const struct {
+        int64_t at;
+        COLORREF colour;
+        const char *what;
+    } cases[] = {
+        {kSeattleNoon, RGB(0, 0, 255), "noon"},
+        {kMinuteTurn + 16 * 3600 + 30 * 60, RGB(0, 0, 255), "16:30, the Sun still up"},
+        {kMinuteTurn + 17 * 3600, RGB(128, 0, 0), "17:00, civil twilight"},
+        {kMinuteTurn + 17 * 3600 + 30 * 60, RGB(0, 0, 128), "17:30, nautical twilight"},
+        {kMinuteTurn + 18 * 3600 + 30 * 60, RGB(0, 0, 128), "18:30, astronomical twilight"},
+        {kMinuteTurn + 19 * 3600, RGB(128, 128, 128), "19:00, night"},
+        {kMinuteTurn, RGB(128, 128, 128), "midnight"},
+    };
+    for (const auto &c : cases) {
+        Start(400, 400, c.at - 30);
+        Tick();
+        ASSERT_EQ(ScreenSaverFramesShown(), 1) << c.what;
+        EXPECT_EQ(g_saver.outline_colour, c.colour) << c.what;
+        const RECT r = g_saver.circle_rect;
+        const POINT o = SaverDiscOrigin();
+        EXPECT_EQ(Pixel(o.x + r.left, o.y + (r.top + r.bottom) / 2), c.colour) << c.what;
+        TearDown();
+    }
+}
+
 TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
     const struct {
         uint32_t calculation_ms;
