@@ -387,6 +387,7 @@ const ScreenSaverHooks kZenaraHooks = {
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }
 
 void ResetSaverWindowState() {
+    ForgetMoonIcon();
     g_window = SaverWindow{};
     g_saver = SaverState{};
 }

@@ -10,11 +10,14 @@
 #include "saver_window.h"
 #include "settings.h"
 #include "user_internal.h"
+#include "zenara.h"
 
 namespace {
 
-// 1800000000 is a minute turn (a multiple of 60 seconds).
+// 1800000000 is a minute turn (a multiple of 60 seconds): 2027-01-15
+// 08:00 UT, midnight in Seattle, the default place.
 constexpr int64_t kMinuteTurn = 1800000000;
+constexpr int64_t kSeattleNoon = kMinuteTurn + 12 * 3600;
 
 class SaverWindowTest : public ::testing::Test {
   protected:
@@ -76,13 +79,19 @@ class SaverWindowTest : public ::testing::Test {
 };
 
 TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
-    Start(400, 400);
+    Start(400, 400, kSeattleNoon - 30);
+    // An empty sky, so that the disc shows as the frame left it: no layer,
+    // and a limit brighter than any star (only Rigil Kent, below the
+    // horizon here, is read).
+    g_settings.Coordinates = g_settings.ConstNames = g_settings.ConstOutlines = 0;
+    g_settings.ConstBounds = g_settings.Deepsky = g_settings.SolarSystemObj = 0;
+    g_settings.StarLimitMag = -2.0;
     EXPECT_EQ(ScreenSaverFramesShown(), 0);
     EXPECT_TRUE(AllBlack()) << "a paint before the first tick only erases";
     EXPECT_EQ(PumpMessages(), 0) << "that paint validated the window";
     Tick();
     EXPECT_EQ(ScreenSaverFramesShown(), 1) << "the first tick starts the first drawing";
-    // The frame is in the day colour (no Sun yet: altitude 0), the disc of
+    // The frame is in the day colour (noon in Seattle), the disc of
     // the horizon circle inscribed in the square less the inset.
     const RECT c = g_saver.circle_rect;
     const POINT o = SaverDiscOrigin();
@@ -129,12 +138,12 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
         std::vector<Letter> letters;
         std::vector<GdiRecord> lines, ellipses, clips, copies;
         int side_y = -1, top_y = -1, bottom_y = -1;
-        // The frame is drawn before the clip to the disc; the sky inside
-        // it (labels and lines of the map's layers) comes after.
-        bool in_sky = false;
+        // The frame is what comes before the clip to the disc; the sky
+        // (stars with one-letter designations, grid lines) comes after it.
+        bool frame = true;
         for (const GdiRecord &rec : GdiRecords()) {
-            if (rec.op == GdiOp::SelectClipRgn) in_sky = true;
-            if (rec.op == GdiOp::TextOut && rec.text.size() == 1 && !in_sky) {
+            if (rec.op == GdiOp::SelectClipRgn) frame = false;
+            if (frame && rec.op == GdiOp::TextOut && rec.text.size() == 1) {
                 letters.push_back({rec.text == "N"   ? "N"
                                    : rec.text == "S" ? "S"
                                    : rec.text == "E" ? "E"
@@ -146,8 +155,8 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
                 if (rec.flags == (TA_CENTER | TA_BOTTOM)) top_y = rec.y;
                 if (rec.flags == (TA_CENTER | TA_TOP)) bottom_y = rec.y;
             }
-            if (rec.op == GdiOp::LineTo && !in_sky) lines.push_back(rec);
-            if (rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
+            if (frame && rec.op == GdiOp::LineTo) lines.push_back(rec);
+            if (frame && rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
             if (rec.op == GdiOp::SelectClipRgn) clips.push_back(rec);
             if (rec.op == GdiOp::BitBlt) copies.push_back(rec);
         }
@@ -199,6 +208,34 @@ TEST(SaverFrame, ColourFollowsTheTwilights) {
         {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},      {30.0, RGB(0, 0, 255)},
     };
     for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
+}
+
+// The frame follows the real Sun over Seattle through an evening in
+// January (sunset about 16:40 local time, 00:40 UT).
+TEST_F(SaverWindowTest, FrameColourFollowsTheSunOverTheDefaultPlace) {
+    const struct {
+        int64_t at;
+        COLORREF colour;
+        const char *what;
+    } cases[] = {
+        {kSeattleNoon, RGB(0, 0, 255), "noon"},
+        {kMinuteTurn + 16 * 3600 + 30 * 60, RGB(0, 0, 255), "16:30, the Sun still up"},
+        {kMinuteTurn + 17 * 3600, RGB(128, 0, 0), "17:00, civil twilight"},
+        {kMinuteTurn + 17 * 3600 + 30 * 60, RGB(0, 0, 128), "17:30, nautical twilight"},
+        {kMinuteTurn + 18 * 3600 + 30 * 60, RGB(0, 0, 128), "18:30, astronomical twilight"},
+        {kMinuteTurn + 19 * 3600, RGB(128, 128, 128), "19:00, night"},
+        {kMinuteTurn, RGB(128, 128, 128), "midnight"},
+    };
+    for (const auto &c : cases) {
+        Start(400, 400, c.at - 30);
+        Tick();
+        ASSERT_EQ(ScreenSaverFramesShown(), 1) << c.what;
+        EXPECT_EQ(g_saver.outline_colour, c.colour) << c.what;
+        const RECT r = g_saver.circle_rect;
+        const POINT o = SaverDiscOrigin();
+        EXPECT_EQ(Pixel(o.x + r.left, o.y + (r.top + r.bottom) / 2), c.colour) << c.what;
+        TearDown();
+    }
 }
 
 TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
