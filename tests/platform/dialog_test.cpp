@@ -115,10 +115,10 @@ TEST(DialogTemplate, Windows1252OfUtf8) {
     } cases[] = {
         {"plain", "plain"},
         {"B\xc3\xb6otes", "B\xf6otes"},
-        {"\xe2\x82\xac", "?"},  // outside Latin-1
-        {"\xc2\x85", "?"},      // a C1 control
-        {"\xc3", "?"},          // cut short
-        {"\x80x", "?x"},        // a stray continuation byte
+        {"\xe2\x82\xac", "\x80"},  // the euro sign, byte 0x80
+        {"\xc2\x85", "?"},         // a C1 control
+        {"\xc3", "?"},             // cut short
+        {"\x80x", "?x"},           // a stray continuation byte
         {"\xf0\x9f\x8c\x9f!", "?!"},
     };
     for (const Case &c : cases) EXPECT_EQ(DialogTextToWindows1252(c.utf8), c.want) << c.utf8;
