@@ -2,6 +2,7 @@
 // draws, where it places the map, how it runs out of memory, what it frees.
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ class SaverWindowTest : public ::testing::Test {
     }
     // Seconds to the next minute turn, then that tick.
     void TickToMinuteTurn() {
-        const int32_t now = GetCalendarTime();
-        Tick(60 - now % 60);
+        const int64_t now = GetCalendarTime();
+        Tick(static_cast<int>(60 - (now % 60 + 60) % 60));
     }
     COLORREF Pixel(int x, int y) {
         HDC dc = GetDC(window_);
@@ -339,6 +340,65 @@ TEST_F(SaverWindowTest, DestructionLeavesNoGdiObject) {
     EXPECT_EQ(code, 0);
 }
 
+// The captions the window shows at the right (UT), in drawing order.
+std::vector<std::string> UtCaptions() {
+    std::vector<std::string> texts;
+    for (const GdiRecord &r : GdiRecords())
+        if (r.op == GdiOp::DrawText && (r.flags & DT_RIGHT) != 0) texts.push_back(r.text);
+    return texts;
+}
+
+TEST_F(SaverWindowTest, MapsAndCaptionsFromYearOneTo9999) {
+    const struct {
+        int64_t moment;  // of the first map
+        double julian_date;
+        const char *first, *eight_seconds_on;  // UT captions
+    } cases[] = {
+        {2147483647, 2465442.6348032407, "   3:14:07 AM UTC Tue 1/19/38",
+         "   3:14:15 AM UTC Tue 1/19/38"},  // the last second of 32-bit time
+        {4102444800, 2488069.5, "   12:00:00 AM UTC Fri 1/01/00", "   12:00:08 AM UTC Fri 1/01/00"},
+        {-62135596800, 1721425.5, "   12:00:00 AM UTC Mon 1/01/01",
+         "   12:00:08 AM UTC Mon 1/01/01"},
+        {253402300791, 5373484.499895833, "   11:59:51 PM UTC Fri 12/31/99",
+         "   11:59:59 PM UTC Fri 12/31/99"},
+    };
+    for (const auto &c : cases) {
+        Start(1000, 600, c.moment - 1);
+        GdiRecordAllDCs(true);
+        GdiClearRecords();
+        Tick();  // the first map
+        ASSERT_EQ(ScreenSaverFramesShown(), 1) << c.moment;
+        EXPECT_NEAR(g_saver.julian_date, c.julian_date, 1e-8) << c.moment;
+        Tick(8);
+        GdiRecordAllDCs(false);
+        const std::vector<std::string> texts = UtCaptions();
+        ASSERT_EQ(texts.size(), 9u) << "the map's, then one a second";
+        EXPECT_EQ(texts.front(), c.first);
+        EXPECT_EQ(texts.back(), c.eight_seconds_on);
+        // The next minute turn brings the next map, on the same place.
+        const POINT place = SaverDiscOrigin();
+        TickToMinuteTurn();
+        EXPECT_EQ(ScreenSaverFramesShown(), 2) << c.moment;
+        EXPECT_EQ(SaverDiscOrigin().x + SaverDiscOrigin().y, place.x + place.y) << c.moment;
+        TearDown();
+    }
+}
+
+TEST_F(SaverWindowTest, PlacementGoesOnPast2038) {
+    Start(1600, 600, 2147483640 - 30);  // 2038-01-19T03:13:30Z
+    Tick();
+    std::set<int> places{SaverDiscOrigin().x};
+    for (int move = 0; move < 6; ++move) {
+        const int frames = ScreenSaverFramesShown();
+        Tick(601);  // ten minutes on, the next drawing moves the square
+        TickToMinuteTurn();
+        EXPECT_GT(ScreenSaverFramesShown(), frames) << "minute turns still bring maps";
+        places.insert(SaverDiscOrigin().x);
+    }
+    EXPECT_GT(GetCalendarTime(), 2147483647);
+    EXPECT_GT(places.size(), 4u) << "the square moves about past 2038";
+}
+
 TEST_F(SaverWindowTest, InputEndsTheSaver) {
     const struct {
         std::vector<std::pair<UINT, LPARAM>> input;
@@ -348,6 +408,9 @@ TEST_F(SaverWindowTest, InputEndsTheSaver) {
         {{{WM_KEYDOWN, 0}}, true, "a key"},
         {{{WM_LBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "a button"},
         {{{WM_RBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "another button"},
+        {{{WM_MBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "the middle button"},
+        {{{WM_MOUSEWHEEL, MAKELPARAM(5, 5)}}, true, "a turn of the wheel"},
+        {{{WM_MOUSEHWHEEL, MAKELPARAM(5, 5)}}, true, "a sideways turn of the wheel"},
         {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 101)}},
          false,
          "a move of 3 pixels"},
