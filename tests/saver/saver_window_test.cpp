@@ -399,6 +399,43 @@ TEST_F(SaverWindowTest, PlacementGoesOnPast2038) {
     EXPECT_GT(places.size(), 4u) << "the square moves about past 2038";
 }
 
+// The saver on the real clock across the end of 32-bit time. Run by the
+// test saver_real_clock_past_2038, under faketime from 2038-01-19T03:14:06Z
+// (a running clock); disabled in ordinary runs.
+TEST_F(SaverWindowTest, DISABLED_RealClockPast2038) {
+    constexpr int64_t kLast32BitSecond = 2147483647;  // 2038-01-19T03:14:07Z
+    if (FakeClockActive()) GTEST_SKIP() << "needs the real clock";
+    const int64_t start = GetCalendarTime();
+    ASSERT_GE(start, kLast32BitSecond - 10) << "run under faketime from 2038-01-19T03:14:06Z";
+    setenv("TZ", "UTC", 1);
+    ResetUser();
+    ResetSaverWindowState();
+    SetPresenter(HeadlessPresenter());
+    SetHeadlessScreenSize(800, 600);
+    SetScreenSaverHooks(&kZenaraHooks);
+    GdiRecordAllDCs(true);
+    GdiClearRecords();
+    window_ = CreateScreenSaverWindow();
+    ASSERT_NE(window_, nullptr);
+    MSG msg;
+    while (GetCalendarTime() < kLast32BitSecond + 2 && GetMessage(&msg, nullptr, 0, 0))
+        DispatchMessage(&msg);
+    GdiRecordAllDCs(false);
+    ASSERT_EQ(ScreenSaverFramesShown(), 1);
+    // The map is of a moment between the start and now.
+    const double start_date = 2440587.5 + static_cast<double>(start) / 86400.0;
+    EXPECT_GE(g_saver.julian_date, start_date);
+    EXPECT_LE(g_saver.julian_date, start_date + 10.0 / 86400.0);
+    // A caption each second, all of that Tuesday, the last ones past the
+    // 32-bit end.
+    const std::vector<std::string> texts = UtCaptions();
+    ASSERT_GE(texts.size(), 2u);
+    for (const std::string &t : texts)
+        EXPECT_NE(t.find(" AM UTC Tue 1/19/38"), std::string::npos) << t;
+    EXPECT_GE(texts.back(), "   3:14:08 AM UTC Tue 1/19/38");
+    EXPECT_LE(texts.back(), "   3:14:12 AM UTC Tue 1/19/38");
+}
+
 TEST_F(SaverWindowTest, InputEndsTheSaver) {
     const struct {
         std::vector<std::pair<UINT, LPARAM>> input;
