@@ -129,7 +129,7 @@ std::string ToWindows1252(std::string_view text, bool utf8) {
 
 // A text of the locale's own code set in UTF-8; false when the code set
 // is unknown to iconv or the text is not in it.
-bool CodeSetToUtf8(const char *codeset, const char *text, std::string *out) {
+bool CodeSetToUtf8(const char *codeset, std::string_view text, std::string *out) {
     out->clear();
     const iconv_t converter = iconv_open("UTF-8", codeset);
     if (converter == reinterpret_cast<iconv_t>(-1)) return false;
@@ -170,6 +170,14 @@ const char *TimeLocaleName() {
 }
 
 }  // namespace
+
+std::string LocaleTextToWindows1252(const char *codeset, std::string_view text) {
+    if (codeset == nullptr) return ToWindows1252(text, false);
+    if (IsUtf8CodeSet(codeset)) return ToWindows1252(text, true);
+    std::string utf8;
+    if (CodeSetToUtf8(codeset, text, &utf8)) return ToWindows1252(utf8, true);
+    return ToWindows1252(text, false);  // an unknown code set: ASCII texts only
+}
 
 LocaleIntl IntlFromLocaleFormats(std::string_view date_format, std::string_view time_format,
                                  std::string_view ampm_format, std::string_view am,
@@ -217,21 +225,11 @@ bool LocaleIntlValue(const char *key, std::string *value) {
         newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return false;
     const char *codeset = nl_langinfo_l(CODESET, locale);
-    const char *am = nl_langinfo_l(AM_STR, locale);
-    const char *pm = nl_langinfo_l(PM_STR, locale);
-    std::string am_utf8, pm_utf8;
-    bool utf8 = true;
-    if (IsUtf8CodeSet(codeset)) {
-        am_utf8 = am;
-        pm_utf8 = pm;
-    } else if (!CodeSetToUtf8(codeset, am, &am_utf8) || !CodeSetToUtf8(codeset, pm, &pm_utf8)) {
-        am_utf8 = am;  // the code set is unknown: ASCII texts only
-        pm_utf8 = pm;
-        utf8 = false;
-    }
-    const LocaleIntl intl =
+    LocaleIntl intl =
         IntlFromLocaleFormats(nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
-                              nl_langinfo_l(T_FMT_AMPM, locale), am_utf8, pm_utf8, utf8);
+                              nl_langinfo_l(T_FMT_AMPM, locale), "", "", true);
+    intl.morning = LocaleTextToWindows1252(codeset, nl_langinfo_l(AM_STR, locale));
+    intl.afternoon = LocaleTextToWindows1252(codeset, nl_langinfo_l(PM_STR, locale));
     freelocale(locale);
 
     bool told = false;
