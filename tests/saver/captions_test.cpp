@@ -57,7 +57,7 @@ struct CaptionFixture : ::testing::Test {
         u.tm_hour = hour;
         u.tm_min = minute;
         u.tm_sec = second;
-        BreakDownTime(static_cast<int32_t>(timegm(&u)), local, ut);
+        BreakDownTime(static_cast<int64_t>(timegm(&u)), local, ut);
     }
     // The records of one DrawCaptions on canvas.
     static std::vector<GdiRecord> Draw(HDC dc, const struct tm &local, const struct tm &ut,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chart.h"
 #include "gdi_record.h"
 #include "saver_window.h"
 #include "settings.h"
@@ -434,6 +435,31 @@ TEST_F(SaverWindowTest, DISABLED_RealClockPast2038) {
         EXPECT_NE(t.find(" AM UTC Tue 1/19/38"), std::string::npos) << t;
     EXPECT_GE(texts.back(), "   3:14:08 AM UTC Tue 1/19/38");
     EXPECT_LE(texts.back(), "   3:14:12 AM UTC Tue 1/19/38");
+}
+
+// During a drawing, waiting input of any kind (the wheel too) abandons it;
+// other messages do not.
+TEST_F(SaverWindowTest, WaitingInputAbandonsTheDrawing) {
+    const struct {
+        UINT message;
+        int16_t pending;
+    } cases[] = {
+        {WM_KEYDOWN, 1},   {WM_SYSKEYDOWN, 1}, {WM_LBUTTONDOWN, 1}, {WM_MBUTTONUP, 1},
+        {WM_MOUSEMOVE, 1}, {WM_MOUSEWHEEL, 1}, {WM_MOUSEHWHEEL, 1}, {WM_USER, 0},
+    };
+    for (const auto &c : cases) {
+        Start(300, 300);
+        Tick();
+        g_saver.render_aborted = false;
+        if (c.message == WM_USER)
+            PostMessage(window_, c.message, 0, 0);
+        else
+            QueueInputMessage(window_, c.message, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(InputPending(), c.pending) << std::hex << c.message;
+        EXPECT_EQ(g_saver.render_aborted, c.pending == 1) << std::hex << c.message;
+        g_saver.render_aborted = false;
+        TearDown();
+    }
 }
 
 TEST_F(SaverWindowTest, InputEndsTheSaver) {
