@@ -385,19 +385,30 @@ TEST_F(SaverWindowTest, MapsAndCaptionsFromYearOneTo9999) {
     }
 }
 
-TEST_F(SaverWindowTest, PlacementGoesOnPast2038) {
-    Start(1600, 600, 2147483640 - 30);  // 2038-01-19T03:13:30Z
-    Tick();
-    std::set<int> places{SaverDiscOrigin().x};
-    for (int move = 0; move < 6; ++move) {
-        const int frames = ScreenSaverFramesShown();
-        Tick(601);  // ten minutes on, the next drawing moves the square
-        TickToMinuteTurn();
-        EXPECT_GT(ScreenSaverFramesShown(), frames) << "minute turns still bring maps";
-        places.insert(SaverDiscOrigin().x);
+TEST_F(SaverWindowTest, PlacementGoesOnPast2038AndBefore1970) {
+    const struct {
+        int64_t start;
+        const char *what;
+    } cases[] = {
+        {2147483640 - 30, "across 2038-01-19T03:14:08Z"},
+        {-62135596800 - 30, "in year 1"},
+        {-30, "across 1970-01-01T00:00:00Z"},
+    };
+    for (const auto &c : cases) {
+        Start(1600, 600, c.start);
+        Tick();
+        std::set<int> places{SaverDiscOrigin().x};
+        for (int move = 0; move < 6; ++move) {
+            const int frames = ScreenSaverFramesShown();
+            Tick(601);  // ten minutes on, the next drawing moves the square
+            TickToMinuteTurn();
+            EXPECT_GT(ScreenSaverFramesShown(), frames)
+                << "minute turns still bring maps, " << c.what;
+            places.insert(SaverDiscOrigin().x);
+        }
+        EXPECT_GT(places.size(), 4u) << "the square moves about " << c.what;
+        TearDown();
     }
-    EXPECT_GT(GetCalendarTime(), 2147483647);
-    EXPECT_GT(places.size(), 4u) << "the square moves about past 2038";
 }
 
 // The saver on the real clock across the end of 32-bit time. Run by the
