@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints the first and last row where two PNG pictures of the same size
-differ ("none" when they are the same). Reads the 8-bit RGB and RGBA
+differ ("none" when they are the same), then the number of differing
+pixels below row FROM when a third argument FROM is given. Reads the 8-bit RGB and RGBA
 pictures Cairo writes, without any imaging library."""
 import struct
 import sys
@@ -53,4 +54,10 @@ size_b, b = rows(sys.argv[2])
 if size_a != size_b:
     sys.exit(f"sizes differ: {size_a} and {size_b}")
 differ = [y for y in range(len(a)) if a[y] != b[y]]
-print(f"{differ[0]} {differ[-1]}" if differ else "none")
+line = f"{differ[0]} {differ[-1]}" if differ else "none"
+if len(sys.argv) > 3:
+    step = len(a[0]) // size_a[0]
+    pixels = sum(1 for y in range(int(sys.argv[3]), len(a)) for x in range(0, len(a[y]), step)
+                 if a[y][x:x + step] != b[y][x:x + step])
+    line += f" {pixels}"
+print(line)

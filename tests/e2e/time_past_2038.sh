@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Moments far from today: --render --at takes any second of the years 1 to
 # 9999 and names that range when it refuses one; 8 s past the last second
-# of 32-bit time the picture differs from that second's only in the caption
-# line; and the real clock (faked past 2038) draws what --at draws.
+# of 32-bit time the picture differs from that second's in the caption line
+# and in the few pixels the sky turns in 8 s (not a sky of 1901); and the real clock (faked past 2038) draws what --at draws.
 set -u
 zenaview=$1
 here="$(dirname "$0")"
@@ -23,10 +23,13 @@ render y2100.png 2100-01-01T00:00:00Z
 render year1.png 0001-01-01T00:00:00Z
 render y9999.png 9999-12-31T23:59:59Z
 
-# The same minute's sky: only the caption line (the top text row) differs.
-read -r first last <<<"$(python3 "$here/png_rows.py" "$WORK/last32.png" "$WORK/later.png")"
-[ "$first" != "none" ] || fail "8 seconds later the captions are the same"
-[ "$last" -lt 30 ] || fail "8 seconds past 2038-01-19T03:14:07Z rows $first to $last differ"
+# The same minute's sky: the caption line (the top text row) differs, and
+# below it only what 8 s of the sky's turn moves (about 3000 pixels of lines
+# and dots at 640x480; a jump
+# to 1901 changes some 57000).
+read -r first last moved <<<"$(python3 "$here/png_rows.py" "$WORK/last32.png" "$WORK/later.png" 30)"
+[ "$first" != "none" ] && [ "$first" -lt 30 ] || fail "8 seconds later the captions are the same"
+[ "$moved" -lt 10000 ] || fail "8 seconds past 2038-01-19T03:14:07Z $moved pixels of the sky differ"
 
 for bad in 0000-12-31T23:59:59Z 10000-01-01T00:00:00Z; do
   "$zenaview" --render "$WORK/bad.png" --at "$bad" 2>"$WORK/err"
