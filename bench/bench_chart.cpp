@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "chart.h"
+#include "png_file.h"
 #include "saver_window.h"
 #include "settings.h"
 #include "user_internal.h"
@@ -115,6 +116,17 @@ void BM_SaverPaint(benchmark::State &state, bool full, int width, int height) {
         state.SkipWithError("not every paint showed a map");
 }
 
+// The PNG of the saver window after its first map, as --render writes it.
+void BM_EncodePng(benchmark::State &state, int width, int height) {
+    StartSaver(width, height);
+    std::string png;
+    for (auto _ : state) {
+        EncodePng(g_window->surface, &png);
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(png.size());
+}
+
 void Medians(benchmark::internal::Benchmark *b) {
     b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 }
@@ -127,5 +139,8 @@ BENCHMARK_CAPTURE(BM_SaverPaint, default_1920x1080, false, 1920, 1080)->Apply(Me
 BENCHMARK_CAPTURE(BM_SaverPaint, full_load_1920x1080, true, 1920, 1080)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, default_3840x2160, false, 3840, 2160)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, full_load_3840x2160, true, 3840, 2160)->Apply(Medians);
+
+BENCHMARK_CAPTURE(BM_EncodePng, screen_1920x1080, 1920, 1080)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_EncodePng, screen_3840x2160, 3840, 2160)->Apply(Medians);
 
 }  // namespace
