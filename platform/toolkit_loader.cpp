@@ -43,8 +43,8 @@ const ToolkitModuleEntries *Load() {
     const std::string path = ProgramFolder() + ZENARA_TOOLKIT_MODULE;
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        std::fprintf(stderr, "zenaview: cannot load the display module %s: %s\n", path.c_str(),
-                     dlerror());
+        // dlerror names the file and the reason.
+        std::fprintf(stderr, "zenaview: cannot load the display module: %s\n", dlerror());
         return nullptr;
     }
     auto entry = reinterpret_cast<ToolkitEntryFunction>(dlsym(handle, ZENARA_TOOLKIT_ENTRY));
