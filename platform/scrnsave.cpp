@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <errno.h>
 #include <strings.h>
 #include <cctype>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "gdi.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "png_file.h"
 #include "user_internal.h"
 
 namespace {
@@ -110,11 +112,11 @@ int Render(const char *path, int width, int height, int64_t moment) {
            GetMessage(&msg, nullptr, 0, 0))
         DispatchMessage(&msg);
     const bool drawn = FramesShown() > 0;
-    const cairo_status_t status = cairo_surface_write_to_png(window->surface, path);
+    std::string why;
+    const bool written = WritePngFile(window->surface, path, &why);
     DestroyWindow(window);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path,
-                     cairo_status_to_string(status));
+    if (!written) {
+        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, why.c_str());
         return 1;
     }
     if (!drawn) {
@@ -176,7 +178,21 @@ int RunCommandLine(int argc, char **argv);
 // deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     SetScreenSaverHooks(hooks);
-    const int status = RunCommandLine(argc, argv);
+    int status = RunCommandLine(argc, argv);
+    // What went to standard output (--help, --version) must have arrived:
+    // a full disk or a closed output is a failure, not a success.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int output_error = errno;
+    // Closing a standard output that was already closed and never written
+    // to is no failure.
+    const bool closed = std::fclose(stdout) == 0 || (flushed && errno == EBADF);
+    if (!closed || !flushed) {
+        if (flushed || output_error == 0) output_error = errno != 0 ? errno : EIO;
+        std::fprintf(stderr, "zenaview: cannot write the standard output: %s\n",
+                     std::strerror(output_error));
+        if (status == 0) status = 1;
+    }
     if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
         const std::string live = GdiDescribeLiveObjects();
         if (!live.empty())
