@@ -79,8 +79,10 @@ expect_failure "render into a missing folder" $? "No such file or directory"
 
 # A disk too small for the new picture (where this machine lets us mount one).
 mkdir "$WORK/small"
-if mount -t tmpfs -o size=16k tmpfs "$WORK/small" 2>/dev/null; then
-  cp "$WORK/good.png" "$WORK/small/sky.png"
+# Room for the old picture and two pages more, far too little for the new.
+room=$(( ($(stat -c %s "$WORK/good.png") / 4096 + 3) * 4096 ))
+if mount -t tmpfs -o size=$room tmpfs "$WORK/small" 2>/dev/null; then
+  cp "$WORK/good.png" "$WORK/small/sky.png" || fail "the old picture does not fit the small disk"
   "$zenaview" --render "$WORK/small/sky.png" --size 4000x4000 $at 2>"$WORK/err"
   status=$?
   cp "$WORK/small/sky.png" "$WORK/after.png"
