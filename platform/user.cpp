@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -126,7 +127,11 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    HWND window = new WindowObject;
+    HWND window = new (std::nothrow) WindowObject;
+    if (window == nullptr) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     window->class_name = class_name ? class_name : "";
     window->title = title ? title : "";
     window->style = style;
