@@ -15,6 +15,7 @@
 #include "gdi.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "time_zone_rules.h"
 #include "user_internal.h"
 
 namespace {
@@ -177,6 +178,9 @@ int RunCommandLine(int argc, char **argv);
 // deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     SetScreenSaverHooks(hooks);
+    // Before anything converts a time: a zone file the C library would
+    // hang on is never read.
+    GuardTimeZoneFile(kSystemZoneFile);
     const int status = RunCommandLine(argc, argv);
     if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
         const std::string live = GdiDescribeLiveObjects();

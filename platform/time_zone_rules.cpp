@@ -60,20 +60,22 @@ const char *ZoneFileOfTz(const char *tz, const char *system_zone_file, char *buf
     return buffer;
 }
 
-void ApplyTimeZoneRules(const char *system_zone_file) {
+void GuardTimeZoneFile(const char *system_zone_file) {
     const char *tz = std::getenv("TZ");
     const std::string file = ZoneFile(tz, system_zone_file);
-    if (!UsableZoneFile(file)) {
-        if (!g_reported) {
-            std::fprintf(stderr,
-                         "zenaview: the time zone file %s is not a regular file; "
-                         "local time is UTC\n",
-                         file.c_str());
-            g_reported = true;
-        }
-        setenv("TZ", kUtcRule, 1);
-        // A TZDIR that holds a strange file of that name too is left out.
-        if (!UsableZoneFile(ZoneFile(kUtcRule, system_zone_file))) unsetenv("TZDIR");
+    if (UsableZoneFile(file)) return;
+    if (!g_reported) {
+        std::fprintf(stderr,
+                     "zenaview: the time zone file %s is not a regular file; local time is UTC\n",
+                     file.c_str());
+        g_reported = true;
     }
+    setenv("TZ", kUtcRule, 1);
+    // A TZDIR that holds a strange file of that name too is left out.
+    if (!UsableZoneFile(ZoneFile(kUtcRule, system_zone_file))) unsetenv("TZDIR");
+}
+
+void ApplyTimeZoneRules(const char *system_zone_file) {
+    GuardTimeZoneFile(system_zone_file);
     tzset();
 }

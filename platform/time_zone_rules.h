@@ -18,6 +18,13 @@ void SetTimeZoneVariable(const char *value);
 // then holds) and that is said once on stderr.
 void ApplyTimeZoneRules(const char *system_zone_file);
 
+// The C library's own system zone file.
+constexpr const char *kSystemZoneFile = "/etc/localtime";
+
+// The check of ApplyTimeZoneRules without setting up the conversion: run
+// before anything converts a time.
+void GuardTimeZoneFile(const char *system_zone_file);
+
 // The zone file the C library reads for a TZ value (nullptr: unset) and
 // the given system zone file; "" when it reads none.
 const char *ZoneFileOfTz(const char *tz, const char *system_zone_file, char *buffer, int size);

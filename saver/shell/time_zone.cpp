@@ -20,7 +20,7 @@ constexpr const char *kPacificZone = "PST8PDT";
 enum TzOrigin { TZ_UNSET, TZ_EMPTY, TZ_GIVEN };
 
 struct TimeZoneState {
-    const char *system_zone_file = "/etc/localtime";
+    const char *system_zone_file = kSystemZoneFile;
     bool missing = false;    // the notice is due
     bool we_set_tz = false;  // TZ holds kPacificZone because of us
     TzOrigin origin = TZ_GIVEN;
