@@ -107,5 +107,18 @@ const char *LoadText(UINT id);
 // Local and UT broken-down times of a calendar time, as the captions and the
 // map use them.
 void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
+// Whether a printf format hands its conversions exactly the arguments
+// listed, one letter each: 'd' an int, 'l' a long, 's' a text; so that a
+// text from the string table can never make the formatting read what it
+// was not given.
+bool FormatTakes(const char *format, const char *arguments);
+// The same for a sscanf format: 'd' an int, 'u' an unsigned, 's' a text
+// buffer of text_room bytes. A %s must carry a width below text_room,
+// unless the input is shorter than text_room anyway (input_room, its
+// buffer's size, at most text_room); nothing else is taken (no %c, %[,
+// %n, %*, no length letters), so a changed format can never write past
+// what it is given.
+bool ScanFormatTakes(const char *format, const char *arguments, size_t text_room,
+                     size_t input_room);
 
 #endif

@@ -37,36 +37,6 @@ constexpr int kCaptionBytes = 80;  // each caption text
 // Blanks between a caption and the other one, part of both texts.
 constexpr const char *kCaptionGap = "   ";
 
-// Whether format hands its conversions exactly the arguments listed (see
-// kTime24Arguments), so that a text from the string table can never make
-// the formatting read what it was not given.
-bool FormatTakes(const char *format, const char *arguments) {
-    const char *want = arguments;
-    for (const char *p = format; *p != '\0'; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        const bool is_long = *p == 'l';
-        if (is_long) ++p;
-        char kind;
-        if (*p == 'd' || *p == 'i')
-            kind = is_long ? 'l' : 'd';
-        else if (*p == 's' && !is_long)
-            kind = 's';
-        else
-            return false;
-        if (*want != kind) return false;
-        ++want;
-    }
-    return *want == '\0';
-}
-
 // Loads a format text into buffer; the program's own format replaces a
 // text that is missing, cut short or takes other arguments.
 void LoadFormat(UINT id, char *buffer, int size, const char *arguments, const char *fallback) {
