@@ -100,6 +100,18 @@ size_t SectionEnd(const ProfileDocument &d, size_t header) {
     return i;
 }
 
+// Lines that came together by a change must read back as the same lines:
+// a line ended by a lone CR before an empty line ended by LF would merge
+// with it into one CR LF, so it takes CR LF itself.
+void KeepLinesApart(ProfileDocument *d) {
+    for (size_t i = 0; i + 1 < d->lines.size(); ++i) {
+        const ProfileLine &next = d->lines[i + 1];
+        if (d->lines[i].ending == "\r" && next.text.empty() && !next.ending.empty() &&
+            next.ending[0] == '\n')
+            d->lines[i].ending = "\r\n";
+    }
+}
+
 std::string DefaultEnding(const ProfileDocument &d) {
     for (const ProfileLine &l : d.lines)
         if (!l.ending.empty()) return l.ending;
@@ -324,6 +336,7 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
     for (const std::string &name : names) {
         const std::string_view n(name.c_str());  // up to a zero byte inside
         if (n.empty()) continue;
+        if (at >= room) break;  // the last name filled the room with its zero
         if (at + n.size() > room) {
             const size_t cut = room - at;
             std::memcpy(buffer + at, n.data(), cut);
@@ -408,8 +421,10 @@ std::vector<std::string> ProfileNames(const ProfileDocument &document, const std
     return names;
 }
 
-bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
-                const std::string *value) {
+namespace {
+
+bool ChangeDocument(ProfileDocument *document, std::string_view section, const std::string *key,
+                    const std::string *value) {
     ProfileDocument &d = *document;
     bool changed = false;
     if (key == nullptr) {
@@ -474,6 +489,15 @@ bool ProfileSet(ProfileDocument *document, std::string_view section, const std::
     d.lines.push_back(ProfileLine{"[" + std::string(section) + "]", ending});
     d.lines.push_back(ProfileLine{line, ending});
     return true;
+}
+
+}  // namespace
+
+bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
+                const std::string *value) {
+    const bool changed = ChangeDocument(document, section, key, value);
+    if (changed) KeepLinesApart(document);
+    return changed;
 }
 
 bool ProfileWritable(const char *section, const char *key, const char *value) {

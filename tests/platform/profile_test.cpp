@@ -183,6 +183,28 @@ TEST(Profile, AByteOrderMarkAndEveryKindOfLineEndAreRead) {
     }
 }
 
+TEST(Profile, ChangesNeverMergeALoneCrWithTheLineAfterIt) {
+    ScopedConfigFolder config;
+    struct Case {
+        const char *name;
+        std::string before;
+        const char *key, *value;  // value nullptr: the key goes
+        std::string after;
+    } cases[] = {
+        {"a key added after a CR line before an empty LF line", "[A]\r[S]K\n\nrest", "N", "1",
+         "[A]\r[S]K\nN=1\r\n\nrest"},
+        {"a key removed between them", "[S]\rK=1\n\nrest", "K", nullptr, "[S]\r\n\nrest"},
+        {"CR lines keep their CR", "[S]\rK=1\rL=2\r", "K", nullptr, "[S]\rL=2\r"},
+    };
+    for (const Case &c : cases) {
+        config.Put(kFile, c.before);
+        EXPECT_TRUE(WritePrivateProfileString("S", c.key, c.value, kFile)) << c.name;
+        EXPECT_EQ(config.Get(kFile), c.after) << c.name;
+        // The lines that were there are all still there.
+        EXPECT_EQ(ReadString("S", "rest", "none"), "none") << c.name;
+    }
+}
+
 TEST(Profile, ABatchTakesEveryKeyFromOneReading) {
     ScopedConfigFolder config;
     config.Put(kFile, "[S]\nA=1\nB=1\n");
@@ -343,6 +365,16 @@ TEST(Profile, ListsKeyAndSectionNames) {
     // Cut short, the list still ends with two zeros.
     EXPECT_EQ(GetPrivateProfileString("A", nullptr, "", buffer, 4, kFile), 2);
     EXPECT_EQ(std::string(buffer, 4), std::string("k\0\0\0", 4));
+    // A name that fills the buffer to its last two bytes, then more names:
+    // the list ends there, inside the buffer.
+    config.Put(kFile, "[A]\nab=1\ncd=2\nef=3\n");
+    for (int size = 2; size <= 9; ++size) {
+        std::vector<char> exact(static_cast<size_t>(size), 'x');
+        const int n = GetPrivateProfileString("A", nullptr, "", exact.data(), size, kFile);
+        EXPECT_LT(n, size) << size;
+        EXPECT_EQ(exact[size - 1], '\0') << size;
+        EXPECT_EQ(exact[size - 2], '\0') << size;
+    }
 }
 
 TEST(Profile, FirstWriteCreatesTheFolderAndKeepsModes) {
