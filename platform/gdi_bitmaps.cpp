@@ -61,6 +61,7 @@ HBITMAP NewBitmap(int width, int height, int bits_per_pixel) {
     }
     cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_status(s) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(s);
         return nullptr;
     }
@@ -205,7 +206,10 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     // Row by row through one row's buffer: the bits of a large bitmap are
     // never held twice.
     uint8_t *packed = static_cast<uint8_t *>(std::malloc(row_bytes));
-    if (!packed) return 0;
+    if (!packed) {
+        GdiNoteOutOfMemory();
+        return 0;
+    }
     const uint32_t *pixels = reinterpret_cast<const uint32_t *>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
     uint8_t *out = static_cast<uint8_t *>(bits);
@@ -231,7 +235,10 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pi
         return nullptr;
     if (planes != 1 || !GdiSupportedDepth(bits_per_pixel) || !and_bits || !xor_bits) return nullptr;
     IconObject *icon = new (std::nothrow) IconObject;
-    if (!icon) return nullptr;
+    if (!icon) {
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
     icon->width = width;
     icon->height = height;
     const size_t n = static_cast<size_t>(width) * height;
@@ -243,6 +250,7 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pi
         std::free(mask);
         std::free(image);
         delete icon;
+        GdiNoteOutOfMemory();
         return nullptr;
     }
     GdiDecodeBits(width, height, 1, and_bits, image, width);

@@ -18,6 +18,7 @@ namespace {
 std::unordered_set<HGDIOBJ> g_objects;  // live objects made by the program
 std::unordered_set<HDC> g_dcs;
 int g_live = 0;  // objects + DCs + icons
+bool g_out_of_memory = false;
 
 // ---- Stock objects ----------------------------------------------------------
 
@@ -86,7 +87,10 @@ void MakeStockObjects() {
 // A new counted object, or nullptr when memory runs out.
 HGDIOBJ NewObject(GdiKind kind) {
     GdiObject *o = new (std::nothrow) GdiObject;
-    if (!o) return nullptr;
+    if (!o) {
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
     o->kind = kind;
     g_objects.insert(o);
     GdiCountCreated();
@@ -125,7 +129,10 @@ void SetDefaults(DeviceContext *d) {
 
 HDC NewDC(GdiDCKind kind) {
     DeviceContext *d = new (std::nothrow) DeviceContext;
-    if (!d) return nullptr;
+    if (!d) {
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
     d->kind = kind;
     SetDefaults(d);
     g_dcs.insert(d);
@@ -201,6 +208,10 @@ HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
     MakeContext(d);
     return d;
 }
+
+bool GdiMemoryRanOut() { return g_out_of_memory; }
+
+void GdiNoteOutOfMemory() { g_out_of_memory = true; }
 
 cairo_surface_t *GdiDCSurface(HDC dc) { return GdiIsDC(dc) ? dc->surface : nullptr; }
 
@@ -430,7 +441,10 @@ bool GdiBeginPixels(HDC dc, PixelTarget *t) {
                 std::free(dc->clip_mask);
                 dc->clip_mask = static_cast<uint8_t *>(std::malloc(n));
                 dc->clip_mask_size = dc->clip_mask ? n : 0;
-                if (!dc->clip_mask) return false;  // out of memory: the call fails
+                if (!dc->clip_mask) {  // out of memory: the call fails
+                    GdiNoteOutOfMemory();
+                    return false;
+                }
             }
             std::memset(dc->clip_mask, 0, n);
             const int count = cairo_region_num_rectangles(dc->clip);

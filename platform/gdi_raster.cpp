@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi_internal.h"
 #include "gdi_private.h"
 
 namespace {
@@ -337,7 +338,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     uint32_t *from = nullptr;
     if (uses_source) {
         from = static_cast<uint32_t *>(std::malloc(row * sizeof(uint32_t)));
-        if (!from) return FALSE;  // out of memory: nothing is drawn
+        if (!from) {  // out of memory: nothing is drawn
+            GdiNoteOutOfMemory();
+            return FALSE;
+        }
     }
     const bool upward = uses_source && s.data == t.data && src_y < y;
     // Monochrome to colour: white is the background colour, black the

@@ -101,6 +101,10 @@ int Render(const char *path, int width, int height, int64_t moment) {
     UseFakeClock(moment - 1);
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();
+    if (window == nullptr && GdiMemoryRanOut()) {
+        std::fprintf(stderr, "zenaview: not enough memory for a %dx%d screen\n", width, height);
+        return 1;
+    }
     if (window == nullptr) {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
@@ -116,6 +120,13 @@ int Render(const char *path, int width, int height, int64_t moment) {
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path,
                      cairo_status_to_string(status));
+        return 1;
+    }
+    if (!drawn && GdiMemoryRanOut()) {
+        std::fprintf(stderr,
+                     "zenaview: not enough memory to draw a %dx%d map; %s shows the screen as "
+                     "it was\n",
+                     width, height, path);
         return 1;
     }
     if (!drawn) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Memory running out while a large map is drawn: whatever the limit, the
-# renderer ends with status 0 (drawn) or 1 (one line saying it could not
-# be), never with a crash or an abort.
+# renderer ends with status 0 (drawn) or 1 (one line saying memory ran out,
+# or that the picture could not be written), never with a crash or an abort.
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
@@ -23,7 +23,8 @@ for limit_kb in 60000 90000 120000 150000 180000 240000; do
   case $status in
     0) drawn=$((drawn + 1)) ;;
     1) refused=$((refused + 1))
-       [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "limit $limit_kb KB: $(cat "$WORK/err")" ;;
+       [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qE 'not enough memory|cannot write' "$WORK/err" \
+         || fail "limit $limit_kb KB: $(cat "$WORK/err")" ;;
     *) fail "limit $limit_kb KB gave status $status: $(cat "$WORK/err")" ;;
   esac
 done
