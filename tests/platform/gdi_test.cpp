@@ -570,6 +570,13 @@ TEST(GdiBitmaps, BitsRoundTripInEveryDepth) {
         EXPECT_EQ(GetBitmapBits(b, c.bytes + 4, back.data()), c.bytes);
         EXPECT_EQ(std::memcmp(back.data(), c.bits, static_cast<size_t>(c.bytes)), 0);
         EXPECT_EQ(back[static_cast<size_t>(c.bytes)], 0xEE);
+        // A count that ends anywhere, inside a row too, gets exactly that many.
+        for (int n = 1; n < c.bytes; ++n) {
+            std::vector<BYTE> part(static_cast<size_t>(c.bytes), 0xEE);
+            EXPECT_EQ(GetBitmapBits(b, n, part.data()), n);
+            EXPECT_EQ(std::memcmp(part.data(), c.bits, static_cast<size_t>(n)), 0) << n;
+            EXPECT_EQ(part[static_cast<size_t>(n)], 0xEE) << n;
+        }
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, b);
         EXPECT_EQ(GetPixel(dc, 0, 0), c.first);
