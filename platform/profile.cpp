@@ -30,6 +30,7 @@ ProfileWriteFault g_fault = PROFILE_FAULT_NONE;
 
 constexpr const char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr size_t kUtf8BomBytes = 3;
+constexpr size_t kBytesPerMegabyte = 1024u * 1024u;
 
 // What was already reported on stderr (each file and key once).
 std::set<std::string> g_reported;
@@ -181,8 +182,8 @@ int ReadFileBytes(const std::string &path, std::string *bytes) {
         break;
     case READ_TOO_LARGE:
         ReportOnce("the settings file " + path + " is larger than " +
-                   std::to_string(kProfileMaxBytes / 1024u) +
-                   " KB and is not used; its settings keep their defaults");
+                   std::to_string(kProfileMaxBytes / kBytesPerMegabyte) +
+                   " MB and is not used; its settings keep their defaults");
         break;
     }
     return -1;
