@@ -31,13 +31,14 @@ struct FlagName {
 const FlagName kControlFlags[] = {
     {"GROUP", DIALOG_FLAG_GROUP},       {"TABSTOP", DIALOG_FLAG_TABSTOP},
     {"BORDER", DIALOG_FLAG_BORDER},     {"AUTOHSCROLL", DIALOG_FLAG_AUTOHSCROLL},
-    {"DISABLED", DIALOG_FLAG_DISABLED},
+    {"DISABLED", DIALOG_FLAG_DISABLED}, {"PASSWORD", DIALOG_FLAG_PASSWORD},
 };
 const FlagName kStyles[] = {
     {"POPUP", DIALOG_STYLE_POPUP},
     {"CAPTION", DIALOG_STYLE_CAPTION},
     {"SYSMENU", DIALOG_STYLE_SYSMENU},
     {"MODALFRAME", DIALOG_STYLE_MODALFRAME},
+    {"CENTER", DIALOG_STYLE_CENTER},
 };
 
 struct Token {
@@ -203,6 +204,7 @@ bool IsStaticText(DialogControlKind kind) {
 
 std::string DialogTextToWindows1252(std::string_view utf8) {
     std::string out;
+    out.reserve(utf8.size());  // one buffer: the text may be a password
     for (size_t i = 0; i < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         size_t length = 1;

@@ -27,4 +27,8 @@ cairo_surface_t *GdiBitmapSurface(HBITMAP bitmap);
 // nothing is: for a debug check at the end of the program or a test.
 std::string GdiDescribeLiveObjects();
 
+// The UTF-8 form of Windows-1252 text (count < 0: up to the zero byte);
+// symbol maps the Symbol font's Latin keys to Greek.
+std::string GdiTextToUtf8(const char *text, int count, bool symbol);
+
 #endif

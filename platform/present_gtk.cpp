@@ -5,6 +5,8 @@
 // so a drawing in progress is never re-entered.
 #include <gtk/gtk.h>
 
+#include <clocale>
+
 #include "gtk_input.h"
 #include "user_internal.h"
 
@@ -176,6 +178,9 @@ const PresenterOps *GtkPresenter() {
         g_set_prgname("zenaview");
         gdk_set_program_class("Zenara");
         ok = gtk_init_check(nullptr, nullptr);
+        // GTK takes the user's locale; numbers keep the C form ("5.5"), as
+        // the settings and the dialogs write and read them.
+        setlocale(LC_NUMERIC, "C");
     }
     return ok ? &kGtk : nullptr;
 }
