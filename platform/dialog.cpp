@@ -957,6 +957,14 @@ HWND GetFocus() {
 
 // ---- For the toolkit form and the tests ----------------------------------------
 
+namespace {
+// A disabled dialog (the owner of a modal one) takes nothing from the user.
+DialogData *Usable(HWND dialog) {
+    DialogData *d = Data(dialog);
+    return d != nullptr && dialog->enabled ? d : nullptr;
+}
+}  // namespace
+
 void DialogToolkitText(HWND dialog, int index, std::string_view utf8) {
     DialogData *d = Data(dialog);
     if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return;
@@ -978,7 +986,7 @@ void DialogToolkitText(HWND dialog, int index, std::string_view utf8) {
 }
 
 void DialogToolkitClicked(HWND dialog, int index, bool checked) {
-    DialogData *d = Data(dialog);
+    DialogData *d = Usable(dialog);
     if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return;
     DialogControl &c = d->controls[static_cast<size_t>(index)];
     if (c.kind == DIALOG_AUTOCHECKBOX) {
@@ -999,8 +1007,9 @@ void DialogToolkitFocus(HWND dialog, int index) {
 }
 
 bool DialogToolkitKey(HWND dialog, UINT key, UINT modifiers) {
-    DialogData *d = Data(dialog);
-    return d != nullptr && DialogKeyAction(dialog, d, key, modifiers, true);
+    DialogData *d = Usable(dialog);
+    if (d == nullptr) return Data(dialog) != nullptr;  // a disabled dialog swallows it
+    return DialogKeyAction(dialog, d, key, modifiers, true);
 }
 
 void DialogClick(HWND dialog, int id) {

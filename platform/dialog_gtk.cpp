@@ -161,17 +161,21 @@ gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer user) {
     return TRUE;  // the dialog manager decides
 }
 
-// An override-redirect dialog gets no focus from a window manager: it
-// takes the keyboard focus itself, so its edits can be typed into.
+// A new dialog takes the keyboard focus: through the window manager when
+// there is one, else (and always for an override-redirect dialog, which no
+// window manager handles) directly, so its controls can be typed into.
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
     GdkWindow *gdk_window = gtk_widget_get_window(widget);
-    if (form->popup && gdk_window != nullptr && GDK_IS_X11_WINDOW(gdk_window)) {
+    if (gdk_window == nullptr) return FALSE;
+    if (form->popup && GDK_IS_X11_WINDOW(gdk_window)) {
         GdkDisplay *display = gdk_window_get_display(gdk_window);
         gdk_x11_display_error_trap_push(display);
         XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(gdk_window), RevertToParent,
                        CurrentTime);
         gdk_x11_display_error_trap_pop_ignored(display);
+    } else {
+        gdk_window_focus(gdk_window, GDK_CURRENT_TIME);
     }
     return FALSE;
 }
@@ -302,7 +306,11 @@ void DialogGtkShow(void *shown) {
 
 void DialogGtkPresent(void *shown) {
     if (shown == nullptr) return;
-    gtk_window_present(GTK_WINDOW(Form(shown)->window));
+    GtkWidget *window = Form(shown)->window;
+    gtk_window_present(GTK_WINDOW(window));
+    // The focus now, whatever the time of the last user event.
+    if (gtk_widget_get_window(window) != nullptr)
+        gdk_window_focus(gtk_widget_get_window(window), GDK_CURRENT_TIME);
 }
 
 void DialogGtkClose(void *shown) {

@@ -3,6 +3,7 @@
 // what the map shows, and the related-software list (101).
 #include "config_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,8 +141,9 @@ void ShowPlace(HWND dialog, const PlaceEdit (&edits)[3], int positive_id, int ne
     ShowUnsigned(dialog, edits[0].id, degrees < 0 ? -degrees : degrees);
     ShowUnsigned(dialog, edits[1].id, g_settings.*edits[1].field);
     ShowUnsigned(dialog, edits[2].id, g_settings.*edits[2].field);
-    if (degrees > 0) CheckRadioButton(dialog, positive_id, negative_id, positive_id);
-    if (degrees < 0) CheckRadioButton(dialog, positive_id, negative_id, negative_id);
+    const int first = std::min(positive_id, negative_id), last = std::max(positive_id, negative_id);
+    if (degrees > 0) CheckRadioButton(dialog, first, last, positive_id);
+    if (degrees < 0) CheckRadioButton(dialog, first, last, negative_id);
 }
 
 void ReadPlace(HWND dialog, const PlaceEdit (&edits)[3], int negative_id) {
