@@ -583,8 +583,9 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         return 0;
     default: break;
     }
-    if (message >= WM_KEYFIRST && message <= WM_MOUSELAST && d->owner != nullptr &&
-        HasOnlyTexts(d->controls)) {
+    const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+                       (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+    if (input && d->owner != nullptr && HasOnlyTexts(d->controls)) {
         QueueInputMessage(d->owner, message, wparam, lparam);
         return 0;
     }
@@ -722,7 +723,9 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
 // Whether a message is input to a window the modal dialog does not own
 // (input to the dialog itself, or to a dialog it owns, goes through).
 bool InputElsewhere(const MSG &msg, HWND dialog) {
-    if (msg.message < WM_KEYFIRST || msg.message > WM_MOUSELAST) return false;
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+    if (!input) return false;
     for (HWND w = msg.hwnd; w != nullptr; w = w->owner)
         if (w == dialog) return false;
     return true;

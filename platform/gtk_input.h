@@ -10,4 +10,10 @@
 
 void ConnectToolkitInput(GtkWidget *widget, HWND target);
 
+// Keyboard and pointer grabs: a dialog over the full-screen saver takes
+// them while it is up (so its edits get the keys), and gives them back to
+// the saver window when it goes.
+bool GrabSeat(GtkWidget *widget);
+void RegrabSaverWindow(HWND window);
+
 #endif

@@ -72,16 +72,7 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed) {
-        GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
-        GdkCursor *blank =
-            gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
-        const GdkGrabStatus status =
-            gdk_seat_grab(seat, gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, TRUE,
-                          g_cursor_hidden ? blank : nullptr, nullptr, nullptr, nullptr);
-        g_object_unref(blank);
-        Data(window)->grabbed = status == GDK_GRAB_SUCCESS;
-    }
+    if ((window->style & WS_POPUP) && !Data(window)->grabbed) Data(window)->grabbed = GrabSeat(widget);
     return FALSE;
 }
 
@@ -158,6 +149,24 @@ void ScreenSize(int *width, int *height) {
 const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
 
 }  // namespace
+
+bool GrabSeat(GtkWidget *widget) {
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr) return false;
+    GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
+    const GdkGrabStatus status = gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
+                                               g_cursor_hidden ? blank : nullptr, nullptr, nullptr,
+                                               nullptr);
+    g_object_unref(blank);
+    return status == GDK_GRAB_SUCCESS;
+}
+
+void RegrabSaverWindow(HWND window) {
+    if (window == nullptr || !IsWindow(window) || !(window->style & WS_POPUP)) return;
+    GtkWindowData *data = Data(window);
+    if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget);
+}
 
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
     gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
