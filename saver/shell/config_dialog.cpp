@@ -202,19 +202,19 @@ void RunSubDialog(HWND dialog, int resource, DLGPROC procedure) {
 
 const char *FormatMagnitude(double value) {
     static char text[16];
-    // trunc(10 x value + 0.5) as a 32-bit integer; beyond that range 0.
-    const double scaled = 10.0 * value + 0.5;
+    // t = trunc(10 x value + 0.5) as a 32-bit integer (beyond that range,
+    // or not a number, 0). A negative limit is rounded away from zero the
+    // same way and shows its sign once: -0.5, -1.
+    const double scaled = value < 0 ? 10.0 * value - 0.5 : 10.0 * value + 0.5;
     const int32_t t =
         scaled > -2147483648.0 && scaled < 2147483648.0 ? static_cast<int32_t>(scaled) : 0;
-    if (t % 10 == 0)
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(t / 10));
-    else if (t < 0)
-        // A negative limit shows its sign once: -0.5, -1.5.
-        std::snprintf(text, sizeof text, "-%d.%d", static_cast<int>(-(t / 10)),
-                      static_cast<int>(-(t % 10)));
+    const int32_t size = t < 0 ? -t : t;
+    const char *sign = t < 0 ? "-" : "";
+    if (size % 10 == 0)
+        std::snprintf(text, sizeof text, "%s%d", sign, static_cast<int>(size / 10));
     else
-        std::snprintf(text, sizeof text, "%d.%d", static_cast<int>(t / 10),
-                      static_cast<int>(t % 10));
+        std::snprintf(text, sizeof text, "%s%d.%d", sign, static_cast<int>(size / 10),
+                      static_cast<int>(size % 10));
     return text;
 }
 
