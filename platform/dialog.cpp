@@ -444,9 +444,9 @@ int FirstTabStop(const DialogData &d) {
 int NextTabStop(const DialogData &d, bool backwards) {
     const int n = static_cast<int>(d.controls.size());
     for (int step = 1; step <= n; ++step) {
-        const int i = ((d.focus < 0 ? (backwards ? 0 : -1) : d.focus) +
-                       (backwards ? -step : step) % n + n) %
-                      n;
+        const int i =
+            ((d.focus < 0 ? (backwards ? 0 : -1) : d.focus) + (backwards ? -step : step) % n + n) %
+            n;
         const DialogControl &c = d.controls[static_cast<size_t>(i)];
         if ((c.flags & DIALOG_FLAG_TABSTOP) && Focusable(c)) return i;
     }
@@ -484,8 +484,7 @@ int DefaultButtonId(const DialogData &d) {
 bool DialogKeyAction(HWND dialog, DialogData *d, UINT key, UINT modifiers, bool queued) {
     const bool shift = (modifiers & DIALOG_KEY_SHIFT) != 0;
     const bool alt = (modifiers & DIALOG_KEY_ALT) != 0;
-    DialogControl *focused =
-        d->focus >= 0 ? &d->controls[static_cast<size_t>(d->focus)] : nullptr;
+    DialogControl *focused = d->focus >= 0 ? &d->controls[static_cast<size_t>(d->focus)] : nullptr;
     switch (key) {
     case VK_TAB: FocusIndex(dialog, d, NextTabStop(*d, shift)); return true;
     case VK_RETURN:
@@ -566,11 +565,10 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         DialogGtkClose(d->shown);
         for (DialogControl &c : d->controls) {
             Wipe(&c.text);
-            g_controls.erase(std::remove_if(g_controls.begin(), g_controls.end(),
-                                            [&c](const ControlHandle &h) {
-                                                return h.control == c.handle;
-                                            }),
-                             g_controls.end());
+            g_controls.erase(
+                std::remove_if(g_controls.begin(), g_controls.end(),
+                               [&c](const ControlHandle &h) { return h.control == c.handle; }),
+                g_controls.end());
             delete c.handle;
         }
         if (g_focus_dialog == window) g_focus_dialog = nullptr;
@@ -621,8 +619,7 @@ const char *ControlClass(DialogControlKind kind) {
 
 // Makes a dialog from a template; centred puts it in the middle of its
 // owner (or of the screen) instead of at the template's place.
-HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool modal,
-                bool centred) {
+HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool modal, bool centred) {
     if (procedure == nullptr) return nullptr;
     auto *d = new DialogData;
     d->procedure = procedure;
@@ -708,8 +705,9 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
     window->dialog_data = d;
     if (std::strcmp(presenter->name, "gtk") == 0) {
         const DialogData *owner_data = Data(d->owner);
-        d->shown = DialogGtkOpen(layout, window, owner_data != nullptr ? owner_data->shown : nullptr,
-                                 HasOnlyTexts(d->controls));
+        d->shown =
+            DialogGtkOpen(layout, window, owner_data != nullptr ? owner_data->shown : nullptr,
+                          HasOnlyTexts(d->controls));
     }
     // TRUE from WM_INITDIALOG: the dialog manager sets the focus.
     if (procedure(window, WM_INITDIALOG, 0, 0) && Data(window) == d && d->focus < 0)
@@ -827,12 +825,17 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT) {
     DialogTemplate t;
     t.width = across + 20;
     t.height = lines * 8 + 40;
-    t.style = DIALOG_STYLE_POPUP | DIALOG_STYLE_CAPTION | DIALOG_STYLE_SYSMENU |
-              DIALOG_STYLE_MODALFRAME;
+    t.style =
+        DIALOG_STYLE_POPUP | DIALOG_STYLE_CAPTION | DIALOG_STYLE_SYSMENU | DIALOG_STYLE_MODALFRAME;
     t.caption = GdiTextToUtf8(caption != nullptr ? caption : "", -1, false);
     DialogControlTemplate message{DIALOG_LTEXT, kMessageTextId, 10, 10, across, lines * 8, body};
-    DialogControlTemplate ok{DIALOG_DEFPUSHBUTTON,           IDOK, t.width / 2 - 20, t.height - 22,
-                             40,                             14,   "OK",
+    DialogControlTemplate ok{DIALOG_DEFPUSHBUTTON,
+                             IDOK,
+                             t.width / 2 - 20,
+                             t.height - 22,
+                             40,
+                             14,
+                             "OK",
                              DIALOG_FLAG_GROUP | DIALOG_FLAG_TABSTOP};
     t.controls = {message, ok};
     HWND box = MakeDialog(t, owner, MessageBoxProc, true, true);
@@ -973,7 +976,8 @@ void DialogToolkitText(HWND dialog, int index, std::string_view utf8) {
     if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return;
     // A password keeps the bytes typed (every character counts); other
     // texts are the program's Windows-1252.
-    const bool password = (d->controls[static_cast<size_t>(index)].flags & DIALOG_FLAG_PASSWORD) != 0;
+    const bool password =
+        (d->controls[static_cast<size_t>(index)].flags & DIALOG_FLAG_PASSWORD) != 0;
     std::string value;
     value.reserve(utf8.size());
     if (password)

@@ -67,27 +67,27 @@ const char *StyleClass(int pixels) {
     if (found != classes.end()) return found->second.c_str();
     const std::string name = "zenara-dialog-" + std::to_string(pixels);
     const int mark = pixels + 1;
-    const std::string css =
-        "window." + name + " * { font-family: \"" + kDialogFamily +
-        "\"; font-size: " + std::to_string(pixels) +
-        "px; }\n"
-        "window." +
-        name +
-        " entry { min-height: 0; padding: 0 3px; }\n"
-        "window." +
-        name +
-        " button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
-        "window." +
-        name +
-        " checkbutton, window." + name +
-        " radiobutton { min-height: 0; padding: 0; }\n"
-        "window." +
-        name + " check, window." + name + " radio { min-width: " + std::to_string(mark) +
-        "px; min-height: " + std::to_string(mark) + "px; margin: 0 " + std::to_string(pixels / 3) +
-        "px 0 0; }\n";
+    const std::string css = "window." + name + " * { font-family: \"" + kDialogFamily +
+                            "\"; font-size: " + std::to_string(pixels) +
+                            "px; }\n"
+                            "window." +
+                            name +
+                            " entry { min-height: 0; padding: 0 3px; }\n"
+                            "window." +
+                            name +
+                            " button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
+                            "window." +
+                            name + " checkbutton, window." + name +
+                            " radiobutton { min-height: 0; padding: 0; }\n"
+                            "window." +
+                            name + " check, window." + name +
+                            " radio { min-width: " + std::to_string(mark) +
+                            "px; min-height: " + std::to_string(mark) + "px; margin: 0 " +
+                            std::to_string(pixels / 3) + "px 0 0; }\n";
     GtkCssProvider *provider = gtk_css_provider_new();
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
     return (classes[pixels] = name).c_str();
@@ -150,8 +150,7 @@ gboolean OnKey(GtkWidget *window, GdkEventKey *event, gpointer user) {
     case GDK_KEY_ISO_Enter: {
         GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
         // A focused push button takes Return itself (GTK clicks it).
-        if (focus != nullptr && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus))
-            return FALSE;
+        if (focus != nullptr && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
         return DialogToolkitKey(form->dialog, VK_RETURN, modifiers);
     }
     default: return FALSE;
@@ -378,8 +377,8 @@ void DialogGtkSetChecked(void *shown, int index, bool checked) {
 void DialogGtkSetEnabled(void *shown, int index, bool enabled) {
     if (shown == nullptr) return;
     GtkForm *form = Form(shown);
-    GtkWidget *widget =
-        index < 0 ? gtk_bin_get_child(GTK_BIN(form->window)) : form->widgets[static_cast<size_t>(index)];
+    GtkWidget *widget = index < 0 ? gtk_bin_get_child(GTK_BIN(form->window))
+                                  : form->widgets[static_cast<size_t>(index)];
     if (widget != nullptr) gtk_widget_set_sensitive(widget, enabled);
 }
 

@@ -133,8 +133,7 @@ bool StoredHash(std::string *hash) {
 bool SameText(const std::string &a, const std::string &b) {
     if (a.size() != b.size()) return false;
     unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
 }
 
@@ -232,8 +231,8 @@ void CheckPrompt(HWND prompt) {
         return;
     }
     ++g_password.failures;
-    g_password.notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kNoticeDialog), saver,
-                                     NoticeProc);
+    g_password.notice =
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kNoticeDialog), saver, NoticeProc);
 }
 
 BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -72,7 +72,8 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed) Data(window)->grabbed = GrabSeat(widget);
+    if ((window->style & WS_POPUP) && !Data(window)->grabbed)
+        Data(window)->grabbed = GrabSeat(widget);
     return FALSE;
 }
 
@@ -155,9 +156,9 @@ bool GrabSeat(GtkWidget *widget) {
     if (gdk_window == nullptr) return false;
     GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
     GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
-    const GdkGrabStatus status = gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
-                                               g_cursor_hidden ? blank : nullptr, nullptr, nullptr,
-                                               nullptr);
+    const GdkGrabStatus status =
+        gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
+                      g_cursor_hidden ? blank : nullptr, nullptr, nullptr, nullptr);
     g_object_unref(blank);
     return status == GDK_GRAB_SUCCESS;
 }

@@ -190,8 +190,7 @@ void SaveConfigureDialog(HWND dialog) {
 // Runs a sub-dialog owned by the main dialog; nothing when its procedure
 // cannot be made.
 void RunSubDialog(HWND dialog, int resource, DLGPROC procedure) {
-    FARPROC instance =
-        MakeProcInstance(reinterpret_cast<FARPROC>(procedure), GetProgramInstance());
+    FARPROC instance = MakeProcInstance(reinterpret_cast<FARPROC>(procedure), GetProgramInstance());
     if (instance == nullptr) return;
     DialogBox(GetProgramInstance(), MAKEINTRESOURCE(resource), dialog,
               reinterpret_cast<DLGPROC>(instance));

@@ -76,18 +76,36 @@ struct ConfigDialogTest : ::testing::Test {
 
 TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
     struct Case {
-        const char *stored;                 // lines of the section
-        const char *lat[3], *lon[3];        // the six edits
-        bool north, south, east, west;      // the radio buttons
-        bool protect;                       // box 108 and button 109
+        const char *stored;             // lines of the section
+        const char *lat[3], *lon[3];    // the six edits
+        bool north, south, east, west;  // the radio buttons
+        bool protect;                   // box 108 and button 109
     } cases[] = {
         {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
         {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n",
-         {"33", "52", "0"}, {"151", "12", "0"}, false, true, true, false, false},
+         {"33", "52", "0"},
+         {"151", "12", "0"},
+         false,
+         true,
+         true,
+         false,
+         false},
         {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n",
-         {"0", "40", "0"}, {"0", "7", "0"}, false, false, false, false, true},
+         {"0", "40", "0"},
+         {"0", "7", "0"},
+         false,
+         false,
+         false,
+         false,
+         true},
         {"LatitudeMin=65531\nLatitudeSec=61\nPWProtected=2\n",
-         {"47", "65531", "61"}, {"122", "7", "0"}, true, false, false, true, true},
+         {"47", "65531", "61"},
+         {"122", "7", "0"},
+         true,
+         false,
+         false,
+         true,
+         true},
     };
     const int lat_ids[] = {1000, 1001, 1002}, lon_ids[] = {1003, 1004, 1007};
     for (const Case &c : cases) {
@@ -128,7 +146,7 @@ TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
         Replace(d, 1002, c.sec);
         if (c.hemisphere != 0) DialogClick(d, c.hemisphere);
         DialogClick(d, 1003);
-        DialogType(d, "1");  // longitude 1221 ...
+        DialogType(d, "1");    // longitude 1221 ...
         DialogClick(d, 1008);  // ... East
         DialogClick(d, IDOK);
         EXPECT_FALSE(IsWindow(d)) << "OK ends the dialog";
@@ -138,9 +156,9 @@ TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
         EXPECT_EQ(Key("LongitudeDeg"), "64315") << "-1221";
     }
     for (const char *key :
-         {"PWProtected", "LongitudeMin", "LongitudeSec", "StarLimitMag", "StarNames",
-          "StarNameMag", "StarBflam", "StarBflamMag", "Deepsky", "DeepskyMag", "ConstOutlines",
-          "ConstBounds", "ConstNames", "ConstNameAlign", "Coordinates", "SolarSystemObj", "Timing"})
+         {"PWProtected", "LongitudeMin", "LongitudeSec", "StarLimitMag", "StarNames", "StarNameMag",
+          "StarBflam", "StarBflamMag", "Deepsky", "DeepskyMag", "ConstOutlines", "ConstBounds",
+          "ConstNames", "ConstNameAlign", "Coordinates", "SolarSystemObj", "Timing"})
         EXPECT_NE(Key(key), "(none)") << key;
 }
 
@@ -197,8 +215,8 @@ TEST_F(ConfigDialogTest, DetailedDialogReadsEveryEditAndBox) {
         const char *text;
         double want;
     } cases[] = {
-        {"3.5", 3.5}, {"abc", 0.0}, {"", 0.0}, {" 4.25x", 4.25}, {"5,5", 5.0}, {"-1", -1.0},
-        {"1e400", HUGE_VAL},
+        {"3.5", 3.5}, {"abc", 0.0}, {"", 0.0},           {" 4.25x", 4.25},
+        {"5,5", 5.0}, {"-1", -1.0}, {"1e400", HUGE_VAL},
     };
     for (const Case &c : cases) {
         config.Put("control.ini", "");
@@ -216,9 +234,9 @@ TEST_F(ConfigDialogTest, DetailedDialogReadsEveryEditAndBox) {
         EXPECT_EQ(g_settings.DeepskyMag, c.want) << c.text;
         // Every box turned over from the defaults.
         const SaverSettings &s = g_settings;
-        EXPECT_EQ(std::vector<int>({s.ConstOutlines, s.ConstBounds, s.ConstNames,
-                                    s.ConstNameAlign, s.Deepsky, s.StarNames, s.StarBflam,
-                                    s.Coordinates, s.SolarSystemObj, s.Timing}),
+        EXPECT_EQ(std::vector<int>({s.ConstOutlines, s.ConstBounds, s.ConstNames, s.ConstNameAlign,
+                                    s.Deepsky, s.StarNames, s.StarBflam, s.Coordinates,
+                                    s.SolarSystemObj, s.Timing}),
                   std::vector<int>({0, 0, 0, 1, 0, 0, 0, 0, 0, 1}))
             << c.text;
         DialogClick(d, IDOK);  // saving clamps and never fails on odd values
@@ -317,7 +335,7 @@ TEST(FormatMagnitude, TenthsRoundedHalfUp) {
         double value;
         const char *want;
     } cases[] = {
-        {5.5, "5.5"}, {2.0, "2"},   {5.96, "6"},   {0.0, "0"},    {6.5, "6.5"},  {2.25, "2.3"},
+        {5.5, "5.5"}, {2.0, "2"},     {5.96, "6"},  {0.0, "0"},   {6.5, "6.5"},       {2.25, "2.3"},
         {0.04, "0"},  {-0.5, "-0.5"}, {-1.0, "-1"}, {1e300, "0"}, {6553.5, "6553.5"},
     };
     for (const Case &c : cases) EXPECT_STREQ(FormatMagnitude(c.value), c.want) << c.value;
