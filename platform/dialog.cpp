@@ -772,8 +772,10 @@ int RunModal(HWND dialog) {
     if (owner_enabled && IsWindow(owner)) EnableWindow(owner, TRUE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     if (IsWindow(owner) && Data(owner) != nullptr) {
-        g_focus_dialog = owner;
+        // The owner comes back with the focus where it was (a disabled
+        // dialog's widgets lose it).
         DialogGtkPresent(Data(owner)->shown);
+        FocusIndex(owner, Data(owner), Data(owner)->focus);
     }
     if (quit) PostQuitMessage(quit_code);  // for the loop outside
     return result;

@@ -117,16 +117,26 @@ void OnChanged(GtkEditable *editable, gpointer user) {
                       gtk_entry_get_text(GTK_ENTRY(editable)));
 }
 
+// A control used through its mnemonic takes the focus, as a click gives it.
+void TakeFocus(GtkWidget *widget) {
+    if (gtk_widget_get_can_focus(widget) && !gtk_widget_has_focus(widget))
+        gtk_widget_grab_focus(widget);
+}
+
 void OnToggled(GtkToggleButton *button, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
     if (form->quiet || IndexOf(GTK_WIDGET(button)) < 0) return;
+    if (gtk_toggle_button_get_active(button) || !GTK_IS_RADIO_BUTTON(button))
+        TakeFocus(GTK_WIDGET(button));
     DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)),
                          gtk_toggle_button_get_active(button) != FALSE);
 }
 
 void OnClicked(GtkButton *button, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
-    if (!form->quiet) DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)), false);
+    if (form->quiet) return;
+    TakeFocus(GTK_WIDGET(button));
+    DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)), false);
 }
 
 gboolean OnFocusIn(GtkWidget *widget, GdkEvent *, gpointer user) {
