@@ -184,7 +184,7 @@ gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND owner = form->dialog->owner;
     if (form->popup && !form->texts_only && owner != nullptr && (owner->style & WS_POPUP) &&
         owner->dialog_data == nullptr)
-        form->grabbed = GrabSeat(widget);
+        form->grabbed = GrabSeat(widget, false);  // the pointer shows over the dialog
     if (form->popup && GDK_IS_X11_WINDOW(gdk_window)) {
         GdkDisplay *display = gdk_window_get_display(gdk_window);
         gdk_x11_display_error_trap_push(display);

@@ -73,7 +73,7 @@ gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
     if ((window->style & WS_POPUP) && !Data(window)->grabbed)
-        Data(window)->grabbed = GrabSeat(widget);
+        Data(window)->grabbed = GrabSeat(widget, g_cursor_hidden);
     return FALSE;
 }
 
@@ -151,14 +151,14 @@ const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden
 
 }  // namespace
 
-bool GrabSeat(GtkWidget *widget) {
+bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
     GdkWindow *gdk_window = gtk_widget_get_window(widget);
     if (gdk_window == nullptr) return false;
     GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
     GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
     const GdkGrabStatus status =
         gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
-                      g_cursor_hidden ? blank : nullptr, nullptr, nullptr, nullptr);
+                      hide_cursor ? blank : nullptr, nullptr, nullptr, nullptr);
     g_object_unref(blank);
     return status == GDK_GRAB_SUCCESS;
 }
@@ -166,7 +166,7 @@ bool GrabSeat(GtkWidget *widget) {
 void RegrabSaverWindow(HWND window) {
     if (window == nullptr || !IsWindow(window) || !(window->style & WS_POPUP)) return;
     GtkWindowData *data = Data(window);
-    if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget);
+    if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
 }
 
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
