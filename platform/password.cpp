@@ -299,6 +299,7 @@ bool CheckScreenSaverPassword(const char *password) {
     std::string stored, typed;
     if (password == nullptr || !StoredHash(&stored)) return false;
     const bool right = Hash(password, stored.c_str(), &typed) && SameText(typed, stored);
+    if (!typed.empty()) explicit_bzero(typed.data(), typed.size());
     return right;
 }
 

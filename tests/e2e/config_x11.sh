@@ -19,7 +19,7 @@ grep -q 'cannot open the display' "$WORK/err" || fail "unclear message: $(cat "$
 start_xvfb 1024x768
 
 open_dialog() {
-  "$zenaview" /c >"$WORK/out" 2>&1 &
+  ZENARA_GDI_CHECK=1 "$zenaview" /c >"$WORK/out" 2>&1 &
   APP_PID=$!
   WIN=$(xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' | head -1)
   [ -n "$WIN" ] || fail "no window 'Zenara Screen Saver'"
@@ -76,6 +76,7 @@ xdotool key --delay 40 Tab Tab Return            # from the button to OK
 wait_exit "$APP_PID" 15
 [ "$EXIT_STATUS" = "0" ] || fail "the dialog did not end after the detailed changes ($EXIT_STATUS)"
 APP_PID=
+[ ! -s "$WORK/out" ] || fail "the dialog said: $(cat "$WORK/out")"
 grep -qx 'Timing=1' "$ini" || fail "Timing not stored: $(cat "$ini")"
 grep -qx 'LatitudeDeg=65503' "$ini" || fail "the place was lost: $(cat "$ini")"
 "$zenaview" --render "$WORK/after.png" --size 400x400 --at 2026-12-22T04:00:00Z ||

@@ -301,3 +301,38 @@ TEST_F(ControlsTest, MnemonicsOfTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dark pixels in a control's place on the headless form.
+int DarkPixels(HWND dialog, int id) {
+    PumpMessages();  // the paint
+    DialogControlInfo info{};
+    for (int i = 0; i < DialogControlCount(dialog); ++i) {
+        DialogControlAt(dialog, i, &info);
+        if (info.id == id) break;
+    }
+    HDC dc = GetDC(dialog);
+    int dark = 0;
+    for (int y = info.rect.top; y < info.rect.bottom; ++y)
+        for (int x = info.rect.left; x < info.rect.right; ++x)
+            if (GetRValue(GetPixel(dc, x, y)) < 96) ++dark;
+    ReleaseDC(dialog, dc);
+    return dark;
+}
+
+TEST_F(ControlsTest, TheHeadlessFormShowsTheControlsState) {
+    HWND d = Main();
+    const int unchecked = DarkPixels(d, 108);
+    EXPECT_GT(unchecked, 20) << "the box and its label";
+    CheckDlgButton(d, 108, BST_CHECKED);
+    EXPECT_GT(DarkPixels(d, 108), unchecked) << "the mark";
+    const int empty = DarkPixels(d, 1000);
+    SetDlgItemText(d, 1000, "888");
+    EXPECT_GT(DarkPixels(d, 1000), empty) << "the edit's text";
+    const int enabled = DarkPixels(d, 1010);
+    EnableWindow(GetDlgItem(d, 1010), FALSE);
+    EXPECT_LT(DarkPixels(d, 1010), enabled) << "a disabled button is grey";
+}
+
+}  // namespace
