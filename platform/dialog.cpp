@@ -870,6 +870,7 @@ BOOL SetDlgItemText(HWND dialog, int id, const char *text) {
     if (value.size() > kEditLimit) value.resize(kEditLimit);
     Store(&c->text, value);
     Wipe(&value);
+    if (c->kind != DIALOG_EDITTEXT) c->mnemonic = DialogMnemonic(c->text);
     DialogGtkSetText(d->shown, IndexOf(*d, id), c->text);
     InvalidateRect(dialog, nullptr, FALSE);
     return TRUE;

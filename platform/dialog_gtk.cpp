@@ -7,6 +7,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,12 +94,28 @@ const char *StyleClass(int pixels) {
     return (classes[pixels] = name).c_str();
 }
 
-GtkWidget *StaticText(const DialogLayoutControl &c) {
+// A static text. One that has room for a single line does not wrap; one
+// of several lines wraps at the control's width. Its width in characters
+// is set from that width: a wrapping label otherwise asks for the height
+// it would have at its narrowest, and the dialog would grow by it.
+GtkWidget *StaticText(const DialogLayoutControl &c, int font_pixels) {
     const std::string text = GtkMnemonicText(c.text);
     GtkWidget *label = gtk_label_new_with_mnemonic(text.c_str());
-    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    // Wrap at the control's width, not at the text's natural one.
-    gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+    if (c.height >= 2 * font_pixels) {
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        PangoFontDescription *font = pango_font_description_from_string(kDialogFamily);
+        pango_font_description_set_absolute_size(font, font_pixels * PANGO_SCALE);
+        PangoFontMetrics *metrics =
+            pango_context_get_metrics(gtk_widget_get_pango_context(label), font, nullptr);
+        // GTK counts a character as the wider of a letter and a digit.
+        const int char_width = std::max(pango_font_metrics_get_approximate_char_width(metrics),
+                                        pango_font_metrics_get_approximate_digit_width(metrics));
+        pango_font_metrics_unref(metrics);
+        pango_font_description_free(font);
+        const int chars = char_width > 0 ? c.width * PANGO_SCALE / char_width : 1;
+        gtk_label_set_width_chars(GTK_LABEL(label), chars > 1 ? chars - 1 : 1);
+        gtk_label_set_max_width_chars(GTK_LABEL(label), chars > 1 ? chars - 1 : 1);
+    }
     const float across = c.kind == DIALOG_CTEXT ? 0.5f : c.kind == DIALOG_RTEXT ? 1.0f : 0.0f;
     gtk_label_set_xalign(GTK_LABEL(label), across);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
@@ -237,7 +254,7 @@ void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, 
         switch (c.kind) {
         case DIALOG_LTEXT:
         case DIALOG_CTEXT:
-        case DIALOG_RTEXT: widget = StaticText(c); break;
+        case DIALOG_RTEXT: widget = StaticText(c, layout.font_pixels); break;
         case DIALOG_GROUPBOX: {
             widget = gtk_frame_new(nullptr);
             if (!c.text.empty()) {

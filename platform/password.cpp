@@ -26,6 +26,7 @@ enum {
     IDS_PASSWORD_KEY = 1000,      // "PWProtected"
     IDS_PROFILE_FILE = 1001,      // "control.ini"
     IDS_SCREEN_SAVER = 1002,      // caption of the library's message boxes
+    IDS_PASSWORD = 1003,          // the prompt's label
     IDS_PASSWORDS_DIFFER = 1004,  // the new password typed twice differently
     IDS_CHANGE_PASSWORD = 1005,   // caption of the change-password boxes
     IDS_WRONG_PASSWORD = 1006,    // a password that is not the stored one
@@ -40,6 +41,7 @@ enum {
     IDC_NEW_PASSWORD = 2011,
     IDC_AGAIN_PASSWORD = 2012,
     IDC_OLD_LABEL = 2020,
+    IDC_PROMPT_LABEL = 2031,
     IDC_PROMPT_PASSWORD = 2032,
     IDC_NOTICE_TEXT = 2040,
 };
@@ -189,7 +191,7 @@ void ChangePasswordOk(HWND dialog) {
         GetProfilePath(ProfileFile().c_str(), path, sizeof path);
         const std::string text = std::string("The password could not be saved in ") + path +
                                  ". The password is unchanged.";
-        MessageBox(dialog, text.c_str(), caption.c_str(), MB_OK);
+        MessageBox(dialog, text.c_str(), Text(IDS_SCREEN_SAVER).c_str(), MB_OK);
     } else {
         EndDialog(dialog, TRUE);
     }
@@ -238,6 +240,7 @@ void CheckPrompt(HWND prompt) {
 BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG:
+        SetDlgItemText(prompt, IDC_PROMPT_LABEL, ("&" + Text(IDS_PASSWORD) + ":").c_str());
         g_password.last_typing = GetTickCount();
         SetTimer(prompt, kPromptTimer, kPromptTimerMs, nullptr);
         return TRUE;
