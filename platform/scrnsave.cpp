@@ -16,6 +16,7 @@
 #include "gdi.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "password.h"
 #include "png_file.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
@@ -40,7 +41,10 @@ int FramesShown() {
 
 constexpr int kMouseSlack = 3;  // pixels, horizontal plus vertical
 
-void EndSaver(HWND window) { PostMessage(window, WM_CLOSE, 0, 0); }
+// Ends the saver, unless it is protected: then the password comes first.
+void EndSaver(HWND window) {
+    if (!ScreenSaverAskPassword(window)) PostMessage(window, WM_CLOSE, 0, 0);
+}
 
 int Usage(FILE *out) {
     std::fprintf(out,

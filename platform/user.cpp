@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -375,4 +376,18 @@ void ResetUser() {
     g_user.queue.clear();
     g_user.timers.clear();
     g_user.cursor = nullptr;
+}
+
+// ---- Registered messages --------------------------------------------------------
+
+UINT RegisterWindowMessage(const char *name) {
+    static std::vector<std::string> names;
+    constexpr UINT kFirstRegistered = 0xC000;
+    constexpr size_t kMostRegistered = 0x4000;
+    if (name == nullptr || name[0] == '\0') return 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return kFirstRegistered + static_cast<UINT>(i);
+    if (names.size() >= kMostRegistered) return 0;
+    names.emplace_back(name);
+    return kFirstRegistered + static_cast<UINT>(names.size() - 1);
 }
