@@ -13,6 +13,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "overrides.h"
 #include "settings.h"
 #include "time_zone.h"
 
@@ -165,6 +166,7 @@ void OnCreate(HWND window) {
     LoadSettings();
     g_saver.latitude = SettingsLatitude();
     g_saver.longitude = SettingsLongitude();
+    ApplyDrawingOptions();
     InitTimeZone();
     LoadIntlSettings();
     SeedRandom(GetTickCount());
@@ -341,6 +343,14 @@ void OnPaint(HWND window) {
     EndPaint(window, &paint);
 }
 
+// The window took a new size (a display-mode window that its owner
+// resized): a new bitmap of the new size, placed afresh, drawn now.
+void OnSize(HWND window) {
+    FreeMapBitmap();
+    g_window.last_move_time = 0;
+    if (g_window.started) InvalidateRect(window, nullptr, FALSE);
+}
+
 void OnDestroy(HWND window) {
     KillTimer(window, kTimerId);
     FreeMapBitmap();
@@ -363,6 +373,7 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DESTROY: OnDestroy(window); break;
     case WM_PAINT: OnPaint(window); break;
     case WM_COMPACTING: FreeMapBitmap(); break;
+    case WM_SIZE: OnSize(window); break;
     case WM_TIMER: OnTimer(window); break;
     default: break;
     }
@@ -382,6 +393,7 @@ int ScreenSaverFramesShown() { return g_window.maps_shown; }
 const ScreenSaverHooks kZenaraHooks = {
     SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
     ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
+    kDrawingOptions,        kDrawingOptionCount,        SetDrawingOption,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -1,0 +1,236 @@
+// The foreign-window presenter: the saver window is shown in an X window
+// that another program made (xscreensaver's display mode: the window named
+// by XSCREENSAVER_WINDOW or --window-id) or in the root window. The
+// backing image is painted into it through a Cairo Xlib surface; its size
+// is followed (ConfigureNotify), its loss ends the program (DestroyNotify,
+// or an X error naming it), and SIGTERM and SIGINT arrive through a pipe
+// polled with the X connection. Input is never selected and nothing is
+// grabbed: input and locking belong to whoever made the window.
+#include <X11/Xlib.h>
+#include <cairo-xlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "user_internal.h"
+
+namespace {
+
+struct ForeignWindow {
+    Display *display = nullptr;
+    Window window = 0;
+    Visual *visual = nullptr;
+    int width = 0, height = 0;          // the X window's size now
+    cairo_surface_t *target = nullptr;  // Cairo surface on the X window
+    HWND shown = nullptr;               // the saver window painted into it
+    bool gone = false;                  // the X window no longer exists
+    bool quit_posted = false;
+    int signal_pipe[2] = {-1, -1};  // written by the signal handler
+    struct sigaction old_term = {}, old_int = {};
+};
+ForeignWindow g_x;
+
+void OnSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (g_x.signal_pipe[1] >= 0) (void)!write(g_x.signal_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+// An X error naming a window or drawable that does not exist means our
+// window went away (it can only be ours: we make no other windows).
+int OnXError(Display *, XErrorEvent *event) {
+    if (event->error_code == BadWindow || event->error_code == BadDrawable) g_x.gone = true;
+    return 0;
+}
+
+// The X server went away: one line and out (Xlib cannot go on).
+int OnXIOError(Display *) {
+    static const char kText[] = "zenaview: lost the connection to the X server; stopping\n";
+    (void)!write(2, kText, sizeof kText - 1);
+    _exit(1);
+}
+
+void PostQuitOnce() {
+    if (g_x.quit_posted) return;
+    g_x.quit_posted = true;
+    PostQuitMessage(0);
+}
+
+// Paints the backing image at the window's corner, black beyond it.
+void Paint() {
+    if (g_x.shown == nullptr || g_x.target == nullptr || g_x.gone) return;
+    cairo_surface_t *image = g_x.shown->surface;
+    cairo_surface_flush(image);
+    cairo_t *cr = cairo_create(g_x.target);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    const int w = g_x.shown->width, h = g_x.shown->height;
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (g_x.width > w) cairo_rectangle(cr, w, 0, g_x.width - w, g_x.height);
+    if (g_x.height > h) cairo_rectangle(cr, 0, h, w, g_x.height - h);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(g_x.target);
+    XFlush(g_x.display);
+}
+
+void Create(HWND window) {
+    // Only the saver window has a form; dialogs (the time-zone notice)
+    // stay off screen, since input belongs to the caller.
+    if (g_x.shown != nullptr || (window->style & WS_POPUP) == 0) return;
+    g_x.shown = window;
+    g_x.target =
+        cairo_xlib_surface_create(g_x.display, g_x.window, g_x.visual, g_x.width, g_x.height);
+}
+
+void Destroy(HWND window) {
+    if (window != g_x.shown) return;
+    g_x.shown = nullptr;
+    if (g_x.target != nullptr) cairo_surface_destroy(g_x.target);
+    g_x.target = nullptr;
+}
+
+void Update(HWND window) {
+    if (window == g_x.shown) Paint();
+}
+
+void DrainSignals() {
+    char bytes[16];
+    bool signalled = false;
+    while (read(g_x.signal_pipe[0], bytes, sizeof bytes) > 0) signalled = true;
+    if (signalled) PostQuitOnce();
+}
+
+void HandleEvent(const XEvent &event) {
+    switch (event.type) {
+    case ConfigureNotify:
+        if (event.xconfigure.window != g_x.window) break;
+        if (event.xconfigure.width != g_x.width || event.xconfigure.height != g_x.height) {
+            g_x.width = event.xconfigure.width;
+            g_x.height = event.xconfigure.height;
+            if (g_x.target != nullptr)
+                cairo_xlib_surface_set_size(g_x.target, g_x.width, g_x.height);
+            if (g_x.shown != nullptr) QueueWindowResize(g_x.shown, g_x.width, g_x.height);
+            Paint();
+        }
+        break;
+    case DestroyNotify:
+        if (event.xdestroywindow.window == g_x.window) g_x.gone = true;
+        break;
+    case Expose:
+        if (event.xexpose.window == g_x.window && event.xexpose.count == 0) Paint();
+        break;
+    default: break;
+    }
+}
+
+void Pump(bool wait, int timeout_ms) {
+    if (wait && !g_x.quit_posted && XPending(g_x.display) == 0) {
+        pollfd fds[2] = {{ConnectionNumber(g_x.display), POLLIN, 0},
+                         {g_x.signal_pipe[0], POLLIN, 0}};
+        poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
+    }
+    DrainSignals();
+    while (XPending(g_x.display) > 0) {
+        XEvent event;
+        XNextEvent(g_x.display, &event);
+        HandleEvent(event);
+    }
+    if (g_x.gone) PostQuitOnce();
+}
+
+void SetCursorHidden(bool) {}  // the caller's affair
+
+void ScreenSize(int *width, int *height) {
+    *width = g_x.width;
+    *height = g_x.height;
+}
+
+const PresenterOps kForeign = {"x11", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
+
+// Catches SIGTERM and SIGINT; signals that came while the program started
+// (blocked until now) are handled at once.
+bool CatchSignals() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    const bool piped = pipe2(g_x.signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0;
+    if (piped) {
+        struct sigaction action = {};
+        action.sa_handler = OnSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTERM, &action, &g_x.old_term);
+        sigaction(SIGINT, &action, &g_x.old_int);
+    } else {
+        g_x.signal_pipe[0] = g_x.signal_pipe[1] = -1;
+    }
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+    return piped;
+}
+
+void ReleaseSignals() {
+    if (g_x.signal_pipe[0] < 0) return;
+    sigaction(SIGTERM, &g_x.old_term, nullptr);
+    sigaction(SIGINT, &g_x.old_int, nullptr);
+    close(g_x.signal_pipe[0]);
+    close(g_x.signal_pipe[1]);
+    g_x.signal_pipe[0] = g_x.signal_pipe[1] = -1;
+}
+
+std::string MissingWindow(unsigned long id, const char *display) {
+    char text[256];
+    std::snprintf(text, sizeof text, "window 0x%lx does not exist on display %s", id, display);
+    return text;
+}
+
+}  // namespace
+
+const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
+                                           std::string *error) {
+    g_x = ForeignWindow{};
+    if (!CatchSignals()) {
+        *error = "cannot make a pipe for the signals";
+        return nullptr;
+    }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+    const char *name = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
+    g_x.display = XOpenDisplay(nullptr);
+    if (g_x.display == nullptr) {
+        *error = std::string("cannot open the display (DISPLAY=") + name + ")";
+        ReleaseSignals();
+        return nullptr;
+    }
+    g_x.window = window_given ? window_id : DefaultRootWindow(g_x.display);
+    XWindowAttributes attributes;
+    const bool found = XGetWindowAttributes(g_x.display, g_x.window, &attributes) != 0;
+    if (found) XSelectInput(g_x.display, g_x.window, StructureNotifyMask | ExposureMask);
+    XSync(g_x.display, False);
+    if (!found || g_x.gone) {
+        *error = MissingWindow(g_x.window, name);
+        CloseForeignWindowPresenter();
+        return nullptr;
+    }
+    g_x.visual = attributes.visual;
+    g_x.width = attributes.width;
+    g_x.height = attributes.height;
+    return &kForeign;
+}
+
+void CloseForeignWindowPresenter() {
+    if (g_x.target != nullptr) cairo_surface_destroy(g_x.target);
+    g_x.target = nullptr;
+    g_x.shown = nullptr;
+    if (g_x.display != nullptr) XCloseDisplay(g_x.display);
+    g_x.display = nullptr;
+    ReleaseSignals();
+}
