@@ -358,9 +358,9 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         else
             std::snprintf(left, sizeof left, "--%s %s", o.name, o.value_name);
         if (o.kind == OPTION_NUMBER)
-            std::fprintf(out, "  %-26s %s (%s)\n", left, o.help, NumberRange(o).c_str());
+            std::fprintf(out, "  %-28s %s (%s)\n", left, o.help, NumberRange(o).c_str());
         else
-            std::fprintf(out, "  %-26s %s\n", left, o.help);
+            std::fprintf(out, "  %-28s %s\n", left, o.help);
     }
     std::fprintf(out, "One dash or two: -root is --root. See zenaview(1).\n");
     return 0;

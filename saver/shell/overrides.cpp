@@ -25,7 +25,7 @@ struct OptionTarget {
 // The options in the order --help lists them; kOptionTargets follows it.
 const ScreenSaverOption kDrawingOptions[] = {
     {"place", OPTION_PLACE, 0, 0, "LAT,LON",
-     "observer's place, decimal degrees, north and east positive"},
+     "observer's place in degrees, north and east positive"},
     {"star-limit", OPTION_NUMBER, kBrightestMag, kFaintestStarMag, "MAG", "faintest star drawn"},
     {"star-names", OPTION_SWITCH, 0, 0, nullptr, "names of the bright stars"},
     {"star-name-limit", OPTION_NUMBER, kBrightestMag, kFaintestStarMag, "MAG",
