@@ -49,6 +49,11 @@ constexpr UINT kTimerPeriodMs = 1000;
 constexpr int32_t kPlacementSeconds = 600;  // a new place after this long
 constexpr int16_t kNoticeTicks = 120;       // the notice stays at least this long
 constexpr int32_t kMemoryMessageSeconds = 10;
+// Text lines the frame keeps clear above the top letter and below the
+// bottom one when the captions are split: the caption and the letter's own,
+// and with timing also the timing line.
+constexpr int kSplitLines = 2;
+constexpr int kSplitTimingLines = 3;
 
 // The map's nine colours (red, green, blue).
 constexpr BYTE kMapColours[9][3] = {
@@ -283,7 +288,15 @@ void DrawMap(HWND window, HDC paint_dc) {
     FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const int a = metrics.tmMaxCharWidth + 1;
     const int b = metrics.tmHeight + 1;
-    const int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    // In a small square the captions cannot share the top line: the UT one
+    // goes to the bottom line, and the circle leaves room for the letters
+    // at its top and bottom between the caption lines (and the timing line).
+    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
+    if (g_saver.captions_split) {
+        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
+        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
+    }
     g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
     g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
     DrawFrame(dc, size, metrics);
@@ -315,6 +328,7 @@ void DrawMap(HWND window, HDC paint_dc) {
                           static_cast<long>(g_window.calculation_ms % 1000));
             SetTextColor(dc, g_saver.outline_colour);
             RECT bottom = square;
+            if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
             DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
         }
         if (moved)
@@ -353,6 +367,7 @@ void OnSize(HWND window) {
 
 void OnDestroy(HWND window) {
     KillTimer(window, kTimerId);
+    g_saver.captions_split = false;  // the layout belongs to the window's maps
     FreeMapBitmap();
     if (g_saver.star_catalogue != nullptr) FreeResource(g_saver.star_catalogue);
     g_saver.star_catalogue = nullptr;
