@@ -6,6 +6,7 @@
 //                (size, pixels that are not black, and the box around them)
 //   destroy      the window goes away                  -> "ok"
 //   quit         (or end of input) the program ends
+// With "--probe ID" it makes no window: it probes window ID once and ends.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -39,8 +40,15 @@ void Probe(Display *display, Window window) {
 
 int main(int argc, char **argv) {
     int width = 725, height = 407;
+    if (argc > 2 && std::strcmp(argv[1], "--probe") == 0) {
+        Display *display = XOpenDisplay(nullptr);
+        if (display == nullptr) return 1;
+        Probe(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+        XCloseDisplay(display);
+        return 0;
+    }
     if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-        std::fprintf(stderr, "usage: foreign_window [WxH]\n");
+        std::fprintf(stderr, "usage: foreign_window [WxH] | --probe ID\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
