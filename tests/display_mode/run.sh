@@ -4,7 +4,8 @@
 # and follows its size; XSCREENSAVER_WINDOW wins over --window-id; SIGTERM
 # or SIGINT at any moment, or the window going away, ends it with status 0
 # within a second; bad window ids and a vanishing X server end it with one
-# clear line and no crash; nothing is left in the temporary folder.
+# clear line and no crash; no drawing object is left undeleted and nothing
+# is left in the temporary folder.
 set -u
 zenaview=$1
 helper=$2
@@ -52,7 +53,7 @@ wait_painted() {
 }
 
 start_saver() {
-  "$zenaview" "$@" >"$WORK/saver.out" 2>&1 &
+  ZENARA_GDI_CHECK=1 "$zenaview" "$@" >"$WORK/saver.out" 2>&1 &
   APP_PID=$!
 }
 
