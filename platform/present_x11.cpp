@@ -1,12 +1,14 @@
 // The foreign-window presenter: the saver window is shown in an X window
 // that another program made (xscreensaver's display mode: the window named
 // by XSCREENSAVER_WINDOW or --window-id) or in the root window. The
-// backing image is painted into it through a Cairo Xlib surface; its size
+// backing image is put into it as an X image when the window's visual
+// takes its pixels as they are, else through a Cairo Xlib surface; its size
 // is followed (ConfigureNotify), its loss ends the program (DestroyNotify,
 // or an X error naming it), and SIGTERM and SIGINT arrive through a pipe
 // polled with the X connection. Input is never selected and nothing is
 // grabbed: input and locking belong to whoever made the window.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "user_internal.h"
 
@@ -29,8 +32,12 @@ struct ForeignWindow {
     Visual *visual = nullptr;
     int width = 0, height = 0;          // the X window's size now
     cairo_surface_t *target = nullptr;  // Cairo surface on the X window
-    HWND shown = nullptr;               // the saver window painted into it
-    bool gone = false;                  // the X window no longer exists
+    cairo_device_t *device = nullptr;   // Cairo's record of the display
+    int depth = 0;
+    bool direct = false;   // the window takes the image's pixels (else through Cairo)
+    GC gc = nullptr;       // for the direct way
+    HWND shown = nullptr;  // the saver window painted into it
+    bool gone = false;     // the X window no longer exists
     bool quit_posted = false;
     int signal_pipe[2] = {-1, -1};  // written by the signal handler
     struct sigaction old_term = {}, old_int = {};
@@ -64,11 +71,63 @@ void PostQuitOnce() {
     PostQuitMessage(0);
 }
 
+// Whether the window's pixels are the backing image's own: true colour,
+// 8 bits each of red, green and blue where the image keeps them.
+bool TakesImagePixels(const XWindowAttributes &a) {
+    return a.visual->c_class == TrueColor && (a.depth == 24 || a.depth == 32) &&
+           a.visual->red_mask == 0xFF0000u && a.visual->green_mask == 0xFF00u &&
+           a.visual->blue_mask == 0xFFu;
+}
+
+// Sends the backing image to the window as it is (an X image on its
+// pixels, in this machine's byte order; opaque for a 32-bit visual).
+void PutBackingImage(cairo_surface_t *image, int w, int h) {
+    unsigned char *data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    std::vector<uint32_t> opaque;
+    if (g_x.depth == 32) {
+        opaque.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(data + y * stride);
+            for (int x = 0; x < w; ++x)
+                opaque[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    row[x] | 0xFF000000u;
+        }
+        data = reinterpret_cast<unsigned char *>(opaque.data());
+        stride = w * 4;
+    }
+    XImage *x_image = XCreateImage(g_x.display, g_x.visual, static_cast<unsigned>(g_x.depth),
+                                   ZPixmap, 0, reinterpret_cast<char *>(data),
+                                   static_cast<unsigned>(w), static_cast<unsigned>(h), 32, stride);
+    if (x_image == nullptr) return;
+    const uint32_t one = 1;
+    x_image->byte_order = *reinterpret_cast<const unsigned char *>(&one) == 1 ? LSBFirst : MSBFirst;
+    const int shown_w = w < g_x.width ? w : g_x.width;
+    const int shown_h = h < g_x.height ? h : g_x.height;
+    XPutImage(g_x.display, g_x.window, g_x.gc, x_image, 0, 0, 0, 0, static_cast<unsigned>(shown_w),
+              static_cast<unsigned>(shown_h));
+    x_image->data = nullptr;  // the pixels are not Xlib's to free
+    XDestroyImage(x_image);
+    XSetForeground(g_x.display, g_x.gc, 0);  // black in true colour
+    if (g_x.width > w)
+        XFillRectangle(g_x.display, g_x.window, g_x.gc, w, 0, static_cast<unsigned>(g_x.width - w),
+                       static_cast<unsigned>(g_x.height));
+    if (g_x.height > h)
+        XFillRectangle(g_x.display, g_x.window, g_x.gc, 0, h, static_cast<unsigned>(w),
+                       static_cast<unsigned>(g_x.height - h));
+}
+
 // Paints the backing image at the window's corner, black beyond it.
 void Paint() {
-    if (g_x.shown == nullptr || g_x.target == nullptr || g_x.gone) return;
+    if (g_x.shown == nullptr || g_x.gone) return;
     cairo_surface_t *image = g_x.shown->surface;
     cairo_surface_flush(image);
+    if (g_x.direct) {
+        PutBackingImage(image, g_x.shown->width, g_x.shown->height);
+        XFlush(g_x.display);
+        return;
+    }
+    if (g_x.target == nullptr) return;
     cairo_t *cr = cairo_create(g_x.target);
     cairo_set_source_surface(cr, image, 0, 0);
     cairo_paint(cr);
@@ -87,8 +146,11 @@ void Create(HWND window) {
     // stay off screen, since input belongs to the caller.
     if (g_x.shown != nullptr || (window->style & WS_POPUP) == 0) return;
     g_x.shown = window;
+    if (g_x.direct) return;
     g_x.target =
         cairo_xlib_surface_create(g_x.display, g_x.window, g_x.visual, g_x.width, g_x.height);
+    if (g_x.device == nullptr)
+        g_x.device = cairo_device_reference(cairo_surface_get_device(g_x.target));
 }
 
 void Destroy(HWND window) {
@@ -221,6 +283,9 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
         return nullptr;
     }
     g_x.visual = attributes.visual;
+    g_x.depth = attributes.depth;
+    g_x.direct = TakesImagePixels(attributes);
+    if (g_x.direct) g_x.gc = XCreateGC(g_x.display, g_x.window, 0, nullptr);
     g_x.width = attributes.width;
     g_x.height = attributes.height;
     return &kForeign;
@@ -230,6 +295,14 @@ void CloseForeignWindowPresenter() {
     if (g_x.target != nullptr) cairo_surface_destroy(g_x.target);
     g_x.target = nullptr;
     g_x.shown = nullptr;
+    if (g_x.gc != nullptr) XFreeGC(g_x.display, g_x.gc);
+    g_x.gc = nullptr;
+    // Cairo's caches for the display go before the display itself.
+    if (g_x.device != nullptr) {
+        cairo_device_finish(g_x.device);
+        cairo_device_destroy(g_x.device);
+        g_x.device = nullptr;
+    }
     if (g_x.display != nullptr) XCloseDisplay(g_x.display);
     g_x.display = nullptr;
     ReleaseSignals();

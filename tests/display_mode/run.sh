@@ -130,13 +130,25 @@ status=$?
 [ "$status" -ne 0 ] && [ "$status" -lt 128 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] \
   || fail "no display gave status $status: $(cat "$WORK/err")"
 
-# The X server goes away mid-run: one line, no crash.
+# On a 16-bit screen (pixels unlike the backing image's) the root window
+# is painted too; then that X server goes away mid-run: one line, no crash.
 first_display=$DISPLAY
 first_xvfb=$XVFB_PID
-start_xvfb 640x480
-second_xvfb=$XVFB_PID
+exec 3>"$WORK/dispno16"
+Xvfb -displayfd 3 -screen 0 640x480x16 -nolisten tcp >"$WORK/xvfb16.log" 2>&1 &
+second_xvfb=$!
+exec 3>&-
+for _ in $(seq 200); do [ -s "$WORK/dispno16" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$WORK/dispno16")"
+xdpyinfo >/dev/null 2>&1 || fail "the 16-bit X server did not start"
 start_saver --root
-sleep 1.5
+root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+for _ in $(seq 50); do
+  read -r _ _ lit _ y0 _ y1 <<<"$("$helper" --probe "$root")"
+  [ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ] && break
+  sleep 0.1
+done
+[ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ] || fail "the 16-bit root window was not painted"
 kill "$second_xvfb"
 wait "$second_xvfb" 2>/dev/null
 wait_exit "$APP_PID" 2
