@@ -109,7 +109,7 @@ unfade:		False
 timeout:	0:30:00
 cycle:		0:30:00
 programs:	\\
-  zenaview --root \\n
+  "Zenara"  zenaview --root \\n
 XS
   chmod -R a+rX "$WORK"
   chown -R nobody "$WORK/home"
