@@ -45,6 +45,15 @@ TEST(SaverWindowSize, ANewSizeBringsANewMapThatFitsIt) {
         EXPECT_GE(o.y, 0);
         EXPECT_LE(o.x + side, s.width);
         EXPECT_LE(o.y + side, s.height);
+        // The whole circle reached the window: its lowest and rightmost
+        // points are in the frame's colour (day: no Sun yet).
+        const RECT &c = g_saver.circle_rect;
+        HDC dc = GetDC(window);
+        EXPECT_EQ(GetPixel(dc, o.x + (c.left + c.right) / 2, o.y + c.bottom - 1), RGB(0, 0, 255))
+            << s.width << "x" << s.height;
+        EXPECT_EQ(GetPixel(dc, o.x + c.right - 1, o.y + (c.top + c.bottom) / 2), RGB(0, 0, 255))
+            << s.width << "x" << s.height;
+        ReleaseDC(window, dc);
     }
     DestroyWindow(window);
     ResetUser();
