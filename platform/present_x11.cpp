@@ -72,11 +72,20 @@ void PostQuitOnce() {
 }
 
 // Whether the window's pixels are the backing image's own: true colour,
-// 8 bits each of red, green and blue where the image keeps them.
-bool TakesImagePixels(const XWindowAttributes &a) {
-    return a.visual->c_class == TrueColor && (a.depth == 24 || a.depth == 32) &&
-           a.visual->red_mask == 0xFF0000u && a.visual->green_mask == 0xFF00u &&
-           a.visual->blue_mask == 0xFFu;
+// 8 bits each of red, green and blue where the image keeps them, in
+// 32-bit pixels.
+bool TakesImagePixels(Display *display, const XWindowAttributes &a) {
+    if (a.visual->c_class != TrueColor || (a.depth != 24 && a.depth != 32) ||
+        a.visual->red_mask != 0xFF0000u || a.visual->green_mask != 0xFF00u ||
+        a.visual->blue_mask != 0xFFu)
+        return false;
+    int count = 0;
+    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+    bool whole_words = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == a.depth) whole_words = formats[i].bits_per_pixel == 32;
+    if (formats != nullptr) XFree(formats);
+    return whole_words;
 }
 
 // Sends the backing image to the window as it is (an X image on its
@@ -284,7 +293,7 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
     }
     g_x.visual = attributes.visual;
     g_x.depth = attributes.depth;
-    g_x.direct = TakesImagePixels(attributes);
+    g_x.direct = TakesImagePixels(g_x.display, attributes);
     if (g_x.direct) g_x.gc = XCreateGC(g_x.display, g_x.window, 0, nullptr);
     g_x.width = attributes.width;
     g_x.height = attributes.height;

@@ -1,15 +1,12 @@
-// The screen-saver library: process entry and command line, the saver
-// window and the default saver procedure, and the headless renderer.
+// The screen-saver library: process entry, the modes the command line
+// (command_line.cpp) asks for, the saver window and the default saver
+// procedure, and the headless renderer.
 #include "scrnsave.h"
 
 #include <cairo.h>
 
-#include <strings.h>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <string>
 
 #include "command_line.h"
