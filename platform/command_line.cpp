@@ -68,6 +68,18 @@ bool ParseNumber(const char *text, double *value) {
     return true;
 }
 
+// A number that may have a decimal comma instead of the point, as a
+// settings program in a comma locale writes a slider's value ("4,5").
+bool ParseMagnitudeLike(const char *text, double *value) {
+    if (text == nullptr) return false;
+    std::string copy = text;
+    const size_t comma = copy.find(',');
+    if (comma != std::string::npos && copy.find(',', comma + 1) == std::string::npos &&
+        copy.find('.') == std::string::npos)
+        copy[comma] = '.';
+    return ParseNumber(copy.c_str(), value);
+}
+
 // "LAT,LON", decimal degrees, north and east positive.
 bool ParsePlace(const char *text, double *latitude, double *longitude) {
     const char *comma = text != nullptr ? std::strchr(text, ',') : nullptr;
@@ -128,7 +140,8 @@ void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, cons
     switch (o.kind) {
     case OPTION_SWITCH: taken.first = negated ? 0.0 : 1.0; break;
     case OPTION_NUMBER:
-        if (!ParseNumber(value, &taken.first) || taken.first < o.low || taken.first > o.high) {
+        if (!ParseMagnitudeLike(value, &taken.first) || taken.first < o.low ||
+            taken.first > o.high) {
             c->error =
                 Format("bad --%s '%s': expected a number from ", o.name, value) + NumberRange(o);
             return;

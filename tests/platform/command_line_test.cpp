@@ -105,6 +105,9 @@ TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
         {{"--star-limit", "nan"}, false},
         {{"--star-limit", "1e400"}, false},
         {{"--star-limit", ""}, false},
+        {{"--star-limit", "4,5"}, true},  // a comma locale's slider value
+        {{"--star-limit", "4,5,1"}, false},
+        {{"--star-limit", "4.5,1"}, false},
         {{"--place", "51.48,-0.01"}, true},
         {{"--place", "-90,180"}, true},
         {{"--place", "90.5,0"}, false},
