@@ -95,8 +95,15 @@ grep -q '^Exec=zenaview ' "$(place "$datadir")/applications/zenara-settings.desk
 daemon_part() {
   command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null \
     || { echo "xscreensaver is not installed: its daemon part is skipped"; return; }
-  command -v setpriv >/dev/null || { echo "no setpriv: the daemon part is skipped"; return; }
-  id nobody >/dev/null 2>&1 || { echo "no user nobody: the daemon part is skipped"; return; }
+  # As root the daemon runs as nobody; as anyone else, as that user.
+  local as_user=() user
+  user=$(id -un)
+  if [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null || { echo "no setpriv: the daemon part is skipped"; return; }
+    id nobody >/dev/null 2>&1 || { echo "no user nobody: the daemon part is skipped"; return; }
+    user=nobody
+    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+  fi
   start_xvfb 1024x768
   mkdir -p "$WORK/home"
   cat >"$WORK/home/.xscreensaver" <<XS
@@ -112,9 +119,8 @@ programs:	\\
   "Zenara"  zenaview --root \\n
 XS
   chmod -R a+rX "$WORK"
-  chown -R nobody "$WORK/home"
-  setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups \
-    env -i HOME="$WORK/home" DISPLAY="$DISPLAY" XDG_CONFIG_HOME="$WORK/home/.config" TZ=UTC \
+  chown -R "$user" "$WORK/home"
+  "${as_user[@]}" env -i HOME="$WORK/home" DISPLAY="$DISPLAY" XDG_CONFIG_HOME="$WORK/home/.config" TZ=UTC \
         PATH="$(dirname "$installed"):/usr/bin:/bin" \
     xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
   DAEMON_PID=$!
@@ -122,7 +128,13 @@ XS
   xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answer: $(cat "$WORK/daemon.log")"
 
   # running_mode: the pid of the mode the daemon started, or nothing.
-  running_mode() { pgrep -u nobody -f "^zenaview --root" | head -1; }
+  # (only on this test's display: the user may run a saver of their own)
+  running_mode() {
+    local pid
+    for pid in $(pgrep -u "$user" -f "^zenaview --root"); do
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+    done | head -1
+  }
   xscreensaver-command -activate >/dev/null
   for _ in $(seq 100); do [ -n "$(running_mode)" ] && break; sleep 0.1; done
   mode=$(running_mode)
@@ -154,7 +166,7 @@ XS
   xscreensaver-command -exit >/dev/null
   wait_exit "$DAEMON_PID" 5
   [ "$EXIT_STATUS" != "running" ] || { kill "$DAEMON_PID"; fail "the daemon did not exit"; }
-  [ -z "$(pgrep -u nobody -f "^zenaview")" ] || fail "a stray zenaview is left"
+  [ -z "$(running_mode)" ] || fail "a stray zenaview is left"
 }
 daemon_part
 
