@@ -132,7 +132,7 @@ XS
   running_mode() {
     local pid
     for pid in $(pgrep -u "$user" -f "^zenaview --root"); do
-      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qE "^DISPLAY=$DISPLAY(\.[0-9]+)?$" && echo "$pid"
     done | head -1
   }
   xscreensaver-command -activate >/dev/null
