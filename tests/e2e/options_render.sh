@@ -8,8 +8,8 @@ zenaview=$1
 . "$(dirname "$0")/lib.bash"
 setup_work
 unset DISPLAY WAYLAND_DISPLAY
-# At this moment the Sun is up at 151 W and not yet at 151 E, so even the
-# frame's colour tells the two longitudes apart.
+# At this moment the Sun is up at 151 W and not yet at 151 E, so a longitude
+# taken with the wrong sign changes even the colour of the frame.
 moment=2026-12-22T18:00:00Z
 
 # render NAME PROFILE-LINES [OPTION...]: NAME.png with that profile section.
