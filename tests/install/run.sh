@@ -120,7 +120,9 @@ programs:	\\
 XS
   chmod -R a+rX "$WORK"
   chown -R "$user" "$WORK/home"
+  # (A sanitizer build keeps its options: the daemon passes them on.)
   "${as_user[@]}" env -i HOME="$WORK/home" DISPLAY="$DISPLAY" XDG_CONFIG_HOME="$WORK/home/.config" TZ=UTC \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
         PATH="$(dirname "$installed"):/usr/bin:/bin" \
     xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
   DAEMON_PID=$!
