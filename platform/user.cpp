@@ -105,6 +105,31 @@ int NextTimerWait() {
     return best;
 }
 
+// Windows whose on-screen form changed size take it now: a new black
+// backing image of the new size, then WM_SIZE, then a whole repaint. Only
+// between messages, so a drawing never loses its image halfway.
+void ApplyResizes() {
+    for (size_t i = 0; i < g_user.windows.size(); ++i) {
+        HWND w = g_user.windows[i];
+        if (w->resize_width <= 0) continue;
+        const int width = w->resize_width, height = w->resize_height;
+        w->resize_width = w->resize_height = 0;
+        if (width == w->width && height == w->height) continue;
+        cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);  // keep the old size
+            continue;
+        }
+        cairo_surface_destroy(w->surface);
+        w->surface = surface;
+        w->width = width;
+        w->height = height;
+        w->invalid = true;
+        w->erase = true;
+        SendMessage(w, WM_SIZE, 0, MAKELPARAM(width, height));
+    }
+}
+
 void FinishTimerDispatch(const MSG &msg) {
     if (msg.message != WM_TIMER) return;
     for (Timer &t : g_user.timers)
@@ -264,7 +289,7 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
     // Only queued messages: a peek during a drawing must never start
     // another paint or timer.
     for (auto it = g_user.queue.begin(); it != g_user.queue.end(); ++it) {
-        if (Matches(*it, window, first, last)) {
+        if (Matches(*it, window, first, last) || it->message == WM_QUIT) {
             *msg = *it;
             if (flags & PM_REMOVE) g_user.queue.erase(it);
             return TRUE;
@@ -273,9 +298,16 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
     return FALSE;
 }
 
+void QueueWindowResize(HWND window, int width, int height) {
+    if (!Live(window) || width <= 0 || height <= 0) return;
+    window->resize_width = width;
+    window->resize_height = height;
+}
+
 BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
     for (;;) {
         Presenter()->pump(false, 0);
+        ApplyResizes();
         if (NextReady(msg, window, first, last, true)) {
             if (msg->message == WM_QUIT) return FALSE;
             return TRUE;
