@@ -1,9 +1,20 @@
 // The GTK 3 presenter: each window is a GTK window painted from its
 // backing image. Popup windows (the saver) cover the screen, stay on top,
 // hide the pointer and hold the keyboard and pointer grabs while shown.
+// On a Wayland display, where a client can neither place a popup of its
+// own nor grab input, the saver is a full-screen toplevel window on one
+// output instead, and that output is its screen.
+//
+// Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
+// backing images hold twice as many pixels each way.
 // Toolkit events only queue messages; they never call a window procedure,
 // so a drawing in progress is never re-entered.
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
+#include <algorithm>
 
 #include "gtk_input.h"
 #include "user_internal.h"
@@ -16,6 +27,23 @@ struct GtkWindowData {
 };
 
 bool g_cursor_hidden = false;
+
+bool OnWayland() {
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default());
+#else
+    return false;
+#endif
+}
+
+// The monitor a Wayland saver fills: the primary one, else the first.
+GdkMonitor *WaylandMonitor() {
+    GdkDisplay *display = gdk_display_get_default();
+    GdkMonitor *monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0)
+        monitor = gdk_display_get_monitor(display, 0);
+    return monitor;
+}
 
 GtkWindowData *Data(HWND window) { return static_cast<GtkWindowData *>(window->presenter_data); }
 
@@ -70,7 +98,7 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed) {
+    if ((window->style & WS_POPUP) && !Data(window)->grabbed && !OnWayland()) {
         GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
         GdkCursor *blank =
             gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
@@ -87,7 +115,9 @@ void Create(HWND window) {
     auto *data = new GtkWindowData;
     window->presenter_data = data;
     const bool popup = (window->style & WS_POPUP) != 0;
-    GtkWidget *widget = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    const bool full_screen = popup && OnWayland();
+    GtkWidget *widget =
+        gtk_window_new(popup && !full_screen ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     data->widget = widget;
     gtk_window_set_title(GTK_WINDOW(widget), window->title.c_str());
     gtk_widget_set_app_paintable(widget, TRUE);
@@ -96,6 +126,17 @@ void Create(HWND window) {
     gtk_window_set_resizable(GTK_WINDOW(widget), FALSE);
     gtk_window_move(GTK_WINDOW(widget), window->x, window->y);
     if (popup) gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
+    if (full_screen) {
+        gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
+        GdkMonitor *monitor = WaylandMonitor();
+        GdkDisplay *display = gdk_display_get_default();
+        for (int i = 0; monitor != nullptr && i < gdk_display_get_n_monitors(display); ++i) {
+            if (gdk_display_get_monitor(display, i) != monitor) continue;
+            gtk_window_fullscreen_on_monitor(GTK_WINDOW(widget), gdk_screen_get_default(), i);
+            break;
+        }
+        if (monitor == nullptr) gtk_window_fullscreen(GTK_WINDOW(widget));
+    }
     gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), window);
     ConnectToolkitInput(widget, window);
@@ -103,6 +144,9 @@ void Create(HWND window) {
     gtk_widget_show_all(widget);
 
     // Where the pointer is now, so that a saver can tell how far it moves.
+    // A Wayland client learns it only when the pointer enters its window:
+    // there the first movement seen sets the mark.
+    if (OnWayland()) return;
     GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
     GdkDevice *pointer = gdk_seat_get_pointer(seat);
     if (pointer != nullptr) {
@@ -148,12 +192,51 @@ void Pump(bool wait, int timeout_ms) {
 void SetCursorHidden(bool hidden) { g_cursor_hidden = hidden; }
 
 void ScreenSize(int *width, int *height) {
+    if (OnWayland()) {
+        GdkRectangle area{0, 0, 0, 0};
+        if (GdkMonitor *monitor = WaylandMonitor()) gdk_monitor_get_geometry(monitor, &area);
+        *width = area.width;
+        *height = area.height;
+        return;
+    }
     GdkWindow *root = gdk_get_default_root_window();
     *width = gdk_window_get_width(root);
     *height = gdk_window_get_height(root);
 }
 
-const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
+// The largest scale factor of the monitors the saver may cover, so the
+// map is sharp on each of them.
+int ScreenScale() {
+    if (OnWayland()) {
+        GdkMonitor *monitor = WaylandMonitor();
+        return monitor != nullptr ? gdk_monitor_get_scale_factor(monitor) : 1;
+    }
+    GdkDisplay *display = gdk_display_get_default();
+    int scale = 1;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+        scale = std::max(scale, gdk_monitor_get_scale_factor(gdk_display_get_monitor(display, i)));
+    return scale;
+}
+
+int Monitors(RECT *rects, int capacity) {
+    if (OnWayland()) {
+        int width = 0, height = 0;
+        ScreenSize(&width, &height);
+        if (capacity > 0) rects[0] = RECT{0, 0, width, height};
+        return 1;
+    }
+    GdkDisplay *display = gdk_display_get_default();
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count && i < capacity; ++i) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+        rects[i] = RECT{area.x, area.y, area.x + area.width, area.y + area.height};
+    }
+    return count;
+}
+
+const PresenterOps kGtk = {"gtk",           Create,     Destroy,     Update,  Pump,
+                           SetCursorHidden, ScreenSize, ScreenScale, Monitors};
 
 }  // namespace
 
