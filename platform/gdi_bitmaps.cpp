@@ -225,8 +225,8 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
                 logical[static_cast<size_t>(y) * w + x] =
                     data[static_cast<size_t>(y) * k * stride + static_cast<size_t>(x) * k];
     }
-    GdiEncodeBits(w, h, bitmap->bits_per_pixel, k > 1 ? logical.data() : data,
-                  k > 1 ? w : stride, packed.data());
+    GdiEncodeBits(w, h, bitmap->bits_per_pixel, k > 1 ? logical.data() : data, k > 1 ? w : stride,
+                  packed.data());
     const size_t n = static_cast<size_t>(count) < total ? static_cast<size_t>(count) : total;
     std::memcpy(bits, packed.data(), n);
     return static_cast<LONG>(n);

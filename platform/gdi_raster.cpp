@@ -52,10 +52,16 @@ void Span(const PixelTarget &t, int y, int x0, int x1, uint32_t pixel) {  // x1 
         if (!m || m[x]) row[x] = 0xFF000000u | pixel;
 }
 
-// A stamp of a wide pen: a disc of the pen's width centred on the point.
-void Stamp(const PixelTarget &t, int x, int y, int width, uint32_t pixel) {
+// A stamp of a wide pen: a disc of the pen's width centred on the point;
+// of a thin pen on a scaled image, a square as wide as a logical pixel.
+void Stamp(const PixelTarget &t, int x, int y, int width, bool square, uint32_t pixel) {
     if (width <= 1) {
         Put(t, x, y, pixel);
+        return;
+    }
+    if (square) {
+        for (int j = y - width / 2; j < y - width / 2 + width; ++j)
+            Span(t, j, x - width / 2, x - width / 2 + width - 1, pixel);
         return;
     }
     const EllipseRows rows =
@@ -63,9 +69,6 @@ void Stamp(const PixelTarget &t, int x, int y, int width, uint32_t pixel) {
     for (size_t i = 0; i < rows.first.size(); ++i)
         Span(t, rows.top + static_cast<int>(i), rows.first[i], rows.last[i], pixel);
 }
-
-// The physical pixel at the centre of logical coordinate v.
-inline int Centre(const PixelTarget &t, int v) { return v * t.scale + t.scale / 2; }
 
 // Whether logical pixel (x, y) lies on the target (before any scaling, so
 // that no multiplication can overflow).
@@ -83,25 +86,31 @@ bool PenDraws(const GdiObject *pen) { return pen && pen->pen_style != PS_NULL; }
 bool BrushFills(const GdiObject *brush) { return brush && !brush->brush_null; }
 
 // A line from (x0, y0) to (x1, y1) without its end point, Bresenham's steps.
+// On a scaled image the steps run over the physical corners of the logical
+// pixels, each stamp k pixels wide, and stop k - 1 steps early so that the
+// end pixel's block stays untouched: a level or upright line covers just
+// the blocks of the logical pixels it covers.
 void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen,
           uint32_t pixel) {
-    x0 = Centre(t, GdiClampCoord(x0));
-    y0 = Centre(t, GdiClampCoord(y0));
-    x1 = Centre(t, GdiClampCoord(x1));
-    y1 = Centre(t, GdiClampCoord(y1));
+    const int k = t.scale;
+    x0 = GdiClampCoord(x0) * k;
+    y0 = GdiClampCoord(y0) * k;
+    x1 = GdiClampCoord(x1) * k;
+    y1 = GdiClampCoord(y1) * k;
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int step = 0;
-    const int on = (pen->pen_style == PS_DASH ? kDashOn : kDotOn) * t.scale;
-    const int period =
-        (pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff) * t.scale;
+    const int steps = std::max(dx, -dy) - (k - 1);
+    const int on = (pen->pen_style == PS_DASH ? kDashOn : kDotOn) * k;
+    const int period = (pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff) * k;
     const bool dashed =
         (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && pen->pen_width <= 1;
     const int width = PhysicalPenWidth(t, pen);
     int x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        if (!dashed || step % period < on) Stamp(t, x, y, width, pixel);
+    while ((x != x1 || y != y1) && step < steps) {
+        if (!dashed || step % period < on)
+            Stamp(t, x + k / 2, y + k / 2, width, pen->pen_width <= 1, pixel);
         ++step;
         const int e2 = 2 * err;
         if (e2 >= dy) {

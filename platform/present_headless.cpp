@@ -37,7 +37,7 @@ int Monitors(RECT *rects, int capacity) {
     return g_monitor_count;
 }
 
-const PresenterOps kHeadless = {"headless", Create,          Destroy,    Update,  Pump,
+const PresenterOps kHeadless = {"headless",      Create,     Destroy,     Update,  Pump,
                                 SetCursorHidden, ScreenSize, ScreenScale, Monitors};
 
 }  // namespace
@@ -54,6 +54,8 @@ void SetHeadlessScale(int scale) {
 }
 
 void SetHeadlessMonitors(const RECT *rects, int count) {
-    g_monitor_count = rects == nullptr || count < 0 ? 0 : count > kMaxMonitors ? kMaxMonitors : count;
+    g_monitor_count = rects == nullptr || count < 0 ? 0
+                      : count > kMaxMonitors        ? kMaxMonitors
+                                                    : count;
     for (int i = 0; i < g_monitor_count; ++i) g_monitors[i] = rects[i];
 }

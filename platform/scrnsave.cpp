@@ -42,11 +42,12 @@ void EndSaver(HWND window) { PostMessage(window, WM_CLOSE, 0, 0); }
 int Usage(FILE *out) {
     std::fprintf(out,
                  "usage: zenaview /s | /c | --render FILE.png [--size WxH] "
-                 "[--at YYYY-MM-DDTHH:MM:SSZ] | --help | --version\n"
+                 "[--at YYYY-MM-DDTHH:MM:SSZ] [--scale N] | --help | --version\n"
                  "  /s, -s, s      save the screen (full-screen window)\n"
                  "  /c, -c, c      configuration dialog\n"
                  "  --render FILE  draw the first map without a display into a PNG\n"
-                 "                 (default size 1024x1024, default moment now)\n");
+                 "                 (default size 1024x1024, default moment now; --scale 2\n"
+                 "                 draws as on a HiDPI screen of that many pixels)\n");
     return out == stderr ? 2 : 0;
 }
 
@@ -56,13 +57,39 @@ int RunMessageLoop() {
     return msg.wParam;
 }
 
+// Which display could not be opened, in the words of the environment:
+// the toolkit backends asked for (GDK_BACKEND) and the display each would
+// use, or the displays the toolkit tries by itself.
+std::string DisplayDescription() {
+    auto value = [](const char *name) {
+        const char *v = std::getenv(name);
+        return std::string(name) + "=" + (v != nullptr && v[0] != '\0' ? v : "(unset)");
+    };
+    const char *backend = std::getenv("GDK_BACKEND");
+    if (backend == nullptr || backend[0] == '\0') {
+        const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+        const bool x11 = std::getenv("DISPLAY") != nullptr;
+        if (!wayland && !x11) return "neither WAYLAND_DISPLAY nor DISPLAY is set";
+        std::string out;
+        if (wayland) out = value("WAYLAND_DISPLAY");
+        if (x11) out += (out.empty() ? "" : ", ") + value("DISPLAY");
+        return out;
+    }
+    std::string out = std::string("GDK_BACKEND=") + backend;
+    if (std::strstr(backend, "wayland") != nullptr || std::strcmp(backend, "*") == 0)
+        out += ", " + value("WAYLAND_DISPLAY");
+    if (std::strstr(backend, "x11") != nullptr || std::strcmp(backend, "*") == 0)
+        out += ", " + value("DISPLAY");
+    return out;
+}
+
 int SaveScreen() {
     const PresenterOps *gtk = GtkPresenter();
     if (gtk == nullptr) {
         std::fprintf(stderr,
-                     "zenaview: cannot open the display (DISPLAY=%s); "
+                     "zenaview: cannot open the display (%s); "
                      "use --render FILE.png to draw without one\n",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+                     DisplayDescription().c_str());
         return 1;
     }
     SetPresenter(gtk);
@@ -77,8 +104,9 @@ int Configure(bool) {
     const PresenterOps *gtk = GtkPresenter();
     if (gtk == nullptr) {
         std::fprintf(stderr,
-                     "zenaview: cannot open the display for the configuration dialog; "
-                     "use /s to save the screen or --render FILE.png\n");
+                     "zenaview: cannot open the display for the configuration dialog (%s); "
+                     "use --render FILE.png to draw without one\n",
+                     DisplayDescription().c_str());
         return 1;
     }
     SetPresenter(gtk);
@@ -93,10 +121,13 @@ int Configure(bool) {
 }
 
 // Runs the saver on the headless presenter, in virtual time from one
-// second before the moment, until the first map has been shown.
-int Render(const char *path, int width, int height, int64_t moment) {
+// second before the moment, until the first map has been shown. The
+// picture is width x height pixels; at a scale above 1 the saver sees a
+// screen that many times smaller, each of its pixels scale x scale.
+int Render(const char *path, int width, int height, int scale, int64_t moment) {
     SetPresenter(HeadlessPresenter());
-    SetHeadlessScreenSize(width, height);
+    SetHeadlessScale(scale);
+    SetHeadlessScreenSize(width / scale, height / scale);
     UseFakeClock(moment - 1);
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();
@@ -140,6 +171,13 @@ bool ParseRenderSize(const char *text, int *width, int *height) {
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
     *width = w;
     *height = h;
+    return true;
+}
+
+bool ParseRenderScale(const char *text, int *scale) {
+    if (text == nullptr || text[0] < '1' || text[0] > '0' + kMaxScreenScale || text[1] != '\0')
+        return false;
+    *scale = text[0] - '0';
     return true;
 }
 
@@ -201,7 +239,7 @@ int RunCommandLine(int argc, char **argv) {
                          "zenaview: --render needs a file name (zenaview --render FILE.png)\n");
             return 2;
         }
-        int width = 1024, height = 1024;
+        int width = 1024, height = 1024, scale = 1;
         int64_t moment = time(nullptr);
         for (int i = 3; i < argc; i += 2) {
             const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -220,12 +258,25 @@ int RunCommandLine(int argc, char **argv) {
                         value ? value : "");
                     return 2;
                 }
+            } else if (std::strcmp(argv[i], "--scale") == 0) {
+                if (!ParseRenderScale(value, &scale)) {
+                    std::fprintf(stderr, "zenaview: bad --scale '%s': expected 1, 2, 3 or 4\n",
+                                 value ? value : "");
+                    return 2;
+                }
             } else {
                 std::fprintf(stderr, "zenaview: unknown --render option '%s'\n", argv[i]);
                 return 2;
             }
         }
-        return Render(argv[2], width, height, moment);
+        if (width % scale != 0 || height % scale != 0) {
+            std::fprintf(stderr,
+                         "zenaview: --size %dx%d does not divide by --scale %d: each side must "
+                         "be a multiple of the scale\n",
+                         width, height, scale);
+            return 2;
+        }
+        return Render(argv[2], width, height, scale, moment);
     }
     if (ArgIs(arg, "/s", "-s", "s")) return SaveScreen();
     return Configure(ArgIs(arg, "/c", "-c", "c"));

@@ -24,7 +24,7 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //   /s -s s        save the screen
 //   /c -c c        configuration dialog owned by the active window
 //   (else)         configuration dialog without owner
-//   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ]
+//   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ] [--scale N]
 //   --help, --version
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
 
@@ -46,8 +46,10 @@ HWND ScreenSaverWindow();
 // Forgets where the mouse was first seen (a new saver window).
 void ResetScreenSaverInput();
 
-// Parses the --size and --at values of the renderer; false on bad text.
+// Parses the --size, --scale (1 to 4) and --at values of the renderer;
+// false on bad text.
 bool ParseRenderSize(const char *text, int *width, int *height);
+bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
 
 #endif

@@ -197,7 +197,8 @@ int GetWindowMonitors(HWND window, RECT *rects, int capacity) {
     found = std::clamp(found, 0, kMaxMonitors);
     int count = 0;
     for (int i = 0; i < found; ++i) {
-        const RECT r{std::max(screen[i].left - window->x, 0), std::max(screen[i].top - window->y, 0),
+        const RECT r{std::max(screen[i].left - window->x, 0),
+                     std::max(screen[i].top - window->y, 0),
                      std::min(screen[i].right - window->x, window->width),
                      std::min(screen[i].bottom - window->y, window->height)};
         if (r.right <= r.left || r.bottom <= r.top) continue;
