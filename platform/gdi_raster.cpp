@@ -52,16 +52,10 @@ void Span(const PixelTarget &t, int y, int x0, int x1, uint32_t pixel) {  // x1 
         if (!m || m[x]) row[x] = 0xFF000000u | pixel;
 }
 
-// A stamp of a wide pen: a disc of the pen's width centred on the point;
-// of a thin pen on a scaled image, a square as wide as a logical pixel.
-void Stamp(const PixelTarget &t, int x, int y, int width, bool square, uint32_t pixel) {
+// A stamp of a wide pen: a disc of the pen's width centred on the point.
+void Stamp(const PixelTarget &t, int x, int y, int width, uint32_t pixel) {
     if (width <= 1) {
         Put(t, x, y, pixel);
-        return;
-    }
-    if (square) {
-        for (int j = y - width / 2; j < y - width / 2 + width; ++j)
-            Span(t, j, x - width / 2, x - width / 2 + width - 1, pixel);
         return;
     }
     const EllipseRows rows =
@@ -87,9 +81,11 @@ bool BrushFills(const GdiObject *brush) { return brush && !brush->brush_null; }
 
 // A line from (x0, y0) to (x1, y1) without its end point, Bresenham's steps.
 // On a scaled image the steps run over the physical corners of the logical
-// pixels, each stamp k pixels wide, and stop k - 1 steps early so that the
-// end pixel's block stays untouched: a level or upright line covers just
-// the blocks of the logical pixels it covers.
+// pixels. A thin pen then marks k pixels across the line's minor axis at
+// each step, so that the line is one logical pixel thick in every column
+// (or row) and a level or upright line covers just the blocks of the
+// logical pixels it covers. A wide pen stamps its disc, k times as wide,
+// and stops k - 1 steps early to leave the end pixel's block alone.
 void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen,
           uint32_t pixel) {
     const int k = t.scale;
@@ -101,16 +97,24 @@ void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject 
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int step = 0;
-    const int steps = std::max(dx, -dy) - (k - 1);
+    const bool thin = pen->pen_width <= 1;
+    const bool x_major = dx >= -dy;
+    const int steps = std::max(dx, -dy) - (thin ? 0 : k - 1);
     const int on = (pen->pen_style == PS_DASH ? kDashOn : kDotOn) * k;
     const int period = (pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff) * k;
-    const bool dashed =
-        (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && pen->pen_width <= 1;
+    const bool dashed = (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && thin;
     const int width = PhysicalPenWidth(t, pen);
     int x = x0, y = y0;
     while ((x != x1 || y != y1) && step < steps) {
-        if (!dashed || step % period < on)
-            Stamp(t, x + k / 2, y + k / 2, width, pen->pen_width <= 1, pixel);
+        if (!dashed || step % period < on) {
+            if (!thin) {
+                Stamp(t, x + k / 2, y + k / 2, width, pixel);
+            } else if (x_major) {
+                for (int j = 0; j < k; ++j) Put(t, x, y + j, pixel);
+            } else {
+                Span(t, y, x, x + k - 1, pixel);
+            }
+        }
         ++step;
         const int e2 = 2 * err;
         if (e2 >= dy) {

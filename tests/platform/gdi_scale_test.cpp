@@ -237,15 +237,35 @@ TEST(GdiScale, EllipseOutlineAndSlantedLinesAreKPixelsWide) {
                 ASSERT_EQ(image.Physical(x, y), 0u) << k << ": " << x << "," << y;
             }
 
-        // A slanted line: every row it crosses holds at least k pixels of it.
-        const RECT all{0, 0, 40, 40};
-        FillRect(image.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        MoveTo(image.dc, 2, 3);
-        LineTo(image.dc, 30, 20);
-        for (int y = 3 * k; y < 20 * k; ++y) {
-            int run = 0;
-            for (int x = 0; x < 40 * k; ++x) run += image.Physical(x, y) == 0xFF0000u;
-            ASSERT_GE(run, k) << k << " row " << y;
+        // Slanted lines are one logical pixel thick: k pixels in every
+        // column a flat one crosses, in every row a steep one crosses.
+        const struct {
+            int x0, y0, x1, y1;
+            bool columns, rows;
+        } lines[] = {
+            {2, 3, 30, 20, true, false},
+            {3, 2, 20, 30, false, true},
+            {2, 2, 22, 22, true, true},
+        };
+        for (const auto &l : lines) {
+            const RECT all{0, 0, 40, 40};
+            FillRect(image.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            MoveTo(image.dc, l.x0, l.y0);
+            LineTo(image.dc, l.x1, l.y1);
+            for (int i = 0; i < 40 * k; ++i) {
+                int in_column = 0, in_row = 0;
+                for (int j = 0; j < 40 * k; ++j) {
+                    in_column += image.Physical(i, j) == 0xFF0000u;
+                    in_row += image.Physical(j, i) == 0xFF0000u;
+                }
+                if (l.columns && i >= l.x0 * k && i < l.x1 * k) {
+                    ASSERT_EQ(in_column, k) << k << " line to " << l.x1 << " column " << i;
+                }
+                // (Across a flat-stepped diagonal the first k - 1 rows are short.)
+                if (l.rows && i >= l.y0 * k + (l.columns ? k - 1 : 0) && i < l.y1 * k) {
+                    ASSERT_EQ(in_row, k) << k << " line to " << l.x1 << " row " << i;
+                }
+            }
         }
         DropPen(image.dc, old_pen);
     }
