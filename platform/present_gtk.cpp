@@ -1,14 +1,15 @@
 // The GTK 3 presenter: each window is a GTK window painted from its
 // backing image. Popup windows (the saver) cover the screen, stay on top,
 // hide the pointer and hold the keyboard and pointer grabs while shown.
+// Toolkit events only queue messages; they never call a window procedure,
+// so a drawing in progress is never re-entered.
+//
 // On a Wayland display, where a client can neither place a popup of its
 // own nor grab input, the saver is a full-screen toplevel window on one
 // output instead, and that output is its screen.
 //
 // Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
 // backing images hold twice as many pixels each way.
-// Toolkit events only queue messages; they never call a window procedure,
-// so a drawing in progress is never re-entered.
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>

@@ -2,8 +2,9 @@
 # zenaview /s on a Wayland desktop: a compositor (weston, its X11 backend
 # in a private Xvfb, which gives it a seat fed by xdotool) runs the saver
 # as a full-screen window that covers the output and shows the frame; a key
-# ends it with status 0, and so does moving the mouse. A toolkit backend
-# that cannot open is named in the message.
+# ends it with status 0, and so does moving the mouse. On an output of
+# scale 2 the frame keeps its proportions at twice the pixels. A toolkit
+# backend that cannot open is named in the message.
 set -u
 zenaview=$1
 measure=$2
@@ -12,16 +13,24 @@ setup_work
 
 command -v weston >/dev/null || skip "weston is not installed (scripts/bootstrap installs it)"
 SIDE=700   # a square output: the map fills it, from its top-left corner
-start_xvfb "${SIDE}x${SIDE}"
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-SOCKET="zenara-test-$$"
-weston --backend=x11-backend.so --socket="$SOCKET" --width="$SIDE" --height="$SIDE" \
-  --idle-time=0 >"$WORK/weston.log" 2>&1 &
-EXTRA_PIDS="$!"
-for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; done
-[ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
-sleep 1   # the shell's panel and background come up
+
+# A compositor with one output of SIDE x SIDE logical pixels at scale $1,
+# in an Xvfb just large enough for it.
+start_weston() {
+  local scale=$1
+  start_xvfb "$((SIDE * scale))x$((SIDE * scale))"
+  SOCKET="zenara-test-$$-$scale"
+  weston --backend=x11-backend.so --socket="$SOCKET" --width="$SIDE" --height="$SIDE" \
+    --scale="$scale" --idle-time=0 >"$WORK/weston.log" 2>&1 &
+  WESTON_PID=$!
+  EXTRA_PIDS="$EXTRA_PIDS $WESTON_PID"
+  for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; done
+  [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
+  sleep 1   # the shell's panel and background come up
+}
+start_weston 1
 
 # The pointer over the compositor's window, where its keyboard focus follows.
 xdotool mousemove $((SIDE / 2)) $((SIDE / 2))
@@ -59,6 +68,27 @@ kill -0 "$APP_PID" 2>/dev/null || fail "a move of 1 pixel ended the saver"
 xdotool mousemove $((SIDE / 2 + 20)) $((SIDE / 2))
 wait_exit "$APP_PID" 2
 [ "$EXIT_STATUS" = "0" ] || fail "a mouse move did not end the saver ($EXIT_STATUS): $(cat "$WORK/out")"
+APP_PID=
+
+# An output of scale 2: twice the letter, every line twice as wide.
+kill "$WESTON_PID"; wait "$WESTON_PID" 2>/dev/null
+kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=
+start_weston 2
+xdotool mousemove "$SIDE" "$SIDE"
+start_saver
+xwd -root -silent >"$WORK/screen2.xwd" || fail "no screenshot at scale 2"
+"$measure" "$WORK/screen2.xwd" >"$WORK/frame2" || fail "no frame on the output of scale 2"
+letter1=$(sed -n 's/^letter=//p' "$WORK/frame")
+letter2=$(sed -n 's/^letter=//p' "$WORK/frame2")
+[ "$letter2" -ge $((2 * letter1 - 2)) ] && [ "$letter2" -le $((2 * letter1 + 2)) ] ||
+  fail "letter $letter2 pixels tall at scale 2, $letter1 at scale 1"
+for key in top bottom left right tick; do
+  [ "$(sed -n "s/^$key=//p" "$WORK/frame2")" -eq $((2 * $(sed -n "s/^$key=//p" "$WORK/frame"))) ] ||
+    fail "at scale 2: $(tr '\n' ' ' <"$WORK/frame2"), at scale 1: $(tr '\n' ' ' <"$WORK/frame")"
+done
+xdotool key space
+wait_exit "$APP_PID" 2
+[ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver at scale 2 ($EXIT_STATUS)"
 APP_PID=
 
 # A backend that cannot open is named, not a working DISPLAY.
