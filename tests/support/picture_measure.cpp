@@ -3,8 +3,10 @@
 //
 //   picture_measure FILE          the map square fills the picture's top-left
 //                                 square (a square screen)
-//   picture_measure FILE --where  where the ink lies: its bounding box, and
-//                                 its share of the picture in percent
+//   picture_measure FILE --where [L,T,R,B]
+//                                 where the ink lies (in the whole picture,
+//                                 or in the rectangle given): its bounding
+//                                 box, and its share of the area in percent
 //
 // The frame measures are printed as key=value lines:
 //   letter  height of the top compass letter's ink
@@ -157,11 +159,24 @@ int Frame(const Picture &p) {
     return 0;
 }
 
-int Where(const Picture &p) {
+int Where(const Picture &p, const char *area) {
+    int left = 0, top = 0, right = p.width, bottom = p.height;
+    if (area != nullptr && std::sscanf(area, "%d,%d,%d,%d", &left, &top, &right, &bottom) != 4) {
+        std::fprintf(stderr, "picture_measure: bad rectangle '%s'\n", area);
+        return 2;
+    }
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, p.width);
+    bottom = std::min(bottom, p.height);
+    if (right <= left || bottom <= top) {
+        std::fprintf(stderr, "picture_measure: the rectangle is outside the picture\n");
+        return 2;
+    }
     int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
     long count = 0;
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
             if (!p.Ink(x, y)) continue;
             ++count;
             x0 = std::min(x0, x);
@@ -171,11 +186,12 @@ int Where(const Picture &p) {
         }
     std::printf("size=%dx%d\n", p.width, p.height);
     if (x1 < 0) {
-        std::printf("ink=none\n");
+        std::printf("ink=none\nink_share=0\n");
         return 0;
     }
     std::printf("ink=%d,%d,%d,%d\n", x0, y0, x1 + 1, y1 + 1);
-    std::printf("ink_share=%ld\n", count * 100 / (static_cast<long>(p.width) * p.height));
+    std::printf("ink_share=%ld\n",
+                count * 100 / (static_cast<long>(right - left) * (bottom - top)));
     return 0;
 }
 
@@ -183,7 +199,7 @@ int Where(const Picture &p) {
 
 int main(int argc, char **argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: picture_measure FILE.png|FILE.xwd [--where]\n");
+        std::fprintf(stderr, "usage: picture_measure FILE.png|FILE.xwd [--where [L,T,R,B]]\n");
         return 2;
     }
     Picture p;
@@ -193,6 +209,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "picture_measure: cannot read %s\n", argv[1]);
         return 1;
     }
-    if (argc > 2 && std::strcmp(argv[2], "--where") == 0) return Where(p);
+    if (argc > 2 && std::strcmp(argv[2], "--where") == 0)
+        return Where(p, argc > 3 ? argv[3] : nullptr);
     return Frame(p);
 }
