@@ -13,7 +13,13 @@ setup_work
 command -v Xorg >/dev/null || skip "Xorg is not installed (scripts/bootstrap installs it)"
 command -v xrandr >/dev/null || skip "xrandr is not installed (scripts/bootstrap installs it)"
 W=800 H=600   # each monitor
+# No input devices of the machine: the test's input comes through XTEST.
 cat >"$WORK/xorg.conf" <<EOF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
 Section "Device"
   Identifier "card"
   Driver "dummy"
