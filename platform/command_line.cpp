@@ -301,10 +301,10 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kAtOption:
             c.moment_given = true;
             if (!ParseRenderMoment(value, &c.moment))
-                c.error =
-                    Format("bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
-                           "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z",
-                           value);
+                c.error = Format(
+                    "bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
+                    "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z",
+                    value);
             break;
         case kScaleOption:
             scale_given = true;
@@ -341,10 +341,10 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     } else if ((size_given || c.moment_given || scale_given) && !render) {
         c.error = "--size, --at and --scale go with --render FILE.png";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
-        c.error = Format("--size %s does not divide by --scale %s: each side must be a "
-                         "multiple of the scale",
-                         std::to_string(c.width) + "x" + std::to_string(c.height),
-                         std::to_string(c.scale));
+        c.error = Format(
+            "--size %s does not divide by --scale %s: each side must be a "
+            "multiple of the scale",
+            std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
     } else if (!c.options.empty() && !display && !render) {
         c.error = "drawing options go with --root, --window-id or --render";
     } else if (render) {

@@ -43,7 +43,7 @@ struct CommandLine {
     std::string render_path;  // COMMAND_RENDER
     int width = 1024;         // COMMAND_RENDER, pixels
     int height = 1024;
-    int scale = 1;            // COMMAND_RENDER: picture pixels per screen pixel
+    int scale = 1;                         // COMMAND_RENDER: picture pixels per screen pixel
     bool moment_given = false;             // --at; else the renderer draws now
     int64_t moment = 0;                    // calendar seconds, UT
     bool window_given = false;             // COMMAND_DISPLAY: a window id to use
