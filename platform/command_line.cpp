@@ -102,9 +102,19 @@ std::string OptionText(const char *arg) {
     return equals != nullptr ? std::string(arg, static_cast<size_t>(equals - arg)) : arg;
 }
 
+// A text of the command line as an error message quotes it: control
+// characters (a newline, an escape sequence) shown as '?', so the message
+// stays one plain line.
+std::string Quoted(const std::string &text) {
+    std::string out = text;
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
 std::string Format(const char *format, const std::string &a, const std::string &b = "") {
     char text[512];
-    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+    std::snprintf(text, sizeof text, format, Quoted(a).c_str(), Quoted(b).c_str());
     return text;
 }
 
