@@ -6,6 +6,7 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "render_test_hooks.h"
 #include "star_catalogue.h"
 
 namespace {

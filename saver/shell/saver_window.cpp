@@ -17,7 +17,9 @@
 #include "config_dialog.h"
 #include "overrides.h"
 #include "profile.h"
+#include "render_test_hooks.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "time_zone.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "kernel.h"
 #include "memory_file.h"
+#include "platform_test_hooks.h"
 #include "star_catalogue.h"
 
 namespace {
