@@ -77,6 +77,12 @@ void FullLoad() {
     g_settings.ConstNameAlign = 1;
 }
 
+// One drawing, apart so that a profiler can collect this function alone
+// (valgrind --tool=callgrind --toggle-collect='*OneDrawing*').
+__attribute__((noinline)) void OneDrawing(HDC dc, const RECT *circle) {
+    DrawChart(1, dc, circle, g_settings.StarLimitMag);
+}
+
 // DrawChart alone into a square of the given side on a memory context of
 // the window's, as the saver window's paint sets it up.
 void DrawChartOnce(benchmark::State &state, int side, bool full) {
@@ -115,7 +121,7 @@ void DrawChartOnce(benchmark::State &state, int side, bool full) {
         FillRect(dc, &square, black);
         g_saver.render_aborted = false;
         state.ResumeTiming();
-        DrawChart(1, dc, &circle, g_settings.StarLimitMag);
+        OneDrawing(dc, &circle);
     }
 
     SelectClipRgn(dc, nullptr);

@@ -86,11 +86,22 @@ struct DeviceContext {
     bool recording = false;
 };
 
+// A run of icon pixels on one row that change what they are drawn on
+// (mask 0, or a non-black image pixel); the others leave it as it is.
+struct IconRun {
+    int row = 0;
+    int column = 0;  // first pixel of the run
+    int count = 0;
+};
+
 struct IconObject {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> mask;    // one byte a pixel: 1 = background shows
     std::vector<uint32_t> image;  // 0x00RRGGBB a pixel
+    // Its runs of pixels that change something, found when first drawn.
+    std::vector<IconRun> runs;
+    bool runs_known = false;
 };
 
 // Coordinates are 16-bit on Windows; drawing clamps them to this range so

@@ -123,6 +123,29 @@ uint32_t Rop3(unsigned index, uint32_t p, uint32_t s, uint32_t d) {
     return r & 0xFFFFFF;
 }
 
+// The runs of an icon's pixels that change what they are drawn on: a
+// showing mask with a black image pixel keeps a 24-bit pixel as it is.
+void FindIconRuns(IconObject *icon) {
+    icon->runs.clear();
+    for (int j = 0; j < icon->height; ++j) {
+        const size_t k0 = static_cast<size_t>(j) * icon->width;
+        for (int i = 0; i < icon->width;) {
+            auto changes = [&](int c) { return !icon->mask[k0 + c] || icon->image[k0 + c] != 0; };
+            if (!changes(i)) {
+                ++i;
+                continue;
+            }
+            IconRun run;
+            run.row = j;
+            run.column = i;
+            while (i < icon->width && changes(i)) ++i;
+            run.count = i - run.column;
+            icon->runs.push_back(run);
+        }
+    }
+    icon->runs_known = true;
+}
+
 }  // namespace
 
 // ---- Lines ------------------------------------------------------------------
@@ -394,6 +417,30 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     y = GdiClampCoord(y);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
+    // On 24-bit colour pixels a pixel under a showing mask and a black
+    // image pixel keeps its value: only the icon's runs of other pixels
+    // are drawn. (Other formats also get their unused byte set, and a
+    // monochrome target its grey text pixels made black or white.)
+    if (!t.mono && cairo_image_surface_get_format(dc->surface) == CAIRO_FORMAT_RGB24) {
+        if (!icon->runs_known) FindIconRuns(icon);
+        for (const IconRun &run : icon->runs) {
+            const int dy = y + run.row;
+            if (dy < 0 || dy >= t.height) continue;
+            const int i0 = std::max(run.column, -x);
+            const int i1 = std::min(run.column + run.count, t.width - x);
+            const size_t k0 = static_cast<size_t>(run.row) * icon->width;
+            uint32_t *row = t.data + static_cast<size_t>(dy) * t.stride;
+            const uint8_t *m = t.mask ? t.mask + static_cast<size_t>(dy) * t.width : nullptr;
+            for (int i = i0; i < i1; ++i) {
+                const int dx = x + i;
+                if (m && !m[dx]) continue;
+                const uint32_t kept = icon->mask[k0 + i] ? row[dx] & 0xFFFFFF : 0;
+                row[dx] = 0xFF000000u | ((kept ^ icon->image[k0 + i]) & 0xFFFFFF);
+            }
+        }
+        GdiEndPixels(dc);
+        return TRUE;
+    }
     for (int j = 0; j < icon->height; ++j)
         for (int i = 0; i < icon->width; ++i) {
             if (!MayDraw(t, x + i, y + j)) continue;
