@@ -150,8 +150,9 @@ struct PixelTarget {
 bool GdiBeginPixels(HDC dc, PixelTarget *target);
 void GdiEndPixels(HDC dc);
 
-// Makes the DC's cairo context carry its clip region again (after the
-// context was made anew or the clip changed).
+// Puts the DC's cairo context back to no clip of its own (after the
+// context was made anew or the clip changed): text, drawn through it,
+// clips itself to the part of the clip region near the text.
 void GdiApplyClip(HDC dc);
 
 // The font's derived face, size and metrics (made when first needed).

@@ -10,6 +10,7 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +176,57 @@ void SetSource(cairo_t *cr, uint32_t pixel) {
                          (pixel & 0xff) / 255.0);
 }
 
+// Clips cr to the part of the DC's clip region that a text drawing can
+// touch: the cell (left, top, width x height in the frame of the matrix)
+// widened by a margin that holds any glyph's overhang. A region of many
+// boxes (a disc is one a row) would make every Cairo operation copy and
+// intersect them all; the part near the text is a few. False when the
+// drawing is clipped away.
+bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
+                          double top, double width, double height, double margin) {
+    if (!dc->clip) return true;
+    const double xs[2] = {left - margin, left + width + margin};
+    const double ys[2] = {top - margin, top + height + margin};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (double lx : xs)
+        for (double ly : ys) {
+            double px = lx, py = ly;
+            cairo_matrix_transform_point(&to_device, &px, &py);
+            x0 = std::min(x0, px);
+            y0 = std::min(y0, py);
+            x1 = std::max(x1, px);
+            y1 = std::max(y1, py);
+        }
+    cairo_rectangle_int_t near;
+    cairo_region_get_extents(dc->clip, &near);
+    const double limit_x0 = near.x, limit_y0 = near.y;
+    const double limit_x1 = static_cast<double>(near.x) + near.width;
+    const double limit_y1 = static_cast<double>(near.y) + near.height;
+    x0 = std::max(std::floor(x0), limit_x0);
+    y0 = std::max(std::floor(y0), limit_y0);
+    x1 = std::min(std::ceil(x1), limit_x1);
+    y1 = std::min(std::ceil(y1), limit_y1);
+    if (!(x1 > x0 && y1 > y0)) return false;
+    near = cairo_rectangle_int_t{static_cast<int>(x0), static_cast<int>(y0),
+                                 static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    cairo_region_t *part = cairo_region_create_rectangle(&near);
+    cairo_region_intersect(part, dc->clip);
+    const int count = cairo_region_num_rectangles(part);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(part, i, &r);
+        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+    }
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &matrix);
+    cairo_region_destroy(part);
+    return count > 0;
+}
+
 // Draws the text with its cell's top left at (dx, top) in the frame whose
 // origin is (x, y), turned by the font's escapement when turn is set; the
 // optional clip rectangle is in device pixels.
@@ -183,6 +235,17 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
     cairo_t *cr = dc->cr;
     if (!cr || utf8.empty()) return;
     cairo_save(cr);
+    {
+        cairo_matrix_t frame;
+        cairo_matrix_init_translate(&frame, x, y);
+        if (turn && font->escapement % 3600 != 0)
+            cairo_matrix_rotate(&frame, -font->escapement * kPi / 1800.0);
+        const double margin = std::ceil(font->em_size * std::max(font->x_scale, 1.0)) + 2.0;
+        if (!ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight, margin)) {
+            cairo_restore(cr);
+            return;
+        }
+    }
     if (clip) {
         cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left,
                         clip->bottom - clip->top);
