@@ -197,34 +197,59 @@ bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, 
             x1 = std::max(x1, px);
             y1 = std::max(y1, py);
         }
-    cairo_rectangle_int_t near;
-    cairo_region_get_extents(dc->clip, &near);
-    const double limit_x0 = near.x, limit_y0 = near.y;
-    const double limit_x1 = static_cast<double>(near.x) + near.width;
-    const double limit_y1 = static_cast<double>(near.y) + near.height;
-    x0 = std::max(std::floor(x0), limit_x0);
-    y0 = std::max(std::floor(y0), limit_y0);
-    x1 = std::min(std::ceil(x1), limit_x1);
-    y1 = std::min(std::ceil(y1), limit_y1);
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(dc->clip, &extents);
+    x0 = std::max(std::floor(x0), static_cast<double>(extents.x));
+    y0 = std::max(std::floor(y0), static_cast<double>(extents.y));
+    x1 = std::min(std::ceil(x1), static_cast<double>(extents.x) + extents.width);
+    y1 = std::min(std::ceil(y1), static_cast<double>(extents.y) + extents.height);
     if (!(x1 > x0 && y1 > y0)) return false;
-    near = cairo_rectangle_int_t{static_cast<int>(x0), static_cast<int>(y0),
-                                 static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-    cairo_region_t *part = cairo_region_create_rectangle(&near);
-    cairo_region_intersect(part, dc->clip);
-    const int count = cairo_region_num_rectangles(part);
+    const int left_edge = static_cast<int>(x0), right_edge = static_cast<int>(x1);
+    const int top_edge = static_cast<int>(y0), bottom_edge = static_cast<int>(y1);
+    // The region's boxes are in bands from the top: the first that reaches
+    // below the top edge, found by halving, then on to the bottom edge.
+    const int count = cairo_region_num_rectangles(dc->clip);
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(dc->clip, mid, &r);
+        if (r.y + r.height <= top_edge)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
-    for (int i = 0; i < count; ++i) {
+    // Boxes cut to the edges; one under another with the same columns
+    // (a disc's rows inside the cut) are joined into one.
+    int boxes = 0;
+    cairo_rectangle_int_t open{0, 0, 0, 0};
+    auto close = [&]() {
+        if (open.width > 0) cairo_rectangle(cr, open.x, open.y, open.width, open.height);
+    };
+    for (int i = lo; i < count; ++i) {
         cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(part, i, &r);
-        cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        cairo_region_get_rectangle(dc->clip, i, &r);
+        if (r.y >= bottom_edge) break;
+        const int bx0 = std::max(r.x, left_edge), bx1 = std::min(r.x + r.width, right_edge);
+        const int by0 = std::max(r.y, top_edge), by1 = std::min(r.y + r.height, bottom_edge);
+        if (bx1 <= bx0 || by1 <= by0) continue;
+        ++boxes;
+        if (open.width > 0 && open.x == bx0 && open.width == bx1 - bx0 &&
+            open.y + open.height == by0) {
+            open.height += by1 - by0;
+            continue;
+        }
+        close();
+        open = cairo_rectangle_int_t{bx0, by0, bx1 - bx0, by1 - by0};
     }
+    close();
     cairo_clip(cr);
     cairo_set_matrix(cr, &matrix);
-    cairo_region_destroy(part);
-    return count > 0;
+    return boxes > 0;
 }
 
 // Draws the text with its cell's top left at (dx, top) in the frame whose
