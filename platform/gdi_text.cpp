@@ -158,11 +158,20 @@ int Length(const char *text, int count) {
     return static_cast<int>(strnlen(text, static_cast<size_t>(count)));
 }
 
-// Width of the text in whole pixels.
+// Texts a font remembers the widths of; past this it starts again.
+constexpr size_t kRememberedWidths = 4096;
+
+// Width of the text in whole pixels (a map draws the same short labels
+// again and again: numbers, letters, names).
 int TextWidth(GdiFont *font, const std::string &utf8) {
+    auto known = font->widths.find(utf8);
+    if (known != font->widths.end()) return known->second;
     cairo_text_extents_t te;
     cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &te);
-    return static_cast<int>(std::lround(te.x_advance));
+    const int width = static_cast<int>(std::lround(te.x_advance));
+    if (font->widths.size() >= kRememberedWidths) font->widths.clear();
+    font->widths.emplace(utf8, width);
+    return width;
 }
 
 uint32_t TextPixel(HDC dc, COLORREF colour) {
@@ -197,8 +206,13 @@ bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, 
             x1 = std::max(x1, px);
             y1 = std::max(y1, py);
         }
+    // The rectangle in whole pixels, then within the region's extents
+    // (inside: the rectangle lies wholly within them).
     cairo_rectangle_int_t extents;
     cairo_region_get_extents(dc->clip, &extents);
+    const bool inside = std::floor(x0) >= extents.x && std::floor(y0) >= extents.y &&
+                        std::ceil(x1) <= static_cast<double>(extents.x) + extents.width &&
+                        std::ceil(y1) <= static_cast<double>(extents.y) + extents.height;
     x0 = std::max(std::floor(x0), static_cast<double>(extents.x));
     y0 = std::max(std::floor(y0), static_cast<double>(extents.y));
     x1 = std::min(std::ceil(x1), static_cast<double>(extents.x) + extents.width);
@@ -246,8 +260,14 @@ bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, 
         close();
         open = cairo_rectangle_int_t{bx0, by0, bx1 - bx0, by1 - by0};
     }
-    close();
-    cairo_clip(cr);
+    // A cut that is one box, the whole rectangle, clips nothing the text
+    // can touch: no clip at all draws the same pixels.
+    const bool whole = inside && boxes > 0 && open.x == left_edge && open.y == top_edge &&
+                       open.x + open.width == right_edge && open.y + open.height == bottom_edge;
+    if (!whole) {
+        close();
+        cairo_clip(cr);
+    }
     cairo_set_matrix(cr, &matrix);
     return boxes > 0;
 }
@@ -370,6 +390,7 @@ void GdiPrepareFont(GdiFont *font) {
     cairo_matrix_init_identity(&identity);
     auto make = [&]() {
         if (font->scaled) cairo_scaled_font_destroy(font->scaled);
+        font->widths.clear();
         cairo_matrix_init_scale(&size, font->em_size * font->x_scale, font->em_size);
         font->scaled = cairo_scaled_font_create(font->face, &size, &identity, TextOptions());
     };
@@ -424,6 +445,7 @@ const TEXTMETRIC &GdiFontMetrics(GdiFont *font) {
 void GdiReleaseFont(GdiFont *font) {
     if (font->scaled) cairo_scaled_font_destroy(font->scaled);
     font->scaled = nullptr;
+    font->widths.clear();
 }
 
 GdiFont *GdiFontOf(HDC dc) {
