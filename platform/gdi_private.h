@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gdi.h"
@@ -36,8 +35,6 @@ struct GdiFont {
     double x_scale = 1.0;                   // horizontal stretch for a given width
     TEXTMETRIC metrics{};                   // tmMaxCharWidth is filled by GdiFontMetrics
     bool max_width_known = false;
-    // Widths in whole pixels of texts measured with scaled (UTF-8 keys).
-    std::unordered_map<std::string, int> widths;
 };
 
 // Every GDI object is one record; the fields of its kind are used.

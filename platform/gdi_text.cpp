@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gdi_private.h"
 
@@ -158,20 +160,104 @@ int Length(const char *text, int count) {
     return static_cast<int>(strnlen(text, static_cast<size_t>(count)));
 }
 
-// Texts a font remembers the widths of; past this it starts again.
-constexpr size_t kRememberedWidths = 4096;
+// What a scaled font makes of a text: its glyphs with their advances
+// (user space), and its width in whole pixels. A map draws the same short
+// labels (numbers, letters, names) again and again, with a few fonts.
+struct TextShape {
+    std::vector<unsigned long> glyphs;
+    std::vector<double> x_advance;
+    std::vector<double> y_advance;
+    bool shaped = false;
+    int width = 0;
+    bool measured = false;
+};
+struct ShapeTable {
+    cairo_scaled_font_t *font = nullptr;  // referenced while the table holds it
+    std::unordered_map<std::string, TextShape> texts;
+};
+// Scaled fonts whose texts are remembered, and texts per font; past these
+// the oldest font's table, or the font's texts, start again.
+constexpr int kShapeFonts = 16;
+constexpr size_t kShapeTexts = 4096;
+ShapeTable g_shape_tables[kShapeFonts];
+int g_next_shape_table = 0;
 
-// Width of the text in whole pixels (a map draws the same short labels
-// again and again: numbers, letters, names).
+TextShape &ShapeOf(cairo_scaled_font_t *font, const std::string &utf8) {
+    ShapeTable *table = nullptr;
+    for (ShapeTable &t : g_shape_tables)
+        if (t.font == font) table = &t;
+    if (!table) {
+        table = &g_shape_tables[g_next_shape_table];
+        g_next_shape_table = (g_next_shape_table + 1) % kShapeFonts;
+        if (table->font) cairo_scaled_font_destroy(table->font);
+        table->font = cairo_scaled_font_reference(font);
+        table->texts.clear();
+    }
+    if (table->texts.size() >= kShapeTexts && table->texts.count(utf8) == 0) table->texts.clear();
+    return table->texts[utf8];
+}
+
+// Width of the text in whole pixels.
 int TextWidth(GdiFont *font, const std::string &utf8) {
-    auto known = font->widths.find(utf8);
-    if (known != font->widths.end()) return known->second;
-    cairo_text_extents_t te;
-    cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &te);
-    const int width = static_cast<int>(std::lround(te.x_advance));
-    if (font->widths.size() >= kRememberedWidths) font->widths.clear();
-    font->widths.emplace(utf8, width);
-    return width;
+    TextShape &shape = ShapeOf(font->scaled, utf8);
+    if (!shape.measured) {
+        cairo_text_extents_t te;
+        cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &te);
+        shape.width = static_cast<int>(std::lround(te.x_advance));
+        shape.measured = true;
+    }
+    return shape.width;
+}
+
+// cairo_show_text at the current point; upright text with the glyphs
+// remembered for the context's scaled font: each glyph where the one
+// before it ended, its advance added in turn. (Turned text has a scaled
+// font of its own for each angle: nothing to remember.)
+void ShowText(cairo_t *cr, const std::string &utf8, bool upright) {
+    cairo_scaled_font_t *font = cairo_get_scaled_font(cr);
+    if (!upright || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_show_text(cr, utf8.c_str());
+        return;
+    }
+    TextShape &shape = ShapeOf(font, utf8);
+    if (!shape.shaped) {
+        cairo_glyph_t *glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(font, 0.0, 0.0, utf8.data(),
+                                             static_cast<int>(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+            cairo_show_text(cr, utf8.c_str());
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            cairo_glyph_t one{glyphs[i].index, 0.0, 0.0};
+            cairo_text_extents_t te;
+            cairo_scaled_font_glyph_extents(font, &one, 1, &te);
+            shape.glyphs.push_back(glyphs[i].index);
+            shape.x_advance.push_back(te.x_advance);
+            shape.y_advance.push_back(te.y_advance);
+        }
+        cairo_glyph_free(glyphs);
+        shape.shaped = true;
+    }
+    const size_t n = shape.glyphs.size();
+    if (n == 0) return;
+    double x = 0.0, y = 0.0;
+    cairo_get_current_point(cr, &x, &y);
+    constexpr size_t kStackGlyphs = 64;
+    cairo_glyph_t stack[kStackGlyphs];
+    std::vector<cairo_glyph_t> heap;
+    cairo_glyph_t *glyphs = stack;
+    if (n > kStackGlyphs) {
+        heap.resize(n);
+        glyphs = heap.data();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        glyphs[i] = cairo_glyph_t{shape.glyphs[i], x, y};
+        x += shape.x_advance[i];
+        y += shape.y_advance[i];
+    }
+    cairo_show_glyphs(cr, glyphs, static_cast<int>(n));
 }
 
 uint32_t TextPixel(HDC dc, COLORREF colour) {
@@ -297,7 +383,8 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
         cairo_clip(cr);
     }
     cairo_translate(cr, x, y);
-    if (turn && font->escapement % 3600 != 0) cairo_rotate(cr, -font->escapement * kPi / 1800.0);
+    const bool upright = !turn || font->escapement % 3600 == 0;
+    if (!upright) cairo_rotate(cr, -font->escapement * kPi / 1800.0);
     if (dc->bk_mode == OPAQUE) {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         SetSource(cr, TextPixel(dc, dc->bk_colour));
@@ -311,7 +398,7 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
     cairo_set_font_options(cr, TextOptions());
     SetSource(cr, TextPixel(dc, dc->text_colour));
     cairo_move_to(cr, dx, top + font->metrics.tmAscent);
-    cairo_show_text(cr, utf8.c_str());
+    ShowText(cr, utf8, upright);
     if (font->underline || font->strike_out) {
         const double line = std::max(1.0, std::round(font->em_size / 14.0));
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -390,7 +477,6 @@ void GdiPrepareFont(GdiFont *font) {
     cairo_matrix_init_identity(&identity);
     auto make = [&]() {
         if (font->scaled) cairo_scaled_font_destroy(font->scaled);
-        font->widths.clear();
         cairo_matrix_init_scale(&size, font->em_size * font->x_scale, font->em_size);
         font->scaled = cairo_scaled_font_create(font->face, &size, &identity, TextOptions());
     };
@@ -445,7 +531,6 @@ const TEXTMETRIC &GdiFontMetrics(GdiFont *font) {
 void GdiReleaseFont(GdiFont *font) {
     if (font->scaled) cairo_scaled_font_destroy(font->scaled);
     font->scaled = nullptr;
-    font->widths.clear();
 }
 
 GdiFont *GdiFontOf(HDC dc) {
