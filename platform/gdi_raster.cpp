@@ -209,27 +209,44 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     if (pen_width > 1)
         inner = GdiEllipseRows(left + pen_width, top + pen_width, right - pen_width,
                                bottom - pen_width);
-    auto inside = [](const EllipseRows &r, int row, int x) {
+    // The columns of a row of a shape ([1, 0]: none, as for rows outside it).
+    auto columns = [](const EllipseRows &r, int row, int *first, int *last) {
         const int i = row - r.top;
-        return i >= 0 && i < static_cast<int>(r.first.size()) && x >= r.first[i] && x <= r.last[i];
+        const bool in = i >= 0 && i < static_cast<int>(r.first.size());
+        *first = in ? r.first[i] : 1;
+        *last = in ? r.last[i] : 0;
     };
+    // Each row is an edge span, the inside span, an edge span: the inside
+    // of a thin pen's outline is what lies within the row's own ends and
+    // within the rows above and below; a wide pen's the inset shape's row.
     for (int i = std::max(0, -top); i < std::min(n, t.height - top); ++i) {
         const int y = top + i;
-        const int x_end = std::min(rows.last[i], t.width - 1);
-        for (int x = std::max(rows.first[i], 0); x <= x_end; ++x) {
-            bool edge;
-            if (!outline)
-                edge = false;
-            else if (pen_width > 1)
-                edge = !inside(inner, y, x);
-            else
-                edge = x == rows.first[i] || x == rows.last[i] || !inside(rows, y - 1, x) ||
-                       !inside(rows, y + 1, x);
-            if (edge)
-                Put(t, x, y, pen);
-            else if (fill)
-                Put(t, x, y, brush);
+        const int f = rows.first[i], l = rows.last[i];
+        if (l < f) continue;
+        if (!outline) {
+            if (fill) Span(t, y, f, l, brush);
+            continue;
         }
+        int a, b;
+        if (pen_width > 1) {
+            columns(inner, y, &a, &b);
+            a = std::max(a, f);
+            b = std::min(b, l);
+        } else {
+            int up_first, up_last, down_first, down_last;
+            columns(rows, y - 1, &up_first, &up_last);
+            columns(rows, y + 1, &down_first, &down_last);
+            a = std::max({f + 1, up_first, down_first});
+            b = std::min({l - 1, up_last, down_last});
+            if (up_last < up_first || down_last < down_first) b = a - 1;
+        }
+        if (b < a) {
+            Span(t, y, f, l, pen);
+            continue;
+        }
+        Span(t, y, f, a - 1, pen);
+        if (fill) Span(t, y, a, b, brush);
+        Span(t, y, b + 1, l, pen);
     }
     GdiEndPixels(dc);
     return TRUE;
