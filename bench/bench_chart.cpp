@@ -1,71 +1,29 @@
-// One map drawing: DrawChart into the square of a screen, with the default
-// settings and with every layer at its fullest, for a 1080 x 1080 screen
-// and a 3840 x 2160 one (square 2160). Also the whole paint of the saver
-// window (frame, clip disc, the sky, captions, the copy to the screen).
+// The sky map: one complete DrawChart into the map square, and one whole
+// paint of the saver window (frame, map, captions, copy to the screen), on
+// the headless presenter. The saver window is made once, as the program
+// makes it, so the catalogue, icons and settings are those of a real run;
+// each case then sets the drawing settings it names.
 //
-// The saver runs headless as at creation: a window on the headless
-// presenter (its creation loads the settings, the star catalogue and the
-// icons), settings from an empty configuration folder (the defaults), a
-// fixed moment. Each drawing starts on a black square clipped to the disc,
-// as the saver window draws it.
+// Each case runs nine times and reports its median (and mean and spread);
+// the figures are of one core (nothing here starts a thread).
+#include <cstdlib>
+
 #include <benchmark/benchmark.h>
 
-#include <climits>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <random>
-#include <string>
-
-#include "bodies.h"
 #include "chart.h"
-#include "kernel.h"
+#include "png_file.h"
 #include "saver_window.h"
-#include "scrnsave.h"
+#include "settings.h"
 #include "user_internal.h"
 
 namespace {
 
-constexpr int64_t kMoment = 1797919200;  // 2026-12-22 06:00 UT, night over Seattle
-constexpr int kDefaultScreen = 1080;
+constexpr int64_t kMoment = 1797912000;  // 2026-12-22T04:00:00Z, a winter night
+constexpr int kSquare = 1080;            // the map square of a 1920x1080 screen
 
-struct BenchSaver {
-    HWND window = nullptr;
-    SaverSettings defaults{};
-};
-
-// The saver window, made once for the whole program.
-BenchSaver &Saver() {
-    static BenchSaver saver = [] {
-        BenchSaver s;
-        std::random_device random;
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() /
-            ("zenara-bench-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(folder);
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("TZ", "UTC", 1);
-        tzset();
-        SetPresenter(HeadlessPresenter());
-        SetHeadlessScreenSize(kDefaultScreen, kDefaultScreen);
-        UseFakeClock(kMoment - 1);
-        SetFakeClockAutoAdvance(true);
-        SetScreenSaverHooks(&kZenaraHooks);
-        s.window = CreateScreenSaverWindow();
-        // The first map, as the saver shows it: loads everything the
-        // drawing uses lazily.
-        MSG msg;
-        while (ScreenSaverFramesShown() == 0 && GetCalendarTime() - kMoment < 600 &&
-               GetMessage(&msg, nullptr, 0, 0))
-            DispatchMessage(&msg);
-        SetFakeClockAutoAdvance(false);
-        s.defaults = g_settings;
-        std::filesystem::remove_all(folder);
-        return s;
-    }();
-    return saver;
-}
-
+// Every layer at its fullest: faint stars with names and letters, faint
+// deep-sky objects, the constellations with names along them, the grid and
+// the solar system.
 void FullLoad() {
     g_settings.StarLimitMag = 6.5;
     g_settings.StarNames = 1;
@@ -73,84 +31,126 @@ void FullLoad() {
     g_settings.StarBflam = 1;
     g_settings.StarBflamMag = 6.5;
     g_settings.Deepsky = 1;
-    g_settings.DeepskyMag = 10.0;
+    g_settings.DeepskyMag = 10;
+    g_settings.ConstOutlines = 1;
+    g_settings.ConstBounds = 1;
+    g_settings.ConstNames = 1;
     g_settings.ConstNameAlign = 1;
+    g_settings.Coordinates = 1;
+    g_settings.SolarSystemObj = 1;
 }
 
-// One drawing, apart so that a profiler can collect this function alone
+SaverSettings g_defaults;
+HWND g_window = nullptr;
+
+// The saver window on a screen of the given size, its first map drawn; the
+// settings are the defaults (no settings file).
+void StartSaver(int width, int height) {
+    static bool environment = false;
+    if (!environment) {
+        environment = true;
+        setenv("TZ", "UTC", 1);
+        setenv("XDG_CONFIG_HOME", "/nonexistent/zenara-bench", 1);
+    }
+    if (g_window != nullptr) DestroyWindow(g_window);
+    ResetUser();
+    ResetSaverWindowState();
+    SetPresenter(HeadlessPresenter());
+    SetHeadlessScreenSize(width, height);
+    UseFakeClock(kMoment - 1);
+    SetFakeClockAutoAdvance(true);
+    SetScreenSaverHooks(&kZenaraHooks);
+    g_window = CreateScreenSaverWindow();
+    MSG msg;
+    while (ScreenSaverFramesShown() == 0 && GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+    SetFakeClockAutoAdvance(false);
+    g_defaults = g_settings;
+}
+
+// One drawing, apart so that a profiler can collect it alone
 // (valgrind --tool=callgrind --toggle-collect='*OneDrawing*').
 __attribute__((noinline)) void OneDrawing(HDC dc, const RECT *circle) {
     DrawChart(1, dc, circle, g_settings.StarLimitMag);
 }
 
-// DrawChart alone into a square of the given side on a memory context of
-// the window's, as the saver window's paint sets it up.
-void DrawChartOnce(benchmark::State &state, int side, bool full) {
-    BenchSaver &saver = Saver();
-    g_settings = saver.defaults;
+// DrawChart as the saver window calls it: a black square, clipped to the
+// horizon disc, inset from the square's edges. Only DrawChart is timed.
+void BM_DrawChart(benchmark::State &state, bool full, int square) {
+    StartSaver(square, square);
+    g_settings = g_defaults;
     if (full) FullLoad();
-    HDC window_dc = GetDC(saver.window);
-    struct tm local, ut;
-    BreakDownTime(static_cast<int32_t>(kMoment), &local, &ut);
-    g_saver.julian_date = JTIME(&ut);
-    g_saver.hemisphere = g_saver.latitude < 0 ? -1 : 1;
-    PlaceBodies(g_saver.julian_date);
-    UpdateMoonIcon(window_dc, g_saver.julian_date);
-    g_saver.caption_dc = window_dc;
-    g_saver.caption_time = INT32_MAX;  // no live captions during the drawing
-
-    TEXTMETRIC metrics;
-    GetTextMetrics(window_dc, &metrics);
-    const int a = metrics.tmMaxCharWidth + 1, b = metrics.tmHeight + 1;
-    const int inset = 5 * (a > b ? a : b) / 4;
-    const RECT square{0, 0, side, side};
-    const RECT circle{inset, inset, side - inset, side - inset};
-
-    HBITMAP bitmap = CreateCompatibleBitmap(window_dc, side, side);
-    HDC dc = CreateCompatibleDC(window_dc);
+    HDC screen = GetDC(g_window);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, square, square);
     HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
-    HRGN disc = CreateEllipticRgnIndirect(&circle);
-    SelectClipRgn(dc, disc);
-    DeleteObject(disc);
-    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-
+    const RECT whole{0, 0, square, square};
+    const int inset = square / 40;
+    const RECT circle{inset, inset, square - inset, square - inset};
+    g_saver.circle_rect = circle;
+    g_saver.caption_dc = screen;
     for (auto _ : state) {
         state.PauseTiming();
-        FillRect(dc, &square, black);
-        g_saver.render_aborted = false;
+        FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+        HRGN disc = CreateEllipticRgnIndirect(&circle);
+        SelectClipRgn(dc, disc);
+        DeleteObject(disc);
         state.ResumeTiming();
         OneDrawing(dc, &circle);
+        state.PauseTiming();
+        SelectClipRgn(dc, nullptr);
+        SelectObject(dc, old_brush);
+        SelectObject(dc, old_pen);
+        benchmark::DoNotOptimize(GetPixel(dc, square / 2, square / 2));
+        state.ResumeTiming();
     }
-
-    SelectClipRgn(dc, nullptr);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
+    if (g_saver.render_aborted) state.SkipWithError("the drawing was abandoned");
     SelectObject(dc, old_bitmap);
-    DeleteDC(dc);
     DeleteObject(bitmap);
-    ReleaseDC(saver.window, window_dc);
-    g_settings = saver.defaults;
+    DeleteDC(dc);
+    ReleaseDC(g_window, screen);
 }
 
-void BM_ChartDefault1080(benchmark::State &state) { DrawChartOnce(state, 1080, false); }
-void BM_ChartFull1080(benchmark::State &state) { DrawChartOnce(state, 1080, true); }
-void BM_ChartDefault2160(benchmark::State &state) { DrawChartOnce(state, 2160, false); }
-void BM_ChartFull2160(benchmark::State &state) { DrawChartOnce(state, 2160, true); }
-
-// The whole paint of the 1080 x 1080 saver window with the default settings.
-void BM_SaverPaint1080(benchmark::State &state) {
-    BenchSaver &saver = Saver();
-    g_settings = saver.defaults;
-    for (auto _ : state) SendMessage(saver.window, WM_PAINT, 0, 0);
+// One whole paint of the saver window: what --render draws once.
+void BM_SaverPaint(benchmark::State &state, bool full, int width, int height) {
+    StartSaver(width, height);
+    g_settings = g_defaults;
+    if (full) FullLoad();
+    const int shown = ScreenSaverFramesShown();
+    for (auto _ : state) {
+        InvalidateRect(g_window, nullptr, FALSE);
+        PumpMessages();
+    }
+    if (ScreenSaverFramesShown() - shown != static_cast<int>(state.iterations()))
+        state.SkipWithError("not every paint showed a map");
 }
+
+// The PNG of the saver window after its first map, as --render writes it.
+void BM_EncodePng(benchmark::State &state, int width, int height) {
+    StartSaver(width, height);
+    std::string png;
+    for (auto _ : state) {
+        EncodePng(g_window->surface, &png);
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["bytes"] = static_cast<double>(png.size());
+}
+
+void Medians(benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK_CAPTURE(BM_DrawChart, default_1080, false, kSquare)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_DrawChart, full_load_1080, true, kSquare)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_DrawChart, default_2160, false, 2160)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_DrawChart, full_load_2160, true, 2160)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, default_1920x1080, false, 1920, 1080)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, full_load_1920x1080, true, 1920, 1080)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, default_3840x2160, false, 3840, 2160)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, full_load_3840x2160, true, 3840, 2160)->Apply(Medians);
+
+BENCHMARK_CAPTURE(BM_EncodePng, screen_1920x1080, 1920, 1080)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_EncodePng, screen_3840x2160, 3840, 2160)->Apply(Medians);
 
 }  // namespace
-
-// Medians of five runs each: run with --benchmark_repetitions to change that.
-BENCHMARK(BM_ChartDefault1080)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ChartFull1080)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ChartDefault2160)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_ChartFull2160)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_SaverPaint1080)->Unit(benchmark::kMillisecond)->Repetitions(5);

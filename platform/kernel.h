@@ -5,14 +5,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "wintypes.h"
 
 // ---- Clock ----------------------------------------------------------------
 // Milliseconds since an arbitrary start, 32-bit, wrapping.
 DWORD GetTickCount();
-// Calendar time: whole seconds since 1970-01-01 00:00:00 UT.
-int32_t GetCalendarTime();
+// Calendar time: whole seconds since 1970-01-01 00:00:00 UT, 64-bit, so
+// that every moment of years 1 to 9999 has its value (no end in 2038).
+int64_t GetCalendarTime();
 
 // The one clock both come from can be replaced by a fake one, which moves
 // only when told to. Calendar time then starts at start_unix_seconds.
@@ -57,6 +59,11 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 int AccessResource(HINSTANCE instance, HRSRC resource);
 int _lread(int file, void *buffer, UINT count);
 int _lclose(int file);
+// A read-only text stream on a file AccessResource handed out (taken over:
+// fclose closes it), or on the resource itself: CR LF reads as one '\n', a
+// lone CR stays. nullptr on failure (the file is then closed).
+FILE *OpenTextStream(int file);
+FILE *OpenResourceTextStream(HINSTANCE instance, HRSRC resource);
 
 // String table text id into buffer (at most size - 1 bytes, Windows-1252,
 // zero-ended). Returns the number of bytes copied; 0 and an empty text for

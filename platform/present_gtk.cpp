@@ -5,6 +5,8 @@
 // so a drawing in progress is never re-entered.
 #include <gtk/gtk.h>
 
+#include <clocale>
+
 #include "gtk_input.h"
 #include "user_internal.h"
 
@@ -46,6 +48,16 @@ gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     return TRUE;
 }
 
+// One notch of the wheel: up and left are buttons 4 and 6 of X11, down and
+// right 5 and 7.
+void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, double y_root) {
+    const int turn = sideways ? (up_or_left ? -WHEEL_DELTA : WHEEL_DELTA)
+                              : (up_or_left ? WHEEL_DELTA : -WHEEL_DELTA);
+    QueueInputMessage(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+                      static_cast<WPARAM>(MAKELPARAM(0, static_cast<uint16_t>(turn))),
+                      MAKELPARAM(RootX(x_root), RootX(y_root)));
+}
+
 gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
@@ -54,10 +66,35 @@ gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
     case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
     case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    default: return TRUE;  // wheel and others: not buttons here
+    case 4:
+    case 5:
+    case 6:
+    case 7:  // the wheel, where it comes as buttons
+        if (down)
+            QueueWheel(static_cast<HWND>(user), event->button >= 6, event->button % 2 == 0,
+                       event->x_root, event->y_root);
+        return TRUE;
+    default: return TRUE;
     }
     QueueInputMessage(static_cast<HWND>(user), message, 0,
                       MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
+    return TRUE;
+}
+
+gboolean OnScroll(GtkWidget *, GdkEventScroll *event, gpointer user) {
+    HWND target = static_cast<HWND>(user);
+    switch (event->direction) {
+    case GDK_SCROLL_UP: QueueWheel(target, false, true, event->x_root, event->y_root); break;
+    case GDK_SCROLL_DOWN: QueueWheel(target, false, false, event->x_root, event->y_root); break;
+    case GDK_SCROLL_LEFT: QueueWheel(target, true, true, event->x_root, event->y_root); break;
+    case GDK_SCROLL_RIGHT: QueueWheel(target, true, false, event->x_root, event->y_root); break;
+    case GDK_SCROLL_SMOOTH: {
+        const bool sideways = event->delta_y == 0.0;
+        const double delta = sideways ? event->delta_x : event->delta_y;
+        if (delta != 0.0) QueueWheel(target, sideways, delta < 0.0, event->x_root, event->y_root);
+        break;
+    }
+    }
     return TRUE;
 }
 
@@ -70,16 +107,8 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed) {
-        GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
-        GdkCursor *blank =
-            gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
-        const GdkGrabStatus status =
-            gdk_seat_grab(seat, gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, TRUE,
-                          g_cursor_hidden ? blank : nullptr, nullptr, nullptr, nullptr);
-        g_object_unref(blank);
-        Data(window)->grabbed = status == GDK_GRAB_SUCCESS;
-    }
+    if ((window->style & WS_POPUP) && !Data(window)->grabbed)
+        Data(window)->grabbed = GrabSeat(widget, g_cursor_hidden);
     return FALSE;
 }
 
@@ -157,15 +186,34 @@ const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden
 
 }  // namespace
 
+bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr) return false;
+    GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
+    const GdkGrabStatus status =
+        gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
+                      hide_cursor ? blank : nullptr, nullptr, nullptr, nullptr);
+    g_object_unref(blank);
+    return status == GDK_GRAB_SUCCESS;
+}
+
+void RegrabSaverWindow(HWND window) {
+    if (window == nullptr || !IsWindow(window) || !(window->style & WS_POPUP)) return;
+    GtkWindowData *data = Data(window);
+    if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
+}
+
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
     gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                       GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                      GDK_POINTER_MOTION_MASK);
+                                      GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK);
     g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKey), target);
     g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKey), target);
     g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), target);
     g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButton), target);
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), target);
+    g_signal_connect(widget, "scroll-event", G_CALLBACK(OnScroll), target);
 }
 
 const PresenterOps *GtkPresenter() {
@@ -176,6 +224,9 @@ const PresenterOps *GtkPresenter() {
         g_set_prgname("zenaview");
         gdk_set_program_class("Zenara");
         ok = gtk_init_check(nullptr, nullptr);
+        // GTK takes the user's locale; numbers keep the C form ("5.5"), as
+        // the settings and the dialogs write and read them.
+        setlocale(LC_NUMERIC, "C");
     }
     return ok ? &kGtk : nullptr;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -123,10 +125,16 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
     if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    HWND window = new WindowObject;
+    HWND window = new (std::nothrow) WindowObject;
+    if (window == nullptr) {
+        GdiNoteOutOfMemory();
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     window->class_name = class_name ? class_name : "";
     window->title = title ? title : "";
     window->style = style;
@@ -368,4 +376,18 @@ void ResetUser() {
     g_user.queue.clear();
     g_user.timers.clear();
     g_user.cursor = nullptr;
+}
+
+// ---- Registered messages --------------------------------------------------------
+
+UINT RegisterWindowMessage(const char *name) {
+    static std::vector<std::string> names;
+    constexpr UINT kFirstRegistered = 0xC000;
+    constexpr size_t kMostRegistered = 0x4000;
+    if (name == nullptr || name[0] == '\0') return 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return kFirstRegistered + static_cast<UINT>(i);
+    if (names.size() >= kMostRegistered) return 0;
+    names.emplace_back(name);
+    return kFirstRegistered + static_cast<UINT>(names.size() - 1);
 }

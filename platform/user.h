@@ -48,9 +48,34 @@ enum : UINT {
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
     WM_MBUTTONDBLCLK = 0x0209,
-    WM_MOUSELAST = 0x0209,
+    WM_MOUSEWHEEL = 0x020A,   // wParam high word: turn, WHEEL_DELTA a notch up
+    WM_MOUSEHWHEEL = 0x020E,  // the same, sideways (right positive)
+    WM_MOUSELAST = 0x020E,
     WM_USER = 0x0400,
 };
+
+// One notch of a mouse wheel, in the turn of WM_MOUSEWHEEL.
+constexpr int WHEEL_DELTA = 120;
+
+// Virtual keys of the keys the dialogs handle (wparam of WM_KEYDOWN).
+enum : UINT {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_F1 = 0x70,
+};
+
+// A message number of its own for a name, the same for every call with
+// that name (0xC000 to 0xFFFF); 0 for a null or empty name.
+UINT RegisterWindowMessage(const char *name);
 
 typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -127,13 +152,25 @@ HCURSOR SetCursor(HCURSOR cursor);
 typedef BOOL (*DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
+// Controls are known by their template id; GetDlgItem gives a control's
+// handle, which EnableWindow, IsWindowEnabled and SetFocus take (IsWindow
+// is for top-level windows only). WM_COMMAND tells the dialog procedure
+// that a control was used: wparam is the control's id. The dialog manager
+// moves the focus on Tab and Shift+Tab in template order (tab stops only),
+// sends IDOK on Return (the focused push button's id, else the default
+// push button's), IDCANCEL on Escape, and clicks the control whose
+// mnemonic letter is typed with Alt.
+//
 // Modeless: creates the dialog and its controls, sends WM_INITDIALOG and
 // returns; DestroyWindow ends it. nullptr when the template is missing.
 HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
 // Modal: runs the dialog until EndDialog and returns its result (-1 when
-// it cannot be created).
+// it cannot be created). The owner is disabled meanwhile; input to other
+// windows of the program is dropped.
 int DialogBox(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
 BOOL EndDialog(HWND dialog, int result);
+// Notifications in the high word of WM_COMMAND's lparam.
+enum : UINT { BN_CLICKED = 0, EN_CHANGE = 0x0300 };
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgItemText(HWND dialog, int id, char *buffer, int size);
 BOOL SetDlgItemText(HWND dialog, int id, const char *text);
@@ -143,9 +180,17 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
+// The control (or dialog) with the keyboard focus; SetFocus returns the
+// one that had it.
 HWND SetFocus(HWND window);
-enum { MB_OK = 0x0000, MB_ICONINFORMATION = 0x0040 };
+HWND GetFocus();
+// The number in an edit control: its leading blanks, an optional sign
+// (only when is_signed) and decimal digits. *translated (when given) says
+// whether there was a number; 0 when not.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL *translated, BOOL is_signed);
+enum { MB_OK = 0x0000, MB_ICONEXCLAMATION = 0x0030, MB_ICONINFORMATION = 0x0040 };
 enum { IDOK = 1, IDCANCEL = 2 };
+// A modal box with the text, the caption and an OK button; returns IDOK.
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 
 // ---- Icons and bitmaps from the program's resources ------------------------

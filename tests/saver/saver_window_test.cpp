@@ -2,10 +2,12 @@
 // draws, where it places the map, how it runs out of memory, what it frees.
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart.h"
 #include "gdi_record.h"
 #include "saver_window.h"
 #include "settings.h"
@@ -48,8 +50,8 @@ class SaverWindowTest : public ::testing::Test {
     }
     // Seconds to the next minute turn, then that tick.
     void TickToMinuteTurn() {
-        const int32_t now = GetCalendarTime();
-        Tick(60 - now % 60);
+        const int64_t now = GetCalendarTime();
+        Tick(static_cast<int>(60 - (now % 60 + 60) % 60));
     }
     COLORREF Pixel(int x, int y) {
         HDC dc = GetDC(window_);
@@ -380,6 +382,138 @@ TEST_F(SaverWindowTest, DestructionLeavesNoGdiObject) {
     EXPECT_EQ(code, 0);
 }
 
+// The captions the window shows at the right (UT), in drawing order.
+std::vector<std::string> UtCaptions() {
+    std::vector<std::string> texts;
+    for (const GdiRecord &r : GdiRecords())
+        if (r.op == GdiOp::DrawText && (r.flags & DT_RIGHT) != 0) texts.push_back(r.text);
+    return texts;
+}
+
+TEST_F(SaverWindowTest, MapsAndCaptionsFromYearOneTo9999) {
+    const struct {
+        int64_t moment;  // of the first map
+        double julian_date;
+        const char *first, *eight_seconds_on;  // UT captions
+    } cases[] = {
+        {2147483647, 2465442.6348032407, "   3:14:07 AM UTC Tue 1/19/38",
+         "   3:14:15 AM UTC Tue 1/19/38"},  // the last second of 32-bit time
+        {4102444800, 2488069.5, "   12:00:00 AM UTC Fri 1/01/00", "   12:00:08 AM UTC Fri 1/01/00"},
+        {-62135596800, 1721425.5, "   12:00:00 AM UTC Mon 1/01/01",
+         "   12:00:08 AM UTC Mon 1/01/01"},
+        {253402300791, 5373484.499895833, "   11:59:51 PM UTC Fri 12/31/99",
+         "   11:59:59 PM UTC Fri 12/31/99"},
+    };
+    for (const auto &c : cases) {
+        Start(1000, 600, c.moment - 1);
+        GdiRecordAllDCs(true);
+        GdiClearRecords();
+        Tick();  // the first map
+        ASSERT_EQ(ScreenSaverFramesShown(), 1) << c.moment;
+        EXPECT_NEAR(g_saver.julian_date, c.julian_date, 1e-8) << c.moment;
+        Tick(8);
+        GdiRecordAllDCs(false);
+        const std::vector<std::string> texts = UtCaptions();
+        ASSERT_EQ(texts.size(), 9u) << "the map's, then one a second";
+        EXPECT_EQ(texts.front(), c.first);
+        EXPECT_EQ(texts.back(), c.eight_seconds_on);
+        // The next minute turn brings the next map, on the same place.
+        const POINT place = SaverDiscOrigin();
+        TickToMinuteTurn();
+        EXPECT_EQ(ScreenSaverFramesShown(), 2) << c.moment;
+        EXPECT_EQ(SaverDiscOrigin().x + SaverDiscOrigin().y, place.x + place.y) << c.moment;
+        TearDown();
+    }
+}
+
+TEST_F(SaverWindowTest, PlacementGoesOnPast2038AndBefore1970) {
+    const struct {
+        int64_t start;
+        const char *what;
+    } cases[] = {
+        {2147483640 - 30, "across 2038-01-19T03:14:08Z"},
+        {-62135596800 - 30, "in year 1"},
+        {-30, "across 1970-01-01T00:00:00Z"},
+    };
+    for (const auto &c : cases) {
+        Start(1600, 600, c.start);
+        Tick();
+        std::set<int> places{SaverDiscOrigin().x};
+        for (int move = 0; move < 6; ++move) {
+            const int frames = ScreenSaverFramesShown();
+            Tick(601);  // ten minutes on, the next drawing moves the square
+            TickToMinuteTurn();
+            EXPECT_GT(ScreenSaverFramesShown(), frames)
+                << "minute turns still bring maps, " << c.what;
+            places.insert(SaverDiscOrigin().x);
+        }
+        EXPECT_GT(places.size(), 4u) << "the square moves about " << c.what;
+        TearDown();
+    }
+}
+
+// The saver on the real clock across the end of 32-bit time. Run by the
+// test saver_real_clock_past_2038, under faketime from 2038-01-19T03:14:06Z
+// (a running clock); disabled in ordinary runs.
+TEST_F(SaverWindowTest, DISABLED_RealClockPast2038) {
+    constexpr int64_t kLast32BitSecond = 2147483647;  // 2038-01-19T03:14:07Z
+    if (FakeClockActive()) GTEST_SKIP() << "needs the real clock";
+    const int64_t start = GetCalendarTime();
+    ASSERT_GE(start, kLast32BitSecond - 10) << "run under faketime from 2038-01-19T03:14:06Z";
+    setenv("TZ", "UTC", 1);
+    ResetUser();
+    ResetSaverWindowState();
+    SetPresenter(HeadlessPresenter());
+    SetHeadlessScreenSize(800, 600);
+    SetScreenSaverHooks(&kZenaraHooks);
+    GdiRecordAllDCs(true);
+    GdiClearRecords();
+    window_ = CreateScreenSaverWindow();
+    ASSERT_NE(window_, nullptr);
+    MSG msg;
+    while (GetCalendarTime() < kLast32BitSecond + 2 && GetMessage(&msg, nullptr, 0, 0))
+        DispatchMessage(&msg);
+    GdiRecordAllDCs(false);
+    ASSERT_EQ(ScreenSaverFramesShown(), 1);
+    // The map is of a moment between the start and now.
+    const double start_date = 2440587.5 + static_cast<double>(start) / 86400.0;
+    EXPECT_GE(g_saver.julian_date, start_date);
+    EXPECT_LE(g_saver.julian_date, start_date + 10.0 / 86400.0);
+    // A caption each second, all of that Tuesday, the last ones past the
+    // 32-bit end.
+    const std::vector<std::string> texts = UtCaptions();
+    ASSERT_GE(texts.size(), 2u);
+    for (const std::string &t : texts)
+        EXPECT_NE(t.find(" AM UTC Tue 1/19/38"), std::string::npos) << t;
+    EXPECT_GE(texts.back(), "   3:14:08 AM UTC Tue 1/19/38");
+    EXPECT_LE(texts.back(), "   3:14:12 AM UTC Tue 1/19/38");
+}
+
+// During a drawing, waiting input of any kind (the wheel too) abandons it;
+// other messages do not.
+TEST_F(SaverWindowTest, WaitingInputAbandonsTheDrawing) {
+    const struct {
+        UINT message;
+        int16_t pending;
+    } cases[] = {
+        {WM_KEYDOWN, 1},   {WM_SYSKEYDOWN, 1}, {WM_LBUTTONDOWN, 1}, {WM_MBUTTONUP, 1},
+        {WM_MOUSEMOVE, 1}, {WM_MOUSEWHEEL, 1}, {WM_MOUSEHWHEEL, 1}, {WM_USER, 0},
+    };
+    for (const auto &c : cases) {
+        Start(300, 300);
+        Tick();
+        g_saver.render_aborted = false;
+        if (c.message == WM_USER)
+            PostMessage(window_, c.message, 0, 0);
+        else
+            QueueInputMessage(window_, c.message, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(InputPending(), c.pending) << std::hex << c.message;
+        EXPECT_EQ(g_saver.render_aborted, c.pending == 1) << std::hex << c.message;
+        g_saver.render_aborted = false;
+        TearDown();
+    }
+}
+
 TEST_F(SaverWindowTest, InputEndsTheSaver) {
     const struct {
         std::vector<std::pair<UINT, LPARAM>> input;
@@ -389,6 +523,9 @@ TEST_F(SaverWindowTest, InputEndsTheSaver) {
         {{{WM_KEYDOWN, 0}}, true, "a key"},
         {{{WM_LBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "a button"},
         {{{WM_RBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "another button"},
+        {{{WM_MBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "the middle button"},
+        {{{WM_MOUSEWHEEL, MAKELPARAM(5, 5)}}, true, "a turn of the wheel"},
+        {{{WM_MOUSEHWHEEL, MAKELPARAM(5, 5)}}, true, "a sideways turn of the wheel"},
         {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 101)}},
          false,
          "a move of 3 pixels"},
