@@ -85,6 +85,9 @@ struct DeviceContext {
     uint8_t *clip_mask = nullptr;
     size_t clip_mask_size = 0;
     bool clip_mask_valid = false;
+    // The clip region's boxes, copied out for text (made when needed).
+    std::vector<cairo_rectangle_int_t> clip_boxes;
+    bool clip_boxes_valid = false;
     bool recording = false;
 };
 

@@ -89,6 +89,7 @@ int SelectClipRgn(HDC dc, HRGN region) {
     if (dc->clip) cairo_region_destroy(dc->clip);
     dc->clip = region ? cairo_region_copy(region->region) : nullptr;
     dc->clip_mask_valid = false;
+    dc->clip_boxes_valid = false;
     GdiApplyClip(dc);
     const int kind = dc->clip ? RegionKind(dc->clip) : SIMPLEREGION;
     if (GdiRecordingOn(dc)) {

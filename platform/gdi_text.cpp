@@ -288,12 +288,18 @@ bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, 
     const int top_edge = static_cast<int>(y0), bottom_edge = static_cast<int>(y1);
     // The region's boxes are in bands from the top: the first that reaches
     // below the top edge, found by halving, then on to the bottom edge.
-    const int count = cairo_region_num_rectangles(dc->clip);
+    if (!dc->clip_boxes_valid) {
+        const int n = cairo_region_num_rectangles(dc->clip);
+        dc->clip_boxes.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) cairo_region_get_rectangle(dc->clip, i, &dc->clip_boxes[i]);
+        dc->clip_boxes_valid = true;
+    }
+    const std::vector<cairo_rectangle_int_t> &box = dc->clip_boxes;
+    const int count = static_cast<int>(box.size());
     int lo = 0, hi = count;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(dc->clip, mid, &r);
+        const cairo_rectangle_int_t &r = box[mid];
         if (r.y + r.height <= top_edge)
             lo = mid + 1;
         else
@@ -311,8 +317,7 @@ bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, 
         if (open.width > 0) cairo_rectangle(cr, open.x, open.y, open.width, open.height);
     };
     for (int i = lo; i < count; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(dc->clip, i, &r);
+        const cairo_rectangle_int_t &r = box[i];
         if (r.y >= bottom_edge) break;
         const int bx0 = std::max(r.x, left_edge), bx1 = std::min(r.x + r.width, right_edge);
         const int by0 = std::max(r.y, top_edge), by1 = std::min(r.y + r.height, bottom_edge);
