@@ -346,18 +346,80 @@ bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, 
 // Draws the text with its cell's top left at (dx, top) in the frame whose
 // origin is (x, y), turned by the font's escapement when turn is set; the
 // optional clip rectangle is in device pixels.
+// The margin around a text's cell that holds any glyph's overhang.
+double InkMargin(const GdiFont *font) {
+    return std::ceil(font->em_size * std::max(font->x_scale, 1.0)) + 2.0;
+}
+
+void SetFont(cairo_t *cr, const GdiFont *font) {
+    cairo_set_font_face(cr, font->face);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, font->em_size * font->x_scale, font->em_size);
+    cairo_set_font_matrix(cr, &m);
+    cairo_set_font_options(cr, TextOptions());
+}
+
+// Upright text with no clip rectangle, drawn as DrawCell draws it but on
+// the context's own state, in device pixels: no save and restore and no
+// translation, so that the context's scaled font stays made from one text
+// to the next. The context is left as it was found: no clip, the default
+// antialiasing. (The cell's corners and the glyph positions are whole
+// pixels either way.)
+void DrawUprightCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top,
+                     int width) {
+    cairo_t *cr = dc->cr;
+    cairo_matrix_t frame;
+    cairo_matrix_init_translate(&frame, x, y);
+    const bool drawn = ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
+                                            InkMargin(font));
+    if (drawn) {
+        const double left = static_cast<double>(x) + dx;
+        const double cell_top = static_cast<double>(y) + top;
+        bool aliased = false;
+        if (dc->bk_mode == OPAQUE) {
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            aliased = true;
+            SetSource(cr, TextPixel(dc, dc->bk_colour));
+            cairo_rectangle(cr, left, cell_top, width, font->metrics.tmHeight);
+            cairo_fill(cr);
+        }
+        SetFont(cr, font);
+        SetSource(cr, TextPixel(dc, dc->text_colour));
+        cairo_move_to(cr, left, cell_top + font->metrics.tmAscent);
+        ShowText(cr, utf8, true);
+        if (font->underline || font->strike_out) {
+            const double line = std::max(1.0, std::round(font->em_size / 14.0));
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            aliased = true;
+            if (font->underline)
+                cairo_rectangle(cr, left, cell_top + font->metrics.tmAscent + line, width, line);
+            if (font->strike_out)
+                cairo_rectangle(cr, left,
+                                cell_top + font->metrics.tmAscent - std::round(font->em_size * 0.3),
+                                width, line);
+            cairo_fill(cr);
+        }
+        if (aliased) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    }
+    if (dc->clip) cairo_reset_clip(cr);
+}
+
 void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top,
               int width, bool turn, const RECT *clip) {
     cairo_t *cr = dc->cr;
     if (!cr || utf8.empty()) return;
+    const bool upright = !turn || font->escapement % 3600 == 0;
+    if (upright && !clip) {
+        DrawUprightCell(dc, font, utf8, x, y, dx, top, width);
+        return;
+    }
     cairo_save(cr);
     {
         cairo_matrix_t frame;
         cairo_matrix_init_translate(&frame, x, y);
-        if (turn && font->escapement % 3600 != 0)
-            cairo_matrix_rotate(&frame, -font->escapement * kPi / 1800.0);
-        const double margin = std::ceil(font->em_size * std::max(font->x_scale, 1.0)) + 2.0;
-        if (!ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight, margin)) {
+        if (!upright) cairo_matrix_rotate(&frame, -font->escapement * kPi / 1800.0);
+        if (!ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
+                                  InkMargin(font))) {
             cairo_restore(cr);
             return;
         }
@@ -368,7 +430,6 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
         cairo_clip(cr);
     }
     cairo_translate(cr, x, y);
-    const bool upright = !turn || font->escapement % 3600 == 0;
     if (!upright) cairo_rotate(cr, -font->escapement * kPi / 1800.0);
     if (dc->bk_mode == OPAQUE) {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -376,11 +437,7 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
         cairo_rectangle(cr, dx, top, width, font->metrics.tmHeight);
         cairo_fill(cr);
     }
-    cairo_set_font_face(cr, font->face);
-    cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, font->em_size * font->x_scale, font->em_size);
-    cairo_set_font_matrix(cr, &m);
-    cairo_set_font_options(cr, TextOptions());
+    SetFont(cr, font);
     SetSource(cr, TextPixel(dc, dc->text_colour));
     cairo_move_to(cr, dx, top + font->metrics.tmAscent);
     ShowText(cr, utf8, upright);
