@@ -105,6 +105,31 @@ int NextTimerWait() {
     return best;
 }
 
+// Windows whose on-screen form changed size take it now: a new black
+// backing image of the new size, then WM_SIZE, then a whole repaint. Only
+// between messages, so a drawing never loses its image halfway.
+void ApplyResizes() {
+    for (size_t i = 0; i < g_user.windows.size(); ++i) {
+        HWND w = g_user.windows[i];
+        if (w->resize_width <= 0) continue;
+        const int width = w->resize_width, height = w->resize_height;
+        w->resize_width = w->resize_height = 0;
+        if (width == w->width && height == w->height) continue;
+        cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);  // keep the old size
+            continue;
+        }
+        cairo_surface_destroy(w->surface);
+        w->surface = surface;
+        w->width = width;
+        w->height = height;
+        w->invalid = true;
+        w->erase = true;
+        SendMessage(w, WM_SIZE, 0, MAKELPARAM(width, height));
+    }
+}
+
 void FinishTimerDispatch(const MSG &msg) {
     if (msg.message != WM_TIMER) return;
     for (Timer &t : g_user.timers)
@@ -118,12 +143,23 @@ void FinishTimerDispatch(const MSG &msg) {
 void SetPresenter(const PresenterOps *presenter) { g_user.presenter = presenter; }
 const PresenterOps *CurrentPresenter() { return Presenter(); }
 
+int PresenterScale() {
+    const int scale = Presenter()->screen_scale != nullptr ? Presenter()->screen_scale() : 1;
+    return std::clamp(scale, 1, kMaxScreenScale);
+}
+
 // ---- Windows ----------------------------------------------------------------
 
 HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y, int width,
                   int height, HWND owner, WNDPROC procedure) {
     if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    // The backing image holds scale x scale pixels for each pixel the
+    // window's code sees; its device scale makes drawing on it logical.
+    const int scale = PresenterScale();
+    constexpr int kMaxImageSide = 32767;  // Cairo's limit
+    if (width > kMaxImageSide / scale || height > kMaxImageSide / scale) return nullptr;
+    cairo_surface_t *surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(surface);
@@ -135,6 +171,7 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    cairo_surface_set_device_scale(surface, scale, scale);
     window->class_name = class_name ? class_name : "";
     window->title = title ? title : "";
     window->style = style;
@@ -183,6 +220,29 @@ BOOL GetClientRect(HWND window, RECT *rect) {
     if (!Live(window) || rect == nullptr) return FALSE;
     *rect = RECT{0, 0, window->width, window->height};
     return TRUE;
+}
+
+int GetWindowMonitors(HWND window, RECT *rects, int capacity) {
+    if (!Live(window)) return 0;
+    constexpr int kMaxMonitors = 16;
+    RECT screen[kMaxMonitors];
+    int found = Presenter()->monitors != nullptr ? Presenter()->monitors(screen, kMaxMonitors) : 0;
+    found = std::clamp(found, 0, kMaxMonitors);
+    int count = 0;
+    for (int i = 0; i < found; ++i) {
+        const RECT r{std::max(screen[i].left - window->x, 0),
+                     std::max(screen[i].top - window->y, 0),
+                     std::min(screen[i].right - window->x, window->width),
+                     std::min(screen[i].bottom - window->y, window->height)};
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (count < capacity) rects[count] = r;
+        ++count;
+    }
+    if (count == 0) {
+        if (capacity > 0) rects[0] = RECT{0, 0, window->width, window->height};
+        count = 1;
+    }
+    return count;
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
@@ -264,7 +324,7 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
     // Only queued messages: a peek during a drawing must never start
     // another paint or timer.
     for (auto it = g_user.queue.begin(); it != g_user.queue.end(); ++it) {
-        if (Matches(*it, window, first, last)) {
+        if (Matches(*it, window, first, last) || it->message == WM_QUIT) {
             *msg = *it;
             if (flags & PM_REMOVE) g_user.queue.erase(it);
             return TRUE;
@@ -273,9 +333,16 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
     return FALSE;
 }
 
+void QueueWindowResize(HWND window, int width, int height) {
+    if (!Live(window) || width <= 0 || height <= 0) return;
+    window->resize_width = width;
+    window->resize_height = height;
+}
+
 BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
     for (;;) {
         Presenter()->pump(false, 0);
+        ApplyResizes();
         if (NextReady(msg, window, first, last, true)) {
             if (msg->message == WM_QUIT) return FALSE;
             return TRUE;

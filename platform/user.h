@@ -15,6 +15,7 @@ enum : UINT {
     WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,  // lparam: MAKELPARAM(new client width, height)
     WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,
     WM_PAINT = 0x000F,
@@ -109,6 +110,13 @@ BOOL IsWindow(HWND window);
 BOOL GetClientRect(HWND window, RECT *rect);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// ---- Monitors -------------------------------------------------------------
+// The monitors under the window: their rectangles in the window's client
+// coordinates, each cut to the client area, at most capacity of them.
+// Returns how many there are: at least 1 for a live window (a window off
+// every monitor gets its client rectangle), 0 for a dead one.
+int GetWindowMonitors(HWND window, RECT *rects, int capacity);
+
 // ---- Painting -------------------------------------------------------------
 struct PAINTSTRUCT {
     HDC hdc;
@@ -126,8 +134,10 @@ int ReleaseDC(HWND window, HDC dc);
 // ---- Messages and timers --------------------------------------------------
 enum { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002 };
 // Looks for a queued message for window (nullptr: any) within
-// [first, last] (both 0: any). Never dispatches; with PM_NOREMOVE the
-// message stays queued. Toolkit input that is waiting is queued first.
+// [first, last] (both 0: any); a posted WM_QUIT is found whatever the
+// filter, so a long drawing that peeks for input stops for it too. Never
+// dispatches; with PM_NOREMOVE the message stays queued. Toolkit input
+// that is waiting is queued first.
 BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags);
 // Waits for the next message: queued messages first, then WM_PAINT for an
 // invalid window, then WM_TIMER for a due timer. FALSE on WM_QUIT.

@@ -3,7 +3,9 @@
 // timer that keeps the captions current and decides when a new map is due,
 // composes each map off screen (frame, then the sky from DrawChart, then the
 // captions) and shows it with one block copy, moves it to a random place
-// every ten minutes or so, and releases everything at destruction.
+// every ten minutes or so, and releases everything at destruction. On
+// several monitors the map always stands wholly on one of them, chosen
+// afresh at each move, so that no seam runs through it.
 #include <cstdio>
 #include <ctime>
 
@@ -13,6 +15,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "overrides.h"
 #include "profile.h"
 #include "settings.h"
 #include "time_zone.h"
@@ -23,6 +26,7 @@ namespace {
 struct SaverWindow {
     int16_t disc_x;  // top-left corner of the map square in the window
     int16_t disc_y;
+    int disc_size;           // side of the map square; 0 = not placed yet
     int64_t last_move_time;  // calendar time of the last placement
     bool placed;             // the map has had a place
     uint16_t minutes_since_redraw;
@@ -50,6 +54,11 @@ constexpr UINT kTimerPeriodMs = 1000;
 constexpr int64_t kPlacementSeconds = 600;  // a new place after this long
 constexpr int16_t kNoticeTicks = 120;       // the notice stays at least this long
 constexpr int64_t kMemoryMessageSeconds = 10;
+// Text lines the frame keeps clear above the top letter and below the
+// bottom one when the captions are split: the caption and the letter's own,
+// and with timing also the timing line.
+constexpr int kSplitLines = 2;
+constexpr int kSplitTimingLines = 3;
 
 // The map's nine colours (red, green, blue).
 constexpr BYTE kMapColours[9][3] = {
@@ -79,11 +88,40 @@ HPALETTE CreateMapPalette() {
     return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
 }
 
+int SmallerSide(const RECT &r) {
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    return width < height ? width : height;
+}
+
 int ClientSize(HWND window, RECT *client) {
     GetClientRect(window, client);
-    const int width = client->right - client->left;
-    const int height = client->bottom - client->top;
-    return width < height ? width : height;
+    return SmallerSide(*client);
+}
+
+// Side of the map square: as placed, or before the first placement the
+// smaller side of the first monitor.
+int SquareSize(HWND window) {
+    if (g_window.disc_size > 0) return g_window.disc_size;
+    RECT monitor;
+    GetWindowMonitors(window, &monitor, 1);
+    return SmallerSide(monitor);
+}
+
+// A new place for the square: a random monitor (when there are several),
+// and a random place on it along its longer side.
+void PlaceSquare(HWND window) {
+    constexpr int kMaxMonitors = 16;
+    RECT monitors[kMaxMonitors];
+    int count = GetWindowMonitors(window, monitors, kMaxMonitors);
+    if (count > kMaxMonitors) count = kMaxMonitors;
+    const RECT &m = monitors[count > 1 ? Random15() * count / (RAND_MAX_15 + 1) : 0];
+    const int size = SmallerSide(m);
+    const int32_t width = m.right - m.left;
+    const int32_t height = m.bottom - m.top;
+    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
+    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    g_window.disc_size = size;
 }
 
 void FreeMapBitmap() {
@@ -151,8 +189,8 @@ void ShowMemoryMessage(HWND window) {
     SetBkMode(dc, TRANSPARENT);
     const int32_t width = client.right - client.left;
     const int32_t height = client.bottom - client.top;
-    const int32_t x = Random15() * (width - extent.cx) / 32767;
-    const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / 32767;
+    const int32_t x = Random15() * (width - extent.cx) / RAND_MAX_15;
+    const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / RAND_MAX_15;
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     g_saver.outline_colour = RGB(255, 255, 255);
     SetTextColor(dc, g_saver.outline_colour);
@@ -170,6 +208,7 @@ void OnCreate(HWND window) {
     LoadSettings();
     g_saver.latitude = SettingsLatitude();
     g_saver.longitude = SettingsLongitude();
+    ApplyDrawingOptions();
     InitTimeZone();
     LoadIntlSettings();
     EndProfileBatch();
@@ -192,8 +231,7 @@ void OnTimer(HWND window) {
             const int64_t now = GetCalendarTime();
             g_window.now = now;
             HDC dc = GetDC(window);
-            RECT client;
-            const int size = ClientSize(window, &client);
+            const int size = SquareSize(window);
             if (!g_window.tz_tested) {
                 if (TimeZoneMissing() && g_window.tz_notice == nullptr) {
                     g_window.tz_notice_countdown = kNoticeTicks;
@@ -240,17 +278,16 @@ void DrawMap(HWND window, HDC paint_dc) {
     UpdateMoonIcon(paint_dc, g_saver.julian_date);
 
     RECT client;
-    const int size = ClientSize(window, &client);
+    ClientSize(window, &client);
+    int size = SquareSize(window);
     g_saver.caption_rect =
         RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size, g_window.disc_y + size};
     g_saver.caption_time = now;
 
     bool moved = false;
     if (!g_window.placed || now - g_window.last_move_time > kPlacementSeconds) {
-        const int32_t width = client.right - client.left;
-        const int32_t height = client.bottom - client.top;
-        g_window.disc_x = static_cast<int16_t>(Random15() * (width - size) / 32767);
-        g_window.disc_y = static_cast<int16_t>(Random15() * (height - size) / 32767);
+        PlaceSquare(window);
+        size = g_window.disc_size;
         // The first time the captions follow at once; later the old square
         // stays visible (and keeps its captions) until the new map is copied.
         if (!g_window.placed)
@@ -262,6 +299,12 @@ void DrawMap(HWND window, HDC paint_dc) {
     }
 
     const RECT square{0, 0, size, size};
+    // Monitors of other sizes need a bitmap of another size.
+    if (g_window.map_bitmap != nullptr) {
+        BITMAP info;
+        if (GetObject(g_window.map_bitmap, sizeof info, &info) == 0 || info.bmWidth != size)
+            FreeMapBitmap();
+    }
     if (g_window.map_bitmap == nullptr) {
         g_window.map_bitmap = CreateCompatibleBitmap(paint_dc, size, size);
         if (g_window.map_bitmap == nullptr) {
@@ -288,7 +331,15 @@ void DrawMap(HWND window, HDC paint_dc) {
     FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const int a = metrics.tmMaxCharWidth + 1;
     const int b = metrics.tmHeight + 1;
-    const int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    // In a small square the captions cannot share the top line: the UT one
+    // goes to the bottom line, and the circle leaves room for the letters
+    // at its top and bottom between the caption lines (and the timing line).
+    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
+    if (g_saver.captions_split) {
+        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
+        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
+    }
     g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
     g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
     DrawFrame(dc, size, metrics);
@@ -320,6 +371,7 @@ void DrawMap(HWND window, HDC paint_dc) {
                           static_cast<long>(g_window.calculation_ms % 1000));
             SetTextColor(dc, g_saver.outline_colour);
             RECT bottom = square;
+            if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
             DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
         }
         if (moved)
@@ -348,8 +400,18 @@ void OnPaint(HWND window) {
     EndPaint(window, &paint);
 }
 
+// The window took a new size (a display-mode window that its owner
+// resized): a new bitmap of the new size, placed afresh, drawn now.
+void OnSize(HWND window) {
+    FreeMapBitmap();
+    g_window.placed = false;
+    g_window.disc_size = 0;
+    if (g_window.started) InvalidateRect(window, nullptr, FALSE);
+}
+
 void OnDestroy(HWND window) {
     KillTimer(window, kTimerId);
+    g_saver.captions_split = false;  // the layout belongs to the window's maps
     FreeMapBitmap();
     if (g_saver.star_catalogue != nullptr) FreeResource(g_saver.star_catalogue);
     g_saver.star_catalogue = nullptr;
@@ -370,6 +432,7 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DESTROY: OnDestroy(window); break;
     case WM_PAINT: OnPaint(window); break;
     case WM_COMPACTING: FreeMapBitmap(); break;
+    case WM_SIZE: OnSize(window); break;
     case WM_TIMER: OnTimer(window); break;
     default: break;
     }
@@ -389,6 +452,7 @@ int ScreenSaverFramesShown() { return g_window.maps_shown; }
 const ScreenSaverHooks kZenaraHooks = {
     SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
     ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
+    kDrawingOptions,        kDrawingOptionCount,        SetDrawingOption,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }
@@ -400,5 +464,7 @@ void ResetSaverWindowState() {
 }
 
 POINT SaverDiscOrigin() { return POINT{g_window.disc_x, g_window.disc_y}; }
+
+int SaverDiscSize() { return g_window.disc_size; }
 
 void SetSaverCalculationMs(uint32_t milliseconds) { g_window.calculation_ms = milliseconds; }
