@@ -7,6 +7,7 @@
 // Latin keys as Greek letters. Text is antialiased (grey levels); its
 // background, in OPAQUE mode, is the text cell filled exactly.
 #include <cairo-ft.h>
+#include <unistd.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
@@ -25,6 +26,12 @@ namespace {
 
 // The family every face name stands for.
 constexpr const char *kFamily = "DejaVu Sans";
+// Its files as fonts-dejavu-core installs them, by [bold][italic] (no
+// oblique there: fontconfig finds one, or makes it).
+constexpr const char *kFaceFiles[2][2] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", nullptr},
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", nullptr},
+};
 // Cell height of a font asked for with height 0, pixels.
 constexpr int kDefaultCellHeight = 16;
 // Weights from this on are drawn bold.
@@ -52,16 +59,29 @@ cairo_font_options_t *TextOptions() {
 const FaceEntry &Face(bool bold, bool italic) {
     FaceEntry &e = g_faces[bold][italic];
     if (e.face) return e;
+    // The face's own file when it is where Debian puts it: then the
+    // system's font configuration (dozens of files of rules, read at the
+    // first match) is never needed; else fontconfig finds the family.
+    const char *file = kFaceFiles[bold][italic];
+    if (file != nullptr && access(file, R_OK) == 0) {
+        FcPattern *own = FcPatternCreate();
+        FcPatternAddString(own, FC_FILE, reinterpret_cast<const FcChar8 *>(file));
+        FcPatternAddInteger(own, FC_INDEX, 0);
+        e.face = cairo_ft_font_face_create_for_pattern(own);
+        FcPatternDestroy(own);
+    }
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFamily));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-    e.face = cairo_ft_font_face_create_for_pattern(match ? match : pattern);
-    if (match) FcPatternDestroy(match);
+    if (e.face == nullptr) {
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+        e.face = cairo_ft_font_face_create_for_pattern(match ? match : pattern);
+        if (match) FcPatternDestroy(match);
+    }
     FcPatternDestroy(pattern);
     // Proportions of the face, measured unhinted at a large size.
     constexpr double kMeasureEm = 1000.0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kReadChunk = 512;  // bytes read from the file at a time
+constexpr size_t kReadChunk = 16384;  // bytes read from the file at a time
 
 struct TextFile {
     int file;
