@@ -465,11 +465,15 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
             } else {
                 for (int i = i0; i < i1; ++i) from[i - i0] = At(s, src_x * ks + i * ks / kd, sy);
             }
-            for (size_t i = 0; i < row; ++i) {
-                uint32_t p = from[i] & 0xFFFFFF;
-                if (s.mono && !t.mono) p = p ? back : fore;
-                if (!s.mono && t.mono) p = p == src_back ? 0xFFFFFF : 0;
-                from[i] = p;
+            // A colour copy to a colour image takes the pixels as they are
+            // (the alpha byte is set below); the rest are converted.
+            if (!(rop == SRCCOPY && !t.mask && !t.mono && !s.mono)) {
+                for (size_t i = 0; i < row; ++i) {
+                    uint32_t p = from[i] & 0xFFFFFF;
+                    if (s.mono && !t.mono) p = p ? back : fore;
+                    if (!s.mono && t.mono) p = p == src_back ? 0xFFFFFF : 0;
+                    from[i] = p;
+                }
             }
         }
         if (rop == SRCCOPY && !t.mask && !t.mono) {  // the common copy, a row at a time
