@@ -62,8 +62,7 @@ HBITMAP NewBitmap(int width, int height, int bits_per_pixel, int scale = 1) {
         width = height = 1;
         bits_per_pixel = 1;
     }
-    cairo_surface_t *s =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
+    cairo_surface_t *s = GdiCreateImage(width * scale, height * scale);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         if (cairo_surface_status(s) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(s);

@@ -38,4 +38,8 @@ std::string GdiDescribeLiveObjects();
 // symbol maps the Symbol font's Latin keys to Greek.
 std::string GdiTextToUtf8(const char *text, int count, bool symbol);
 
+// A black RGB24 image of that many physical pixels (an error surface when
+// memory runs out); windows and bitmaps are made with it.
+cairo_surface_t *GdiCreateImage(int width, int height);
+
 #endif

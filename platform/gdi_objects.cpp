@@ -2,6 +2,7 @@
 // count, stock objects, pens, brushes, palettes, selection and deletion,
 // colour resolution and direct pixel access.
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <climits>
@@ -491,4 +492,48 @@ void GdiApplyClip(HDC dc) {
     // Text, the only drawing through the context, clips itself to the
     // part of the region near it: the context keeps no clip of its own.
     cairo_reset_clip(dc->cr);
+}
+
+namespace {
+
+// A large image's own mapping, unmapped with its surface.
+struct ImageMapping {
+    void *memory;
+    size_t bytes;
+};
+cairo_user_data_key_t g_mapping_key;
+
+void UnmapImage(void *data) {
+    ImageMapping *m = static_cast<ImageMapping *>(data);
+    munmap(m->memory, m->bytes);
+    delete m;
+}
+
+}  // namespace
+
+cairo_surface_t *GdiCreateImage(int width, int height) {
+    // Images of a screen's size are mapped on their own with large pages
+    // allowed: a fresh full-screen image then takes a few page faults, not
+    // thousands. The memory is zero, black, as with Cairo's own.
+    constexpr size_t kLargeImageBytes = 4u << 20;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    const size_t bytes = stride > 0 && height > 0 ? static_cast<size_t>(stride) * height : 0;
+    if (bytes < kLargeImageBytes)
+        return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    void *memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ImageMapping *mapping =
+        memory != MAP_FAILED ? new (std::nothrow) ImageMapping{memory, bytes} : nullptr;
+    if (mapping == nullptr) {
+        if (memory != MAP_FAILED) munmap(memory, bytes);
+        return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    }
+    madvise(memory, bytes, MADV_HUGEPAGE);
+    cairo_surface_t *s = cairo_image_surface_create_for_data(
+        static_cast<unsigned char *>(memory), CAIRO_FORMAT_RGB24, width, height, stride);
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS &&
+        cairo_surface_set_user_data(s, &g_mapping_key, mapping, UnmapImage) == CAIRO_STATUS_SUCCESS)
+        return s;
+    cairo_surface_destroy(s);
+    UnmapImage(mapping);
+    return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
 }

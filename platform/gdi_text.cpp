@@ -7,9 +7,9 @@
 // Latin keys as Greek letters. Text is antialiased (grey levels); its
 // background, in OPAQUE mode, is the text cell filled exactly.
 #include <cairo-ft.h>
-#include <unistd.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>

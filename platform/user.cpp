@@ -116,7 +116,7 @@ void ApplyResizes() {
         const int width = w->resize_width, height = w->resize_height;
         w->resize_width = w->resize_height = 0;
         if (width == w->width && height == w->height) continue;
-        cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_surface_t *surface = GdiCreateImage(width, height);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);  // keep the old size
             continue;
@@ -159,8 +159,7 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
     const int scale = PresenterScale();
     constexpr int kMaxImageSide = 32767;  // Cairo's limit
     if (width > kMaxImageSide / scale || height > kMaxImageSide / scale) return nullptr;
-    cairo_surface_t *surface =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
+    cairo_surface_t *surface = GdiCreateImage(width * scale, height * scale);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(surface);
