@@ -3,7 +3,12 @@
 // hide the pointer and hold the keyboard and pointer grabs while shown.
 // Toolkit events only queue messages; they never call a window procedure,
 // so a drawing in progress is never re-entered.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "gtk_input.h"
 #include "user_internal.h"
@@ -155,6 +160,17 @@ void ScreenSize(int *width, int *height) {
 
 const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
 
+// The X server went away (it was stopped, or the connection broke): nothing
+// more can be shown or freed there. One line says so and the program ends
+// at once with status 1, before anything else tries to talk to the server.
+int OnDisplayLost(Display *display) {
+    const char *name = display != nullptr ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "zenaview: lost the connection to the display %s; ending\n",
+                 name != nullptr ? name : "");
+    std::fflush(stderr);
+    _exit(1);
+}
+
 }  // namespace
 
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
@@ -176,6 +192,7 @@ const PresenterOps *GtkPresenter() {
         g_set_prgname("zenaview");
         gdk_set_program_class("Zenara");
         ok = gtk_init_check(nullptr, nullptr);
+        if (ok && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(OnDisplayLost);
     }
     return ok ? &kGtk : nullptr;
 }
