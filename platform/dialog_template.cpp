@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "windows1252.h"
+
 namespace {
 
 // Coordinates and ids are 16-bit signed, as in the templates they stand for.
@@ -201,33 +203,4 @@ bool IsStaticText(DialogControlKind kind) {
     return kind == DIALOG_LTEXT || kind == DIALOG_CTEXT || kind == DIALOG_RTEXT;
 }
 
-std::string DialogTextToWindows1252(std::string_view utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        size_t length = 1;
-        unsigned cp = c;
-        if (c >= 0xC0 && c < 0xE0) {
-            length = 2;
-            cp = c & 0x1Fu;
-        } else if (c >= 0xE0 && c < 0xF0) {
-            length = 3;
-            cp = c & 0x0Fu;
-        } else if (c >= 0xF0) {
-            length = 4;
-            cp = c & 0x07u;
-        } else if (c >= 0x80) {
-            cp = '?';  // a stray continuation byte
-        }
-        bool whole = i + length <= utf8.size();
-        for (size_t k = 1; whole && k < length; ++k) {
-            const unsigned char d = static_cast<unsigned char>(utf8[i + k]);
-            whole = (d & 0xC0) == 0x80;
-            cp = (cp << 6) | (d & 0x3Fu);
-        }
-        if (!whole) length = 1;
-        out += whole && cp <= 0xFF && (cp < 0x80 || cp >= 0xA0) ? static_cast<char>(cp) : '?';
-        i += length;
-    }
-    return out;
-}
+std::string DialogTextToWindows1252(std::string_view utf8) { return Utf8ToWindows1252Lossy(utf8); }

@@ -72,8 +72,8 @@ bool ParseDialogTemplate(std::string_view bytes, DialogTemplate *dialog, std::st
 // Whether a control kind shows a text only (LTEXT, CTEXT, RTEXT).
 bool IsStaticText(DialogControlKind kind);
 
-// UTF-8 as Windows-1252 bytes: code points up to U+00FF stand for
-// themselves (except U+0080-U+009F), anything else becomes '?'.
+// UTF-8 as Windows-1252 bytes (windows1252.h): a character without a byte,
+// and each byte of a malformed sequence, becomes '?'.
 std::string DialogTextToWindows1252(std::string_view utf8);
 
 #endif

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "gdi_private.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -81,13 +82,6 @@ const FaceEntry &Face(bool bold, bool italic) {
     return e;
 }
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F (the rest are Latin-1).
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 // Greek letters of the Symbol font's keys 'A'..'Z' and 'a'..'z'.
 const uint16_t kSymbolUpper[26] = {
     0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393, 0x0397, 0x0399,
@@ -117,19 +111,6 @@ const SymbolSign kSymbolSigns[] = {
     {0x7E, 0x223C},  // tilde operator
 };
 
-void AppendUtf8(std::string *out, uint32_t c) {
-    if (c < 0x80) {
-        out->push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 uint32_t CodePoint(uint8_t b, bool symbol) {
     if (symbol) {
         if (b >= 'A' && b <= 'Z') return kSymbolUpper[b - 'A'];
@@ -137,8 +118,7 @@ uint32_t CodePoint(uint8_t b, bool symbol) {
         for (const SymbolSign &s : kSymbolSigns)
             if (s.key == b) return s.code_point;
     }
-    if (b >= 0x80 && b < 0xA0) return kCp1252High[b - 0x80];
-    return b;
+    return Windows1252ToUnicode(b);
 }
 
 // The UTF-8 text to draw for count bytes of text in this font; a zero

@@ -39,11 +39,10 @@ DWORD GetTickCount() {
     return static_cast<DWORD>(MonotonicMs());
 }
 
-int32_t GetCalendarTime() {
+int64_t GetCalendarTime() {
     if (g_clock.fake)
-        return static_cast<int32_t>(g_clock.fake_start_seconds +
-                                    static_cast<int64_t>(g_clock.fake_elapsed_ms / 1000));
-    return static_cast<int32_t>(time(nullptr));
+        return g_clock.fake_start_seconds + static_cast<int64_t>(g_clock.fake_elapsed_ms / 1000);
+    return static_cast<int64_t>(time(nullptr));
 }
 
 void UseFakeClock(int64_t start_unix_seconds) {

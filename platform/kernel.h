@@ -11,8 +11,9 @@
 // ---- Clock ----------------------------------------------------------------
 // Milliseconds since an arbitrary start, 32-bit, wrapping.
 DWORD GetTickCount();
-// Calendar time: whole seconds since 1970-01-01 00:00:00 UT.
-int32_t GetCalendarTime();
+// Calendar time: whole seconds since 1970-01-01 00:00:00 UT, 64-bit, so
+// that every moment of years 1 to 9999 has its value (no end in 2038).
+int64_t GetCalendarTime();
 
 // The one clock both come from can be replaced by a fake one, which moves
 // only when told to. Calendar time then starts at start_unix_seconds.

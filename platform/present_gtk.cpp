@@ -51,6 +51,16 @@ gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     return TRUE;
 }
 
+// One notch of the wheel: up and left are buttons 4 and 6 of X11, down and
+// right 5 and 7.
+void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, double y_root) {
+    const int turn = sideways ? (up_or_left ? -WHEEL_DELTA : WHEEL_DELTA)
+                              : (up_or_left ? WHEEL_DELTA : -WHEEL_DELTA);
+    QueueInputMessage(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+                      static_cast<WPARAM>(MAKELPARAM(0, static_cast<uint16_t>(turn))),
+                      MAKELPARAM(RootX(x_root), RootX(y_root)));
+}
+
 gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
@@ -59,10 +69,35 @@ gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
     case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
     case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
     case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    default: return TRUE;  // wheel and others: not buttons here
+    case 4:
+    case 5:
+    case 6:
+    case 7:  // the wheel, where it comes as buttons
+        if (down)
+            QueueWheel(static_cast<HWND>(user), event->button >= 6, event->button % 2 == 0,
+                       event->x_root, event->y_root);
+        return TRUE;
+    default: return TRUE;
     }
     QueueInputMessage(static_cast<HWND>(user), message, 0,
                       MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
+    return TRUE;
+}
+
+gboolean OnScroll(GtkWidget *, GdkEventScroll *event, gpointer user) {
+    HWND target = static_cast<HWND>(user);
+    switch (event->direction) {
+    case GDK_SCROLL_UP: QueueWheel(target, false, true, event->x_root, event->y_root); break;
+    case GDK_SCROLL_DOWN: QueueWheel(target, false, false, event->x_root, event->y_root); break;
+    case GDK_SCROLL_LEFT: QueueWheel(target, true, true, event->x_root, event->y_root); break;
+    case GDK_SCROLL_RIGHT: QueueWheel(target, true, false, event->x_root, event->y_root); break;
+    case GDK_SCROLL_SMOOTH: {
+        const bool sideways = event->delta_y == 0.0;
+        const double delta = sideways ? event->delta_x : event->delta_y;
+        if (delta != 0.0) QueueWheel(target, sideways, delta < 0.0, event->x_root, event->y_root);
+        break;
+    }
+    }
     return TRUE;
 }
 
@@ -176,12 +211,13 @@ int OnDisplayLost(Display *display) {
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
     gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                       GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                      GDK_POINTER_MOTION_MASK);
+                                      GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK);
     g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKey), target);
     g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKey), target);
     g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), target);
     g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButton), target);
     g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), target);
+    g_signal_connect(widget, "scroll-event", G_CALLBACK(OnScroll), target);
 }
 
 const PresenterOps *GtkPresenter() {

@@ -64,6 +64,11 @@ struct LocaleIntl {
 LocaleIntl IntlFromLocaleFormats(std::string_view date_format, std::string_view time_format,
                                  std::string_view ampm_format, std::string_view am,
                                  std::string_view pm, bool utf8);
+// A text of a locale (AM_STR, PM_STR) in code set codeset (the locale's
+// CODESET), in Windows-1252; empty when it has no Windows-1252 form or
+// holds a control character. With a code set iconv does not know, only
+// ASCII texts are taken.
+std::string LocaleTextToWindows1252(const char *codeset, std::string_view text);
 // The value the user's LC_TIME locale gives to key of [intl] ("iDate",
 // "iTime", "sDate", "sTime", "s1159", "s2359"); false in the C locale, for
 // other keys, and where the locale does not tell.

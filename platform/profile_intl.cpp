@@ -1,15 +1,21 @@
 // The [intl] section of the Windows profile, where win.ini does not set it:
 // the date order, the separators, the clock and the AM/PM texts that the
-// user's LC_TIME locale implies.
+// user's LC_TIME locale implies. The AM/PM texts may be in any code set the
+// locale uses; they are shown in Windows-1252, and a text that has no
+// Windows-1252 form leaves the default ("AM", "PM") in place.
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <strings.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "profile_internal.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -103,27 +109,49 @@ bool SeparatorOf(const std::string &text, char *separator) {
     return true;
 }
 
-// A locale text in Windows-1252: ASCII, or in a UTF-8 locale the Latin-1
-// letters as well. Empty when it cannot be shown.
+// A locale text in Windows-1252, from UTF-8 (utf8) or else ASCII. Empty
+// when it cannot be shown: a character without a Windows-1252 byte, a
+// control, or malformed text; the caller's default then stands.
 std::string ToWindows1252(std::string_view text, bool utf8) {
     std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            if (c < 0x20) return "";
-            out += static_cast<char>(c);
-        } else if (utf8 && (c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
-            const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            if ((d & 0xC0) != 0x80) return "";
-            const unsigned cp = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
-            if (cp < 0xA0) return "";
-            out += static_cast<char>(cp);
-            ++i;
-        } else {
-            return "";
-        }
+    if (utf8) {
+        if (!Utf8ToWindows1252(text, &out)) return "";
+    } else {
+        out = text;
+    }
+    for (const char c : out) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        const uint32_t cp = Windows1252ToUnicode(b);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (!utf8 && b >= 0x80)) return "";
     }
     return out;
+}
+
+// A text of the locale's own code set in UTF-8; false when the code set
+// is unknown to iconv or the text is not in it.
+bool CodeSetToUtf8(const char *codeset, std::string_view text, std::string *out) {
+    out->clear();
+    const iconv_t converter = iconv_open("UTF-8", codeset);
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in(text);
+    char *from = in.data();
+    size_t left = in.size();
+    bool whole = true;
+    while (left > 0 && whole) {
+        char buffer[64];
+        char *to = buffer;
+        size_t room = sizeof buffer;
+        const size_t done = iconv(converter, &from, &left, &to, &room);
+        out->append(buffer, static_cast<size_t>(to - buffer));
+        whole = done != static_cast<size_t>(-1) || errno == E2BIG;
+    }
+    iconv_close(converter);
+    return whole;
+}
+
+bool IsUtf8CodeSet(const char *codeset) {
+    return codeset != nullptr &&
+           (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
 }
 
 // The locale LC_TIME names, by the usual precedence; nullptr for the C
@@ -142,6 +170,14 @@ const char *TimeLocaleName() {
 }
 
 }  // namespace
+
+std::string LocaleTextToWindows1252(const char *codeset, std::string_view text) {
+    if (codeset == nullptr) return ToWindows1252(text, false);
+    if (IsUtf8CodeSet(codeset)) return ToWindows1252(text, true);
+    std::string utf8;
+    if (CodeSetToUtf8(codeset, text, &utf8)) return ToWindows1252(utf8, true);
+    return ToWindows1252(text, false);  // an unknown code set: ASCII texts only
+}
 
 LocaleIntl IntlFromLocaleFormats(std::string_view date_format, std::string_view time_format,
                                  std::string_view ampm_format, std::string_view am,
@@ -184,15 +220,16 @@ bool LocaleIntlValue(const char *key, std::string *value) {
     if (key == nullptr) return false;
     const char *name = TimeLocaleName();
     if (name == nullptr) return false;
-    const locale_t locale = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(nullptr));
+    // LC_CTYPE of the same name tells the code set the LC_TIME texts are in.
+    const locale_t locale =
+        newlocale(LC_TIME_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return false;
     const char *codeset = nl_langinfo_l(CODESET, locale);
-    const bool utf8 = codeset != nullptr &&
-                      (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-    const LocaleIntl intl =
+    LocaleIntl intl =
         IntlFromLocaleFormats(nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
-                              nl_langinfo_l(T_FMT_AMPM, locale), nl_langinfo_l(AM_STR, locale),
-                              nl_langinfo_l(PM_STR, locale), utf8);
+                              nl_langinfo_l(T_FMT_AMPM, locale), "", "", true);
+    intl.morning = LocaleTextToWindows1252(codeset, nl_langinfo_l(AM_STR, locale));
+    intl.afternoon = LocaleTextToWindows1252(codeset, nl_langinfo_l(PM_STR, locale));
     freelocale(locale);
 
     bool told = false;

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <errno.h>
 #include <signal.h>
 #include <strings.h>
 #include <cctype>
@@ -16,6 +17,7 @@
 #include "gdi.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "png_file.h"
 #include "user_internal.h"
 
 namespace {
@@ -139,11 +141,11 @@ int Render(const char *path, int width, int height, int64_t moment) {
            GetMessage(&msg, nullptr, 0, 0))
         DispatchMessage(&msg);
     const bool drawn = FramesShown() > 0;
-    const cairo_status_t status = cairo_surface_write_to_png(window->surface, path);
+    std::string why;
+    const bool written = WritePngFile(window->surface, path, &why);
     DestroyWindow(window);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path,
-                     cairo_status_to_string(status));
+    if (!written) {
+        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, why.c_str());
         return 1;
     }
     if (!drawn) {
@@ -180,7 +182,7 @@ bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
         return false;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
     static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
     if (d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
@@ -191,10 +193,9 @@ bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
     t.tm_hour = h;
     t.tm_min = mi;
     t.tm_sec = s;
-    const int64_t value = timegm(&t);
-    // Calendar times are 32-bit seconds; keep a second of room for the start.
-    if (value <= INT32_MIN + 1 || value > INT32_MAX) return false;
-    *unix_seconds = value;
+    // Years 1 to 9999 of the proleptic Gregorian calendar (ISO 8601);
+    // calendar times are 64-bit, so every one of them has its value.
+    *unix_seconds = static_cast<int64_t>(timegm(&t));
     return true;
 }
 
@@ -206,7 +207,21 @@ int RunCommandLine(int argc, char **argv);
 // deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     SetScreenSaverHooks(hooks);
-    const int status = RunCommandLine(argc, argv);
+    int status = RunCommandLine(argc, argv);
+    // What went to standard output (--help, --version) must have arrived:
+    // a full disk or a closed output is a failure, not a success.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    int output_error = errno;
+    // Closing a standard output that was already closed and never written
+    // to is no failure.
+    const bool closed = std::fclose(stdout) == 0 || (flushed && errno == EBADF);
+    if (!closed || !flushed) {
+        if (flushed || output_error == 0) output_error = errno != 0 ? errno : EIO;
+        std::fprintf(stderr, "zenaview: cannot write the standard output: %s\n",
+                     std::strerror(output_error));
+        if (status == 0) status = 1;
+    }
     if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
         const std::string live = GdiDescribeLiveObjects();
         if (!live.empty())
@@ -245,7 +260,8 @@ int RunCommandLine(int argc, char **argv) {
                 if (!ParseRenderMoment(value, &moment)) {
                     std::fprintf(
                         stderr,
-                        "zenaview: bad --at '%s': expected a UT moment like 2026-12-22T21:30:00Z\n",
+                        "zenaview: bad --at '%s': expected a UT moment from "
+                        "0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z\n",
                         value ? value : "");
                     return 2;
                 }
@@ -305,7 +321,9 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
     case WM_SYSKEYDOWN:
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
-    case WM_RBUTTONDOWN: EndSaver(window); return 0;
+    case WM_RBUTTONDOWN:
+    case WM_MOUSEWHEEL:  // a turn of the wheel counts as a button
+    case WM_MOUSEHWHEEL: EndSaver(window); return 0;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
     case WM_NCACTIVATE: return TRUE;  // the saver window is never deactivated

@@ -48,9 +48,14 @@ enum : UINT {
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
     WM_MBUTTONDBLCLK = 0x0209,
-    WM_MOUSELAST = 0x0209,
+    WM_MOUSEWHEEL = 0x020A,   // wParam high word: turn, WHEEL_DELTA a notch up
+    WM_MOUSEHWHEEL = 0x020E,  // the same, sideways (right positive)
+    WM_MOUSELAST = 0x020E,
     WM_USER = 0x0400,
 };
+
+// One notch of a mouse wheel, in the turn of WM_MOUSEWHEEL.
+constexpr int WHEEL_DELTA = 120;
 
 typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 

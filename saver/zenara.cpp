@@ -46,8 +46,39 @@ const char *LoadText(UINT id) {
     return buffer;
 }
 
-void BreakDownTime(int32_t now, struct tm *local, struct tm *ut) {
-    const time_t t = now;
+void BreakDownTime(int64_t now, struct tm *local, struct tm *ut) {
+    const time_t t = static_cast<time_t>(now);
     localtime_r(&t, local);
     gmtime_r(&t, ut);
+}
+
+namespace {
+
+// Julian day number (the day beginning at noon) of a Gregorian date.
+int64_t GregorianDayNumber(int64_t year, int64_t month, int64_t day) {
+    const int64_t a = (14 - month) / 12;
+    const int64_t y = year + 4800 - a;
+    const int64_t m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
+constexpr int64_t kFirstGregorianDay = 2299161;  // 1582-10-15
+
+}  // namespace
+
+double MapJulianDate(const struct tm *ut) {
+    struct tm date = *ut;
+    const int64_t jdn =
+        GregorianDayNumber(int64_t{ut->tm_year} + 1900, ut->tm_mon + 1, ut->tm_mday);
+    if (jdn < kFirstGregorianDay) {
+        // The same day in the Julian calendar (valid from 4801 BC on).
+        const int64_t c = jdn + 32082;
+        const int64_t d = (4 * c + 3) / 1461;
+        const int64_t e = c - 1461 * d / 4;
+        const int64_t m = (5 * e + 2) / 153;
+        date.tm_mday = static_cast<int>(e - (153 * m + 2) / 5 + 1);
+        date.tm_mon = static_cast<int>(m + 3 - 12 * (m / 10)) - 1;
+        date.tm_year = static_cast<int>(d - 4800 + m / 10) - 1900;
+    }
+    return JTIME(&date);
 }

@@ -29,7 +29,7 @@ struct SaverState {
     RECT circle_rect;           // horizon circle's square in the bitmap
     HDC caption_dc;             // window paint context during a drawing
     RECT caption_rect;          // map square on screen (window coordinates)
-    int32_t caption_time;       // calendar second of the captions last drawn
+    int64_t caption_time;       // calendar second of the captions last drawn
     bool render_aborted;        // input was waiting: the map is not shown
     HRSRC star_catalogue_info;  // the found star catalogue resource
     HGLOBAL star_catalogue;     // the loaded star catalogue resource
@@ -105,7 +105,11 @@ extern SaverStrings g_saver_strings;
 // String-table text in the next of ten 80-byte buffers.
 const char *LoadText(UINT id);
 // Local and UT broken-down times of a calendar time, as the captions and the
-// map use them.
-void BreakDownTime(int32_t now, struct tm *local, struct tm *ut);
+// map use them (the proleptic Gregorian calendar of the C library).
+void BreakDownTime(int64_t now, struct tm *local, struct tm *ut);
+// The Julian date (UT) of a UT broken-down time from BreakDownTime, through
+// JTIME: before the Gregorian reform (1582-10-15) JTIME reads dates of the
+// Julian calendar, so such a moment is handed over in that calendar.
+double MapJulianDate(const struct tm *ut);
 
 #endif

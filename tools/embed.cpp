@@ -128,7 +128,7 @@ int main(int argc, char **argv) {
             return 1;
         }
         std::string text;
-        if (!ToWindows1252(line.substr(tab + 1), &text)) {
+        if (!Utf8ToWindows1252(line.substr(tab + 1), &text)) {
             std::cerr << argv[2] << ":" << line_no << ": text not representable in Windows-1252\n";
             return 1;
         }

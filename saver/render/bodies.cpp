@@ -1,14 +1,217 @@
-// Sun, Moon and planets on the map: placement, the Moon's phase icon, and
-// the icon sets. (Placeholders until the bodies land.)
+// Sun, Moon and planets on the map: their places for the observer, the
+// Moon's phase icon (a picture of the full Moon shaded row by row), the
+// icon sets, and the solar-system layer of the map.
 #include "bodies.h"
+
+#include <cmath>
+#include <cstdlib>
+
 #include "layers.h"
 
-void PlaceBodies(double) {}
+namespace {
 
-void UpdateMoonIcon(HDC, double) {}
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
+constexpr double kTwoPi = 6.283185307179586;
 
-void LoadBodyIcons() {}
+// The phase icon is rebuilt when the date has moved by more than this
+// (days: five minutes), either way.
+constexpr double kMoonRebuildDays = 0.003472222222222222;
+constexpr double kNeverBuilt = -1e10;  // Julian date of "no rebuilding yet"
 
-void FreeBodyIcons() {}
+// The Moon picture (bitmap MOONICON): 32 x 32, the disc centred on column
+// 16, row 14, radius 14; a red marker pixel at (20, 14) that the icon loses.
+constexpr const char *kMoonPicture = "moonicon";
+constexpr int kMoonSide = 32;
+constexpr int kMoonCentreX = 16;
+constexpr int kMoonCentreY = 14;
+constexpr int kMoonRadius = 14;
+constexpr int kMarkerX = 20;
+constexpr int kMarkerY = 14;
 
-void DrawSolarSystem(int16_t) {}
+// Icon offsets: body symbols are centred on their pixel (16, 16); the phase
+// icon is drawn 13 rows up, which puts its disc's centre (row 14) one pixel
+// below the Moon's place.
+constexpr int kIconHalf = 16;
+constexpr int kMoonIconDy = 13;
+
+// Icon resources of the three sets.
+constexpr int kBodyIconFirst = 1700;
+constexpr int kStarIconFirst = 1751;
+constexpr int kObjectIconFirst = 1781;
+
+// The phase icon's transparency mask: a 1 bit lets the background show;
+// 4 bytes a row, the most significant bit leftmost.
+const uint8_t kMoonMask[kMoonSide][4] = {
+    {0xff, 0xff, 0xff, 0xff}, {0xff, 0xe0, 0x07, 0xff}, {0xff, 0x80, 0x01, 0xff},
+    {0xff, 0x00, 0x00, 0xff}, {0xfc, 0x00, 0x00, 0x3f}, {0xfc, 0x00, 0x00, 0x3f},
+    {0xf8, 0x00, 0x00, 0x1f}, {0xf0, 0x00, 0x00, 0x0f}, {0xe0, 0x00, 0x00, 0x0f},
+    {0xe0, 0x00, 0x00, 0x07}, {0xe0, 0x00, 0x00, 0x07}, {0xc0, 0x00, 0x00, 0x03},
+    {0xc0, 0x00, 0x00, 0x03}, {0xc0, 0x00, 0x00, 0x03}, {0xc0, 0x00, 0x00, 0x03},
+    {0xc0, 0x00, 0x00, 0x03}, {0xc0, 0x00, 0x00, 0x03}, {0xe0, 0x00, 0x00, 0x07},
+    {0xe0, 0x00, 0x00, 0x07}, {0xe0, 0x00, 0x00, 0x07}, {0xe0, 0x00, 0x00, 0x07},
+    {0xf0, 0x00, 0x00, 0x0f}, {0xf0, 0x00, 0x00, 0x0f}, {0xf8, 0x00, 0x00, 0x1f},
+    {0xfc, 0x00, 0x00, 0x3f}, {0xfe, 0x00, 0x00, 0x7f}, {0xff, 0x00, 0x00, 0xff},
+    {0xff, 0xc0, 0x03, 0xff}, {0xff, 0xf0, 0x1f, 0xff}, {0xff, 0xff, 0xff, 0xff},
+    {0xff, 0xff, 0xff, 0xff}, {0xff, 0xff, 0xff, 0xff},
+};
+
+// Julian date of the last rebuilding, and which way the shading was turned.
+double g_moon_icon_date = kNeverBuilt;
+bool g_moon_icon_south_up = false;
+
+void LoadIconSet(HICON *icons, int count, int first) {
+    for (int i = 0; i < count; ++i)
+        icons[i] = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(first + i));
+}
+
+void FreeIconSet(HICON *icons, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (icons[i] != nullptr) DestroyIcon(icons[i]);
+        icons[i] = nullptr;
+    }
+}
+
+// Paints the columns of one row of the picture outside [left, right] black.
+void DarkenRowOutside(HDC dc, int row, int left, int right) {
+    for (int x = 0; x < left; ++x) SetPixel(dc, x, row, RGB(0, 0, 0));
+    if (right + 1 < kMoonSide)
+        for (int x = right + 1; x < kMoonSide; ++x) SetPixel(dc, x, row, RGB(0, 0, 0));
+}
+
+}  // namespace
+
+void PlaceBodies(double julian_date) {
+    PlanetRecord *table = g_saver.planet_table;
+    PLANETS(julian_date, -1, table);
+    const double g = GMST(julian_date);
+    const double sin_lat = std::sin(g_saver.latitude * kRadiansPerDegree);
+    const double cos_lat = std::cos(g_saver.latitude * kRadiansPerDegree);
+    for (int i = 0; i < BODY_COUNT; ++i) {
+        PlanetRecord &b = table[i];
+        // Local sidereal time less the right ascension, brought into [0, 360).
+        double h = 15.0 * g - b.right_ascension - g_saver.longitude;
+        h = h - std::floor(h * kTurnsPerDegree) * 360.0;
+        b.hour_angle = h * kRadiansPerDegree;
+        const double dec = b.declination * kRadiansPerDegree;
+        b.azimuth = std::atan2(std::sin(b.hour_angle),
+                               std::cos(b.hour_angle) * sin_lat - std::tan(dec) * cos_lat) *
+                    kDegreesPerRadian;
+        b.altitude =
+            std::asin(std::sin(dec) * sin_lat + std::cos(dec) * std::cos(b.hour_angle) * cos_lat) *
+            kDegreesPerRadian;
+    }
+}
+
+void UpdateMoonIcon(HDC dc, double julian_date) {
+    // The map is turned through 180 degrees for a southern observer; the
+    // shading turns with it (latitude < 0 is what sets the hemisphere).
+    const bool south_up = g_saver.latitude < 0;
+    if (!(std::fabs(julian_date - g_moon_icon_date) > kMoonRebuildDays) &&
+        south_up == g_moon_icon_south_up)
+        return;
+    g_moon_icon_date = julian_date;
+    g_moon_icon_south_up = south_up;
+    double fraction, age, moon_km, moon_deg, sun_km, sun_deg;
+    const double phase =
+        PHASE(julian_date, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg);
+    BuildPhaseIcon(dc, phase, south_up);
+}
+
+void ShadeMoonPicture(HDC dc, double phase, bool south_up) {
+    const double c = std::cos(kTwoPi * phase);
+    const double r = kMoonRadius;
+    for (int i = 0; i < kMoonRadius; ++i) {
+        const double w = std::cos(std::asin(i / r)) * r;  // half-width of the disc i rows out
+        int left, right;                                  // the lit columns
+        if (phase < 0.5) {                                // waxing: lit from the right limb
+            left = static_cast<int>(kMoonCentreX + c * w);
+            right = static_cast<int>(kMoonCentreX + w);
+        } else {  // waning: lit from the left limb
+            left = static_cast<int>(kMoonCentreX - w);
+            right = static_cast<int>(kMoonCentreX - c * w);
+        }
+        if (left <= 0) continue;
+        if (south_up) {  // mirrored about the centre column
+            const int mirrored_left = 2 * kMoonCentreX - right;
+            right = 2 * kMoonCentreX - left;
+            left = mirrored_left;
+        }
+        DarkenRowOutside(dc, kMoonCentreY + i, left, right);
+        if (i > 0) DarkenRowOutside(dc, kMoonCentreY - i, left, right);
+    }
+}
+
+void BuildPhaseIcon(HDC dc, double phase, bool south_up) {
+    HBITMAP picture = LoadBitmap(GetProgramInstance(), kMoonPicture);
+    if (picture == nullptr) return;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old_bitmap = SelectObject(memory, picture);
+    SetPixel(memory, kMarkerX, kMarkerY, GetPixel(memory, kMarkerX + 1, kMarkerY));
+    ShadeMoonPicture(memory, phase, south_up);
+
+    BITMAP bm{};
+    GetObject(picture, sizeof bm, &bm);
+    // The mask table is for a 32 x 32 picture; any other keeps the old icon.
+    if (bm.bmWidth == kMoonSide && bm.bmHeight == kMoonSide) {
+        const size_t count = static_cast<size_t>(bm.bmWidthBytes) * bm.bmPlanes * bm.bmHeight;
+        void *bits = std::malloc(count);
+        if (bits != nullptr) {  // out of memory: the old icon stays
+            GetBitmapBits(picture, static_cast<LONG>(count), bits);
+            if (g_saver.moon_icon != nullptr) DestroyIcon(g_saver.moon_icon);
+            g_saver.moon_icon = CreateIcon(GetProgramInstance(), bm.bmWidth, bm.bmHeight,
+                                           bm.bmPlanes, bm.bmBitsPixel, kMoonMask, bits);
+            std::free(bits);
+        }
+    }
+    SelectObject(memory, old_bitmap);
+    DeleteDC(memory);
+    DeleteObject(picture);
+}
+
+void LoadBodyIcons() {
+    if (g_saver.icon_users < 1) {
+        LoadIconSet(g_saver.body_icons, BODY_COUNT, kBodyIconFirst);
+        LoadIconSet(g_saver.star_icons, 9, kStarIconFirst);
+        LoadIconSet(g_saver.object_icons, 10, kObjectIconFirst);
+    }
+    ++g_saver.icon_users;
+}
+
+// The last user also takes the phase icon with it, so that the window
+// leaves no icon behind; the next window builds it again at its first map.
+void FreeBodyIcons() {
+    --g_saver.icon_users;
+    if (g_saver.icon_users >= 1) return;
+    FreeIconSet(g_saver.body_icons, BODY_COUNT);
+    FreeIconSet(g_saver.star_icons, 9);
+    FreeIconSet(g_saver.object_icons, 10);
+    ForgetMoonIcon();
+}
+
+void ForgetMoonIcon() {
+    if (g_saver.moon_icon != nullptr) DestroyIcon(g_saver.moon_icon);
+    g_saver.moon_icon = nullptr;
+    g_moon_icon_date = kNeverBuilt;
+    g_moon_icon_south_up = false;
+}
+
+// Layer 7: the bodies in table order (a later icon covers an earlier one),
+// at their places of the date; mode 1 leaves out those not above the
+// horizon, and Pluto is left out where its theory gives no place.
+void DrawSolarSystem(int16_t mode) {
+    HDC dc = g_chart.dc;
+    for (int i = 0; i < BODY_COUNT; ++i) {
+        const PlanetRecord &b = g_saver.planet_table[i];
+        if (mode != 0 && !(b.altitude > 0.0)) continue;
+        if (i == BODY_PLUTO && !(b.helio_distance > 0.0)) continue;
+        int16_t x = 0, y = 0, visible = 0;
+        XFORM(b.declination, b.right_ascension, &x, &y, &visible);
+        if (!visible) continue;
+        if (i == BODY_MOON && g_saver.moon_icon != nullptr)
+            DrawIcon(dc, x - kIconHalf, y - kMoonIconDy, g_saver.moon_icon);
+        else if (g_saver.body_icons[i] != nullptr)
+            DrawIcon(dc, x - kIconHalf, y - kIconHalf, g_saver.body_icons[i]);
+    }
+}

@@ -14,8 +14,23 @@ void PlaceBodies(double julian_date);
 // moved by more than five minutes (either way) since the last rebuilding.
 void UpdateMoonIcon(HDC dc, double julian_date);
 
+// Builds g_saver.moon_icon for phase (0 new, 0.5 full): the MOONICON
+// picture without its marker pixel, shaded, with the fixed mask. south_up:
+// the map is turned through 180 degrees, and the shading with it.
+void BuildPhaseIcon(HDC dc, double phase, bool south_up);
+
+// Shades the Moon picture selected into dc for phase: each row of the disc
+// keeps its lit columns and is painted black outside them (waxing: lit
+// from the right limb; south_up mirrors that about the centre column).
+void ShadeMoonPicture(HDC dc, double phase, bool south_up);
+
+// Destroys the phase icon and forgets the last rebuilding, so that the
+// next UpdateMoonIcon builds it again.
+void ForgetMoonIcon();
+
 // The icon sets (bodies 1700-1709, star dots 1751-1759, deep-sky symbols
-// 1781-1790), loaded by the first user and freed by the last.
+// 1781-1790), loaded by the first user and freed by the last (who also
+// takes the phase icon with it).
 void LoadBodyIcons();
 void FreeBodyIcons();
 

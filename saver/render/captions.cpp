@@ -53,6 +53,14 @@ const char *ZoneName(const struct tm *local) {
     return tzname[local->tm_isdst != 0 ? 1 : 0];
 }
 
+// The last two digits of the four-digit year of a broken-down time, 0-99
+// (years since 1900 mod 100 for every year from 1900 on, and the same
+// digits before then: 1899 is 99, year 1 is 01).
+int YearOfCentury(const struct tm *t) {
+    const int in_century = static_cast<int>((int64_t{t->tm_year} + 1900) % 100);
+    return in_century < 0 ? in_century + 100 : in_century;
+}
+
 }  // namespace
 
 // Fills g_intl: the [intl] values of the user's profile (date order,
@@ -127,7 +135,7 @@ void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const REC
     char left[kCaptionBytes], right[kCaptionBytes];
     const char *local_time = FormatTime(local->tm_hour, local->tm_min, local->tm_sec);
     const char *local_date =
-        FormatDate(local->tm_year % 100, local->tm_mon + 1, local->tm_mday, local->tm_wday);
+        FormatDate(YearOfCentury(local), local->tm_mon + 1, local->tm_mday, local->tm_wday);
     JoinTexts(left, sizeof left, {local_time, " ", ZoneName(local), " ", local_date, kCaptionGap});
 
     const UINT old_align = SetTextAlign(dc, TA_LEFT | TA_TOP);
@@ -140,7 +148,7 @@ void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const REC
     DrawText(dc, left, -1, &r, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOCLIP | DT_NOPREFIX);
 
     const char *ut_time = FormatTime(ut->tm_hour, ut->tm_min, ut->tm_sec);
-    const char *ut_date = FormatDate(ut->tm_year % 100, ut->tm_mon + 1, ut->tm_mday, ut->tm_wday);
+    const char *ut_date = FormatDate(YearOfCentury(ut), ut->tm_mon + 1, ut->tm_mday, ut->tm_wday);
     JoinTexts(right, sizeof right, {kCaptionGap, ut_time, " ", g_intl.ut_label, " ", ut_date});
     r = *rect;
     DrawText(dc, right, -1, &r, DT_SINGLELINE | DT_TOP | DT_RIGHT | DT_NOCLIP | DT_NOPREFIX);

@@ -94,7 +94,7 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
 // most once a second, on the window's context (not the bitmap), in the
 // square shown on screen.
 void UpdateLiveCaptions() {
-    const int32_t now = GetCalendarTime();
+    const int64_t now = GetCalendarTime();
     if (now <= g_saver.caption_time) return;
     g_saver.caption_time = now;
     struct tm local, ut;

@@ -22,7 +22,8 @@ namespace {
 struct SaverWindow {
     int16_t disc_x;  // top-left corner of the map square in the window
     int16_t disc_y;
-    int32_t last_move_time;  // calendar time of the last placement; 0 = never
+    int64_t last_move_time;  // calendar time of the last placement
+    bool placed;             // the map has had a place
     uint16_t minutes_since_redraw;
     uint32_t calculation_ms;  // how long the last drawing took
     bool started;             // set by the first tick; nothing is drawn before
@@ -34,7 +35,7 @@ struct SaverWindow {
     int16_t tz_notice_countdown;  // ticks left before the notice may close
     HBITMAP map_bitmap;
     HPALETTE map_palette;
-    int32_t now;  // calendar time read by the last tick
+    int64_t now;  // calendar time read by the last tick
     int maps_shown;
 };
 SaverWindow g_window;
@@ -45,9 +46,9 @@ constexpr const char *kCatalogueType = "STARMAP";
 
 constexpr UINT kTimerId = 1;
 constexpr UINT kTimerPeriodMs = 1000;
-constexpr int32_t kPlacementSeconds = 600;  // a new place after this long
+constexpr int64_t kPlacementSeconds = 600;  // a new place after this long
 constexpr int16_t kNoticeTicks = 120;       // the notice stays at least this long
-constexpr int32_t kMemoryMessageSeconds = 10;
+constexpr int64_t kMemoryMessageSeconds = 10;
 
 // The map's nine colours (red, green, blue).
 constexpr BYTE kMapColours[9][3] = {
@@ -183,7 +184,7 @@ void OnTimer(HWND window) {
             g_window.started = true;
             InvalidateRect(window, nullptr, FALSE);
         } else {
-            const int32_t now = GetCalendarTime();
+            const int64_t now = GetCalendarTime();
             g_window.now = now;
             HDC dc = GetDC(window);
             RECT client;
@@ -226,10 +227,10 @@ void OnTimer(HWND window) {
 
 // Composes one map off screen and copies it to the window.
 void DrawMap(HWND window, HDC paint_dc) {
-    int32_t now = GetCalendarTime();
+    int64_t now = GetCalendarTime();
     struct tm local, ut;
     BreakDownTime(now, &local, &ut);
-    g_saver.julian_date = JTIME(&ut);
+    g_saver.julian_date = MapJulianDate(&ut);
     PlaceBodies(g_saver.julian_date);
     UpdateMoonIcon(paint_dc, g_saver.julian_date);
 
@@ -240,17 +241,18 @@ void DrawMap(HWND window, HDC paint_dc) {
     g_saver.caption_time = now;
 
     bool moved = false;
-    if (now - g_window.last_move_time > kPlacementSeconds) {
+    if (!g_window.placed || now - g_window.last_move_time > kPlacementSeconds) {
         const int32_t width = client.right - client.left;
         const int32_t height = client.bottom - client.top;
         g_window.disc_x = static_cast<int16_t>(Random15() * (width - size) / 32767);
         g_window.disc_y = static_cast<int16_t>(Random15() * (height - size) / 32767);
         // The first time the captions follow at once; later the old square
         // stays visible (and keeps its captions) until the new map is copied.
-        if (g_window.last_move_time == 0)
+        if (!g_window.placed)
             g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
                                         g_window.disc_y + size};
         g_window.last_move_time = now;
+        g_window.placed = true;
         moved = true;
     }
 
@@ -387,6 +389,7 @@ const ScreenSaverHooks kZenaraHooks = {
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }
 
 void ResetSaverWindowState() {
+    ForgetMoonIcon();
     g_window = SaverWindow{};
     g_saver = SaverState{};
 }

@@ -47,3 +47,25 @@ cleanup() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
+
+# Number of pixels of colour RRGGBB (hex) in an X window dump (xwd, 24 or
+# 32 bits a pixel, either byte order).
+xwd_count() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+data = open(sys.argv[1], 'rb').read()
+want = int(sys.argv[2], 16)
+h = struct.unpack('>25I', data[:100])
+header, width, height, order, bpp, line, ncolours = h[0], h[4], h[5], h[7], h[11], h[12], h[19]
+pixels = data[header + 12 * ncolours:]
+fmt = '<I' if order == 0 else '>I'
+step = bpp // 8
+count = 0
+for y in range(height):
+    row = pixels[y * line:y * line + width * step]
+    for x in range(0, len(row) - 3, step):
+        if struct.unpack(fmt, row[x:x + 4])[0] & 0xFFFFFF == want:
+            count += 1
+print(count)
+PY
+}

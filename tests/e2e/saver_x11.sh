@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# zenaview /s on a real X server: the full-screen window shows the frame, a
+# zenaview /s on a real X server: the full-screen window shows the map, a
 # key ends it with status 0 within a second, a mouse move of 2 pixels does
 # not end it, one of 5 pixels does.
 set -u
@@ -21,9 +21,16 @@ start_saver() {
 # A key ends it within a second, with status 0; the frame was on screen.
 start_saver
 xwd -root -silent >"$WORK/root.xwd" || fail "no screenshot"
-# The horizon circle of the map is drawn in the frame colour: some pixel is
-# not black (the dump holds the screen's pixels after a header).
-[ "$(tail -c 2000000 "$WORK/root.xwd" | tr -d '\000' | wc -c)" -gt 100 ] || fail "the screen is black"
+# The map is on the screen: star dots (white) by the hundred, and the
+# horizon circle in one of the frame's twilight colours.
+stars=$(xwd_count "$WORK/root.xwd" ffffff)
+[ "$stars" -gt 300 ] || fail "only $stars white pixels: no stars on the screen"
+frame=0
+for colour in 808080 000080 800000 0000ff; do
+  n=$(xwd_count "$WORK/root.xwd" $colour)
+  [ "$n" -gt "$frame" ] && frame=$n
+done
+[ "$frame" -gt 2000 ] || fail "no horizon circle in a frame colour ($frame pixels)"
 xdotool key space
 wait_exit "$APP_PID" 1
 [ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver with status 0 ($EXIT_STATUS)"

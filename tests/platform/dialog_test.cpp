@@ -115,10 +115,10 @@ TEST(DialogTemplate, Windows1252OfUtf8) {
     } cases[] = {
         {"plain", "plain"},
         {"B\xc3\xb6otes", "B\xf6otes"},
-        {"\xe2\x82\xac", "?"},  // outside Latin-1
-        {"\xc2\x85", "?"},      // a C1 control
-        {"\xc3", "?"},          // cut short
-        {"\x80x", "?x"},        // a stray continuation byte
+        {"\xe2\x82\xac", "\x80"},  // the euro sign, byte 0x80
+        {"\xc2\x85", "?"},         // a C1 control
+        {"\xc3", "?"},             // cut short
+        {"\x80x", "?x"},           // a stray continuation byte
         {"\xf0\x9f\x8c\x9f!", "?!"},
     };
     for (const Case &c : cases) EXPECT_EQ(DialogTextToWindows1252(c.utf8), c.want) << c.utf8;
@@ -184,21 +184,21 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
         const char *text;
     } texts[] = {
         {7201,
-         "No time zone was specified by a SET TZ statement in AUTOEXEC.BAT.  Zenara "
-         "Screen Saver is assuming you're in the North American Pacific time zone."},
-        {7202, "Specify the time zone with the statement:"},
-        {7203, "SET TZ=tzn[+|-]hh[:mm[:ss]][dzn]"},
-        {7204, "where:"},
-        {7205, "tzn"},
-        {7206, "Time zone name (EST, CST, PST,...)"},
-        {7207, "[+|-]hh[:mm[:ss]]"},
-        {7208, "Difference between local time and Universal Time"},
-        {7209, "dzn"},
-        {7210, "Daylight savings time zone name, if applicable"},
+         "No time zone is set (no TZ variable, no /etc/localtime).  Zenara Screen Saver is "
+         "assuming you're in the North American Pacific time zone."},
+        {7202, "Set the time zone in the environment, for example:"},
+        {7203, "TZ=America/Los_Angeles"},
+        {7204, "TZ is one of:"},
+        {7205, "Area/City"},
+        {7206, "A zone of the time zone database"},
+        {7207, "tzn[+|-]hh[dzn]"},
+        {7208, "Zone name, hours west of UT, daylight zone name"},
+        {7209, "unset"},
+        {7210, "The system's zone, /etc/localtime"},
         {7211,
-         "For example, in North America, the Eastern time zone is defined as EST5EDT, the "
-         "Central time zone as CST6CDT, the Mountain zone as MST7MDT, and the Pacific "
-         "zone as PST8PDT."},
+         "For example, in North America: America/New_York or EST5EDT (Eastern), "
+         "America/Chicago or CST6CDT (Central), America/Denver or MST7MDT (Mountain), "
+         "America/Los_Angeles or PST8PDT (Pacific)."},
     };
     char buffer[256];
     for (const Text &t : texts) {
@@ -210,7 +210,7 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
     EXPECT_EQ(GetDlgItemText(notice, 7201, buffer, 10), 9);
     EXPECT_STREQ(buffer, "No time z");
 
-    // 256 x 134 dialog units at (90, 31) from the owner's corner, in the
+    // 256 x 120 dialog units at (90, 31) from the owner's corner, in the
     // 8-point font's units: a quarter of its mean letter width across (the
     // font here is a little wider than the original's), an eighth of its
     // 13-pixel cell down.
@@ -225,7 +225,7 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
         DeleteDC(dc);
         return metrics;
     }();
-    EXPECT_EQ(notice->height, (134 * m.tmHeight + 4) / 8);
+    EXPECT_EQ(notice->height, (120 * m.tmHeight + 4) / 8);
     EXPECT_EQ(notice->y, 50 + (31 * m.tmHeight + 4) / 8);
     EXPECT_NEAR(notice->width, 256 * 1.5, 256 * 0.5) << "between 1 and 2 pixels a unit";
     EXPECT_EQ(notice->x - 100, (90 * notice->width + 128) / 256) << "the same unit";

@@ -403,6 +403,49 @@ struct ScopedLocaleEnvironment {
     }
 };
 
+// The locales scripts/bootstrap generates, read through the profile calls
+// as the captions read them.
+TEST(ProfileIntl, RealLocalesGiveTheirConventions) {
+    struct Case {
+        const char *locale;
+        unsigned date_order, clock_24h;
+        const char *date_separator, *time_separator, *morning, *afternoon;
+    } cases[] = {
+        {"en_US.UTF-8", 0, 0, "/", ":", "AM", "PM"},
+        {"en_GB.UTF-8", 1, 1, "/", ":", "am", "pm"},
+        {"de_DE.UTF-8", 1, 1, ".", ":", "AM", "PM"},  // no AM/PM texts: the defaults
+        {"tr_TR.UTF-8", 1, 1, "-", ":", "\xd6\xd6", "\xd6S"},
+    };
+    ScopedConfigFolder config;
+    for (const Case &c : cases) {
+        const locale_t l = newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(nullptr));
+        ASSERT_NE(l, static_cast<locale_t>(nullptr))
+            << c.locale << " is not installed (scripts/bootstrap generates it)";
+        freelocale(l);
+        ScopedLocaleEnvironment env(c.locale);
+        char buffer[8];
+        EXPECT_EQ(GetProfileInt("intl", "iDate", 7), c.date_order) << c.locale;
+        EXPECT_EQ(GetProfileInt("intl", "iTime", 7), c.clock_24h) << c.locale;
+        GetProfileString("intl", "sDate", "?", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.date_separator) << c.locale;
+        GetProfileString("intl", "sTime", "?", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.time_separator) << c.locale;
+        GetProfileString("intl", "s1159", "AM", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.morning) << c.locale;
+        GetProfileString("intl", "s2359", "PM", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.afternoon) << c.locale;
+    }
+    // LC_TIME names the locale when LC_ALL is not set; LANG comes last.
+    {
+        ScopedLocaleEnvironment env(nullptr);
+        setenv("LANG", "en_US.UTF-8", 1);
+        setenv("LC_TIME", "tr_TR.UTF-8", 1);
+        char buffer[8];
+        GetProfileString("intl", "s2359", "PM", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, "\xd6S");
+    }
+}
+
 TEST(ProfileIntl, WinIniFirstThenTheLocaleThenTheDefault) {
     ScopedConfigFolder config;
     char buffer[8];
@@ -434,6 +477,34 @@ TEST(ProfileIntl, WinIniFirstThenTheLocaleThenTheDefault) {
         GetProfileString("intl", "sTime", ":", buffer, sizeof buffer);
         EXPECT_STREQ(buffer, ".") << name << ": win.ini says so";
     }
+}
+
+TEST(ProfileIntl, AmPmTextsOfAnyCodeSetInWindows1252) {
+    struct Case {
+        const char *codeset, *text, *want;  // want "": not told, the default stands
+    } cases[] = {
+        {"UTF-8", "\xc3\x96S", "\xd6S"},            // Turkish afternoon
+        {"utf8", "\xc3\x96\xc3\x96", "\xd6\xd6"},   // its morning
+        {"UTF-8", "\xe2\x82\xac", "\x80"},          // a euro sign
+        {"UTF-8", "\xce\xbc\xce\xbc", ""},          // Greek: no Windows-1252 form
+        {"UTF-8", "\xe5\x8d\x88\xe5\xbe\x8c", ""},  // Japanese
+        {"UTF-8", "\xc3", ""},                      // cut short
+        {"UTF-8", "p\x01m", ""},                    // a control
+        {"ISO-8859-9", "\xd6S", "\xd6S"},           // Turkish in its 8-bit set
+        {"ISO-8859-9", "\xf0", ""},                 // g breve: no Windows-1252 form
+        {"ISO-8859-15", "\xa4", "\x80"},            // the euro sign of Latin-9
+        {"ISO-8859-7", "\xec\xec", ""},             // Greek again
+        {"KOI8-R", "\xc4\xd0", ""},                 // Cyrillic
+        {"CP1252", "\x80", "\x80"},
+        {"ANSI_X3.4-1968", "PM", "PM"},  // the C locale's set
+        {"ANSI_X3.4-1968", "\xd6S", ""},
+        {"NO-SUCH-SET", "pm", "pm"},  // unknown: ASCII only
+        {"NO-SUCH-SET", "\xd6S", ""},
+        {nullptr, "AM", "AM"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LocaleTextToWindows1252(c.codeset, c.text), c.want)
+            << (c.codeset ? c.codeset : "(no code set)") << " " << c.text;
 }
 
 // Random documents built from the pieces INI files are made of, plus raw

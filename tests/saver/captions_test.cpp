@@ -1,6 +1,7 @@
 // Date, time and place captions: the texts over the international
 // settings, what DrawCaptions draws and leaves behind, the zone names, and
 // the ring of string-table texts.
+#include <locale.h>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -11,6 +12,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_folder.h"
+#include "gdi_private.h"
 #include "gdi_record.h"
 #include "scoped_time_zone.h"
 #include "time_zone.h"
@@ -55,7 +57,7 @@ struct CaptionFixture : ::testing::Test {
         u.tm_hour = hour;
         u.tm_min = minute;
         u.tm_sec = second;
-        BreakDownTime(static_cast<int32_t>(timegm(&u)), local, ut);
+        BreakDownTime(static_cast<int64_t>(timegm(&u)), local, ut);
     }
     // The records of one DrawCaptions on canvas.
     static std::vector<GdiRecord> Draw(HDC dc, const struct tm &local, const struct tm &ut,
@@ -231,6 +233,49 @@ TEST_F(CaptionFixture, LiveCaptionsAtMostOnceASecondOnTheWindowContext) {
     EXPECT_EQ(GdiRecords()[3].rect.left, 10);
     EXPECT_EQ(g_saver.caption_time, 1784142003);
     g_saver = SaverState{};
+}
+
+// The captions in the locales scripts/bootstrap generates: the date order
+// and separator, the clock and its AM/PM texts follow LC_TIME.
+TEST_F(CaptionFixture, CaptionsFollowTheLocale) {
+    struct Case {
+        const char *locale;
+        const char *win_ini;                      // "" for none
+        const char *want_morning, *want_evening;  // UT captions at 05:05:09 and 21:05:09
+    } cases[] = {
+        {"en_US.UTF-8", "", "   5:05:09 AM UTC Thu 12/22/94", "   9:05:09 PM UTC Thu 12/22/94"},
+        {"en_GB.UTF-8", "", "   05:05:09 UTC Thu 22/12/94", "   21:05:09 UTC Thu 22/12/94"},
+        {"de_DE.UTF-8", "", "   05:05:09 UTC Thu 22.12.94", "   21:05:09 UTC Thu 22.12.94"},
+        {"tr_TR.UTF-8", "", "   05:05:09 UTC Thu 22-12-94", "   21:05:09 UTC Thu 22-12-94"},
+        // Its own AM/PM texts where win.ini asks for the 12-hour clock.
+        {"tr_TR.UTF-8", "[intl]\niTime=0\n", "   5:05:09 \xd6\xd6 UTC Thu 22-12-94",
+         "   9:05:09 \xd6S UTC Thu 22-12-94"},
+    };
+    setenv("TZ", "UTC", 1);
+    InitTimeZone();
+    for (const Case &c : cases) {
+        const locale_t l = newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(nullptr));
+        ASSERT_NE(l, static_cast<locale_t>(nullptr))
+            << c.locale << " is not installed (scripts/bootstrap generates it)";
+        freelocale(l);
+        config.Put("win.ini", c.win_ini);
+        setenv("LC_ALL", c.locale, 1);
+        LoadIntlSettings();
+        Canvas canvas;
+        std::vector<std::string> got;
+        for (int hour : {5, 21}) {
+            struct tm local, ut;
+            BreakDown(1994, 12, 22, hour, 5, 9, &local, &ut);
+            const std::vector<GdiRecord> drawn =
+                Draw(canvas.dc, local, ut, RECT{0, 0, 460, 460}, RGB(0, 0, 255));
+            ASSERT_EQ(drawn.size(), 2u);
+            got.push_back(drawn[1].text);
+        }
+        EXPECT_EQ(got[0], c.want_morning) << c.locale << " " << c.win_ini;
+        EXPECT_EQ(got[1], c.want_evening) << c.locale << " " << c.win_ini;
+    }
+    // What the screen shows of a Windows-1252 caption: the Turkish letter.
+    EXPECT_EQ(GdiTextToUtf8("9:05:09 \xd6S", -1, false), "9:05:09 \xc3\x96S");
 }
 
 TEST_F(CaptionFixture, LoadTextUsesARingOfTenBuffers) {

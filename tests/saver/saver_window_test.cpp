@@ -2,19 +2,24 @@
 // draws, where it places the map, how it runs out of memory, what it frees.
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "chart.h"
 #include "gdi_record.h"
 #include "saver_window.h"
 #include "settings.h"
 #include "user_internal.h"
+#include "zenara.h"
 
 namespace {
 
-// 1800000000 is a minute turn (a multiple of 60 seconds).
+// 1800000000 is a minute turn (a multiple of 60 seconds): 2027-01-15
+// 08:00 UT, midnight in Seattle, the default place.
 constexpr int64_t kMinuteTurn = 1800000000;
+constexpr int64_t kSeattleNoon = kMinuteTurn + 12 * 3600;
 
 class SaverWindowTest : public ::testing::Test {
   protected:
@@ -45,8 +50,8 @@ class SaverWindowTest : public ::testing::Test {
     }
     // Seconds to the next minute turn, then that tick.
     void TickToMinuteTurn() {
-        const int32_t now = GetCalendarTime();
-        Tick(60 - now % 60);
+        const int64_t now = GetCalendarTime();
+        Tick(static_cast<int>(60 - (now % 60 + 60) % 60));
     }
     COLORREF Pixel(int x, int y) {
         HDC dc = GetDC(window_);
@@ -76,13 +81,19 @@ class SaverWindowTest : public ::testing::Test {
 };
 
 TEST_F(SaverWindowTest, NothingIsDrawnBeforeTheFirstTickThenTheFirstTickDraws) {
-    Start(400, 400);
+    Start(400, 400, kSeattleNoon - 30);
+    // An empty sky, so that the disc shows as the frame left it: no layer,
+    // and a limit brighter than any star (only Rigil Kent, below the
+    // horizon here, is read).
+    g_settings.Coordinates = g_settings.ConstNames = g_settings.ConstOutlines = 0;
+    g_settings.ConstBounds = g_settings.Deepsky = g_settings.SolarSystemObj = 0;
+    g_settings.StarLimitMag = -2.0;
     EXPECT_EQ(ScreenSaverFramesShown(), 0);
     EXPECT_TRUE(AllBlack()) << "a paint before the first tick only erases";
     EXPECT_EQ(PumpMessages(), 0) << "that paint validated the window";
     Tick();
     EXPECT_EQ(ScreenSaverFramesShown(), 1) << "the first tick starts the first drawing";
-    // The frame is in the day colour (no Sun yet: altitude 0), the disc of
+    // The frame is in the day colour (noon in Seattle), the disc of
     // the horizon circle inscribed in the square less the inset.
     const RECT c = g_saver.circle_rect;
     const POINT o = SaverDiscOrigin();
@@ -129,12 +140,12 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
         std::vector<Letter> letters;
         std::vector<GdiRecord> lines, ellipses, clips, copies;
         int side_y = -1, top_y = -1, bottom_y = -1;
-        // The frame is drawn before the clip to the disc; the sky inside
-        // it (labels and lines of the map's layers) comes after.
-        bool in_sky = false;
+        // The frame is what comes before the clip to the disc; the sky
+        // (stars with one-letter designations, grid lines) comes after it.
+        bool frame = true;
         for (const GdiRecord &rec : GdiRecords()) {
-            if (rec.op == GdiOp::SelectClipRgn) in_sky = true;
-            if (rec.op == GdiOp::TextOut && rec.text.size() == 1 && !in_sky) {
+            if (rec.op == GdiOp::SelectClipRgn) frame = false;
+            if (frame && rec.op == GdiOp::TextOut && rec.text.size() == 1) {
                 letters.push_back({rec.text == "N"   ? "N"
                                    : rec.text == "S" ? "S"
                                    : rec.text == "E" ? "E"
@@ -146,8 +157,8 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
                 if (rec.flags == (TA_CENTER | TA_BOTTOM)) top_y = rec.y;
                 if (rec.flags == (TA_CENTER | TA_TOP)) bottom_y = rec.y;
             }
-            if (rec.op == GdiOp::LineTo && !in_sky) lines.push_back(rec);
-            if (rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
+            if (frame && rec.op == GdiOp::LineTo) lines.push_back(rec);
+            if (frame && rec.op == GdiOp::Ellipse) ellipses.push_back(rec);
             if (rec.op == GdiOp::SelectClipRgn) clips.push_back(rec);
             if (rec.op == GdiOp::BitBlt) copies.push_back(rec);
         }
@@ -199,6 +210,34 @@ TEST(SaverFrame, ColourFollowsTheTwilights) {
         {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},      {30.0, RGB(0, 0, 255)},
     };
     for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
+}
+
+// The frame follows the real Sun over Seattle through an evening in
+// January (sunset about 16:40 local time, 00:40 UT).
+TEST_F(SaverWindowTest, FrameColourFollowsTheSunOverTheDefaultPlace) {
+    const struct {
+        int64_t at;
+        COLORREF colour;
+        const char *what;
+    } cases[] = {
+        {kSeattleNoon, RGB(0, 0, 255), "noon"},
+        {kMinuteTurn + 16 * 3600 + 30 * 60, RGB(0, 0, 255), "16:30, the Sun still up"},
+        {kMinuteTurn + 17 * 3600, RGB(128, 0, 0), "17:00, civil twilight"},
+        {kMinuteTurn + 17 * 3600 + 30 * 60, RGB(0, 0, 128), "17:30, nautical twilight"},
+        {kMinuteTurn + 18 * 3600 + 30 * 60, RGB(0, 0, 128), "18:30, astronomical twilight"},
+        {kMinuteTurn + 19 * 3600, RGB(128, 128, 128), "19:00, night"},
+        {kMinuteTurn, RGB(128, 128, 128), "midnight"},
+    };
+    for (const auto &c : cases) {
+        Start(400, 400, c.at - 30);
+        Tick();
+        ASSERT_EQ(ScreenSaverFramesShown(), 1) << c.what;
+        EXPECT_EQ(g_saver.outline_colour, c.colour) << c.what;
+        const RECT r = g_saver.circle_rect;
+        const POINT o = SaverDiscOrigin();
+        EXPECT_EQ(Pixel(o.x + r.left, o.y + (r.top + r.bottom) / 2), c.colour) << c.what;
+        TearDown();
+    }
 }
 
 TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
@@ -343,6 +382,138 @@ TEST_F(SaverWindowTest, DestructionLeavesNoGdiObject) {
     EXPECT_EQ(code, 0);
 }
 
+// The captions the window shows at the right (UT), in drawing order.
+std::vector<std::string> UtCaptions() {
+    std::vector<std::string> texts;
+    for (const GdiRecord &r : GdiRecords())
+        if (r.op == GdiOp::DrawText && (r.flags & DT_RIGHT) != 0) texts.push_back(r.text);
+    return texts;
+}
+
+TEST_F(SaverWindowTest, MapsAndCaptionsFromYearOneTo9999) {
+    const struct {
+        int64_t moment;  // of the first map
+        double julian_date;
+        const char *first, *eight_seconds_on;  // UT captions
+    } cases[] = {
+        {2147483647, 2465442.6348032407, "   3:14:07 AM UTC Tue 1/19/38",
+         "   3:14:15 AM UTC Tue 1/19/38"},  // the last second of 32-bit time
+        {4102444800, 2488069.5, "   12:00:00 AM UTC Fri 1/01/00", "   12:00:08 AM UTC Fri 1/01/00"},
+        {-62135596800, 1721425.5, "   12:00:00 AM UTC Mon 1/01/01",
+         "   12:00:08 AM UTC Mon 1/01/01"},
+        {253402300791, 5373484.499895833, "   11:59:51 PM UTC Fri 12/31/99",
+         "   11:59:59 PM UTC Fri 12/31/99"},
+    };
+    for (const auto &c : cases) {
+        Start(1000, 600, c.moment - 1);
+        GdiRecordAllDCs(true);
+        GdiClearRecords();
+        Tick();  // the first map
+        ASSERT_EQ(ScreenSaverFramesShown(), 1) << c.moment;
+        EXPECT_NEAR(g_saver.julian_date, c.julian_date, 1e-8) << c.moment;
+        Tick(8);
+        GdiRecordAllDCs(false);
+        const std::vector<std::string> texts = UtCaptions();
+        ASSERT_EQ(texts.size(), 9u) << "the map's, then one a second";
+        EXPECT_EQ(texts.front(), c.first);
+        EXPECT_EQ(texts.back(), c.eight_seconds_on);
+        // The next minute turn brings the next map, on the same place.
+        const POINT place = SaverDiscOrigin();
+        TickToMinuteTurn();
+        EXPECT_EQ(ScreenSaverFramesShown(), 2) << c.moment;
+        EXPECT_EQ(SaverDiscOrigin().x + SaverDiscOrigin().y, place.x + place.y) << c.moment;
+        TearDown();
+    }
+}
+
+TEST_F(SaverWindowTest, PlacementGoesOnPast2038AndBefore1970) {
+    const struct {
+        int64_t start;
+        const char *what;
+    } cases[] = {
+        {2147483640 - 30, "across 2038-01-19T03:14:08Z"},
+        {-62135596800 - 30, "in year 1"},
+        {-30, "across 1970-01-01T00:00:00Z"},
+    };
+    for (const auto &c : cases) {
+        Start(1600, 600, c.start);
+        Tick();
+        std::set<int> places{SaverDiscOrigin().x};
+        for (int move = 0; move < 6; ++move) {
+            const int frames = ScreenSaverFramesShown();
+            Tick(601);  // ten minutes on, the next drawing moves the square
+            TickToMinuteTurn();
+            EXPECT_GT(ScreenSaverFramesShown(), frames)
+                << "minute turns still bring maps, " << c.what;
+            places.insert(SaverDiscOrigin().x);
+        }
+        EXPECT_GT(places.size(), 4u) << "the square moves about " << c.what;
+        TearDown();
+    }
+}
+
+// The saver on the real clock across the end of 32-bit time. Run by the
+// test saver_real_clock_past_2038, under faketime from 2038-01-19T03:14:06Z
+// (a running clock); disabled in ordinary runs.
+TEST_F(SaverWindowTest, DISABLED_RealClockPast2038) {
+    constexpr int64_t kLast32BitSecond = 2147483647;  // 2038-01-19T03:14:07Z
+    if (FakeClockActive()) GTEST_SKIP() << "needs the real clock";
+    const int64_t start = GetCalendarTime();
+    ASSERT_GE(start, kLast32BitSecond - 10) << "run under faketime from 2038-01-19T03:14:06Z";
+    setenv("TZ", "UTC", 1);
+    ResetUser();
+    ResetSaverWindowState();
+    SetPresenter(HeadlessPresenter());
+    SetHeadlessScreenSize(800, 600);
+    SetScreenSaverHooks(&kZenaraHooks);
+    GdiRecordAllDCs(true);
+    GdiClearRecords();
+    window_ = CreateScreenSaverWindow();
+    ASSERT_NE(window_, nullptr);
+    MSG msg;
+    while (GetCalendarTime() < kLast32BitSecond + 2 && GetMessage(&msg, nullptr, 0, 0))
+        DispatchMessage(&msg);
+    GdiRecordAllDCs(false);
+    ASSERT_EQ(ScreenSaverFramesShown(), 1);
+    // The map is of a moment between the start and now.
+    const double start_date = 2440587.5 + static_cast<double>(start) / 86400.0;
+    EXPECT_GE(g_saver.julian_date, start_date);
+    EXPECT_LE(g_saver.julian_date, start_date + 10.0 / 86400.0);
+    // A caption each second, all of that Tuesday, the last ones past the
+    // 32-bit end.
+    const std::vector<std::string> texts = UtCaptions();
+    ASSERT_GE(texts.size(), 2u);
+    for (const std::string &t : texts)
+        EXPECT_NE(t.find(" AM UTC Tue 1/19/38"), std::string::npos) << t;
+    EXPECT_GE(texts.back(), "   3:14:08 AM UTC Tue 1/19/38");
+    EXPECT_LE(texts.back(), "   3:14:12 AM UTC Tue 1/19/38");
+}
+
+// During a drawing, waiting input of any kind (the wheel too) abandons it;
+// other messages do not.
+TEST_F(SaverWindowTest, WaitingInputAbandonsTheDrawing) {
+    const struct {
+        UINT message;
+        int16_t pending;
+    } cases[] = {
+        {WM_KEYDOWN, 1},   {WM_SYSKEYDOWN, 1}, {WM_LBUTTONDOWN, 1}, {WM_MBUTTONUP, 1},
+        {WM_MOUSEMOVE, 1}, {WM_MOUSEWHEEL, 1}, {WM_MOUSEHWHEEL, 1}, {WM_USER, 0},
+    };
+    for (const auto &c : cases) {
+        Start(300, 300);
+        Tick();
+        g_saver.render_aborted = false;
+        if (c.message == WM_USER)
+            PostMessage(window_, c.message, 0, 0);
+        else
+            QueueInputMessage(window_, c.message, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(InputPending(), c.pending) << std::hex << c.message;
+        EXPECT_EQ(g_saver.render_aborted, c.pending == 1) << std::hex << c.message;
+        g_saver.render_aborted = false;
+        TearDown();
+    }
+}
+
 TEST_F(SaverWindowTest, InputEndsTheSaver) {
     const struct {
         std::vector<std::pair<UINT, LPARAM>> input;
@@ -352,6 +523,9 @@ TEST_F(SaverWindowTest, InputEndsTheSaver) {
         {{{WM_KEYDOWN, 0}}, true, "a key"},
         {{{WM_LBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "a button"},
         {{{WM_RBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "another button"},
+        {{{WM_MBUTTONDOWN, MAKELPARAM(5, 5)}}, true, "the middle button"},
+        {{{WM_MOUSEWHEEL, MAKELPARAM(5, 5)}}, true, "a turn of the wheel"},
+        {{{WM_MOUSEHWHEEL, MAKELPARAM(5, 5)}}, true, "a sideways turn of the wheel"},
         {{{WM_MOUSEMOVE, MAKELPARAM(100, 100)}, {WM_MOUSEMOVE, MAKELPARAM(102, 101)}},
          false,
          "a move of 3 pixels"},

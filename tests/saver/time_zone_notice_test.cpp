@@ -2,6 +2,7 @@
 // on the second tick when no zone is set anywhere, kept at least 120 ticks,
 // closed by the first completed drawing after that; never opened when TZ
 // is set (even empty) or the system has a zone.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -66,7 +67,7 @@ TEST_F(NoticeFixture, OpensOnTheSecondTickAndClosesAtTheFirstDrawingAfter120Tick
     ASSERT_NE(notice, nullptr) << "the second tick opens the notice";
     char text[64];
     GetDlgItemText(notice, 7203, text, sizeof text);
-    EXPECT_STREQ(text, "SET TZ=tzn[+|-]hh[:mm[:ss]][dzn]");
+    EXPECT_STREQ(text, "TZ=America/Los_Angeles");
 
     int tick = 2, closed_at = 0, maps_when_closed = 0;
     int first_drawing_after_countdown = 0;
@@ -91,6 +92,50 @@ TEST_F(NoticeFixture, OpensOnTheSecondTickAndClosesAtTheFirstDrawingAfter120Tick
     EXPECT_TRUE(IsWindow(saver));
     for (int i = 0; i < 200; ++i) Tick();
     EXPECT_EQ(Notice(), nullptr) << "the check is made once";
+}
+
+// The notice tells how a zone is set here (TZ, or the system's zone), shows
+// every word of its texts, and its box ends a margin below the last line.
+TEST_F(NoticeFixture, TellsHowToSetTheZoneInABoxThatFitsItsTexts) {
+    Start(nullptr, false);
+    Tick();
+    GdiRecordAllDCs(true);
+    GdiClearRecords();
+    Tick();
+    PumpMessages();
+    GdiRecordAllDCs(false);
+    HWND notice = Notice();
+    ASSERT_NE(notice, nullptr);
+
+    std::string all;
+    char text[256];
+    for (int id = 7201; id <= 7211; ++id) {
+        ASSERT_GT(GetDlgItemText(notice, id, text, sizeof text), 0) << id;
+        all += std::string(text) + "\n";
+    }
+    for (const char *wanted : {"TZ=America/Los_Angeles", "/etc/localtime", "PST8PDT", "Pacific"})
+        EXPECT_NE(all.find(wanted), std::string::npos) << wanted;
+    for (const char *gone : {"AUTOEXEC", "SET TZ"})
+        EXPECT_EQ(all.find(gone), std::string::npos) << gone;
+
+    // The lines drawn on the notice hold every letter of its texts.
+    std::string drawn, letters;
+    int top = notice->height, bottom = 0;
+    for (const GdiRecord &r : GdiRecords()) {
+        if (r.op != GdiOp::DrawText || r.surface != notice->surface) continue;
+        drawn += r.text;
+        top = std::min<int>(top, r.rect.top);
+        bottom = std::max<int>(bottom, r.rect.bottom);
+    }
+    for (char c : all)
+        if (c != ' ' && c != '\n') letters += c;
+    std::string drawn_letters;
+    for (char c : drawn)
+        if (c != ' ') drawn_letters += c;
+    EXPECT_EQ(drawn_letters, letters) << "a text lost words to its box";
+    ASSERT_GT(bottom, top);
+    EXPECT_LE(bottom, notice->height) << "the last line is inside the box";
+    EXPECT_LE(notice->height - bottom, top + 2) << "no more room below the texts than above";
 }
 
 TEST_F(NoticeFixture, NoNoticeWhenAZoneIsSetAnywhere) {

@@ -316,7 +316,7 @@ bool BuildNames(std::vector<std::string> *out) {
     out->push_back("; An underscore in a name stands for a space");
     for (const NameRow &r : kNames) {
         std::string name;
-        if (!tool::ToWindows1252(r.name, &name)) return false;
+        if (!Utf8ToWindows1252(r.name, &name)) return false;
         out->push_back(std::to_string(r.ra) + "," + std::to_string(r.dec) + "," + name);
     }
     out->push_back("0,0,End");
@@ -387,7 +387,7 @@ const char *CodeOf(const std::string &source_type) {
 // The note field, quoted when it holds a comma; Windows-1252.
 std::string Note(const std::string &utf8) {
     std::string ansi;
-    if (!tool::ToWindows1252(utf8, &ansi)) return "";
+    if (!Utf8ToWindows1252(utf8, &ansi)) return "";
     ansi.erase(std::remove(ansi.begin(), ansi.end(), '"'), ansi.end());
     return ansi.find(',') != std::string::npos ? "\"" + ansi + "\"" : ansi;
 }

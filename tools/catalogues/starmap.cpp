@@ -189,7 +189,7 @@ bool LoadNames(const std::string &path, std::map<long, std::string> *names) {
         const std::string name = e["name"].get<std::string>();
         const long hd = tool::TrailingNumber(e["hd"].get<std::string>());
         std::string ansi;
-        if (name.empty() || hd == 0 || !tool::ToWindows1252(name, &ansi) ||
+        if (name.empty() || hd == 0 || !Utf8ToWindows1252(name, &ansi) ||
             ansi.size() > kMaxNameLength)
             continue;
         names->emplace(hd, ansi);

@@ -13,8 +13,6 @@
 
 namespace tool {
 
-using ::ToWindows1252;
-
 // The whole file, or false with a message on standard error.
 inline bool ReadFile(const std::string &path, std::string *out) {
     std::ifstream in(path, std::ios::binary);

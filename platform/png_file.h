@@ -1,0 +1,23 @@
+// Writing a window's backing image as a PNG file: opaque 8-bit RGB, fast
+// compression, and a file that is either the whole new picture or left as
+// it was.
+#ifndef ZENARA_PLATFORM_PNG_FILE_H
+#define ZENARA_PLATFORM_PNG_FILE_H
+
+#include <cairo.h>
+
+#include <string>
+
+// Writes an image surface (ARGB32 or RGB24; alpha is dropped) to path as
+// an 8-bit RGB PNG. A regular file is written beside the old one under a
+// temporary name and renamed over it only once complete, so the old file
+// stays whole when anything fails and two writers never mix their bytes;
+// a path that is not a regular file (a pipe, a device) is written in
+// place. On failure the temporary file is removed, *error says why (the
+// system's text) and false is returned.
+bool WritePngFile(cairo_surface_t *surface, const char *path, std::string *error);
+
+// The PNG bytes of the surface, in memory (for tests and benchmarks).
+bool EncodePng(cairo_surface_t *surface, std::string *png);
+
+#endif

@@ -1,0 +1,172 @@
+// The PNG writer: pictures read back pixel for pixel through Cairo's own
+// PNG reader; a replaced file keeps its mode and leaves no temporary file;
+// a file that cannot be written says why and keeps the old one.
+#include <cairo.h>
+
+#include <sys/stat.h>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "png_file.h"
+
+namespace {
+
+// A folder of its own under the tests' temporary folder, removed after.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        const char *base = std::getenv("ZENARA_TEST_TMP");
+        const std::string parent = base != nullptr && base[0] == '/' ? base : "/tmp";
+        std::filesystem::create_directories(parent);
+        std::string pattern = parent + "/png.XXXXXX";
+        path = mkdtemp(pattern.data()) != nullptr ? pattern : parent + "/png.fallback";
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    int Entries() const {
+        int n = 0;
+        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(path)) ++n;
+        return n;
+    }
+};
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+enum class Fill { kSparseMap, kNoise, kBands, kOnePixel };
+
+// Pictures like the map (black with thin lines and dots), noise that does
+// not compress, and colour bands that do; alpha bytes are set to junk in
+// RGB24 so that the writer must ignore them.
+cairo_surface_t *Picture(Fill fill, int width, int height, cairo_format_t format) {
+    cairo_surface_t *s = cairo_image_surface_create(format, width, height);
+    cairo_surface_flush(s);
+    unsigned char *data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto *row = reinterpret_cast<uint32_t *>(data + static_cast<size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            uint32_t rgb = 0;
+            switch (fill) {
+            case Fill::kSparseMap:
+                if (x == y || x == width / 2 || (seed >> 20) % 97 == 0)
+                    rgb = (seed >> 8) & 0xFFFFFF;
+                break;
+            case Fill::kNoise: rgb = seed >> 8; break;
+            case Fill::kBands:
+                rgb = static_cast<uint32_t>((x / 7) * 0x010203 + y * 0x030201);
+                break;
+            case Fill::kOnePixel: rgb = 0x123456; break;
+            }
+            const uint32_t top = format == CAIRO_FORMAT_ARGB32 ? 0xFF000000u : (seed & 0xFF000000u);
+            row[x] = top | (rgb & 0xFFFFFF);
+        }
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+TEST(PngFile, ReadsBackPixelForPixel) {
+    struct Case {
+        const char *name;
+        Fill fill;
+        int width, height;
+        cairo_format_t format;
+    } cases[] = {
+        {"map-like 1920x1080", Fill::kSparseMap, 1920, 1080, CAIRO_FORMAT_ARGB32},
+        {"noise, odd width", Fill::kNoise, 257, 31, CAIRO_FORMAT_ARGB32},
+        {"bands, RGB24 with junk padding", Fill::kBands, 300, 200, CAIRO_FORMAT_RGB24},
+        {"one pixel", Fill::kOnePixel, 1, 1, CAIRO_FORMAT_ARGB32},
+        {"one tall column", Fill::kNoise, 1, 700, CAIRO_FORMAT_RGB24},
+    };
+    ScratchFolder folder;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        cairo_surface_t *picture = Picture(c.fill, c.width, c.height, c.format);
+        const std::string path = folder.path + "/picture.png";
+        std::string error;
+        ASSERT_TRUE(WritePngFile(picture, path.c_str(), &error)) << error;
+        cairo_surface_t *back = cairo_image_surface_create_from_png(path.c_str());
+        ASSERT_EQ(cairo_surface_status(back), CAIRO_STATUS_SUCCESS);
+        // No alpha in the file: Cairo reads it as an opaque picture.
+        EXPECT_EQ(cairo_image_surface_get_format(back), CAIRO_FORMAT_RGB24);
+        ASSERT_EQ(cairo_image_surface_get_width(back), c.width);
+        ASSERT_EQ(cairo_image_surface_get_height(back), c.height);
+        const unsigned char *a = cairo_image_surface_get_data(picture);
+        const unsigned char *b = cairo_image_surface_get_data(back);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y) {
+            const auto *ra = reinterpret_cast<const uint32_t *>(
+                a + static_cast<size_t>(y) * cairo_image_surface_get_stride(picture));
+            const auto *rb = reinterpret_cast<const uint32_t *>(
+                b + static_cast<size_t>(y) * cairo_image_surface_get_stride(back));
+            for (int x = 0; x < c.width; ++x)
+                if ((ra[x] & 0xFFFFFF) != (rb[x] & 0xFFFFFF)) ++differing;
+        }
+        EXPECT_EQ(differing, 0);
+        // The bytes in memory are the bytes of the file.
+        std::string encoded;
+        ASSERT_TRUE(EncodePng(picture, &encoded));
+        EXPECT_EQ(encoded, ReadFile(path));
+        cairo_surface_destroy(back);
+        cairo_surface_destroy(picture);
+    }
+    EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
+}
+
+TEST(PngFile, ReplacingKeepsTheModeAndFollowsLinks) {
+    ScratchFolder folder;
+    const std::string real = folder.path + "/real.png";
+    const std::string link = folder.path + "/link.png";
+    std::ofstream(real) << "old";
+    chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink("real.png", link);
+    cairo_surface_t *picture = Picture(Fill::kBands, 40, 30, CAIRO_FORMAT_ARGB32);
+    std::string error;
+    ASSERT_TRUE(WritePngFile(picture, link.c_str(), &error)) << error;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    struct stat st = {};
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(real).substr(1, 3), "PNG");
+    EXPECT_EQ(folder.Entries(), 2);
+    cairo_surface_destroy(picture);
+}
+
+TEST(PngFile, FailureSaysWhyAndKeepsTheOldFile) {
+    ScratchFolder folder;
+    cairo_surface_t *picture = Picture(Fill::kSparseMap, 64, 64, CAIRO_FORMAT_ARGB32);
+    const std::string old = folder.path + "/old.png";
+    std::ofstream(old) << "old picture";
+    struct Case {
+        std::string path;
+        const char *why;
+    } cases[] = {
+        {folder.path + "/missing/sky.png", "No such file or directory"},
+        {old + "/sky.png", "Not a directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string error;
+        EXPECT_FALSE(WritePngFile(picture, c.path.c_str(), &error));
+        EXPECT_EQ(error, c.why);
+    }
+    EXPECT_EQ(ReadFile(old), "old picture");
+    EXPECT_EQ(folder.Entries(), 1);
+    cairo_surface_destroy(picture);
+}
+
+}  // namespace
