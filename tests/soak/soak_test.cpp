@@ -244,12 +244,11 @@ TEST_F(SaverSoak, EverythingStaysFlatAndEveryDrawingCompletes) {
                 g_plan.input = &kMidDrawingInputs[planned_inputs++ % std::size(kMidDrawingInputs)];
                 g_plan.at_pump =
                     std::uniform_int_distribution<int>(1, g_plan.input->latest_pump)(rng);
-            } else if (chance(20)) {
-                g_plan.at_pump = std::uniform_int_distribution<int>(1, 12)(rng);
             }
             // Not at the hour's drawing, which is measured with its bitmap.
             g_plan.compacting = next % 3600 != 0 && chance(40);
-            if (g_plan.compacting && g_plan.at_pump == 0) g_plan.at_pump = 1;
+            if (g_plan.compacting && g_plan.at_pump == 0)
+                g_plan.at_pump = std::uniform_int_distribution<int>(1, 12)(rng);
             if (chance(30)) compact_at = next + std::uniform_int_distribution<int>(10, 50)(rng);
         }
         const int before = ScreenSaverFramesShown();
@@ -317,6 +316,7 @@ TEST_F(SaverSoak, EverythingStaysFlatAndEveryDrawingCompletes) {
 
     // The last of the long run, then a bitmap that cannot be made: the
     // memory message for good, nothing drawn, nothing leaked.
+    ASSERT_TRUE(have_reference) << "no measure at the end of the first hour";
     const Sample last = Measure(Hour());
     Print("last", last);
     EXPECT_EQ(last.gdi_objects, reference.gdi_objects) << last.gdi_kinds;
@@ -376,8 +376,9 @@ int main(int argc, char **argv) {
         if (std::strncmp(argv[i], "--hours=", 8) == 0) {
             char *end = nullptr;
             const double hours = std::strtod(argv[i] + 8, &end);
-            if (end == argv[i] + 8 || *end != '\0' || !(hours >= 1.0 && hours <= 24.0 * 365)) {
-                std::fprintf(stderr, "saver_soak: bad --hours '%s': 1 or more hours\n",
+            if (end == argv[i] + 8 || *end != '\0' || !(hours >= 2.0 && hours <= 24.0 * 365)) {
+                // The first hour warms up; the second is the first compared.
+                std::fprintf(stderr, "saver_soak: bad --hours '%s': 2 or more hours\n",
                              argv[i] + 8);
                 return 2;
             }
