@@ -2,10 +2,12 @@
 // moments; and checks what such a kill left behind.
 //
 //     profile_writer init FILE         FILE holds generation 0
-//     profile_writer write FILE        generation n+1, n+2, ... until killed
+//     profile_writer write FILE [N]    generation n+1, n+2, ... until killed
+//                                      (or N of them)
 //     profile_writer check FILE LAST   FILE is exactly some generation n >= LAST
 //                                      and at most one temporary file lies
-//                                      beside it; prints n
+//                                      beside it; prints n and the number of
+//                                      temporary files
 //
 // Generation n is a fixed text of many sections, keys and comments (a few
 // hundred kilobytes, so a kill often lands in the middle of a write) with
@@ -85,7 +87,7 @@ int Check(const std::string &path, long last) {
         std::printf("%d temporary files beside the file\n", temporaries);
         return 1;
     }
-    std::printf("%ld\n", n);
+    std::printf("%ld %d\n", n, temporaries);
     return 0;
 }
 
@@ -109,11 +111,14 @@ int main(int argc, char **argv) {
     if (mode != "write") return 2;
     char value[24];
     GetPrivateProfileString(kCounterSection, kCounterKey, "0", value, sizeof value, path.c_str());
-    for (long n = std::strtol(value, nullptr, 10) + 1;; ++n) {
+    const long count = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
+    const long first = std::strtol(value, nullptr, 10) + 1;
+    for (long n = first; count < 0 || n < first + count; ++n) {
         std::snprintf(value, sizeof value, "%ld", n);
         if (!WritePrivateProfileString(kCounterSection, kCounterKey, value, path.c_str())) {
             std::fprintf(stderr, "profile_writer: generation %ld not written\n", n);
             return 1;
         }
     }
+    return 0;
 }
