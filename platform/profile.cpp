@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "platform_test_hooks.h"
 #include "profile_internal.h"
 
 namespace {

@@ -23,7 +23,9 @@
 
 #include "config_folder.h"
 #include "gdi_internal.h"
+#include "platform_test_hooks.h"
 #include "saver_window.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 
 namespace {
