@@ -15,8 +15,14 @@
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
 #endif
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include <clocale>
@@ -295,6 +301,19 @@ int Monitors(RECT *rects, int capacity) {
 const PresenterOps kGtk = {"gtk",           Create,     Destroy,     Update,  Pump,
                            SetCursorHidden, ScreenSize, ScreenScale, Monitors};
 
+#ifdef GDK_WINDOWING_X11
+// The X server went away (it was stopped, or the connection broke): nothing
+// more can be shown or freed there. One line says so and the program ends
+// at once with status 1, before anything else tries to talk to the server.
+int OnDisplayLost(Display *display) {
+    const char *name = display != nullptr ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "zenaview: lost the connection to the display %s; ending\n",
+                 name != nullptr ? name : "");
+    std::fflush(stderr);
+    _exit(1);
+}
+#endif
+
 }  // namespace
 
 bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
@@ -335,6 +354,9 @@ const PresenterOps *GtkPresenter() {
         g_set_prgname("zenaview");
         gdk_set_program_class("Zenara");
         ok = gtk_init_check(nullptr, nullptr);
+#ifdef GDK_WINDOWING_X11
+        if (ok && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(OnDisplayLost);
+#endif
         // GTK takes the user's locale; numbers keep the C form ("5.5"), as
         // the settings and the dialogs write and read them.
         setlocale(LC_NUMERIC, "C");

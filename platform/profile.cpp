@@ -3,12 +3,14 @@
 // readers.
 #include "profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -225,12 +227,43 @@ mode_t NewFileMode() {
     return kNewFileMode & ~mask;
 }
 
+// Name of the temporary files of path's writes, before mkostemp's six
+// characters: ".NAME.".
+std::string TemporaryPrefix(const std::string &base) { return "." + base + "."; }
+
+// Removes the temporary files that earlier writes of the file named base in
+// folder left when they were killed between making and renaming them. The
+// caller holds the folder's writer lock, so no write in progress owns one.
+// Only names of exactly that form (six letters or digits after the prefix),
+// regular files of this user, are removed.
+void RemoveStaleTemporaries(const std::string &folder, const std::string &base) {
+    DIR *dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = TemporaryPrefix(base);
+    constexpr size_t kUniqueChars = 6;
+    while (const dirent *entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kUniqueChars ||
+            name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool unique_part = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            unique_part = unique_part && std::isalnum(static_cast<unsigned char>(name[i]));
+        if (!unique_part) continue;
+        struct stat st;
+        const std::string path = folder + "/" + name;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 // Replaces the file at path with bytes: a temporary file beside it,
 // flushed, then renamed over it, and the folder flushed.
 bool ReplaceFile(const std::string &path, const std::string &bytes, mode_t mode) {
     const std::string folder = FolderOf(path);
     const std::string base = path.substr(path.find_last_of('/') + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
+    std::string temp = folder + "/" + TemporaryPrefix(base) + "XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const ProfileWriteFault fault = g_fault;
@@ -608,6 +641,7 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
         const bool changed =
             ProfileSet(&d, section, key != nullptr ? &k : nullptr, value != nullptr ? &v : nullptr);
         if (changed) {
+            RemoveStaleTemporaries(folder, path.substr(path.find_last_of('/') + 1));
             struct stat st;
             const mode_t mode =
                 found == 1 && stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <errno.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,39 @@ int RunMessageLoop() {
     return msg.wParam;
 }
 
+// SIGTERM, SIGINT and SIGHUP end the saver as input would, but without
+// asking for a password: the saver window is destroyed (so everything it
+// holds is freed) and the program exits with status 0. The flag is looked
+// at after each message of the saver's loop, and the saver's timer brings
+// one every second; a nested dialog loop (the password's) keeps it waiting.
+// A second signal of the same kind before it is seen ends the program at
+// once, as the signal would by default.
+volatile sig_atomic_t g_stop_signal = 0;
+
+void OnStopSignal(int signal_number) { g_stop_signal = signal_number; }
+
+void CatchStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal ignored when the program started (nohup) stays ignored.
+        struct sigaction old = {};
+        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+int RunSaverLoop() {
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        if (g_stop_signal != 0 && IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
+    }
+    return msg.wParam;
+}
+
 // Which display could not be opened, in the words of the environment:
 // the toolkit backends asked for (GDK_BACKEND) and the display each would
 // use, or the displays the toolkit tries by itself.
@@ -94,7 +128,8 @@ int SaveScreen() {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
     }
-    return RunMessageLoop();
+    CatchStopSignals();
+    return RunSaverLoop();
 }
 
 int Configure(bool) {

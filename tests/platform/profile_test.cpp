@@ -437,6 +437,36 @@ TEST(Profile, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeDeg", 0, kFile), 2u);
 }
 
+// A writer killed between making its temporary file and the rename leaves
+// the file behind; the next write that changes the file removes such
+// leftovers, and nothing else.
+TEST(Profile, TheNextWriteRemovesTemporaryFilesOfKilledWrites) {
+    ScopedConfigFolder config;
+    config.Put(kFile, "[S]\nK=1\n");
+    const struct {
+        const char *name;
+        bool removed;
+    } entries[] = {
+        {".control.ini.a1B2c3", true},  {".control.ini.ZZZZZZ", true},
+        {".control.ini.a1B2c", false},  {".control.ini.a1B2c3d", false},
+        {".control.ini.a1-2c3", false}, {".win.ini.a1B2c3", false},
+        {"control.ini.a1B2c3", false},  {".control.ini.bak", false},
+    };
+    for (const auto &e : entries) config.Put(e.name, "half a file");
+    std::filesystem::create_directory(config.Path(".control.ini.Dir123"));
+    std::filesystem::create_symlink(config.Path(kFile), config.Path(".control.ini.Link12"));
+
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "1", kFile));
+    EXPECT_TRUE(std::filesystem::exists(config.Path(".control.ini.a1B2c3")))
+        << "a write that changes nothing leaves the folder alone";
+    ASSERT_TRUE(WritePrivateProfileString("S", "K", "2", kFile));
+    for (const auto &e : entries)
+        EXPECT_EQ(std::filesystem::exists(config.Path(e.name)), !e.removed) << e.name;
+    EXPECT_TRUE(std::filesystem::is_directory(config.Path(".control.ini.Dir123")));
+    EXPECT_TRUE(std::filesystem::is_symlink(config.Path(".control.ini.Link12")));
+    EXPECT_EQ(config.Get(kFile), "[S]\nK=2\n");
+}
+
 TEST(Profile, RefusesWhatWouldChangeTheShapeOfTheFile) {
     ScopedConfigFolder config;
     const std::string old = "[S]\nK=1\n";
