@@ -1,0 +1,256 @@
+#!/usr/bin/env python3
+"""One JSON file of every benchmark figure, and the comparison of two.
+
+  results.py collect OUT [--gbench NAME=FILE ...] [--render FILE ...]
+                         [--input FILE] [--idle FILE]
+  results.py compare OLD NEW [--threshold PERCENT]
+  results.py table FILE
+
+collect merges what the benchmark programs wrote (Google Benchmark's
+JSON, and the JSON of bench/render_vs_kstars.sh and bench/saver_live.py)
+into OUT: the machine (CPU model, cores, memory), the commit, and a flat
+map of figures, each with its unit and whether less is better; the
+programs' own output is kept beside it under "raw".
+
+compare prints each figure of NEW beside OLD and flags those that got
+worse by more than the threshold (default 10 %): slower, or bigger where
+it is memory. Figures that only describe (KStars' own times, the ratios,
+counts) are shown but never flagged. The exit status is 0 either way.
+
+table prints the figures as a Markdown table.
+"""
+import argparse
+import datetime
+import json
+import os
+import platform
+import re
+import subprocess
+import sys
+
+kUnitsToMs = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1000.0}
+kFormat = 'zenara-bench 1'
+
+
+def machine():
+    cpu = platform.processor() or 'unknown'
+    try:
+        with open('/proc/cpuinfo') as f:
+            for line in f:
+                if line.startswith('model name'):
+                    cpu = line.split(':', 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    memory_gib = None
+    try:
+        with open('/proc/meminfo') as f:
+            for line in f:
+                if line.startswith('MemTotal:'):
+                    memory_gib = round(int(line.split()[1]) / 1024.0 / 1024.0, 1)
+    except OSError:
+        pass
+    return {'cpu': cpu, 'cores': os.cpu_count(), 'memory_gib': memory_gib,
+            'kernel': platform.release()}
+
+
+def commit():
+    here = os.path.dirname(os.path.abspath(__file__))
+    try:
+        head = subprocess.run(['git', '-C', here, 'rev-parse', '--short', 'HEAD'],
+                              capture_output=True, text=True, check=True).stdout.strip()
+        dirty = subprocess.run(['git', '-C', here, 'status', '--porcelain', '--untracked-files=no'],
+                               capture_output=True, text=True, check=True).stdout.strip() != ''
+        return head + ('-dirty' if dirty else '')
+    except (OSError, subprocess.CalledProcessError):
+        return 'unknown'
+
+
+def figure(value, unit, better='lower', note=None):
+    entry = {'value': value, 'unit': unit, 'better': better}
+    if note:
+        entry['note'] = note
+    return entry
+
+
+def gbench_figures(program, data):
+    """Median real time of each benchmark (the median aggregate where the
+    program repeated it, else the mean of its runs), in ms."""
+    runs = {}
+    medians = {}
+    for b in data.get('benchmarks', []):
+        name = b.get('run_name', b['name'])
+        # The same figure whatever the repetition count.
+        name = re.sub(r'/repeats:\d+$', '', name)
+        scale = kUnitsToMs.get(b.get('time_unit', 'ns'), 1e-6)
+        if b.get('run_type') == 'aggregate':
+            if b.get('aggregate_name') == 'median':
+                medians[name] = b['real_time'] * scale
+        else:
+            runs.setdefault(name, []).append(b['real_time'] * scale)
+    out = {}
+    for name in list(medians) + [n for n in runs if n not in medians]:
+        value = medians[name] if name in medians else sum(runs[name]) / len(runs[name])
+        out['%s/%s' % (program, name)] = figure(value, 'ms')
+    return out
+
+
+def render_figures(data):
+    size = data['size']
+    out = {}
+    for program in ('zenaview', 'kstars'):
+        if program not in data:
+            continue
+        better = 'lower' if program == 'zenaview' else None
+        p = data[program]
+        out['render %s/%s wall' % (size, program)] = figure(p['wall_ms_median'], 'ms', better)
+        out['render %s/%s CPU' % (size, program)] = figure(p['cpu_ms_median'], 'ms', better)
+        out['render %s/%s peak memory' % (size, program)] = figure(p['peak_mib_median'], 'MiB',
+                                                                   better)
+    if 'kstars_over_zenaview_wall' in data:
+        out['render %s/kstars over zenaview, wall' % size] = figure(
+            data['kstars_over_zenaview_wall']['median'], 'x', None)
+        out['render %s/kstars over zenaview, peak memory' % size] = figure(
+            data['kstars_over_zenaview_peak_memory'], 'x', None)
+    return out
+
+
+def input_figures(data):
+    screen = data['screen']
+    out = {'saver %s/map CPU' % screen: figure(data['map_cpu_ms'], 'ms')}
+    for kind, label in (('key', 'key press while drawing'), ('move', 'mouse move while drawing'),
+                        ('rest', 'key press at rest')):
+        for stat in ('median', 'worst'):
+            out['saver %s/%s to exit, %s' % (screen, label, stat)] = figure(
+                data['%s_to_exit_ms_%s' % (kind, stat)], 'ms')
+    return out
+
+
+def idle_figures(data):
+    screen = data['screen']
+    return {
+        'saver %s/idle window' % screen: figure(data['window_s'], 's', None),
+        'saver %s/CPU over the window' % screen: figure(data['cpu_percent'], '% of a core'),
+        'saver %s/CPU between maps' % screen: figure(data['between_maps_cpu_percent'],
+                                                     '% of a core'),
+        'saver %s/X server CPU meanwhile' % screen: figure(data['xserver_cpu_percent'],
+                                                           '% of a core', None),
+        'saver %s/VmRSS' % screen: figure(data['vmrss_mib'], 'MiB'),
+        'saver %s/VmHWM' % screen: figure(data['vmhwm_mib'], 'MiB'),
+    }
+
+
+def load(path):
+    with open(path) as f:
+        return json.load(f)
+
+
+def collect(args):
+    result = {
+        'format': kFormat,
+        'when': datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ'),
+        'commit': commit(),
+        'machine': machine(),
+        'figures': {},
+        'raw': {},
+    }
+    figures, raw = result['figures'], result['raw']
+    for item in args.gbench or []:
+        program, _, path = item.partition('=')
+        data = load(path)
+        raw[program] = data
+        figures.update(gbench_figures(program, data))
+    for path in args.render or []:
+        data = load(path)
+        raw['render %s' % data['size']] = data
+        figures.update(render_figures(data))
+    if args.input:
+        data = load(args.input)
+        raw['saver input'] = data
+        figures.update(input_figures(data))
+    if args.idle:
+        data = load(args.idle)
+        raw['saver idle'] = data
+        figures.update(idle_figures(data))
+    with open(args.out, 'w') as f:
+        json.dump(result, f, indent=1)
+        f.write('\n')
+    print('figures written to %s (%d figures)' % (args.out, len(figures)))
+
+
+def shown(value):
+    return '%.3g' % value if abs(value) < 100 else '%.0f' % value
+
+
+def compare(args):
+    old, new = load(args.old), load(args.new)
+    for doc, path in ((old, args.old), (new, args.new)):
+        if doc.get('format') != kFormat:
+            sys.exit('results: %s is not a file of figures of this kind' % path)
+    limit = 1.0 + args.threshold / 100.0
+    print('compared with %s (commit %s, %s):' % (args.old, old.get('commit'), old.get('when')))
+    if old.get('machine') != new.get('machine'):
+        print('  note: measured on another machine (%s) than now (%s)'
+              % (old.get('machine'), new.get('machine')))
+    worse = []
+    width = max((len(n) for n in new['figures']), default=10)
+    for name, entry in new['figures'].items():
+        before = old['figures'].get(name)
+        if before is None or before.get('unit') != entry['unit']:
+            print('  %-*s %10s %s  (new)' % (width, name, shown(entry['value']), entry['unit']))
+            continue
+        a, b = before['value'], entry['value']
+        ratio = b / a if a else float('inf') if b else 1.0
+        mark = ''
+        if entry.get('better') == 'lower' and ratio > limit:
+            mark = '  <-- WORSE by %.0f %%' % (100 * (ratio - 1))
+            worse.append(name)
+        elif entry.get('better') == 'lower' and ratio < 1 / limit:
+            mark = '  (better)'
+        print('  %-*s %10s -> %10s %s  x%.2f%s' % (width, name, shown(a), shown(b), entry['unit'],
+                                                ratio, mark))
+    gone = [n for n in old['figures'] if n not in new['figures']]
+    for name in gone:
+        print('  %-*s (no longer measured)' % (width, name))
+    if worse:
+        print('%d figure(s) worse by more than %.0f %%: %s'
+              % (len(worse), args.threshold, ', '.join(worse)))
+    else:
+        print('nothing worse by more than %.0f %%' % args.threshold)
+
+
+def table(args):
+    doc = load(args.file)
+    m = doc['machine']
+    print('Measured %s at commit %s on %s, %s cores, %s GiB.\n'
+          % (doc['when'], doc['commit'], m['cpu'], m['cores'], m['memory_gib']))
+    print('| figure | value |')
+    print('| --- | ---: |')
+    for name, entry in doc['figures'].items():
+        print('| %s | %s %s |' % (name, shown(entry['value']), entry['unit']))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
+    sub = parser.add_subparsers(dest='command', required=True)
+    c = sub.add_parser('collect')
+    c.add_argument('out')
+    c.add_argument('--gbench', action='append', metavar='NAME=FILE')
+    c.add_argument('--render', action='append', metavar='FILE')
+    c.add_argument('--input', metavar='FILE')
+    c.add_argument('--idle', metavar='FILE')
+    k = sub.add_parser('compare')
+    k.add_argument('old')
+    k.add_argument('new')
+    k.add_argument('--threshold', type=float, default=10.0, metavar='PERCENT')
+    t = sub.add_parser('table')
+    t.add_argument('file')
+    args = parser.parse_args()
+    try:
+        {'collect': collect, 'compare': compare, 'table': table}[args.command](args)
+    except (OSError, ValueError, KeyError) as error:
+        sys.exit('results: %s' % error)
+
+
+if __name__ == '__main__':
+    main()
