@@ -9,7 +9,10 @@
 // of compatible bitmaps, so their bits can make an icon).
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 
 #include "gdi_internal.h"
@@ -58,6 +61,7 @@ HBITMAP NewBitmap(int width, int height, int bits_per_pixel) {
     }
     cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_status(s) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(s);
         return nullptr;
     }
@@ -196,13 +200,26 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     cairo_surface_t *s = bitmap->surface;
     cairo_surface_flush(s);
     const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    const size_t total = static_cast<size_t>(GdiRowBytes(w, bitmap->bits_per_pixel)) * h;
-    std::vector<uint8_t> packed(total);
-    GdiEncodeBits(w, h, bitmap->bits_per_pixel,
-                  reinterpret_cast<const uint32_t *>(cairo_image_surface_get_data(s)),
-                  cairo_image_surface_get_stride(s) / 4, packed.data());
+    const size_t row_bytes = static_cast<size_t>(GdiRowBytes(w, bitmap->bits_per_pixel));
+    const size_t total = row_bytes * h;
     const size_t n = static_cast<size_t>(count) < total ? static_cast<size_t>(count) : total;
-    std::memcpy(bits, packed.data(), n);
+    // Row by row through one row's buffer: the bits of a large bitmap are
+    // never held twice.
+    uint8_t *packed = static_cast<uint8_t *>(std::malloc(row_bytes));
+    if (!packed) {
+        GdiNoteOutOfMemory();
+        return 0;
+    }
+    const uint32_t *pixels = reinterpret_cast<const uint32_t *>(cairo_image_surface_get_data(s));
+    const int stride = cairo_image_surface_get_stride(s) / 4;
+    uint8_t *out = static_cast<uint8_t *>(bits);
+    for (size_t done = 0, y = 0; done < n; ++y) {
+        GdiEncodeBits(w, 1, bitmap->bits_per_pixel, pixels + y * stride, stride, packed);
+        const size_t part = std::min(row_bytes, n - done);
+        std::memcpy(out + done, packed, part);
+        done += part;
+    }
+    std::free(packed);
     return static_cast<LONG>(n);
 }
 
@@ -217,16 +234,30 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pi
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
         return nullptr;
     if (planes != 1 || !GdiSupportedDepth(bits_per_pixel) || !and_bits || !xor_bits) return nullptr;
-    IconObject *icon = new IconObject;
+    IconObject *icon = new (std::nothrow) IconObject;
+    if (!icon) {
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
     icon->width = width;
     icon->height = height;
     const size_t n = static_cast<size_t>(width) * height;
-    std::vector<uint32_t> mask_pixels(n);
-    GdiDecodeBits(width, height, 1, and_bits, mask_pixels.data(), width);
-    icon->mask.resize(n);
-    for (size_t i = 0; i < n; ++i) icon->mask[i] = mask_pixels[i] ? 1 : 0;
-    icon->image.resize(n);
-    GdiDecodeBits(width, height, bits_per_pixel, xor_bits, icon->image.data(), width);
+    // The image is decoded first, and its buffer also holds the decoded
+    // mask for a moment; an icon too large for the memory left is refused.
+    uint8_t *mask = static_cast<uint8_t *>(std::malloc(n));
+    uint32_t *image = static_cast<uint32_t *>(std::malloc(n * sizeof(uint32_t)));
+    if (!mask || !image) {
+        std::free(mask);
+        std::free(image);
+        delete icon;
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
+    GdiDecodeBits(width, height, 1, and_bits, image, width);
+    for (size_t i = 0; i < n; ++i) mask[i] = image[i] ? 1 : 0;
+    GdiDecodeBits(width, height, bits_per_pixel, xor_bits, image, width);
+    icon->mask = mask;
+    icon->image = image;
     g_icons.insert(icon);
     GdiCountCreated();
     return icon;
@@ -235,6 +266,8 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pi
 BOOL DestroyIcon(HICON icon) {
     if (!GdiIsIcon(icon)) return FALSE;
     g_icons.erase(icon);
+    std::free(icon->mask);
+    std::free(icon->image);
     delete icon;
     GdiCountDeleted();
     return TRUE;

@@ -23,6 +23,13 @@ cairo_surface_t *GdiDCSurface(HDC dc);
 // The image surface of a bitmap, or nullptr.
 cairo_surface_t *GdiBitmapSurface(HBITMAP bitmap);
 
+// Whether a GDI call failed for want of memory since the program started
+// (a bitmap, a clip mask, a copy's row, an object's record), so that the
+// headless renderer can say why nothing was drawn.
+bool GdiMemoryRanOut();
+// Notes such a failure (for the GDI's own modules).
+void GdiNoteOutOfMemory();
+
 // What is still alive, by kind ("2 pens, 1 font, 1 DC"), or "" when
 // nothing is: for a debug check at the end of the program or a test.
 std::string GdiDescribeLiveObjects();

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <unordered_set>
 
 #include "gdi_internal.h"
@@ -17,6 +19,7 @@ std::unordered_set<HGDIOBJ> g_objects;  // live objects made by the program
 std::unordered_set<HDC> g_dcs;
 int g_live = 0;     // objects + DCs + icons
 int g_created = 0;  // the same, every one ever made
+bool g_out_of_memory = false;
 
 // ---- Stock objects ----------------------------------------------------------
 
@@ -82,8 +85,13 @@ void MakeStockObjects() {
     for (GdiObject *o : {&f, &pal, &bm}) g_stock_set.insert(o);
 }
 
+// A new counted object, or nullptr when memory runs out.
 HGDIOBJ NewObject(GdiKind kind) {
-    GdiObject *o = new GdiObject;
+    GdiObject *o = new (std::nothrow) GdiObject;
+    if (!o) {
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
     o->kind = kind;
     g_objects.insert(o);
     GdiCountCreated();
@@ -121,7 +129,11 @@ void SetDefaults(DeviceContext *d) {
 }
 
 HDC NewDC(GdiDCKind kind) {
-    DeviceContext *d = new DeviceContext;
+    DeviceContext *d = new (std::nothrow) DeviceContext;
+    if (!d) {
+        GdiNoteOutOfMemory();
+        return nullptr;
+    }
     d->kind = kind;
     SetDefaults(d);
     g_dcs.insert(d);
@@ -185,6 +197,7 @@ HGDIOBJ GetStockObject(int index) {
 
 HDC CreateCompatibleDC(HDC) {
     HDC d = NewDC(GdiDCKind::Memory);
+    if (!d) return nullptr;
     d->bitmap = &g_stock.default_bitmap;
     d->bitmap->selections++;
     d->surface = cairo_surface_reference(d->bitmap->surface);
@@ -195,10 +208,15 @@ HDC CreateCompatibleDC(HDC) {
 HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
     if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
     HDC d = NewDC(GdiDCKind::Surface);
+    if (!d) return nullptr;
     d->surface = cairo_surface_reference(surface);
     MakeContext(d);
     return d;
 }
+
+bool GdiMemoryRanOut() { return g_out_of_memory; }
+
+void GdiNoteOutOfMemory() { g_out_of_memory = true; }
 
 cairo_surface_t *GdiDCSurface(HDC dc) { return GdiIsDC(dc) ? dc->surface : nullptr; }
 
@@ -212,6 +230,7 @@ BOOL DeleteDC(HDC dc) {
     if (dc->cr) cairo_destroy(dc->cr);
     if (dc->surface) cairo_surface_destroy(dc->surface);
     if (dc->clip) cairo_region_destroy(dc->clip);
+    std::free(dc->clip_mask);
     g_dcs.erase(dc);
     delete dc;
     GdiCountDeleted();
@@ -269,6 +288,7 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     constexpr int kLastPenStyle = 6;
     if (style < PS_SOLID || style > kLastPenStyle) return nullptr;
     HGDIOBJ o = NewObject(GdiKind::Pen);
+    if (!o) return nullptr;
     o->pen_style = style;
     o->pen_width = width < 0 ? 0 : width;
     o->pen_colour = colour;
@@ -277,6 +297,7 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
     HGDIOBJ o = NewObject(GdiKind::Brush);
+    if (!o) return nullptr;
     o->brush_colour = colour;
     return o;
 }
@@ -285,6 +306,10 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 
 HGDIOBJ GdiNewBitmapObject(cairo_surface_t *surface, int bits_per_pixel) {
     HGDIOBJ o = NewObject(GdiKind::Bitmap);
+    if (!o) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     o->surface = surface;
     o->bits_per_pixel = bits_per_pixel;
     return o;
@@ -292,12 +317,17 @@ HGDIOBJ GdiNewBitmapObject(cairo_surface_t *surface, int bits_per_pixel) {
 
 HGDIOBJ GdiNewRegionObject(cairo_region_t *region) {
     HGDIOBJ o = NewObject(GdiKind::Region);
+    if (!o) {
+        cairo_region_destroy(region);
+        return nullptr;
+    }
     o->region = region;
     return o;
 }
 
 HGDIOBJ GdiNewFontObject(const GdiFont &font) {
     HGDIOBJ o = NewObject(GdiKind::Font);
+    if (!o) return nullptr;
     o->font = font;
     return o;
 }
@@ -307,6 +337,7 @@ HGDIOBJ GdiNewFontObject(const GdiFont &font) {
 HPALETTE CreatePalette(const LOGPALETTE *palette) {
     if (!palette || palette->palNumEntries == 0) return nullptr;
     HGDIOBJ o = NewObject(GdiKind::Palette);
+    if (!o) return nullptr;
     o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
     return o;
 }
@@ -409,8 +440,18 @@ bool GdiBeginPixels(HDC dc, PixelTarget *t) {
     t->mask = nullptr;
     if (dc->clip) {
         const size_t n = static_cast<size_t>(t->width) * static_cast<size_t>(t->height);
-        if (!dc->clip_mask_valid || dc->clip_mask.size() != n) {
-            dc->clip_mask.assign(n, 0);
+        if (!dc->clip_mask_valid || dc->clip_mask_size != n) {
+            dc->clip_mask_valid = false;
+            if (dc->clip_mask_size != n) {
+                std::free(dc->clip_mask);
+                dc->clip_mask = static_cast<uint8_t *>(std::malloc(n));
+                dc->clip_mask_size = dc->clip_mask ? n : 0;
+                if (!dc->clip_mask) {  // out of memory: the call fails
+                    GdiNoteOutOfMemory();
+                    return false;
+                }
+            }
+            std::memset(dc->clip_mask, 0, n);
             const int count = cairo_region_num_rectangles(dc->clip);
             for (int i = 0; i < count; ++i) {
                 cairo_rectangle_int_t r;
@@ -424,7 +465,7 @@ bool GdiBeginPixels(HDC dc, PixelTarget *t) {
             }
             dc->clip_mask_valid = true;
         }
-        t->mask = dc->clip_mask.data();
+        t->mask = dc->clip_mask;
     }
     return true;
 }

@@ -80,8 +80,10 @@ struct DeviceContext {
     UINT text_align = TA_LEFT | TA_TOP;
     POINT position{0, 0};
     cairo_region_t *clip = nullptr;  // device pixels; nullptr: no clipping
-    // Pixel mask of the clip for the surface's size, built when needed.
-    std::vector<uint8_t> clip_mask;
+    // Pixel mask of the clip for the surface's size, built when needed
+    // (malloc'd, so that running out of memory fails the drawing call).
+    uint8_t *clip_mask = nullptr;
+    size_t clip_mask_size = 0;
     bool clip_mask_valid = false;
     bool recording = false;
 };
@@ -89,8 +91,8 @@ struct DeviceContext {
 struct IconObject {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> mask;    // one byte a pixel: 1 = background shows
-    std::vector<uint32_t> image;  // 0x00RRGGBB a pixel
+    uint8_t *mask = nullptr;    // width x height bytes (malloc'd): 1 = background shows
+    uint32_t *image = nullptr;  // width x height pixels 0x00RRGGBB (malloc'd)
 };
 
 // Coordinates are 16-bit on Windows; drawing clamps them to this range so

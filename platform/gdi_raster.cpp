@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
+#include "gdi_internal.h"
 #include "gdi_private.h"
 
 namespace {
@@ -331,30 +331,39 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     }
     if (i1 <= i0 || j1 <= j0) return TRUE;
     const size_t row = static_cast<size_t>(i1 - i0);
-    // The source is read first: source and destination may be one image.
-    std::vector<uint32_t> source;
+    // One row of the source at a time is read before it is written, so
+    // source and destination may be one image: rows are taken in the order
+    // that reads each before it is overwritten (bottom up when the copy
+    // moves down the same image). Only a row is held, never the image.
+    uint32_t *from = nullptr;
     if (uses_source) {
-        source.resize(row * static_cast<size_t>(j1 - j0));
-        for (int j = j0; j < j1; ++j)
-            std::memcpy(&source[static_cast<size_t>(j - j0) * row], &At(s, src_x + i0, src_y + j),
-                        row * 4);
-        // Monochrome to colour: white is the background colour, black the
-        // text colour; colour to monochrome: the source's background colour
-        // is white, the rest black.
-        const uint32_t fore = GdiResolveColour(dest, dest->text_colour);
-        const uint32_t back = GdiResolveColour(dest, dest->bk_colour);
-        const uint32_t src_back = GdiResolveColour(src, src->bk_colour);
-        for (uint32_t &p : source) {
-            p &= 0xFFFFFF;
-            if (s.mono && !t.mono) p = p ? back : fore;
-            if (!s.mono && t.mono) p = p == src_back ? 0xFFFFFF : 0;
+        from = static_cast<uint32_t *>(std::malloc(row * sizeof(uint32_t)));
+        if (!from) {  // out of memory: nothing is drawn
+            GdiNoteOutOfMemory();
+            return FALSE;
         }
     }
+    const bool upward = uses_source && s.data == t.data && src_y < y;
+    // Monochrome to colour: white is the background colour, black the
+    // text colour; colour to monochrome: the source's background colour
+    // is white, the rest black.
+    const uint32_t fore = GdiResolveColour(dest, dest->text_colour);
+    const uint32_t back = GdiResolveColour(dest, dest->bk_colour);
+    const uint32_t src_back = uses_source ? GdiResolveColour(src, src->bk_colour) : 0;
     const uint32_t pattern = uses_pattern && BrushFills(dest->brush)
                                  ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour))
                                  : 0;
-    for (int j = j0; j < j1; ++j) {
-        const uint32_t *from = uses_source ? &source[static_cast<size_t>(j - j0) * row] : nullptr;
+    for (int n = 0; n < j1 - j0; ++n) {
+        const int j = upward ? j1 - 1 - n : j0 + n;
+        if (uses_source) {
+            std::memcpy(from, &At(s, src_x + i0, src_y + j), row * 4);
+            for (size_t i = 0; i < row; ++i) {
+                uint32_t p = from[i] & 0xFFFFFF;
+                if (s.mono && !t.mono) p = p ? back : fore;
+                if (!s.mono && t.mono) p = p == src_back ? 0xFFFFFF : 0;
+                from[i] = p;
+            }
+        }
         if (rop == SRCCOPY && !t.mask && !t.mono) {  // the common copy, a row at a time
             uint32_t *d = &At(t, x + i0, y + j);
             for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
@@ -374,6 +383,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
             d = 0xFF000000u | ForTarget(t, out);
         }
     }
+    std::free(from);
     GdiEndPixels(dest);
     return TRUE;
 }

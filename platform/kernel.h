@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "wintypes.h"
 
@@ -58,6 +59,11 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 int AccessResource(HINSTANCE instance, HRSRC resource);
 int _lread(int file, void *buffer, UINT count);
 int _lclose(int file);
+// A read-only text stream on a file AccessResource handed out (taken over:
+// fclose closes it), or on the resource itself: CR LF reads as one '\n', a
+// lone CR stays. nullptr on failure (the file is then closed).
+FILE *OpenTextStream(int file);
+FILE *OpenResourceTextStream(HINSTANCE instance, HRSRC resource);
 
 // String table text id into buffer (at most size - 1 bytes, Windows-1252,
 // zero-ended). Returns the number of bytes copied; 0 and an empty text for

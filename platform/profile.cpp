@@ -10,8 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "profile_internal.h"
@@ -25,6 +27,26 @@ constexpr mode_t kFolderMode = 0700;   // the user's own settings
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 ProfileWriteFault g_fault = PROFILE_FAULT_NONE;
+
+constexpr const char kUtf8Bom[] = "\xEF\xBB\xBF";
+constexpr size_t kUtf8BomBytes = 3;
+constexpr size_t kBytesPerMegabyte = 1024u * 1024u;
+
+// What was already reported on stderr (each file and key once).
+std::set<std::string> g_reported;
+
+// One reading of a file inside a batch.
+struct BatchReading {
+    std::string path;
+    ProfileDocument document;
+};
+int g_batch_depth = 0;
+std::vector<BatchReading> g_batch;
+
+void ReportOnce(const std::string &message) {
+    if (!g_reported.insert(message).second) return;
+    std::fprintf(stderr, "zenaview: %s\n", message.c_str());
+}
 
 // ---- The document model ---------------------------------------------------
 
@@ -79,6 +101,18 @@ size_t SectionEnd(const ProfileDocument &d, size_t header) {
     return i;
 }
 
+// Lines that came together by a change must read back as the same lines:
+// a line ended by a lone CR before an empty line ended by LF would merge
+// with it into one CR LF, so it takes CR LF itself.
+void KeepLinesApart(ProfileDocument *d) {
+    for (size_t i = 0; i + 1 < d->lines.size(); ++i) {
+        const ProfileLine &next = d->lines[i + 1];
+        if (d->lines[i].ending == "\r" && next.text.empty() && !next.ending.empty() &&
+            next.ending[0] == '\n')
+            d->lines[i].ending = "\r\n";
+    }
+}
+
 std::string DefaultEnding(const ProfileDocument &d) {
     for (const ProfileLine &l : d.lines)
         if (!l.ending.empty()) return l.ending;
@@ -87,34 +121,72 @@ std::string DefaultEnding(const ProfileDocument &d) {
 
 // ---- Files ----------------------------------------------------------------
 
-// Reads a whole regular file. Returns 1 when read, 0 when it does not
-// exist, -1 when it exists but cannot be read (or is not a plain file, or
-// is too large).
-int ReadFileBytes(const std::string &path, std::string *bytes) {
+// Why a file could not be read, for the report.
+enum ReadProblem { READ_OK, READ_MISSING, READ_FAILED, READ_NOT_REGULAR, READ_TOO_LARGE };
+
+ReadProblem ReadFileProblem(const std::string &path, std::string *bytes, int *error) {
     bytes->clear();
+    *error = 0;
     // O_NONBLOCK: a FIFO in the file's place must not stop the saver.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? 0 : -1;
+    if (fd < 0) {
+        *error = errno;
+        return errno == ENOENT || errno == ENOTDIR ? READ_MISSING : READ_FAILED;
+    }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<unsigned long long>(st.st_size) > kProfileMaxBytes) {
-        close(fd);
-        return -1;
+    ReadProblem problem = READ_OK;
+    if (fstat(fd, &st) != 0) {
+        *error = errno;
+        problem = READ_FAILED;
+    } else if (!S_ISREG(st.st_mode)) {
+        problem = READ_NOT_REGULAR;
+    } else if (static_cast<unsigned long long>(st.st_size) > kProfileMaxBytes) {
+        problem = READ_TOO_LARGE;
     }
     char chunk[65536];
-    for (;;) {
+    while (problem == READ_OK) {
         const ssize_t n = read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || bytes->size() + static_cast<size_t>(n) > kProfileMaxBytes) {
-            close(fd);
-            bytes->clear();
-            return -1;
+        if (n < 0) {
+            *error = errno;
+            problem = READ_FAILED;
+        } else if (bytes->size() + static_cast<size_t>(n) > kProfileMaxBytes) {
+            problem = READ_TOO_LARGE;  // it grew while being read
+        } else if (n == 0) {
+            break;
+        } else {
+            bytes->append(chunk, static_cast<size_t>(n));
         }
-        if (n == 0) break;
-        bytes->append(chunk, static_cast<size_t>(n));
     }
     close(fd);
-    return 1;
+    if (problem != READ_OK) bytes->clear();
+    return problem;
+}
+
+// Reads a whole regular file. Returns 1 when read, 0 when it does not
+// exist, -1 when it exists but cannot be read (or is not a plain file, or
+// is too large); the last is reported once on stderr.
+int ReadFileBytes(const std::string &path, std::string *bytes) {
+    int error = 0;
+    const ReadProblem problem = ReadFileProblem(path, bytes, &error);
+    switch (problem) {
+    case READ_OK: return 1;
+    case READ_MISSING: return 0;
+    case READ_FAILED:
+        ReportOnce("cannot read the settings file " + path + ": " + std::strerror(error) +
+                   "; its settings keep their defaults");
+        break;
+    case READ_NOT_REGULAR:
+        ReportOnce("the settings file " + path +
+                   " is not a regular file; its settings keep their defaults");
+        break;
+    case READ_TOO_LARGE:
+        ReportOnce("the settings file " + path + " is larger than " +
+                   std::to_string(kProfileMaxBytes / kBytesPerMegabyte) +
+                   " MB and is not used; its settings keep their defaults");
+        break;
+    }
+    return -1;
 }
 
 bool WriteAll(int fd, const std::string &bytes) {
@@ -209,10 +281,41 @@ bool ResolvePath(const char *file, std::string *path) {
 }
 
 // The document of a profile file; empty when it is missing or unreadable.
+// Inside a batch, the reading made first.
+ProfileDocument LoadDocument(const std::string &path) {
+    if (g_batch_depth > 0)
+        for (const BatchReading &r : g_batch)
+            if (r.path == path) return r.document;
+    std::string bytes;
+    ProfileDocument d;
+    if (ReadFileBytes(path, &bytes) == 1) d = ParseProfile(bytes);
+    if (g_batch_depth > 0) g_batch.push_back(BatchReading{path, d});
+    return d;
+}
+
 ProfileDocument LoadDocument(const char *file) {
-    std::string path, bytes;
-    if (!ResolvePath(file, &path) || ReadFileBytes(path, &bytes) != 1) return {};
-    return ParseProfile(bytes);
+    std::string path;
+    if (!ResolvePath(file, &path)) return {};
+    return LoadDocument(path);
+}
+
+// A write makes the next reading of the file in a batch a fresh one.
+void ForgetBatchReading(const std::string &path) {
+    for (size_t i = 0; i < g_batch.size(); ++i)
+        if (g_batch[i].path == path) {
+            g_batch.erase(g_batch.begin() + static_cast<long>(i));
+            return;
+        }
+}
+
+// The integer of a value read from path, reporting a value that is not a
+// number once.
+unsigned ReadInt(const std::string &path, const char *section, const char *key,
+                 const std::string &value, unsigned fallback) {
+    if (!ProfileValueIsNumber(value))
+        ReportOnce("in " + path + ", [" + section + "] " + key + "=" + value +
+                   " is not a number; the default " + std::to_string(fallback) + " is used");
+    return ProfileValueToInt(value, fallback);
 }
 
 int CopyOut(const std::string &text, char *buffer, int size) {
@@ -234,6 +337,7 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
     for (const std::string &name : names) {
         const std::string_view n(name.c_str());  // up to a zero byte inside
         if (n.empty()) continue;
+        if (at >= room) break;  // the last name filled the room with its zero
         if (at + n.size() > room) {
             const size_t cut = room - at;
             std::memcpy(buffer + at, n.data(), cut);
@@ -255,21 +359,27 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
 
 ProfileDocument ParseProfile(std::string_view bytes) {
     ProfileDocument d;
+    if (bytes.substr(0, kUtf8BomBytes) == std::string_view(kUtf8Bom, kUtf8BomBytes)) {
+        d.bom = std::string(kUtf8Bom, kUtf8BomBytes);
+        bytes.remove_prefix(kUtf8BomBytes);
+    }
     size_t start = 0;
     while (start < bytes.size()) {
-        const size_t nl = bytes.find('\n', start);
-        size_t end = nl == std::string_view::npos ? bytes.size() : nl;
-        const bool crlf = nl != std::string_view::npos && end > start && bytes[end - 1] == '\r';
-        if (crlf) --end;
-        const char *ending = nl == std::string_view::npos ? "" : crlf ? "\r\n" : "\n";
+        const size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            d.lines.push_back(ProfileLine{std::string(bytes.substr(start)), ""});
+            break;
+        }
+        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        const char *ending = crlf ? "\r\n" : bytes[end] == '\r' ? "\r" : "\n";
         d.lines.push_back(ProfileLine{std::string(bytes.substr(start, end - start)), ending});
-        start = nl == std::string_view::npos ? bytes.size() : nl + 1;
+        start = end + (crlf ? 2 : 1);
     }
     return d;
 }
 
 std::string SerializeProfile(const ProfileDocument &document) {
-    std::string out;
+    std::string out = document.bom;
     for (const ProfileLine &l : document.lines) {
         out += l.text;
         out += l.ending;
@@ -312,8 +422,10 @@ std::vector<std::string> ProfileNames(const ProfileDocument &document, const std
     return names;
 }
 
-bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
-                const std::string *value) {
+namespace {
+
+bool ChangeDocument(ProfileDocument *document, std::string_view section, const std::string *key,
+                    const std::string *value) {
     ProfileDocument &d = *document;
     bool changed = false;
     if (key == nullptr) {
@@ -380,6 +492,15 @@ bool ProfileSet(ProfileDocument *document, std::string_view section, const std::
     return true;
 }
 
+}  // namespace
+
+bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
+                const std::string *value) {
+    const bool changed = ChangeDocument(document, section, key, value);
+    if (changed) KeepLinesApart(document);
+    return changed;
+}
+
 bool ProfileWritable(const char *section, const char *key, const char *value) {
     auto has_break = [](const char *s) {
         return s != nullptr && std::strpbrk(s, "\r\n") != nullptr;
@@ -401,15 +522,24 @@ bool ProfileWritable(const char *section, const char *key, const char *value) {
     return true;
 }
 
+bool ProfileValueIsNumber(std::string_view value) {
+    if (!value.empty() && value[0] == '-') value.remove_prefix(1);
+    return !value.empty() && value[0] >= '0' && value[0] <= '9';
+}
+
 unsigned ProfileValueToInt(std::string_view value, unsigned default_value) {
-    if (value.empty() || value[0] < '0' || value[0] > '9') return default_value & 0xffffu;
+    if (!ProfileValueIsNumber(value)) return default_value & 0xffffu;
+    const bool negative = value[0] == '-';
+    if (negative) value.remove_prefix(1);
     unsigned v = 0;
     for (char c : value) {
         if (c < '0' || c > '9') break;
         v = (v * 10u + static_cast<unsigned>(c - '0')) & 0xffffu;
     }
-    return v;
+    return negative ? (0x10000u - v) & 0xffffu : v;
 }
+
+void ProfileForgetReports() { g_reported.clear(); }
 
 void ProfileInjectWriteFault(ProfileWriteFault fault) { g_fault = fault; }
 
@@ -427,10 +557,10 @@ BOOL GetProfilePath(const char *file, char *buffer, int size) {
 UINT GetPrivateProfileInt(const char *section, const char *key, int default_value,
                           const char *file) {
     const unsigned fallback = static_cast<unsigned>(default_value) & 0xffffu;
-    if (section == nullptr || key == nullptr) return fallback;
-    std::string value;
-    if (!ProfileLookup(LoadDocument(file), section, key, &value)) return fallback;
-    return ProfileValueToInt(value, fallback);
+    std::string path, value;
+    if (section == nullptr || key == nullptr || !ResolvePath(file, &path)) return fallback;
+    if (!ProfileLookup(LoadDocument(path), section, key, &value)) return fallback;
+    return ReadInt(path, section, key, value, fallback);
 }
 
 int GetPrivateProfileString(const char *section, const char *key, const char *default_text,
@@ -449,6 +579,7 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
                                const char *file) {
     std::string path;
     if (!ProfileWritable(section, key, value) || !ResolvePath(file, &path)) return FALSE;
+    ForgetBatchReading(path);
     // Write through a symbolic link to the file it names.
     struct stat lst;
     if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
@@ -491,8 +622,12 @@ namespace {
 
 // The Windows profile's [intl] section stands for the system's
 // international settings: what win.ini does not set comes from the locale.
-bool WindowsProfileValue(const char *section, const char *key, std::string *value) {
-    if (ProfileLookup(LoadDocument(kWindowsProfile), section, key, value)) return true;
+bool WindowsProfileValue(const char *section, const char *key, std::string *value,
+                         std::string *path) {
+    if (ResolvePath(kWindowsProfile, path) &&
+        ProfileLookup(LoadDocument(*path), section, key, value))
+        return true;
+    path->clear();  // the locale's values are numbers or texts as asked
     return SameName(section, kIntlSection) && LocaleIntlValue(key, value);
 }
 
@@ -500,10 +635,11 @@ bool WindowsProfileValue(const char *section, const char *key, std::string *valu
 
 UINT GetProfileInt(const char *section, const char *key, int default_value) {
     const unsigned fallback = static_cast<unsigned>(default_value) & 0xffffu;
-    std::string value;
-    if (section == nullptr || key == nullptr || !WindowsProfileValue(section, key, &value))
+    std::string value, path;
+    if (section == nullptr || key == nullptr || !WindowsProfileValue(section, key, &value, &path))
         return fallback;
-    return ProfileValueToInt(value, fallback);
+    if (path.empty()) return ProfileValueToInt(value, fallback);
+    return ReadInt(path, section, key, value, fallback);
 }
 
 int GetProfileString(const char *section, const char *key, const char *default_text, char *buffer,
@@ -511,8 +647,15 @@ int GetProfileString(const char *section, const char *key, const char *default_t
     if (section == nullptr || key == nullptr)
         return GetPrivateProfileString(section, key, default_text, buffer, size, kWindowsProfile);
     if (buffer == nullptr || size <= 0) return 0;
-    std::string value;
-    if (!WindowsProfileValue(section, key, &value))
+    std::string value, path;
+    if (!WindowsProfileValue(section, key, &value, &path))
         value = default_text != nullptr ? default_text : "";
     return CopyOut(value, buffer, size);
+}
+
+void BeginProfileBatch() { ++g_batch_depth; }
+
+void EndProfileBatch() {
+    if (g_batch_depth == 0) return;
+    if (--g_batch_depth == 0) g_batch.clear();
 }

@@ -10,16 +10,19 @@
 // the file in one step (a temporary file in the same folder, flushed to disk,
 // then renamed over the old one), so a crash or a full disk leaves either the
 // old file or the new one, never a mixture. The folder is created on the
-// first write. Reading never fails: what cannot be read gives the default.
+// first write. Reading never fails: what cannot be read gives the default,
+// and is reported once on stderr (a file that is unreadable, not a regular
+// file or larger than 1 MB; a value that is not a number).
 #ifndef ZENARA_PLATFORM_PROFILE_H
 #define ZENARA_PLATFORM_PROFILE_H
 
 #include "wintypes.h"
 
 // The integer of key in section of file: its leading decimal digits, taken
-// as an unsigned 16-bit number (higher values wrap). A missing file,
-// section or key, or a value that does not start with a digit, gives
-// default_value (its low 16 bits). Result 0 to 65535.
+// as an unsigned 16-bit number (higher values wrap); a minus sign before
+// them gives the 16-bit form of the negative number ("-33" is 65503). A
+// missing file, section or key, or a value that does not start with a
+// digit, gives default_value (its low 16 bits). Result 0 to 65535.
 UINT GetPrivateProfileInt(const char *section, const char *key, int default_value,
                           const char *file);
 
@@ -36,7 +39,7 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
 // Refuses (FALSE) names or values holding line breaks, names or values
 // with blanks at either end (reading would lose them), key names holding
 // '=' or starting with '[' or ';', section names holding ']', a file
-// larger than 64 MB, and a file that cannot be replaced; the old file is
+// larger than 1 MB, and a file that cannot be replaced; the old file is
 // then left as it was.
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const char *file);
@@ -48,6 +51,14 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
 UINT GetProfileInt(const char *section, const char *key, int default_value);
 int GetProfileString(const char *section, const char *key, const char *default_text, char *buffer,
                      int size);
+
+// A batch of readings: between BeginProfileBatch and EndProfileBatch each
+// profile file is read once, at its first use, and every key comes from
+// that one reading, so a file replaced meanwhile never gives a mixture of
+// two versions. A write in the batch makes the next reading of its file
+// fresh. Batches nest; the outermost end forgets the readings.
+void BeginProfileBatch();
+void EndProfileBatch();
 
 // The full path of a profile file name, as the calls above resolve it, into
 // buffer (at most size - 1 bytes). Returns FALSE when the path does not fit

@@ -8,18 +8,20 @@
 #include <vector>
 
 // One line of a profile file: its bytes without the line ending, and the
-// ending itself ("\n", "\r\n", or "" for a last line without one), so that
-// a file is written back byte for byte where it was not changed.
+// ending itself ("\n", "\r\n", "\r", or "" for a last line without one), so
+// that a file is written back byte for byte where it was not changed.
 struct ProfileLine {
     std::string text;
     std::string ending;
 };
 
 struct ProfileDocument {
+    std::string bom;  // a UTF-8 byte-order mark before the first line, kept as it was
     std::vector<ProfileLine> lines;
 };
 
-// Splits file bytes into lines; any bytes at all are accepted.
+// Splits file bytes into lines (ended by LF, CR LF or a lone CR) after a
+// leading UTF-8 byte-order mark; any bytes at all are accepted.
 ProfileDocument ParseProfile(std::string_view bytes);
 // The bytes of a document (ParseProfile's inverse).
 std::string SerializeProfile(const ProfileDocument &document);
@@ -42,8 +44,13 @@ bool ProfileSet(ProfileDocument *document, std::string_view section, const std::
 bool ProfileWritable(const char *section, const char *key, const char *value);
 
 // The leading decimal digits of a value as an unsigned 16-bit number, or
-// default_value when the value does not start with a digit.
+// default_value when the value does not start with a digit. A minus sign
+// right before the digits gives the 16-bit form of the negative number
+// ("-33" is 65503), the form the settings store uses for signed values.
 unsigned ProfileValueToInt(std::string_view value, unsigned default_value);
+// Whether ProfileValueToInt reads a number from the value (else it gives
+// the default).
+bool ProfileValueIsNumber(std::string_view value);
 
 // The [intl] values a locale's time formats stand for, where they tell.
 struct LocaleIntl {
@@ -75,8 +82,12 @@ std::string LocaleTextToWindows1252(const char *codeset, std::string_view text);
 bool LocaleIntlValue(const char *key, std::string *value);
 
 // Files larger than this are not read (their keys give the defaults) and
-// not rewritten.
-constexpr size_t kProfileMaxBytes = 64u * 1024u * 1024u;
+// not rewritten: settings are a few hundred bytes.
+constexpr size_t kProfileMaxBytes = 1024u * 1024u;
+
+// Forgets which files and keys were already reported as unusable, so that
+// a test sees the report again.
+void ProfileForgetReports();
 
 // Test hooks: the next write fails at the given point.
 enum ProfileWriteFault {

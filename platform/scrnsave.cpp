@@ -17,6 +17,7 @@
 #include "gdi_internal.h"
 #include "kernel.h"
 #include "png_file.h"
+#include "time_zone_rules.h"
 #include "user_internal.h"
 
 namespace {
@@ -102,6 +103,10 @@ int Render(const char *path, int width, int height, int64_t moment) {
     UseFakeClock(moment - 1);
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();
+    if (window == nullptr && GdiMemoryRanOut()) {
+        std::fprintf(stderr, "zenaview: not enough memory for a %dx%d screen\n", width, height);
+        return 1;
+    }
     if (window == nullptr) {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
@@ -117,6 +122,13 @@ int Render(const char *path, int width, int height, int64_t moment) {
     DestroyWindow(window);
     if (!written) {
         std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, why.c_str());
+        return 1;
+    }
+    if (!drawn && GdiMemoryRanOut()) {
+        std::fprintf(stderr,
+                     "zenaview: not enough memory to draw a %dx%d map; %s shows the screen as "
+                     "it was\n",
+                     width, height, path);
         return 1;
     }
     if (!drawn) {
@@ -178,6 +190,9 @@ int RunCommandLine(int argc, char **argv);
 // deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     SetScreenSaverHooks(hooks);
+    // Before anything converts a time: a zone file the C library would
+    // hang on is never read.
+    GuardTimeZoneFile(kSystemZoneFile);
     int status = RunCommandLine(argc, argv);
     // What went to standard output (--help, --version) must have arrived:
     // a full disk or a closed output is a failure, not a success.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <new>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -123,10 +124,16 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
     if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
     cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    HWND window = new WindowObject;
+    HWND window = new (std::nothrow) WindowObject;
+    if (window == nullptr) {
+        GdiNoteOutOfMemory();
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
     window->class_name = class_name ? class_name : "";
     window->title = title ? title : "";
     window->style = style;

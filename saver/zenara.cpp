@@ -1,7 +1,10 @@
-// The instances of the shared records, and the helpers both the renderer
-// and the shell use: the string-table text ring and the broken-down times.
+// The instances of the shared records, and the helpers the folders share:
+// the string-table text ring, the broken-down times and the checks of
+// formats from the string table.
 #include "zenara.h"
 
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 
 SaverState g_saver;
@@ -81,4 +84,95 @@ double MapJulianDate(const struct tm *ut) {
         date.tm_year = static_cast<int>(d - 4800 + m / 10) - 1900;
     }
     return JTIME(&date);
+}
+
+namespace {
+
+// One conversion of a format, from the character after its '%'.
+struct Conversion {
+    bool has_width;
+    size_t width;
+    bool is_long;  // an 'l' before the letter
+    char letter;   // the conversion letter ('\0' at the end of the format)
+    const char *next;
+};
+
+// Reads a conversion; flags and a precision only where printf takes them.
+// Widths beyond any buffer saturate.
+Conversion ReadConversion(const char *p, bool printf_style) {
+    constexpr size_t kWidthLimit = 1u << 20;
+    Conversion c = {false, 0, false, '\0', p};
+    if (printf_style)
+        while (*p != '\0' && std::strchr("-+ #0", *p) != nullptr) ++p;
+    while (*p >= '0' && *p <= '9') {
+        c.has_width = true;
+        c.width = c.width * 10 + static_cast<size_t>(*p - '0');
+        if (c.width > kWidthLimit) c.width = kWidthLimit;
+        ++p;
+    }
+    if (printf_style && *p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9') ++p;
+    }
+    c.is_long = *p == 'l';
+    if (c.is_long) ++p;
+    c.letter = *p;
+    c.next = *p != '\0' ? p + 1 : p;
+    return c;
+}
+
+}  // namespace
+
+bool FormatTakes(const char *format, const char *arguments) {
+    const char *want = arguments;
+    for (const char *p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        const Conversion c = ReadConversion(p, true);
+        char kind;
+        if (c.letter == 'd' || c.letter == 'i')
+            kind = c.is_long ? 'l' : 'd';
+        else if (c.letter == 's' && !c.is_long)
+            kind = 's';
+        else
+            return false;
+        if (*want != kind) return false;
+        ++want;
+        p = c.next - 1;
+    }
+    return *want == '\0';
+}
+
+bool ScanFormatTakes(const char *format, const char *arguments, size_t text_room,
+                     size_t input_room) {
+    const char *want = arguments;
+    for (const char *p = format; *p != '\0'; ++p) {
+        if (*p != '%') continue;
+        ++p;
+        if (*p == '%') continue;
+        const Conversion c = ReadConversion(p, false);
+        if (c.is_long || (c.has_width && c.width == 0)) return false;
+        char kind;
+        if (c.letter == 'd' || c.letter == 'i')
+            kind = 'd';
+        else if (c.letter == 'u')
+            kind = 'u';
+        else if (c.letter == 's')
+            kind = 's';
+        else
+            return false;
+        if (kind == 's' && (c.has_width ? c.width >= text_room : input_room > text_room))
+            return false;
+        if (*want != kind) return false;
+        ++want;
+        p = c.next - 1;
+    }
+    return *want == '\0';
+}
+
+void LoadFormat(UINT id, char *buffer, int size, const char *arguments, const char *fallback) {
+    const int n = LoadString(GetProgramInstance(), id, buffer, size);
+    if (n == 0 || n >= size - 1 || !FormatTakes(buffer, arguments))
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", fallback);
 }

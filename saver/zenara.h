@@ -111,5 +111,22 @@ void BreakDownTime(int64_t now, struct tm *local, struct tm *ut);
 // JTIME: before the Gregorian reform (1582-10-15) JTIME reads dates of the
 // Julian calendar, so such a moment is handed over in that calendar.
 double MapJulianDate(const struct tm *ut);
+// Whether a printf format hands its conversions exactly the arguments
+// listed, one letter each: 'd' an int, 'l' a long, 's' a text; so that a
+// text from the string table can never make the formatting read what it
+// was not given.
+bool FormatTakes(const char *format, const char *arguments);
+// Loads string-table text id into buffer (size bytes); the program's own
+// fallback replaces a text that is missing, cut short by the buffer or
+// takes other arguments than listed (FormatTakes).
+void LoadFormat(UINT id, char *buffer, int size, const char *arguments, const char *fallback);
+// The same check for a sscanf format: 'd' an int, 'u' an unsigned, 's' a text
+// buffer of text_room bytes. A %s must carry a width below text_room,
+// unless the input is shorter than text_room anyway (input_room, its
+// buffer's size, at most text_room); nothing else is taken (no %c, %[,
+// %n, %*, no length letters), so a changed format can never write past
+// what it is given.
+bool ScanFormatTakes(const char *format, const char *arguments, size_t text_room,
+                     size_t input_room);
 
 #endif

@@ -1,80 +1,46 @@
-// The text databases: a CR LF text stream on the resource opened as a
-// file, the data-line reader, and the parsers of the four kinds of line.
+// The text databases: a text stream on the resource, the data-line
+// reader, and the parsers of the four kinds of line.
 #include "databases.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "kernel.h"
+#include "zenara.h"
 
 namespace {
 
-constexpr int kFormatBuffer = 80;   // a string-table format, bytes
-constexpr size_t kReadChunk = 512;  // bytes read from the file at a time
-
-// ---- The text stream --------------------------------------------------------
-// A read-only stdio stream over the descriptor that turns CR LF into one
-// line feed, as a text-mode stream does; a CR not followed by LF is kept.
-struct TextFile {
-    int file;
-    bool pending_cr;  // a CR was read and what follows is not yet known
-    size_t length;
-    size_t position;
-    unsigned char chunk[kReadChunk];
-};
-
-ssize_t ReadText(void *cookie, char *out, size_t size) {
-    TextFile *t = static_cast<TextFile *>(cookie);
-    size_t n = 0;
-    while (n < size) {
-        if (t->position == t->length) {
-            if (n > 0) break;  // hand over what there is before reading on
-            const int got = _lread(t->file, t->chunk, sizeof t->chunk);
-            if (got < 0) return -1;
-            if (got == 0) {
-                if (t->pending_cr) {  // a CR at the very end
-                    t->pending_cr = false;
-                    out[n++] = '\r';
-                }
-                break;
-            }
-            t->length = static_cast<size_t>(got);
-            t->position = 0;
-        }
-        const unsigned char c = t->chunk[t->position++];
-        if (t->pending_cr) {
-            t->pending_cr = false;
-            if (c == '\n') {
-                out[n++] = '\n';
-                continue;
-            }
-            out[n++] = '\r';
-            if (n == size) {  // no room for c: read it again next time
-                --t->position;
-                break;
-            }
-        }
-        if (c == '\r') {
-            t->pending_cr = true;
-            continue;
-        }
-        out[n++] = static_cast<char>(c);
-    }
-    return static_cast<ssize_t>(n);
-}
-
-int CloseText(void *cookie) {
-    TextFile *t = static_cast<TextFile *>(cookie);
-    const int result = _lclose(t->file);
-    delete t;
-    return result;
-}
+constexpr int kFormatBuffer = 80;  // a string-table format, bytes
 
 // ---- Parsing ----------------------------------------------------------------
 
-// The string-table format id, or "" when the table lacks it.
-void LoadFormat(unsigned id, char *format) {
-    LoadString(GetProgramInstance(), id, format, kFormatBuffer);
+// The line formats the program was made with, and what each is handed:
+// 'd' an int, 'u' an unsigned, 's' a text.
+struct LineFormat {
+    unsigned id;
+    const char *fallback;
+    const char *arguments;
+};
+const LineFormat kLineFormats[] = {
+    {STRING_FIGURE_FORMAT, "%3s,%u,%d,%u,%d", "sudud"},
+    {STRING_BOUNDARY_FORMAT, "%d,%u,%d", "dud"},
+    {STRING_NAME_FORMAT, "%d,%u,%s", "dus"},
+};
+
+// The string-table format id, checked: a text that is missing, cut short,
+// or takes other arguments (or a text longer than text_room, the text
+// argument's buffer, from an input line of input_room bytes) gives the
+// program's own format.
+void LoadFormat(unsigned id, char *format, size_t text_room, size_t input_room) {
+    const LineFormat *line = nullptr;
+    for (const LineFormat &f : kLineFormats)
+        if (f.id == id) line = &f;
+    const int n = LoadString(GetProgramInstance(), id, format, kFormatBuffer);
+    if (line == nullptr) return;
+    if (n == 0 || n >= kFormatBuffer - 1 ||
+        !ScanFormatTakes(format, line->arguments, text_room, input_room))
+        std::snprintf(format, kFormatBuffer, "%s", line->fallback);
 }
 
 // The line cut to a buffer of the database's size, so that no item read
@@ -87,23 +53,11 @@ void CopyLine(const char *line, char *copy, size_t size) {
 
 }  // namespace
 
-FILE *OpenDatabaseFile(int file) {
-    if (file < 0) return nullptr;
-    TextFile *t = new TextFile{file, false, 0, 0, {}};
-    cookie_io_functions_t io = {ReadText, nullptr, nullptr, CloseText};
-    FILE *stream = fopencookie(t, "r", io);
-    if (stream == nullptr) {
-        _lclose(file);
-        delete t;
-    }
-    return stream;
-}
+FILE *OpenDatabaseFile(int file) { return OpenTextStream(file); }
 
 FILE *OpenDatabase(const char *name) {
     HINSTANCE instance = GetProgramInstance();
-    HRSRC resource = FindResource(instance, name, "DATABASE");
-    if (resource == nullptr) return nullptr;
-    return OpenDatabaseFile(AccessResource(instance, resource));
+    return OpenResourceTextStream(instance, FindResource(instance, name, "DATABASE"));
 }
 
 void CloseDatabase(FILE *stream) {
@@ -126,7 +80,7 @@ bool NextDataLine(FILE *stream, char *buffer, int size) {
 
 bool ReadConstellationLabel(const char *line, ConstellationLabel *label) {
     char format[kFormatBuffer], copy[DATABASE_LINE_BUFFER];
-    LoadFormat(STRING_NAME_FORMAT, format);
+    LoadFormat(STRING_NAME_FORMAT, format, sizeof label->name, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     int ra = label->ra_code;
     unsigned dec = static_cast<uint16_t>(label->dec_code);
@@ -143,7 +97,7 @@ bool ReadConstellationLabel(const char *line, ConstellationLabel *label) {
 
 bool ReadFigureStroke(const char *line, FigureStroke *stroke) {
     char format[kFormatBuffer], copy[DATABASE_LINE_BUFFER];
-    LoadFormat(STRING_FIGURE_FORMAT, format);
+    LoadFormat(STRING_FIGURE_FORMAT, format, sizeof stroke->abbreviation, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     unsigned ra1 = stroke->ra_from_code, ra2 = stroke->ra_to_code;
     int dec1 = stroke->dec_from_code, dec2 = stroke->dec_to_code;
@@ -162,7 +116,7 @@ bool ReadFigureStroke(const char *line, FigureStroke *stroke) {
 
 bool ReadBoundaryPoint(const char *line, BoundaryPoint *point) {
     char format[kFormatBuffer], copy[DATABASE_LINE_BUFFER];
-    LoadFormat(STRING_BOUNDARY_FORMAT, format);
+    LoadFormat(STRING_BOUNDARY_FORMAT, format, 0, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     int code = point->code, dec = point->dec_code;
     unsigned ra = point->ra_code;
@@ -199,7 +153,7 @@ DeepSkyLine ReadDeepSkyObject(const char *line, double limit_magnitude, DeepSkyO
     if (third != nullptr) *third = '\0';
 
     char codes[kFormatBuffer];
-    LoadFormat(STRING_DEEPSKY_TYPES, codes);
+    LoadString(GetProgramInstance(), STRING_DEEPSKY_TYPES, codes, kFormatBuffer);
     const size_t code_count = std::strlen(codes) / 2;
     int16_t index = -1;
     for (size_t i = 0; i < code_count && i < DEEPSKY_TYPE_COUNT && index < 0; ++i)

@@ -8,7 +8,7 @@
 
 #include "captions.h"
 #include "profile.h"
-#include "text_formats.h"
+#include "zenara.h"
 
 namespace {
 

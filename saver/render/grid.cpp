@@ -12,7 +12,7 @@
 
 #include "chart.h"
 #include "layers.h"
-#include "text_formats.h"
+#include "zenara.h"
 
 namespace {
 

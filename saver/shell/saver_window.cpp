@@ -13,6 +13,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "profile.h"
 #include "settings.h"
 #include "time_zone.h"
 
@@ -163,11 +164,15 @@ void ShowMemoryMessage(HWND window) {
 void OnCreate(HWND window) {
     SetCursor(nullptr);
     LoadSaverStrings();
+    // The settings and the [intl] values each come from one reading of
+    // their file.
+    BeginProfileBatch();
     LoadSettings();
     g_saver.latitude = SettingsLatitude();
     g_saver.longitude = SettingsLongitude();
     InitTimeZone();
     LoadIntlSettings();
+    EndProfileBatch();
     SeedRandom(GetTickCount());
     g_saver.star_catalogue_info =
         FindResource(GetProgramInstance(), kCatalogueNames[0], kCatalogueType);

@@ -121,9 +121,10 @@ void LoadSaverStrings() {
 
 // Reads every key of the section into g_settings, in table order. A
 // missing file, section or key, or a value that is not a number, gives the
-// key's default. Never fails.
+// key's default. Never fails. Every key comes from one reading of the file.
 void LoadSettings() {
     EnsureSaverStrings();
+    BeginProfileBatch();
     for (const SettingKey &k : kSettingKeys) {
         const UINT raw = GetPrivateProfileInt(g_saver_strings.section, KeyName(k), k.default_value,
                                               g_saver_strings.profile_file);
@@ -132,6 +133,7 @@ void LoadSettings() {
         else
             g_settings.*k.whole = static_cast<int16_t>(static_cast<uint16_t>(raw));
     }
+    EndProfileBatch();
 }
 
 // Writes value into key of section of the profile file as the unsigned

@@ -2,14 +2,13 @@
 // shown when no zone is set anywhere.
 #include "time_zone.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "saver_window.h"
+#include "time_zone_rules.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ constexpr const char *kPacificZone = "PST8PDT";
 enum TzOrigin { TZ_UNSET, TZ_EMPTY, TZ_GIVEN };
 
 struct TimeZoneState {
-    const char *system_zone_file = "/etc/localtime";
+    const char *system_zone_file = kSystemZoneFile;
     bool missing = false;    // the notice is due
     bool we_set_tz = false;  // TZ holds kPacificZone because of us
     TzOrigin origin = TZ_GIVEN;
@@ -37,18 +36,18 @@ void InitTimeZone() {
         origin = g_tz.origin;  // our own value from an earlier call
     else
         origin = tz == nullptr ? TZ_UNSET : tz[0] == '\0' ? TZ_EMPTY : TZ_GIVEN;
-    const bool system_zone = access(g_tz.system_zone_file, R_OK) == 0;
+    const bool system_zone = ZoneFileReadable(g_tz.system_zone_file);
     g_tz.origin = origin;
     g_tz.missing = origin == TZ_UNSET && !system_zone;
     g_tz.we_set_tz = false;
     if (origin == TZ_EMPTY || g_tz.missing) {
         // An empty TZ would mean UTC to the C library; it means Pacific here.
-        setenv("TZ", kPacificZone, 1);
+        SetTimeZoneVariable(kPacificZone);
         g_tz.we_set_tz = true;
     } else if (origin == TZ_UNSET && tz != nullptr) {
-        unsetenv("TZ");  // the system zone is back
+        SetTimeZoneVariable(nullptr);  // the system zone is back
     }
-    tzset();
+    ApplyTimeZoneRules(g_tz.system_zone_file);
 }
 
 bool TimeZoneMissing() { return g_tz.missing; }

@@ -7,7 +7,9 @@
 
 // Sets up the C library's local-time conversion: TZ when it names a zone;
 // TZ unset: the system zone; TZ unset and no system zone, or TZ empty: the
-// Pacific zone "PST8PDT". An invalid TZ is left to the C library (UTC).
+// Pacific zone "PST8PDT". An invalid TZ is left to the C library (UTC); a
+// zone file in TZ's place (or the system zone's) that is not a regular
+// file makes TZ invalid too (UTC, said once on stderr).
 void InitTimeZone();
 
 // Whether the time-zone notice is due: at the last InitTimeZone, TZ was

@@ -10,10 +10,16 @@ unset DISPLAY WAYLAND_DISPLAY
 export TZ=PST8PDT
 moment=1994-12-22T05:05:09Z
 
-render() {  # render NAME: the map of the moment into $WORK/NAME.png
+render() {  # render NAME [SAID]: the map of the moment into $WORK/NAME.png;
+            # it prints nothing, or the one line SAID (a grep pattern)
   "$zenaview" --render "$WORK/$1.png" --size 320x240 --at "$moment" 2>"$WORK/err" \
     || fail "$1: render failed: $(cat "$WORK/err")"
-  [ ! -s "$WORK/err" ] || fail "$1: render printed: $(cat "$WORK/err")"
+  if [ $# -gt 1 ]; then
+    [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q -- "$2" "$WORK/err" \
+      || fail "$1: render printed: $(cat "$WORK/err")"
+  else
+    [ ! -s "$WORK/err" ] || fail "$1: render printed: $(cat "$WORK/err")"
+  fi
   [ "$(png_size "$WORK/$1.png")" = "320x240" ] || fail "$1: size $(png_size "$WORK/$1.png")"
 }
 
@@ -27,8 +33,17 @@ cmp -s "$WORK/defaults.png" "$WORK/south.png" && fail "a southern place drew the
 { head -c 5000 /dev/urandom; printf '\n[Screen Saver.Zenara]\nLatitudeDeg=north\nStarLimitMag=-1\n'
   printf 'LatitudeMin='; head -c 10485760 /dev/zero | tr '\0' 'x'; printf '\nTiming=junk'; } \
   >"$XDG_CONFIG_HOME/zenara/control.ini"
-render junk
+render junk "control.ini is larger than"
 cmp -s "$WORK/defaults.png" "$WORK/junk.png" || fail "junk settings did not give the defaults"
+
+# Junk values in a file that is read: each is named once, the defaults drawn.
+{ head -c 5000 /dev/urandom | tr -d '\n\r'; printf '\n[Screen Saver.Zenara]\nLatitudeDeg=north\n'
+  printf 'Timing=junk\n'; } >"$XDG_CONFIG_HOME/zenara/control.ini"
+"$zenaview" --render "$WORK/values.png" --size 320x240 --at "$moment" 2>"$WORK/err" \
+  || fail "junk values: render failed: $(cat "$WORK/err")"
+[ "$(wc -l <"$WORK/err")" -eq 2 ] && grep -q 'LatitudeDeg=north is not a number' "$WORK/err" \
+  && grep -q 'Timing=junk is not a number' "$WORK/err" || fail "junk values printed: $(cat "$WORK/err")"
+cmp -s "$WORK/defaults.png" "$WORK/values.png" || fail "junk values did not give the defaults"
 
 rm -rf "$XDG_CONFIG_HOME"; echo "a file" >"$XDG_CONFIG_HOME"
 render unusable

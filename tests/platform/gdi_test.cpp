@@ -420,6 +420,28 @@ TEST(GdiBlt, OverlappingCopyWithinOneBitmap) {
     for (int x = 0; x < 8; ++x) EXPECT_EQ(c.At(x, 0), RGB(want[x], 0, 0));
 }
 
+TEST(GdiBlt, OverlappingCopiesWithinOneImageInEveryDirection) {
+    struct Case {
+        int dx, dy;  // where the block moves
+    };
+    const Case cases[] = {{0, 2}, {0, -2}, {2, 0}, {-2, 0}, {1, 1}, {-1, -1}, {2, -1}, {-2, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+        Canvas canvas(8, 8);
+        auto colour = [](int x, int y) { return RGB(x * 30, y * 30, 5); };
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) SetPixel(canvas.dc, x, y, colour(x, y));
+        // The block (2, 2)-(6, 6) moves by (dx, dy).
+        ASSERT_TRUE(BitBlt(canvas.dc, 2 + c.dx, 2 + c.dy, 4, 4, canvas.dc, 2, 2, SRCCOPY));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool moved = x >= 2 + c.dx && x < 6 + c.dx && y >= 2 + c.dy && y < 6 + c.dy;
+                EXPECT_EQ(canvas.At(x, y), moved ? colour(x - c.dx, y - c.dy) : colour(x, y))
+                    << x << "," << y;
+            }
+    }
+}
+
 TEST(GdiBlt, CopiesOnlyWhatLiesInsideBothImagesAndTheClip) {
     for (bool clip : {false, true}) {
         SCOPED_TRACE(clip);
@@ -548,6 +570,13 @@ TEST(GdiBitmaps, BitsRoundTripInEveryDepth) {
         EXPECT_EQ(GetBitmapBits(b, c.bytes + 4, back.data()), c.bytes);
         EXPECT_EQ(std::memcmp(back.data(), c.bits, static_cast<size_t>(c.bytes)), 0);
         EXPECT_EQ(back[static_cast<size_t>(c.bytes)], 0xEE);
+        // A count that ends anywhere, inside a row too, gets exactly that many.
+        for (int n = 1; n < c.bytes; ++n) {
+            std::vector<BYTE> part(static_cast<size_t>(c.bytes), 0xEE);
+            EXPECT_EQ(GetBitmapBits(b, n, part.data()), n);
+            EXPECT_EQ(std::memcmp(part.data(), c.bits, static_cast<size_t>(n)), 0) << n;
+            EXPECT_EQ(part[static_cast<size_t>(n)], 0xEE) << n;
+        }
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = SelectObject(dc, b);
         EXPECT_EQ(GetPixel(dc, 0, 0), c.first);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,8 +81,15 @@ TEST(Profile, IntegersReadAsTheWindowsCallOnOddText) {
         {"4294967296", 5, 0},
         {"100000000000000000000", 5, 0},  // 2^20 * 5^20
         {"99999999999999999999", 5, 65535},
-        {"abc", 5, 5},  // no digit first: the default
-        {"-33", 47, 47},
+        {"abc", 5, 5},       // no digit first: the default
+        {"-33", 47, 65503},  // as written by hand: the 16-bit form the store uses
+        {"-0", 47, 0},
+        {"-1", 47, 65535},
+        {"-65536", 47, 0},
+        {"-33abc", 47, 65503},
+        {"-", 47, 47},
+        {"--33", 47, 47},
+        {"- 33", 47, 47},
         {"+5", 3, 3},
         {"", 9, 9},
         {"junk", -33, 65503},  // the default is 16-bit too
@@ -95,7 +104,8 @@ TEST(Profile, JunkFilesNeverHurtTheReader) {
     std::mt19937 random(7);
     std::string blob(4096, '\0');
     for (char &c : blob) c = static_cast<char>(random());
-    const std::string ten_mb(10 * 1024 * 1024, '7');
+    // The largest file that is read holds a value of nearly a megabyte.
+    const std::string ten_mb(kProfileMaxBytes - 64, '7');
     struct Case {
         const char *name;
         std::string bytes;
@@ -103,11 +113,13 @@ TEST(Profile, JunkFilesNeverHurtTheReader) {
     } cases[] = {
         {"binary blob", blob, 47},
         {"blob then the section", blob + "\n[Screen Saver.Zenara]\nLatitudeDeg=33\n", 33},
-        {"ten megabyte value", "[Screen Saver.Zenara]\nLatitudeDeg=" + ten_mb + "\n",
-         // 777...7 (10485760 digits) mod 65536, computed below
+        {"near a megabyte value", "[Screen Saver.Zenara]\nLatitudeDeg=" + ten_mb + "\n",
+         // 777...7 mod 65536, computed below
          0},
-        {"ten megabyte line before", "[Screen Saver.Zenara]\nX=" + ten_mb + "\nLatitudeDeg=21\n",
+        {"near a megabyte line before", "[Screen Saver.Zenara]\nX=" + ten_mb + "\nLatitudeDeg=21\n",
          21},
+        {"ten megabytes: not read",
+         "[Screen Saver.Zenara]\nLatitudeDeg=21\n" + std::string(10 * 1024 * 1024, ';') + "\n", 47},
         {"no newline at the end", "[Screen Saver.Zenara]\nLatitudeDeg=52", 52},
         {"zero byte in the value",
          std::string("[Screen Saver.Zenara]\nLatitudeDeg=4\0"
@@ -125,6 +137,150 @@ TEST(Profile, JunkFilesNeverHurtTheReader) {
         EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeDeg", 47, kFile), c.want)
             << c.name;
     }
+}
+
+TEST(Profile, AByteOrderMarkAndEveryKindOfLineEndAreRead) {
+    ScopedConfigFolder config;
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char *name;
+        std::string bytes;
+        UINT want_deg, want_min;  // defaults 47 and 40
+    } cases[] = {
+        {"mark before the first section", bom + "[Screen Saver.Zenara]\nLatitudeDeg=33\n", 33, 40},
+        {"mark, CR LF", bom + "[Screen Saver.Zenara]\r\nLatitudeDeg=33\r\nLatitudeMin=5\r\n", 33,
+         5},
+        {"CR only", "[Screen Saver.Zenara]\rLatitudeDeg=33\rLatitudeMin=5\r", 33, 5},
+        {"mark, CR only", bom + "[Screen Saver.Zenara]\rLatitudeDeg=33\rLatitudeMin=5", 33, 5},
+        {"mixed ends", "[Screen Saver.Zenara]\r\nLatitudeDeg=33\rLatitudeMin=5\n", 33, 5},
+        {"CR CR LF", "[Screen Saver.Zenara]\r\r\nLatitudeDeg=33\r\r\n", 33, 40},
+        {"a mark later is no mark", "[Other]\n" + bom + "[Screen Saver.Zenara]\nLatitudeDeg=33\n",
+         47, 40},
+    };
+    for (const Case &c : cases) {
+        config.Put(kFile, c.bytes);
+        EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeDeg", 47, kFile), c.want_deg)
+            << c.name;
+        EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeMin", 40, kFile), c.want_min)
+            << c.name;
+    }
+    // Writing keeps the mark and the file's own line ends.
+    struct Write {
+        std::string before, after;
+    } writes[] = {
+        {bom + "[Screen Saver.Zenara]\rLatitudeDeg=33\r",
+         bom + "[Screen Saver.Zenara]\rLatitudeDeg=12\rLatitudeMin=5\r"},
+        {bom + "; note\r\n", bom + "; note\r\n\r\n[Screen Saver.Zenara]\r\nLatitudeDeg=12\r\n"
+                                   "LatitudeMin=5\r\n"},
+        {"[Screen Saver.Zenara]\rLatitudeDeg=33",
+         "[Screen Saver.Zenara]\rLatitudeDeg=12\rLatitudeMin=5\r"},
+    };
+    for (const Write &w : writes) {
+        config.Put(kFile, w.before);
+        EXPECT_TRUE(WritePrivateProfileString("Screen Saver.Zenara", "LatitudeDeg", "12", kFile));
+        EXPECT_TRUE(WritePrivateProfileString("Screen Saver.Zenara", "LatitudeMin", "5", kFile));
+        EXPECT_EQ(config.Get(kFile), w.after);
+    }
+}
+
+TEST(Profile, ChangesNeverMergeALoneCrWithTheLineAfterIt) {
+    ScopedConfigFolder config;
+    struct Case {
+        const char *name;
+        std::string before;
+        const char *key, *value;  // value nullptr: the key goes
+        std::string after;
+    } cases[] = {
+        {"a key added after a CR line before an empty LF line", "[A]\r[S]K\n\nrest", "N", "1",
+         "[A]\r[S]K\nN=1\r\n\nrest"},
+        {"a key removed between them", "[S]\rK=1\n\nrest", "K", nullptr, "[S]\r\n\nrest"},
+        {"CR lines keep their CR", "[S]\rK=1\rL=2\r", "K", nullptr, "[S]\rL=2\r"},
+    };
+    for (const Case &c : cases) {
+        config.Put(kFile, c.before);
+        EXPECT_TRUE(WritePrivateProfileString("S", c.key, c.value, kFile)) << c.name;
+        EXPECT_EQ(config.Get(kFile), c.after) << c.name;
+        // The lines that were there are all still there.
+        EXPECT_EQ(ReadString("S", "rest", "none"), "none") << c.name;
+    }
+}
+
+TEST(Profile, ABatchTakesEveryKeyFromOneReading) {
+    ScopedConfigFolder config;
+    config.Put(kFile, "[S]\nA=1\nB=1\n");
+    BeginProfileBatch();
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, kFile), 1u);
+    // Replaced in the middle: the batch goes on with the version it read.
+    config.Put("new.ini", "[S]\nA=2\nB=2\n");
+    std::filesystem::rename(config.Path("new.ini"), config.Path(kFile));
+    EXPECT_EQ(GetPrivateProfileInt("S", "B", 0, kFile), 1u);
+    EXPECT_EQ(ReadString("S", "B"), "1");
+    BeginProfileBatch();  // nested: still the same reading
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, kFile), 1u);
+    EndProfileBatch();
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, kFile), 1u);
+    // The batch's own write is seen.
+    EXPECT_TRUE(WritePrivateProfileString("S", "C", "3", kFile));
+    EXPECT_EQ(GetPrivateProfileInt("S", "C", 0, kFile), 3u);
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, kFile), 2u);
+    EndProfileBatch();
+    config.Put(kFile, "[S]\nA=4\n");
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, kFile), 4u);  // out of the batch: fresh
+    EndProfileBatch();                                        // an extra end does no harm
+    EXPECT_EQ(GetPrivateProfileInt("S", "A", 0, kFile), 4u);
+}
+
+TEST(Profile, WhatCannotBeUsedIsReportedOnceNamingTheFileAndKey) {
+    ScopedConfigFolder config;
+    const std::string path = config.Path(kFile);
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        std::vector<std::string> want;  // texts the one line holds; none: no line
+    } cases[] = {
+        {"too large",
+         [&] { config.Put(kFile, "[S]\nK=5\n" + std::string(kProfileMaxBytes, ';')); },
+         {path, "larger than"}},
+        {"a folder",
+         [&] {
+             std::filesystem::remove(path);
+             std::filesystem::create_directories(path);
+         },
+         {path, "not a regular file"}},
+        {"a FIFO",
+         [&] {
+             std::filesystem::remove(path);
+             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+         },
+         {path, "not a regular file"}},
+        {"not a number",
+         [&] {
+             std::filesystem::remove(path);
+             config.Put(kFile, "[S]\nK=five\n");
+         },
+         {path, "[S] K=five", "not a number", "47"}},
+        {"empty value", [&] { config.Put(kFile, "[S]\nK=\n"); }, {path, "[S] K=", "47"}},
+        {"a number", [&] { config.Put(kFile, "[S]\nK=-5\n"); }, {}},
+        {"missing", [&] { std::filesystem::remove(path); }, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        ProfileForgetReports();
+        testing::internal::CaptureStderr();
+        const UINT first = GetPrivateProfileInt("S", "K", 47, kFile);
+        const UINT again = GetPrivateProfileInt("S", "K", 47, kFile);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first, again);
+        if (c.want.empty()) {
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_EQ(first, 47u);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        for (const std::string &text : c.want) EXPECT_NE(err.find(text), std::string::npos) << err;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(Profile, UnreadablePlacesGiveTheDefaults) {
@@ -209,6 +365,16 @@ TEST(Profile, ListsKeyAndSectionNames) {
     // Cut short, the list still ends with two zeros.
     EXPECT_EQ(GetPrivateProfileString("A", nullptr, "", buffer, 4, kFile), 2);
     EXPECT_EQ(std::string(buffer, 4), std::string("k\0\0\0", 4));
+    // A name that fills the buffer to its last two bytes, then more names:
+    // the list ends there, inside the buffer.
+    config.Put(kFile, "[A]\nab=1\ncd=2\nef=3\n");
+    for (int size = 2; size <= 9; ++size) {
+        std::vector<char> exact(static_cast<size_t>(size), 'x');
+        const int n = GetPrivateProfileString("A", nullptr, "", exact.data(), size, kFile);
+        EXPECT_LT(n, size) << size;
+        EXPECT_EQ(exact[size - 1], '\0') << size;
+        EXPECT_EQ(exact[size - 2], '\0') << size;
+    }
 }
 
 TEST(Profile, FirstWriteCreatesTheFolderAndKeepsModes) {

@@ -10,6 +10,7 @@
 #include "databases.h"
 #include "kernel.h"
 #include "memory_file.h"
+#include "zenara.h"
 
 namespace {
 
@@ -250,6 +251,45 @@ Counts ReadShipped(const char *name, int size, Parse parse) {
     }
     CloseDatabase(stream);
     return c;
+}
+
+TEST(Databases, LineFormatsFromTheStringTableAreCheckedBeforeUse) {
+    struct Case {
+        const char *format, *arguments;
+        size_t text_room, input_room;
+        bool want;
+    } cases[] = {
+        // The shipped formats.
+        {"%3s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, true},
+        {"%d,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, true},
+        {"%d,%u,%s", "dus", DATABASE_LINE_BUFFER, DATABASE_LINE_BUFFER, true},
+        // Texts that would write past a buffer or take what is not given.
+        {"%s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},  // no width, short buffer
+        {"%4s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},
+        {"%99999999999s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},
+        {"%2s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, true},
+        {"%0s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},
+        {"%d,%u,%d,%d", "dud", 0, DATABASE_LINE_BUFFER, false},  // one more
+        {"%d,%u", "dud", 0, DATABASE_LINE_BUFFER, false},        // one fewer
+        {"%d,%s,%d", "dud", 0, DATABASE_LINE_BUFFER, false},     // a text for a number
+        {"%ld,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, false},    // a long for an int
+        {"%lf,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, false},
+        {"%d,%u,%c", "dud", 0, DATABASE_LINE_BUFFER, false},
+        {"%d,%u,%[^,]", "dus", DATABASE_LINE_BUFFER, DATABASE_LINE_BUFFER, false},
+        {"%d,%u,%n", "dud", 0, DATABASE_LINE_BUFFER, false},
+        {"%*d,%d,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, false},
+        {"%d%%,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, true},  // a literal percent
+        {"%d,%u,%d%", "dud", 0, DATABASE_LINE_BUFFER, false},
+        {"%i;%u;%d", "dud", 0, DATABASE_LINE_BUFFER, true},
+        {"", "dud", 0, DATABASE_LINE_BUFFER, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ScanFormatTakes(c.format, c.arguments, c.text_room, c.input_room), c.want)
+            << '"' << c.format << '"';
+    // The printf check is the same one the captions use.
+    EXPECT_TRUE(FormatTakes("%02d%s%02d", "dsd"));
+    EXPECT_FALSE(FormatTakes("%02d%s%02u", "dsd"));
+    EXPECT_FALSE(FormatTakes("%n", ""));
 }
 
 TEST(Databases, ShippedConstellationNames) {

@@ -11,7 +11,7 @@
 
 #include "grid.h"
 #include "map_fixture.h"
-#include "text_formats.h"
+#include "zenara.h"
 
 namespace {
 

@@ -58,9 +58,11 @@ TEST(Settings, KeysReadWithTheirEncodings) {
         {"LatitudeDeg=32768\n", "pw 0 lat -32768 40 0"},
         {"LatitudeDeg=70000\n", "pw 0 lat 4464 40 0"},  // 70000 mod 65536
         {"LatitudeDeg=north\n", "pw 0 lat 47 40 0"},    // not a number: default
-        {"LatitudeDeg=-33\n", "pw 0 lat 47 40 0"},      // no digit first: default
-        {"LatitudeDeg=33S\n", "pw 0 lat 33 40 0"},      // leading digits
-        {"PWProtected=2\n", "pw 2 "},                   // nonzero: on
+        {"LatitudeDeg=-33\n", "pw 0 lat -33 40 0"},     // as a person writes it
+        {"LongitudeDeg=-0\n", "pw 0 lat 47 40 0 lon 0 7 0"},
+        {"LatitudeDeg=-x\n", "pw 0 lat 47 40 0"},   // no digit after the sign: default
+        {"LatitudeDeg=33S\n", "pw 0 lat 33 40 0"},  // leading digits
+        {"PWProtected=2\n", "pw 2 "},               // nonzero: on
         {"StarLimitMag=0\nStarNames=0\n", "mag 0.0 names 0 "},
         {"StarLimitMag=65535\n", "mag 6553.5 "},
         {"StarLimitMag=23\n", "mag 2.3 "},
@@ -172,7 +174,7 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
     ScopedConfigFolder config;
     std::string blob;
     for (int i = 0; i < 3000; ++i) blob += static_cast<char>((i * 7919) % 256);
-    const std::string huge(10 * 1024 * 1024, 'x');
+    const std::string huge(900 * 1024, 'x');  // the largest files read are 1 MB
     struct Case {
         const char *name;
         std::string bytes;
@@ -181,6 +183,8 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
         {"blob", blob, kDefaults},
         {"blob inside the section", kSection + blob + "\nTiming=1\n", "timing 1"},
         {"huge line", kSection + ("LatitudeDeg=" + huge) + "\nLatitudeMin=3\n", "lat 47 3 0"},
+        {"ten megabytes: not read", kSection + ("Timing=1\n;" + std::string(10 << 20, 'x')),
+         kDefaults},
         {"no final newline", std::string(kSection) + "Timing=1", "timing 1"},
         {"over 65535 everywhere", std::string(kSection) + "StarLimitMag=65591\nStarNames=65536\n",
          "mag 5.5 names 0 "},

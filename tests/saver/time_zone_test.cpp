@@ -1,7 +1,12 @@
 // Time zone: TZ given, unset with and without a system zone, empty, invalid;
 // the zone names come from the broken-down local time.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,6 +139,56 @@ TEST(TimeZone, JunkZonesAreTheCLibrarysAffair) {
         struct tm local;
         ASSERT_NE(localtime_r(&t, &local), nullptr) << z.substr(0, 40);
     }
+}
+
+TEST(TimeZone, AZoneFileThatIsNotARegularFileMeansUtc) {
+    ScopedTimeZone restore;
+    const char *base = std::getenv("ZENARA_TEST_TMP");
+    std::string folder =
+        std::string(base != nullptr && base[0] == '/' ? base : "/tmp") + "/zones.XXXXXX";
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string fifo = folder + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder + "/Fake/Zone");  // a folder as a zone
+    std::filesystem::create_directories(folder + "/Pipe");
+    ASSERT_EQ(mkfifo((folder + "/Pipe/Zone").c_str(), 0600), 0);
+    struct Case {
+        const char *name;
+        std::string tz;  // "-": unset
+        std::string tzdir;
+        std::string system_zone;
+    } cases[] = {
+        {"TZ=:/path of a FIFO", ":" + fifo, "", "/etc/localtime"},
+        {"TZ=/path of a FIFO", fifo, "", "/etc/localtime"},
+        {"a FIFO under TZDIR", "Pipe/Zone", folder, "/etc/localtime"},
+        {"a folder under TZDIR", "Fake/Zone", folder, "/etc/localtime"},
+        {"the system zone a FIFO", "-", "", fifo},
+        {"/dev/null", ":/dev/null", "", "/etc/localtime"},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case &c : cases) {
+        SetTz(c.tz == "-" ? nullptr : c.tz.c_str());
+        if (c.tzdir.empty())
+            unsetenv("TZDIR");
+        else
+            setenv("TZDIR", c.tzdir.c_str(), 1);
+        SetSystemZoneFile(c.system_zone.c_str());
+        InitTimeZone();  // must return at once
+        EXPECT_FALSE(TimeZoneMissing()) << c.name;
+        EXPECT_EQ(Local(1994, 7, 1, 5, 5), "05:05 UTC 0") << c.name;
+        InitTimeZone();
+        EXPECT_EQ(Local(1994, 12, 22, 5, 5), "05:05 UTC 0") << c.name << ", again";
+    }
+    unsetenv("TZDIR");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(fifo), std::string::npos) << err;
+    // Real zones still read as zones.
+    SetTz("Europe/Berlin");
+    InitTimeZone();
+    EXPECT_EQ(Local(1994, 7, 1, 5, 5), "07:05 CEST 1");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TimeZone, NoticeProcedure) {

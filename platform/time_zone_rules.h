@@ -1,0 +1,32 @@
+// The C library's local-time zone rules, as the saver sets them up: TZ,
+// the system zone file, and the conversion they give to localtime.
+#ifndef ZENARA_PLATFORM_TIME_ZONE_RULES_H
+#define ZENARA_PLATFORM_TIME_ZONE_RULES_H
+
+// Whether the file at path can be read (the system zone is there).
+bool ZoneFileReadable(const char *path);
+
+// Sets TZ to value; nullptr removes it.
+void SetTimeZoneVariable(const char *value);
+
+// Sets up the conversion to local time from TZ (unset: the system zone in
+// system_zone_file, the C library's own being /etc/localtime). The zone
+// file the C library would read for TZ (":/path", "/path", a name under
+// $TZDIR or /usr/share/zoneinfo, or the system zone for an unset TZ) must
+// be a regular file: a FIFO, a device or a folder there would hang or
+// mislead the C library, so TZ is then taken as invalid (UTC, which TZ
+// then holds) and that is said once on stderr.
+void ApplyTimeZoneRules(const char *system_zone_file);
+
+// The C library's own system zone file.
+constexpr const char *kSystemZoneFile = "/etc/localtime";
+
+// The check of ApplyTimeZoneRules without setting up the conversion: run
+// before anything converts a time.
+void GuardTimeZoneFile(const char *system_zone_file);
+
+// The zone file the C library reads for a TZ value (nullptr: unset) and
+// the given system zone file; "" when it reads none.
+const char *ZoneFileOfTz(const char *tz, const char *system_zone_file, char *buffer, int size);
+
+#endif
