@@ -28,7 +28,6 @@ import re
 import subprocess
 import sys
 
-kUnitsToMs = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1000.0}
 kFormat = 'zenara-bench 1'
 
 
@@ -75,23 +74,24 @@ def figure(value, unit, better='lower', note=None):
 
 def gbench_figures(program, data):
     """Median real time of each benchmark (the median aggregate where the
-    program repeated it, else the mean of its runs), in ms."""
+    program repeated it, else the mean of its runs), in the program's unit."""
     runs = {}
     medians = {}
+    units = {}
     for b in data.get('benchmarks', []):
         name = b.get('run_name', b['name'])
         # The same figure whatever the repetition count.
         name = re.sub(r'/repeats:\d+$', '', name)
-        scale = kUnitsToMs.get(b.get('time_unit', 'ns'), 1e-6)
+        units[name] = b.get('time_unit', 'ns')
         if b.get('run_type') == 'aggregate':
             if b.get('aggregate_name') == 'median':
-                medians[name] = b['real_time'] * scale
+                medians[name] = b['real_time']
         else:
-            runs.setdefault(name, []).append(b['real_time'] * scale)
+            runs.setdefault(name, []).append(b['real_time'])
     out = {}
     for name in list(medians) + [n for n in runs if n not in medians]:
         value = medians[name] if name in medians else sum(runs[name]) / len(runs[name])
-        out['%s/%s' % (program, name)] = figure(value, 'ms')
+        out['%s/%s' % (program, name)] = figure(value, units[name])
     return out
 
 
