@@ -80,12 +80,15 @@ def gbench_figures(program, data):
     units = {}
     for b in data.get('benchmarks', []):
         name = b.get('run_name', b['name'])
-        # The same figure whatever the repetition count.
-        name = re.sub(r'/repeats:\d+$', '', name)
+        # The same figure whatever the counts of runs and how it is timed.
+        name = re.sub(r'/(iterations|repeats):\d+|/(manual|real)_time$', '', name)
         units[name] = b.get('time_unit', 'ns')
         if b.get('run_type') == 'aggregate':
             if b.get('aggregate_name') == 'median':
                 medians[name] = b['real_time']
+            elif b.get('aggregate_name') == 'max':
+                medians[name + '/worst'] = b['real_time']
+                units[name + '/worst'] = units[name]
         else:
             runs.setdefault(name, []).append(b['real_time'])
     out = {}
