@@ -35,6 +35,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 kFullLoad = """[Screen Saver.Zenara]
@@ -220,6 +221,8 @@ def measure_input(zenaview, display, work, runs):
     stop(saver)
     waits = {'key': [], 'move': [], 'rest': []}
     shares = {'key': [], 'move': [], 'rest': []}
+    after = {'key': [], 'move': [], 'rest': []}
+    server_after = {'key': [], 'move': [], 'rest': []}
     rng = random.Random(14)
     order = ['key', 'move', 'rest'] * runs
     for kind in order:
@@ -237,20 +240,26 @@ def measure_input(zenaview, display, work, runs):
             time.sleep(kPollSeconds)
         if saver.poll() is not None:
             sys.exit('saver_live: the saver ended by itself (status %d)' % saver.returncode)
-        drawn = min(1.0, (cpu_ns(saver.pid) - begin) / map_ns)
+        before_ns = cpu_ns(saver.pid)
+        drawn = min(1.0, (before_ns - begin) / map_ns)
+        server_ns = cpu_ns(display.server.pid)
         if kind != 'move':
             start = display.key()
         else:
             x, y = display.centre
             start = display.move(x + kMoveBy, y + kMoveBy)
-        try:
-            status = saver.wait(10)
-        except subprocess.TimeoutExpired:
-            stop(saver)
-            sys.exit('saver_live: a %s did not end the saver within 10 s' % kind)
+        watchdog = threading.Timer(10.0, saver.kill)
+        watchdog.start()
+        _, status, usage = os.wait4(saver.pid, 0)
         ended = time.perf_counter()
-        if status != 0:
-            sys.exit('saver_live: the saver ended with status %d after a %s' % (status, kind))
+        watchdog.cancel()
+        saver.returncode = os.waitstatus_to_exitcode(status)
+        if saver.returncode != 0:
+            sys.exit('saver_live: the saver ended with status %d after a %s'
+                     % (saver.returncode, kind))
+        # What the saver and the X server did between the event and the end.
+        after[kind].append((usage.ru_utime + usage.ru_stime) * 1000.0 - before_ns / 1e6)
+        server_after[kind].append((cpu_ns(display.server.pid) - server_ns) / 1e6)
         waits[kind].append(1000.0 * (ended - start))
         shares[kind].append(drawn)
         if kind == 'move':
@@ -261,14 +270,18 @@ def measure_input(zenaview, display, work, runs):
         figures[kind + '_to_exit_ms_worst'] = max(waits[kind])
         figures[kind + '_drawn_share_min'] = min(shares[kind])
         figures[kind + '_drawn_share_max'] = max(shares[kind])
+        figures[kind + '_to_exit_ms_each'] = [round(w, 2) for w in waits[kind]]
+        figures[kind + '_saver_cpu_after_ms_median'] = statistics.median(after[kind])
+        figures[kind + '_xserver_cpu_after_ms_median'] = statistics.median(server_after[kind])
     print('input while a map is drawn, %d runs of each (the map takes %.1f ms of CPU):'
           % (runs, figures['map_cpu_ms']))
     for kind, label in (('key', 'key press'), ('move', 'mouse move'), ('rest', 'key at rest')):
         print('  %-11s to exit: median %6.1f ms, worst %6.1f ms  (sent after %.0f%% to %.0f%% of '
-              'the map)' % (label, figures[kind + '_to_exit_ms_median'],
-                            figures[kind + '_to_exit_ms_worst'],
-                            100 * figures[kind + '_drawn_share_min'],
-                            100 * figures[kind + '_drawn_share_max']))
+              'the map; CPU after it: saver %.1f ms, X server %.1f ms)'
+              % (label, figures[kind + '_to_exit_ms_median'], figures[kind + '_to_exit_ms_worst'],
+                 100 * figures[kind + '_drawn_share_min'], 100 * figures[kind + '_drawn_share_max'],
+                 figures[kind + '_saver_cpu_after_ms_median'],
+                 figures[kind + '_xserver_cpu_after_ms_median']))
     return figures
 
 
