@@ -55,8 +55,11 @@ print('%.4f' % (((gmst + $longitude) % 360.0) / 15.0))")
 short=$((width < height ? width : height))
 zoom=$((short / 4))
 
-mkdir -p "$work/home/.config" "$work/home/.local/share/kstars" "$work/zenara-config"
-cat >"$work/home/.config/kstarsrc" <<EOF
+# One configuration folder for both: KStars reads kstarsrc there (it
+# follows XDG_CONFIG_HOME, not HOME/.config), Zenara finds no zenara/ in it
+# and draws with its defaults.
+mkdir -p "$work/home/.local/share/kstars" "$work/config"
+cat >"$work/config/kstarsrc" <<EOF
 [GUI]
 RunStartupWizard=false
 
@@ -77,7 +80,7 @@ FocusDec=$latitude
 IsTracking=false
 EOF
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/zenara-config" QT_QPA_PLATFORM=offscreen TZ=UTC
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen TZ=UTC
 unset DISPLAY WAYLAND_DISPLAY
 zenara_cmd=("$zenaview" --render "$work/zenara.png" --size "$size" --at "$moment")
 kstars_cmd=()
