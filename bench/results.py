@@ -5,6 +5,7 @@
                          [--input FILE] [--idle FILE]
   results.py compare OLD NEW [--threshold PERCENT]
   results.py table FILE
+  results.py readme FILE
 
 collect merges what the benchmark programs wrote (Google Benchmark's
 JSON, and the JSON of bench/render_vs_kstars.sh and bench/saver_live.py)
@@ -17,7 +18,8 @@ worse by more than the threshold (default 10 %): slower, or bigger where
 it is memory. Figures that only describe (KStars' own times, the ratios,
 counts) are shown but never flagged. The exit status is 0 either way.
 
-table prints the figures as a Markdown table.
+table prints the figures as a Markdown table; readme prints the
+performance section of the README from them.
 """
 import argparse
 import datetime
@@ -233,6 +235,88 @@ def table(args):
         print('| %s | %s %s |' % (name, shown(entry['value']), entry['unit']))
 
 
+def readme(args):
+    doc = load(args.file)
+    f = doc['figures']
+    m = doc['machine']
+
+    def v(name, digits=None, scale=1.0):
+        entry = f.get(name)
+        if entry is None:
+            return '-'
+        value = entry['value'] * scale
+        if digits is None:
+            digits = 0 if abs(value) >= 100 else 1 if abs(value) >= 10 else 2
+        return '%.*f' % (digits, value)
+
+    gtk = 'The GTK presenter and dialogs are a module, `zenaview-gtk.so`, looked up'
+    print('## Performance\n')
+    print('`scripts/bench` measures everything below into one JSON file in')
+    print('`bench/results/` and sets it beside the one before (or `--compare OLD.json`),')
+    print('flagging what got more than 10 % slower. These figures are one such run, at')
+    print('commit %s on %s: %s, %s cores, %s GiB of memory, shared'
+          % (doc['commit'].replace('-dirty', ''), doc['when'][:10], m['cpu'], m['cores'],
+             m['memory_gib']))
+    print('with other work, so quote the ratios rather than the times.\n')
+    print('The whole `zenaview --render` beside KStars\' `--dump` of the same sky (default')
+    print('settings, stereographic, centred on the zenith, the same place and moment, the')
+    print('horizon circle as wide as the screen is high, no display; medians of the runs')
+    print('taken in turn, `bench/render_vs_kstars.sh`; KStars is installed by hand for')
+    print('this, `apt-get install kstars time`, and skipped when missing):\n')
+    print('| screen | zenaview | KStars | KStars / zenaview | zenaview peak memory | '
+          'KStars peak memory | KStars / zenaview |')
+    print('| --- | ---: | ---: | ---: | ---: | ---: | ---: |')
+    for size in ('1920x1080', '3840x2160'):
+        r = 'render %s/' % size
+        print('| %s | %s ms | %s ms | %s | %s MiB | %s MiB | %s |'
+              % (size, v(r + 'zenaview wall'), v(r + 'kstars wall'),
+                 v(r + 'kstars over zenaview, wall', 1), v(r + 'zenaview peak memory'),
+                 v(r + 'kstars peak memory'), v(r + 'kstars over zenaview, peak memory', 1)))
+    print('\nThe map alone (`bench_chart`, medians of 9 on one core): DrawChart into the map')
+    print('square, and one whole paint of the saver window (frame, map, captions):\n')
+    print('| | default settings | every layer at full load |')
+    print('| --- | ---: | ---: |')
+    c = 'bench_chart/'
+    for label, name in (('DrawChart, 1080x1080', 'BM_DrawChart/%s_1080'),
+                        ('DrawChart, 2160x2160', 'BM_DrawChart/%s_2160'),
+                        ('Whole paint, 1920x1080', 'BM_SaverPaint/%s_1920x1080'),
+                        ('Whole paint, 3840x2160', 'BM_SaverPaint/%s_3840x2160')):
+        print('| %s | %s ms | %s ms |' % (label, v(c + name % 'default'),
+                                         v(c + name % 'full_load')))
+    print('| Writing the PNG, 1920x1080 / 3840x2160 | %s / %s ms | |'
+          % (v(c + 'BM_EncodePng/screen_1920x1080'), v(c + 'BM_EncodePng/screen_3840x2160')))
+    s = 'saver 3840x2160/'
+    i = 'bench_input/BM_InputWhileDrawing/'
+    print('\nThe running saver, `zenaview /s` on a 3840x2160 Xvfb with every layer at full')
+    print('load (`bench/saver_live.py`; the input cases each come part-way through a new')
+    print('saver\'s first map, which takes about %s ms of CPU, and are timed from the'
+          % v(s + 'map CPU'))
+    print('event to the end of the process; `bench_input` times the same on the headless')
+    print('presenter from the event to the quit message, without X and the process\'s end):\n')
+    print('| | median | worst |')
+    print('| --- | ---: | ---: |')
+    for label, name in (('Key press while a map is drawn', 'key press while drawing'),
+                        ('Mouse move while a map is drawn', 'mouse move while drawing'),
+                        ('Key press at rest', 'key press at rest')):
+        print('| %s, to the end of the process | %s ms | %s ms |'
+              % (label, v(s + name + ' to exit, median'), v(s + name + ' to exit, worst')))
+    for label, name in (('Key press', 'key_3840x2160'), ('Mouse move', 'mouse_move_3840x2160')):
+        print('| %s while drawing, headless, to the quit | %s ms | %s ms |'
+              % (label, v(i + name), v(i + name + '/worst')))
+    print('| CPU between maps, over %s s | %s %% of a core | |'
+          % (v(s + 'idle window', 0), v(s + 'CPU between maps', 2)))
+    print('| CPU over the same window, the minute\'s new maps included | %s %% of a core | |'
+          % v(s + 'CPU over the window', 2))
+    print('| Resident memory: VmRSS / VmHWM (peak) | %s / %s MiB | |'
+          % (v(s + 'VmRSS'), v(s + 'VmHWM')))
+    print('\nThe library (`bench_planets`, `bench_projection`): one PLANETS table %s us,'
+          % v('bench_planets/BM_Planets', 1, 1e-3))
+    print('one XFORM %s ns, a clipped segment %s ns.\n'
+          % (v('bench_projection/BM_Xform', 0), v('bench_projection/BM_ClipCrossingSegment', 0)))
+    print(gtk)
+    print('beside the program and loaded only when a display is used.')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     sub = parser.add_subparsers(dest='command', required=True)
@@ -248,9 +332,11 @@ def main():
     k.add_argument('--threshold', type=float, default=10.0, metavar='PERCENT')
     t = sub.add_parser('table')
     t.add_argument('file')
+    r = sub.add_parser('readme')
+    r.add_argument('file')
     args = parser.parse_args()
     try:
-        {'collect': collect, 'compare': compare, 'table': table}[args.command](args)
+        {'collect': collect, 'compare': compare, 'table': table, 'readme': readme}[args.command](args)
     except (OSError, ValueError, KeyError) as error:
         sys.exit('results: %s' % error)
 
