@@ -1,13 +1,19 @@
-// The dialog manager: modeless dialogs made from the program's dialog
-// templates, with static texts and group boxes.
+// The dialog manager: modal and modeless dialogs made from the program's
+// dialog templates, their controls known by id, the keyboard interface of
+// dialogs (tab order, Return, Escape, mnemonics) and message boxes.
 //
 // A dialog is a USER window whose procedure hands every message to the
-// dialog procedure first. Its backing image shows the dialog as drawn by
-// GDI (the headless form, for tests and pictures); on GTK the dialog is
-// shown as GTK widgets instead. Keyboard and pointer input on a dialog that
-// has nothing but texts goes to its owner: a notice over the saver is part
-// of the saver's screen.
+// dialog procedure first. The controls are a model kept here: kind, text,
+// check state, enabled state and the focus. The model is the whole dialog
+// on the headless presenter (drawn into the dialog's backing image, for
+// tests and pictures); on GTK the dialog is shown as GTK widgets that
+// follow the model and report the user's changes back to it. Keyboard and
+// pointer input on a dialog that has nothing but texts goes to its owner:
+// a notice over the saver is part of the saver's screen.
+#include <strings.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "dialog_internal.h"
 #include "dialog_template.h"
 #include "gdi.h"
+#include "gdi_internal.h"
 #include "kernel.h"
 #include "user_internal.h"
 
@@ -26,15 +33,34 @@ constexpr int kPixelsPerInch = 96;
 constexpr COLORREF kFaceColour = RGB(192, 192, 192);
 constexpr COLORREF kTextColour = RGB(0, 0, 0);
 constexpr COLORREF kFrameColour = RGB(128, 128, 128);
+constexpr COLORREF kFieldColour = RGB(255, 255, 255);
+constexpr COLORREF kDisabledColour = RGB(128, 128, 128);
 constexpr const char *kDialogClass = "#32770";
 // The letters whose mean width is the horizontal dialog base unit.
 constexpr const char *kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Room a check box or radio button needs beside its text, in character
+// heights (the mark and the gap after it), and a push button's margins.
+constexpr double kMarkRoomHeights = 1.6;
+constexpr double kButtonRoomHeights = 1.0;
+// The widest a dialog unit across is made to fit a text, in base units.
+constexpr int kMostWidening = 2;
+// The message box: the widest its text runs before it wraps, dialog units.
+constexpr int kMessageBoxTextUnits = 220;
+constexpr int kMessageTextId = 0xFFFF;
+// Edits hold at most this many bytes, as a Windows edit does by default.
+constexpr size_t kEditLimit = 30000;
 
 struct DialogControl {
     DialogControlKind kind;
     int id;
     RECT rect;         // pixels inside the dialog
     std::string text;  // Windows-1252
+    unsigned flags;    // DIALOG_FLAG_*
+    bool checked = false;
+    bool enabled = true;
+    char mnemonic = 0;  // lower-case letter or digit after '&', or 0
+    int group = 0;      // index of the control that starts its group
+    HWND handle = nullptr;
 };
 
 struct DialogData {
@@ -44,11 +70,66 @@ struct DialogData {
     int text_height = 0;  // the same for the texts drawn (see FitTextFont)
     std::string font_face;
     std::vector<DialogControl> controls;
+    int focus = -1;  // index of the control with the focus
+    bool modal = false;
+    bool ended = false;
+    int result = 0;
     void *shown = nullptr;  // the GTK form, when there is one
 };
 
+// A control's handle names its dialog and its place in it.
+struct ControlHandle {
+    HWND control;
+    HWND dialog;
+    int index;
+};
+std::vector<ControlHandle> g_controls;
+HWND g_focus_dialog = nullptr;  // the dialog that last took the focus
+ModalDialogDriver g_driver = nullptr;
+void (*g_help_hook)(HWND dialog) = nullptr;
+
 DialogData *Data(HWND window) {
     return IsWindow(window) ? static_cast<DialogData *>(window->dialog_data) : nullptr;
+}
+
+const ControlHandle *FindControl(HWND control) {
+    if (control == nullptr) return nullptr;
+    for (const ControlHandle &c : g_controls)
+        if (c.control == control) return &c;
+    return nullptr;
+}
+
+int IndexOf(const DialogData &d, int id) {
+    for (size_t i = 0; i < d.controls.size(); ++i)
+        if (d.controls[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+DialogControl *Control(HWND dialog, int id) {
+    DialogData *d = Data(dialog);
+    if (d == nullptr) return nullptr;
+    const int i = IndexOf(*d, id);
+    return i < 0 ? nullptr : &d->controls[static_cast<size_t>(i)];
+}
+
+// Clears a text before it is dropped: an edit may have held a password.
+void Wipe(std::string *text) {
+    if (!text->empty()) explicit_bzero(text->data(), text->size());
+    text->clear();
+}
+
+// Sets a text without leaving a copy of the old one in freed memory.
+void Store(std::string *text, const std::string &value) {
+    if (value.size() > text->capacity()) {
+        std::string grown;
+        grown.reserve(std::max(value.size(), 2 * text->capacity()));
+        grown = value;
+        Wipe(text);
+        text->swap(grown);
+        return;
+    }
+    if (text->size() > value.size()) explicit_bzero(text->data(), text->size());
+    text->assign(value);
 }
 
 int Scale(int units, int base, int per) { return (units * base + per / 2) / per; }
@@ -57,6 +138,19 @@ HFONT CreateDialogFont(const DialogData &d, int height) {
     return CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS,
                       d.font_face.c_str());
+}
+
+bool IsButtonKind(DialogControlKind kind) {
+    return kind == DIALOG_PUSHBUTTON || kind == DIALOG_DEFPUSHBUTTON;
+}
+bool IsMarkKind(DialogControlKind kind) {
+    return kind == DIALOG_AUTOCHECKBOX || kind == DIALOG_AUTORADIOBUTTON;
+}
+
+bool HasOnlyTexts(const std::vector<DialogControl> &controls) {
+    for (const DialogControl &c : controls)
+        if (!IsStaticText(c.kind) && c.kind != DIALOG_GROUPBOX) return false;
+    return true;
 }
 
 // Smallest size the texts are ever made, pixels of character height.
@@ -78,8 +172,9 @@ int FitTextFont(const DialogData &d) {
         for (const DialogControl &c : d.controls) {
             if (!IsStaticText(c.kind) || c.rect.bottom - c.rect.top >= 2 * metrics.tmHeight)
                 continue;
+            const std::string shown = DialogTextWithoutMnemonic(c.text);
             SIZE size{0, 0};
-            GetTextExtentPoint(dc, c.text.c_str(), static_cast<int>(c.text.size()), &size);
+            GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
             all_fit = all_fit && size.cx <= c.rect.right - c.rect.left;
         }
         DeleteObject(SelectObject(dc, old));
@@ -108,7 +203,67 @@ void BaseUnits(const DialogData &d, int *across, int *down) {
     if (*down <= 0) *down = 1;
 }
 
+// A dialog with controls is widened (its unit across made larger) until
+// the one-line text of every button, check box, radio button and label
+// fits beside its mark: our faces run wider than the templates assume,
+// and a cut-off label is worse than a wider dialog. Returns the pixels of
+// 16 dialog units across: 4 base units, or more.
+int WidenedAcross16(const DialogData &d, const DialogTemplate &t, int across, int down) {
+    int across16 = 4 * across;
+    if (HasOnlyTexts(d.controls)) return across16;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateDialogFont(d, d.font_height);
+    HGDIOBJ old = SelectObject(dc, font);
+    for (size_t i = 0; i < t.controls.size(); ++i) {
+        const DialogControlTemplate &c = t.controls[i];
+        const bool one_line = c.height < 16;  // under two lines of 8 units
+        if (c.width <= 0 || c.text.empty() || !one_line) continue;
+        double room = 0;
+        if (IsMarkKind(c.kind))
+            room = kMarkRoomHeights * down;
+        else if (IsButtonKind(c.kind))
+            room = kButtonRoomHeights * down;
+        else if (!IsStaticText(c.kind))
+            continue;
+        const std::string shown = DialogTextWithoutMnemonic(d.controls[i].text);
+        SIZE size{0, 0};
+        GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+        const int need = static_cast<int>((size.cx + room) * 16 / c.width + 1);
+        across16 = std::max(across16, need);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return std::min(across16, 4 * across * kMostWidening);
+}
+
 }  // namespace
+
+std::string DialogTextWithoutMnemonic(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') out += '&';
+            if (i + 1 < text.size()) ++i;
+            if (text[i] == '&') continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+char DialogMnemonic(const std::string &text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i + 1]);
+        return std::isalnum(c) ? static_cast<char>(std::tolower(c)) : 0;
+    }
+    return 0;
+}
 
 std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int width) {
     auto fits = [dc, width](const std::string &s) {
@@ -151,8 +306,25 @@ std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int wid
 
 namespace {
 
-// The headless form: the face, the group boxes and the texts, drawn into
-// the dialog's backing image.
+// ---- The headless form ------------------------------------------------------
+
+void Frame(HDC dc, const RECT &r, COLORREF colour, COLORREF fill, bool round) {
+    HPEN pen = CreatePen(PS_SOLID, 0, colour);
+    HBRUSH brush = CreateSolidBrush(fill);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    if (round)
+        Ellipse(dc, r.left, r.top, r.right, r.bottom);
+    else
+        Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    DeleteObject(brush);
+    DeleteObject(pen);
+}
+
+// The face, the group boxes, the texts and the controls, drawn into the
+// dialog's backing image.
 void PaintDialog(HWND window, const DialogData &d) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -165,9 +337,11 @@ void PaintDialog(HWND window, const DialogData &d) {
     HGDIOBJ old_font = SelectObject(dc, font);
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
-    SetTextColor(dc, kTextColour);
     SetBkColor(dc, kFaceColour);
     for (const DialogControl &c : d.controls) {
+        SetTextColor(dc, c.enabled ? kTextColour : kDisabledColour);
+        const std::string label = DialogTextWithoutMnemonic(c.text);
+        const int height = c.rect.bottom - c.rect.top;
         if (c.kind == DIALOG_GROUPBOX) {
             HPEN pen = CreatePen(PS_SOLID, 0, kFrameColour);
             HGDIOBJ old_pen = SelectObject(dc, pen);
@@ -180,19 +354,45 @@ void PaintDialog(HWND window, const DialogData &d) {
             SetBkMode(dc, OPAQUE);
             RECT title{c.rect.left + metrics.tmAveCharWidth, c.rect.top, c.rect.right,
                        c.rect.top + metrics.tmHeight};
-            DrawText(dc, c.text.c_str(), -1, &title, DT_LEFT | DT_TOP | DT_SINGLELINE);
+            DrawText(dc, label.c_str(), -1, &title, DT_LEFT | DT_TOP | DT_SINGLELINE);
         } else if (IsStaticText(c.kind)) {
             SetBkMode(dc, TRANSPARENT);
             const UINT across = c.kind == DIALOG_CTEXT   ? DT_CENTER
                                 : c.kind == DIALOG_RTEXT ? DT_RIGHT
                                                          : DT_LEFT;
             int y = c.rect.top;
-            for (const std::string &line : DialogWrapText(dc, c.text, c.rect.right - c.rect.left)) {
+            for (const std::string &line : DialogWrapText(dc, label, c.rect.right - c.rect.left)) {
                 if (y >= c.rect.bottom) break;  // the control clips its text
                 RECT r{c.rect.left, y, c.rect.right, y + metrics.tmHeight};
                 DrawText(dc, line.c_str(), -1, &r, across | DT_TOP | DT_SINGLELINE);
                 y += metrics.tmHeight;
             }
+        } else if (c.kind == DIALOG_EDITTEXT) {
+            Frame(dc, c.rect, kFrameColour, c.enabled ? kFieldColour : kFaceColour, false);
+            SetBkMode(dc, TRANSPARENT);
+            const std::string shown =
+                (c.flags & DIALOG_FLAG_PASSWORD) ? std::string(c.text.size(), '*') : c.text;
+            RECT r{c.rect.left + 2, c.rect.top, c.rect.right - 2, c.rect.bottom};
+            DrawText(dc, shown.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        } else if (IsButtonKind(c.kind)) {
+            Frame(dc, c.rect, c.kind == DIALOG_DEFPUSHBUTTON ? kTextColour : kFrameColour,
+                  kFaceColour, false);
+            SetBkMode(dc, TRANSPARENT);
+            RECT r = c.rect;
+            DrawText(dc, label.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        } else if (IsMarkKind(c.kind)) {
+            const int side = std::min(height, metrics.tmHeight) - 2;
+            const int top = c.rect.top + (height - side) / 2;
+            const RECT mark{c.rect.left, top, c.rect.left + side, top + side};
+            const bool round = c.kind == DIALOG_AUTORADIOBUTTON;
+            Frame(dc, mark, kTextColour, kFieldColour, round);
+            if (c.checked) {
+                const RECT dot{mark.left + 3, mark.top + 3, mark.right - 3, mark.bottom - 3};
+                Frame(dc, dot, kTextColour, kTextColour, round);
+            }
+            SetBkMode(dc, TRANSPARENT);
+            RECT r{mark.right + side / 2, c.rect.top, c.rect.right, c.rect.bottom};
+            DrawText(dc, label.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         }
     }
     SelectObject(dc, old_font);
@@ -200,10 +400,155 @@ void PaintDialog(HWND window, const DialogData &d) {
     EndPaint(window, &paint);
 }
 
-bool HasOnlyTexts(const DialogData &d) {
+// ---- The model ----------------------------------------------------------------
+
+void ShowChecked(HWND dialog, DialogData *d, int index, bool on) {
+    d->controls[static_cast<size_t>(index)].checked = on;
+    DialogGtkSetChecked(d->shown, index, on);
+    InvalidateRect(dialog, nullptr, FALSE);
+}
+
+// Selects a radio button and clears the others of its group.
+void SelectRadio(HWND dialog, DialogData *d, int index) {
+    const int group = d->controls[static_cast<size_t>(index)].group;
+    for (size_t i = 0; i < d->controls.size(); ++i) {
+        const DialogControl &c = d->controls[i];
+        if (c.group == group && c.kind == DIALOG_AUTORADIOBUTTON && static_cast<int>(i) != index &&
+            c.checked)
+            ShowChecked(dialog, d, static_cast<int>(i), false);
+    }
+    ShowChecked(dialog, d, index, true);
+}
+
+bool Focusable(const DialogControl &c) {
+    return c.enabled && !IsStaticText(c.kind) && c.kind != DIALOG_GROUPBOX;
+}
+
+void FocusIndex(HWND dialog, DialogData *d, int index) {
+    d->focus = index;
+    g_focus_dialog = dialog;
+    if (index >= 0) DialogGtkSetFocus(d->shown, index);
+}
+
+// Where the focus goes first: the first enabled tab stop.
+int FirstTabStop(const DialogData &d) {
+    for (size_t i = 0; i < d.controls.size(); ++i)
+        if ((d.controls[i].flags & DIALOG_FLAG_TABSTOP) && Focusable(d.controls[i]))
+            return static_cast<int>(i);
+    for (size_t i = 0; i < d.controls.size(); ++i)
+        if (Focusable(d.controls[i])) return static_cast<int>(i);
+    return -1;
+}
+
+// The next (or previous) enabled tab stop after the focus, wrapping.
+int NextTabStop(const DialogData &d, bool backwards) {
+    const int n = static_cast<int>(d.controls.size());
+    for (int step = 1; step <= n; ++step) {
+        const int i =
+            ((d.focus < 0 ? (backwards ? 0 : -1) : d.focus) + (backwards ? -step : step) % n + n) %
+            n;
+        const DialogControl &c = d.controls[static_cast<size_t>(i)];
+        if ((c.flags & DIALOG_FLAG_TABSTOP) && Focusable(c)) return i;
+    }
+    return d.focus;
+}
+
+// Sends WM_COMMAND for a control to the dialog: at once, or through the
+// queue when the toolkit reports it (a window procedure never runs inside
+// the toolkit's event handling).
+void Command(HWND dialog, int id, bool queued) {
+    if (queued)
+        PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+    else
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+// A click on a control: a check box turns over, a radio button is
+// selected, and the dialog procedure is told.
+void Click(HWND dialog, DialogData *d, int index, bool queued) {
+    DialogControl &c = d->controls[static_cast<size_t>(index)];
+    if (!c.enabled || !Focusable(c)) return;
+    if (c.kind == DIALOG_AUTOCHECKBOX) ShowChecked(dialog, d, index, !c.checked);
+    if (c.kind == DIALOG_AUTORADIOBUTTON) SelectRadio(dialog, d, index);
+    if (c.kind != DIALOG_EDITTEXT) Command(dialog, c.id, queued);
+}
+
+int DefaultButtonId(const DialogData &d) {
     for (const DialogControl &c : d.controls)
-        if (!IsStaticText(c.kind) && c.kind != DIALOG_GROUPBOX) return false;
-    return true;
+        if (c.kind == DIALOG_DEFPUSHBUTTON) return c.id;
+    return IDOK;
+}
+
+// The dialogs' keyboard interface, for keys the control with the focus
+// does not take itself.
+bool DialogKeyAction(HWND dialog, DialogData *d, UINT key, UINT modifiers, bool queued) {
+    const bool shift = (modifiers & DIALOG_KEY_SHIFT) != 0;
+    const bool alt = (modifiers & DIALOG_KEY_ALT) != 0;
+    DialogControl *focused = d->focus >= 0 ? &d->controls[static_cast<size_t>(d->focus)] : nullptr;
+    switch (key) {
+    case VK_TAB: FocusIndex(dialog, d, NextTabStop(*d, shift)); return true;
+    case VK_RETURN:
+        if (focused != nullptr && IsButtonKind(focused->kind) && focused->enabled)
+            Command(dialog, focused->id, queued);
+        else
+            Command(dialog, DefaultButtonId(*d), queued);
+        return true;
+    case VK_ESCAPE: Command(dialog, IDCANCEL, queued); return true;
+    case VK_F1: {
+        // The help hook goes to the dialog at the top of the owner chain.
+        HWND top = dialog;
+        while (Data(top) != nullptr && Data(Data(top)->owner) != nullptr) top = Data(top)->owner;
+        if (g_help_hook != nullptr) g_help_hook(top);
+        return true;
+    }
+    case VK_SPACE:
+        if (focused != nullptr && focused->kind != DIALOG_EDITTEXT) {
+            Click(dialog, d, d->focus, queued);
+            return true;
+        }
+        return false;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        // Arrows move among the radio buttons of a group, selecting them.
+        if (focused == nullptr || focused->kind != DIALOG_AUTORADIOBUTTON) return false;
+        const bool back = key == VK_LEFT || key == VK_UP;
+        const int n = static_cast<int>(d->controls.size());
+        for (int step = 1; step < n; ++step) {
+            const int i = ((d->focus + (back ? -step : step)) % n + n) % n;
+            const DialogControl &c = d->controls[static_cast<size_t>(i)];
+            if (c.group == focused->group && c.kind == DIALOG_AUTORADIOBUTTON && c.enabled) {
+                FocusIndex(dialog, d, i);
+                Click(dialog, d, i, queued);
+                break;
+            }
+        }
+        return true;
+    }
+    default: break;
+    }
+    // A mnemonic: with Alt, or alone when the focus is not in an edit.
+    const bool typing = focused != nullptr && focused->kind == DIALOG_EDITTEXT;
+    if (key < 0x30 || key > 0x5A || (typing && !alt)) return false;
+    const char letter = static_cast<char>(std::tolower(static_cast<int>(key)));
+    for (size_t i = 0; i < d->controls.size(); ++i) {
+        const DialogControl &c = d->controls[i];
+        if (c.mnemonic != letter || !c.enabled) continue;
+        int target = static_cast<int>(i);
+        // A label's mnemonic goes to the control after it.
+        if (IsStaticText(c.kind) || c.kind == DIALOG_GROUPBOX) {
+            target = -1;
+            for (size_t j = i + 1; j < d->controls.size() && target < 0; ++j)
+                if (Focusable(d->controls[j])) target = static_cast<int>(j);
+            if (target < 0) return true;
+        }
+        FocusIndex(dialog, d, target);
+        if (d->controls[static_cast<size_t>(target)].kind != DIALOG_EDITTEXT)
+            Click(dialog, d, target, queued);
+        return true;
+    }
+    return false;
 }
 
 // The window procedure of every dialog.
@@ -218,13 +563,27 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     case WM_DESTROY:
         d->procedure(window, message, wparam, lparam);
         DialogGtkClose(d->shown);
+        for (DialogControl &c : d->controls) {
+            Wipe(&c.text);
+            g_controls.erase(
+                std::remove_if(g_controls.begin(), g_controls.end(),
+                               [&c](const ControlHandle &h) { return h.control == c.handle; }),
+                g_controls.end());
+            delete c.handle;
+        }
+        if (g_focus_dialog == window) g_focus_dialog = nullptr;
         window->dialog_data = nullptr;
         delete d;
         return 0;
+    case WM_CLOSE:
+        // The frame's close box is Escape.
+        SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+        return 0;
     default: break;
     }
-    if (message >= WM_KEYFIRST && message <= WM_MOUSELAST && d->owner != nullptr &&
-        HasOnlyTexts(*d)) {
+    const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+                       (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+    if (input && d->owner != nullptr && HasOnlyTexts(d->controls)) {
         QueueInputMessage(d->owner, message, wparam, lparam);
         return 0;
     }
@@ -252,36 +611,66 @@ bool LoadTemplate(HINSTANCE instance, const char *name, DialogTemplate *dialog) 
     return ok;
 }
 
-}  // namespace
+const char *ControlClass(DialogControlKind kind) {
+    if (kind == DIALOG_EDITTEXT) return "Edit";
+    if (IsStaticText(kind)) return "Static";
+    return "Button";
+}
 
-FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
-void FreeProcInstance(FARPROC) {}
-
-HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure) {
-    DialogTemplate t;
-    if (procedure == nullptr || !LoadTemplate(instance, template_name, &t)) return nullptr;
+// Makes a dialog from a template; centred puts it in the middle of its
+// owner (or of the screen) instead of at the template's place.
+HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool modal, bool centred) {
+    if (procedure == nullptr) return nullptr;
     auto *d = new DialogData;
     d->procedure = procedure;
     d->owner = IsWindow(owner) ? owner : nullptr;
+    d->modal = modal;
     d->font_height = -((t.font_points * kPixelsPerInch + kPointsPerInch / 2) / kPointsPerInch);
     d->font_face = t.font_face;
     int across = 1, down = 1;
     BaseUnits(*d, &across, &down);
+    int group = 0;
+    for (size_t i = 0; i < t.controls.size(); ++i) {
+        const DialogControlTemplate &c = t.controls[i];
+        if (c.flags & DIALOG_FLAG_GROUP) group = static_cast<int>(i);
+        DialogControl control{c.kind, c.id, RECT{}, DialogTextToWindows1252(c.text), c.flags};
+        control.enabled = (c.flags & DIALOG_FLAG_DISABLED) == 0;
+        control.mnemonic = DialogMnemonic(control.text);
+        control.group = group;
+        d->controls.push_back(control);
+    }
+    const int across16 = WidenedAcross16(*d, t, across, down);
     DialogLayout layout{};
-    for (const DialogControlTemplate &c : t.controls) {
-        const RECT r{Scale(c.x, across, 4), Scale(c.y, down, 8), Scale(c.x + c.width, across, 4),
-                     Scale(c.y + c.height, down, 8)};
-        d->controls.push_back(DialogControl{c.kind, c.id, r, DialogTextToWindows1252(c.text)});
-        layout.controls.push_back(
-            DialogLayoutControl{c.kind, r.left, r.top, r.right - r.left, r.bottom - r.top, c.text});
+    for (size_t i = 0; i < t.controls.size(); ++i) {
+        const DialogControlTemplate &c = t.controls[i];
+        DialogControl &control = d->controls[i];
+        control.rect = RECT{Scale(c.x, across16, 16), Scale(c.y, down, 8),
+                            Scale(c.x + c.width, across16, 16), Scale(c.y + c.height, down, 8)};
+        const RECT &r = control.rect;
+        layout.controls.push_back(DialogLayoutControl{c.kind, r.left, r.top, r.right - r.left,
+                                                      r.bottom - r.top, c.text, c.flags,
+                                                      control.group, control.enabled});
     }
     // Positions are relative to the owner's client area.
-    layout.x = Scale(t.x, across, 4) + (d->owner != nullptr ? d->owner->x : 0);
+    layout.x = Scale(t.x, across16, 16) + (d->owner != nullptr ? d->owner->x : 0);
     layout.y = Scale(t.y, down, 8) + (d->owner != nullptr ? d->owner->y : 0);
-    layout.width = Scale(t.width, across, 4);
+    layout.width = Scale(t.width, across16, 16);
     layout.height = Scale(t.height, down, 8);
+    if (centred) {
+        int area_x = 0, area_y = 0, area_w = 0, area_h = 0;
+        CurrentPresenter()->screen_size(&area_w, &area_h);
+        if (d->owner != nullptr) {
+            area_x = d->owner->x;
+            area_y = d->owner->y;
+            area_w = d->owner->width;
+            area_h = d->owner->height;
+        }
+        layout.x = std::max(0, area_x + (area_w - layout.width) / 2);
+        layout.y = std::max(0, area_y + (area_h - layout.height) / 2);
+    }
     layout.caption = (t.style & DIALOG_STYLE_CAPTION) != 0;
     layout.title = t.caption;
+    layout.modal = modal;
     d->text_height = FitTextFont(*d);
     layout.font_pixels = -d->text_height;
 
@@ -302,28 +691,375 @@ HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLG
         delete d;
         return nullptr;
     }
+    for (size_t i = 0; i < d->controls.size(); ++i) {
+        DialogControl &c = d->controls[i];
+        c.handle = new WindowObject;
+        c.handle->class_name = ControlClass(c.kind);
+        c.handle->owner = window;
+        c.handle->x = c.rect.left;
+        c.handle->y = c.rect.top;
+        c.handle->width = c.rect.right - c.rect.left;
+        c.handle->height = c.rect.bottom - c.rect.top;
+        g_controls.push_back(ControlHandle{c.handle, window, static_cast<int>(i)});
+    }
     window->dialog_data = d;
-    procedure(window, WM_INITDIALOG, 0, 0);
+    if (std::strcmp(presenter->name, "gtk") == 0) {
+        const DialogData *owner_data = Data(d->owner);
+        d->shown =
+            DialogGtkOpen(layout, window, owner_data != nullptr ? owner_data->shown : nullptr,
+                          HasOnlyTexts(d->controls));
+    }
+    // TRUE from WM_INITDIALOG: the dialog manager sets the focus.
+    if (procedure(window, WM_INITDIALOG, 0, 0) && Data(window) == d && d->focus < 0)
+        FocusIndex(window, d, FirstTabStop(*d));
     if (!IsWindow(window) || Data(window) != d) return nullptr;  // ended itself
-    if (std::strcmp(presenter->name, "gtk") == 0) d->shown = DialogGtkOpen(layout, window);
+    DialogGtkShow(d->shown);
+    if (d->focus >= 0) DialogGtkSetFocus(d->shown, d->focus);
     return window;
 }
 
-// Modal dialogs come with the configuration dialogs.
-int DialogBox(HINSTANCE, const char *, HWND, DLGPROC) { return -1; }
-BOOL EndDialog(HWND, int) { return FALSE; }
+// Whether a message is input to a window the modal dialog does not own
+// (input to the dialog itself, or to a dialog it owns, goes through).
+bool InputElsewhere(const MSG &msg, HWND dialog) {
+    const bool input = (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
+                       (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST);
+    if (!input) return false;
+    for (HWND w = msg.hwnd; w != nullptr; w = w->owner)
+        if (w == dialog) return false;
+    return true;
+}
+
+// Runs a modal dialog until it ends; returns its result.
+int RunModal(HWND dialog) {
+    DialogData *d = Data(dialog);
+    HWND owner = d->owner;
+    const bool owner_enabled = owner != nullptr && IsWindowEnabled(owner);
+    if (owner_enabled) EnableWindow(owner, FALSE);
+    const bool headless = std::strcmp(CurrentPresenter()->name, "gtk") != 0;
+    int idle_rounds = 0;
+    int quit_code = 0;
+    bool quit = false;
+    while (Data(dialog) == d && !d->ended) {
+        if (headless) {
+            // Nothing can arrive from outside: what happens is what the
+            // messages ready now do, or what a test's driver does.
+            if (QuitPosted(&quit_code)) break;
+            if (PumpMessages() > 0) {
+                idle_rounds = 0;
+                continue;
+            }
+            if (g_driver != nullptr && g_driver(dialog)) {
+                idle_rounds = 0;
+                continue;
+            }
+            // No one to answer: Escape, then give up.
+            if (idle_rounds++ == 0)
+                SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            else
+                EndDialog(dialog, -1);
+            continue;
+        }
+        MSG msg;
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            quit = true;
+            quit_code = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (InputElsewhere(msg, dialog)) continue;
+        DispatchMessage(&msg);
+    }
+    const int result = Data(dialog) == d ? d->result : -1;
+    if (owner_enabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (IsWindow(owner) && Data(owner) != nullptr) {
+        // The owner comes back with the focus where it was (a disabled
+        // dialog's widgets lose it).
+        DialogGtkPresent(Data(owner)->shown);
+        FocusIndex(owner, Data(owner), Data(owner)->focus);
+    }
+    if (quit) PostQuitMessage(quit_code);  // for the loop outside
+    return result;
+}
+
+// The message box's procedure: OK (or Escape) ends it.
+BOOL MessageBoxProc(HWND box, UINT message, WPARAM wparam, LPARAM) {
+    if (message == WM_INITDIALOG) return TRUE;
+    if (message == WM_COMMAND && (wparam == IDOK || wparam == IDCANCEL)) {
+        EndDialog(box, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE) { return procedure; }
+void FreeProcInstance(FARPROC) {}
+
+HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure) {
+    DialogTemplate t;
+    if (procedure == nullptr || !LoadTemplate(instance, template_name, &t)) return nullptr;
+    return MakeDialog(t, owner, procedure, false, (t.style & DIALOG_STYLE_CENTER) != 0);
+}
+
+int DialogBox(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure) {
+    DialogTemplate t;
+    if (procedure == nullptr || !LoadTemplate(instance, template_name, &t)) return -1;
+    HWND dialog = MakeDialog(t, owner, procedure, true, (t.style & DIALOG_STYLE_CENTER) != 0);
+    if (dialog == nullptr) return -1;
+    return RunModal(dialog);
+}
+
+BOOL EndDialog(HWND dialog, int result) {
+    DialogData *d = Data(dialog);
+    if (d == nullptr) return FALSE;
+    d->ended = true;
+    d->result = result;
+    if (!d->modal) DestroyWindow(dialog);
+    return TRUE;
+}
+
+int MessageBox(HWND owner, const char *text, const char *caption, UINT) {
+    const std::string body = GdiTextToUtf8(text != nullptr ? text : "", -1, false);
+    const int across = std::clamp(static_cast<int>(body.size()) * 4, 40, kMessageBoxTextUnits);
+    const int lines = 1 + static_cast<int>(body.size()) * 4 / (kMessageBoxTextUnits - 20) +
+                      static_cast<int>(std::count(body.begin(), body.end(), ' ') > 0);
+    DialogTemplate t;
+    t.width = across + 20;
+    t.height = lines * 8 + 40;
+    t.style =
+        DIALOG_STYLE_POPUP | DIALOG_STYLE_CAPTION | DIALOG_STYLE_SYSMENU | DIALOG_STYLE_MODALFRAME;
+    t.caption = GdiTextToUtf8(caption != nullptr ? caption : "", -1, false);
+    DialogControlTemplate message{DIALOG_LTEXT, kMessageTextId, 10, 10, across, lines * 8, body};
+    DialogControlTemplate ok{DIALOG_DEFPUSHBUTTON,
+                             IDOK,
+                             t.width / 2 - 20,
+                             t.height - 22,
+                             40,
+                             14,
+                             "OK",
+                             DIALOG_FLAG_GROUP | DIALOG_FLAG_TABSTOP};
+    t.controls = {message, ok};
+    HWND box = MakeDialog(t, owner, MessageBoxProc, true, true);
+    if (box == nullptr) return 0;
+    RunModal(box);
+    return IDOK;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+    DialogControl *c = Control(dialog, id);
+    return c != nullptr ? c->handle : nullptr;
+}
 
 int GetDlgItemText(HWND dialog, int id, char *buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
-    const DialogData *d = Data(dialog);
-    if (d == nullptr) return 0;
-    for (const DialogControl &c : d->controls) {
-        if (c.id != id) continue;
-        const size_t n = std::min(c.text.size(), static_cast<size_t>(size - 1));
-        std::memcpy(buffer, c.text.data(), n);
-        buffer[n] = '\0';
-        return static_cast<int>(n);
-    }
-    return 0;
+    const DialogControl *c = Control(dialog, id);
+    if (c == nullptr) return 0;
+    const size_t n = std::min(c->text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, c->text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
 }
+
+BOOL SetDlgItemText(HWND dialog, int id, const char *text) {
+    DialogData *d = Data(dialog);
+    DialogControl *c = Control(dialog, id);
+    if (c == nullptr) return FALSE;
+    std::string value = text != nullptr ? text : "";
+    if (value.size() > kEditLimit) value.resize(kEditLimit);
+    Store(&c->text, value);
+    Wipe(&value);
+    if (c->kind != DIALOG_EDITTEXT) c->mnemonic = DialogMnemonic(c->text);
+    DialogGtkSetText(d->shown, IndexOf(*d, id), c->text);
+    InvalidateRect(dialog, nullptr, FALSE);
+    return TRUE;
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL *translated, BOOL is_signed) {
+    char text[80];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    const char *p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    bool negative = false;
+    if (is_signed && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    long long value = 0;
+    bool any = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        any = true;
+        value = std::min<long long>(value * 10 + (*p - '0'), 0xFFFFFFFFLL);
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    const bool ok = any && *p == '\0';
+    if (translated != nullptr) *translated = ok ? TRUE : FALSE;
+    if (!ok) return 0;
+    return static_cast<UINT>(negative ? -value : value);
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    DialogData *d = Data(dialog);
+    DialogControl *c = Control(dialog, id);
+    if (c == nullptr || !IsMarkKind(c->kind)) return FALSE;
+    ShowChecked(dialog, d, IndexOf(*d, id), check != BST_UNCHECKED);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+    const DialogControl *c = Control(dialog, id);
+    return c != nullptr && c->checked ? BST_CHECKED : BST_UNCHECKED;
+}
+
+BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id) {
+    DialogData *d = Data(dialog);
+    if (d == nullptr) return FALSE;
+    for (size_t i = 0; i < d->controls.size(); ++i) {
+        const DialogControl &c = d->controls[i];
+        if (c.id >= first_id && c.id <= last_id && IsMarkKind(c.kind))
+            ShowChecked(dialog, d, static_cast<int>(i), c.id == check_id);
+    }
+    return TRUE;
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+    if (const ControlHandle *h = FindControl(window)) {
+        DialogData *d = Data(h->dialog);
+        DialogControl &c = d->controls[static_cast<size_t>(h->index)];
+        const bool was_disabled = !c.enabled;
+        c.enabled = enable != FALSE;
+        DialogGtkSetEnabled(d->shown, h->index, c.enabled);
+        // A control that loses the ability to take the focus passes it on.
+        if (!c.enabled && d->focus == h->index) FocusIndex(h->dialog, d, NextTabStop(*d, false));
+        InvalidateRect(h->dialog, nullptr, FALSE);
+        return was_disabled ? TRUE : FALSE;
+    }
+    if (!IsWindow(window)) return FALSE;
+    const bool was_disabled = !window->enabled;
+    window->enabled = enable != FALSE;
+    if (DialogData *d = Data(window)) DialogGtkSetEnabled(d->shown, -1, window->enabled);
+    return was_disabled ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+    if (const ControlHandle *h = FindControl(window))
+        return Data(h->dialog)->controls[static_cast<size_t>(h->index)].enabled ? TRUE : FALSE;
+    return IsWindow(window) && window->enabled ? TRUE : FALSE;
+}
+
+HWND SetFocus(HWND window) {
+    const HWND previous = GetFocus();
+    if (const ControlHandle *h = FindControl(window)) {
+        DialogData *d = Data(h->dialog);
+        if (Focusable(d->controls[static_cast<size_t>(h->index)]))
+            FocusIndex(h->dialog, d, h->index);
+    } else if (DialogData *d = Data(window)) {
+        FocusIndex(window, d, d->focus >= 0 ? d->focus : FirstTabStop(*d));
+    }
+    return previous;
+}
+
+HWND GetFocus() {
+    DialogData *d = Data(g_focus_dialog);
+    if (d == nullptr) return nullptr;
+    if (d->focus < 0) return g_focus_dialog;
+    return d->controls[static_cast<size_t>(d->focus)].handle;
+}
+
+// ---- For the toolkit form and the tests ----------------------------------------
+
+namespace {
+// A disabled dialog (the owner of a modal one) takes nothing from the user.
+DialogData *Usable(HWND dialog) {
+    DialogData *d = Data(dialog);
+    return d != nullptr && dialog->enabled ? d : nullptr;
+}
+}  // namespace
+
+void DialogToolkitText(HWND dialog, int index, std::string_view utf8) {
+    DialogData *d = Data(dialog);
+    if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return;
+    // A password keeps the bytes typed (every character counts); other
+    // texts are the program's Windows-1252.
+    const bool password =
+        (d->controls[static_cast<size_t>(index)].flags & DIALOG_FLAG_PASSWORD) != 0;
+    std::string value;
+    value.reserve(utf8.size());
+    if (password)
+        value.assign(utf8);
+    else
+        value = DialogTextToWindows1252(utf8);
+    if (value.size() > kEditLimit) value.resize(kEditLimit);
+    Store(&d->controls[static_cast<size_t>(index)].text, value);
+    Wipe(&value);
+    // Typing counts as input to the dialog (a prompt waiting for it can tell).
+    PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(d->controls[static_cast<size_t>(index)].id),
+                MAKELPARAM(0, EN_CHANGE));
+}
+
+void DialogToolkitClicked(HWND dialog, int index, bool checked) {
+    DialogData *d = Usable(dialog);
+    if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return;
+    DialogControl &c = d->controls[static_cast<size_t>(index)];
+    if (c.kind == DIALOG_AUTOCHECKBOX) {
+        c.checked = checked;
+    } else if (c.kind == DIALOG_AUTORADIOBUTTON) {
+        if (!checked) return;  // the one that was selected before
+        SelectRadio(dialog, d, index);
+    }
+    d->focus = index;
+    Command(dialog, c.id, true);
+}
+
+void DialogToolkitFocus(HWND dialog, int index) {
+    DialogData *d = Data(dialog);
+    if (d == nullptr || index < -1 || index >= static_cast<int>(d->controls.size())) return;
+    d->focus = index;
+    g_focus_dialog = dialog;
+}
+
+bool DialogToolkitKey(HWND dialog, UINT key, UINT modifiers) {
+    DialogData *d = Usable(dialog);
+    if (d == nullptr) return Data(dialog) != nullptr;  // a disabled dialog swallows it
+    return DialogKeyAction(dialog, d, key, modifiers, true);
+}
+
+void DialogClick(HWND dialog, int id) {
+    DialogData *d = Data(dialog);
+    const int index = d != nullptr ? IndexOf(*d, id) : -1;
+    if (index < 0) return;
+    if (Focusable(d->controls[static_cast<size_t>(index)])) FocusIndex(dialog, d, index);
+    Click(dialog, d, index, false);
+}
+
+bool DialogKey(HWND dialog, UINT key, UINT modifiers) {
+    DialogData *d = Data(dialog);
+    return d != nullptr && DialogKeyAction(dialog, d, key, modifiers, false);
+}
+
+void DialogType(HWND dialog, const char *text) {
+    DialogData *d = Data(dialog);
+    if (d == nullptr || d->focus < 0 || text == nullptr) return;
+    DialogControl &c = d->controls[static_cast<size_t>(d->focus)];
+    if (c.kind != DIALOG_EDITTEXT || !c.enabled) return;
+    std::string value = c.text + text;
+    if (value.size() > kEditLimit) value.resize(kEditLimit);
+    Store(&c.text, value);
+    Wipe(&value);
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(c.id), MAKELPARAM(0, EN_CHANGE));
+}
+
+int DialogControlCount(HWND dialog) {
+    const DialogData *d = Data(dialog);
+    return d != nullptr ? static_cast<int>(d->controls.size()) : 0;
+}
+
+bool DialogControlAt(HWND dialog, int index, DialogControlInfo *info) {
+    const DialogData *d = Data(dialog);
+    if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return false;
+    const DialogControl &c = d->controls[static_cast<size_t>(index)];
+    *info = DialogControlInfo{c.kind, c.id, c.rect, c.text, c.flags, c.checked, c.enabled};
+    return true;
+}
+
+void SetModalDialogDriver(ModalDialogDriver driver) { g_driver = driver; }
+
+void SetDialogHelpHook(void (*hook)(HWND dialog)) { g_help_hook = hook; }

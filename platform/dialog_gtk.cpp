@@ -1,29 +1,121 @@
-// Dialogs on GTK 3: a window placed from the template, its static texts as
-// labels and its group boxes as frames, in the dialog font's pixel size.
+// Dialogs on GTK 3: a window placed from the template, its controls as GTK
+// widgets at their pixel places (labels, frames, entries, check buttons,
+// radio buttons, buttons) in the dialog font's pixel size. The widgets
+// follow the dialog manager's model; what the user does goes back to the
+// model, which only queues messages, so a dialog procedure never runs
+// inside GTK's event handling.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "dialog_internal.h"
+#include "gdi_internal.h"
 #include "gtk_input.h"
 #include "user_internal.h"
 
 namespace {
 
 constexpr const char *kDialogFamily = "DejaVu Sans";
+constexpr const char *kIndexKey = "zenara-control-index";
 
-void SetFont(GtkWidget *label, int pixels) {
-    PangoAttrList *attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_family_new(kDialogFamily));
-    pango_attr_list_insert(attributes, pango_attr_size_new_absolute(pixels * PANGO_SCALE));
-    gtk_label_set_attributes(GTK_LABEL(label), attributes);
-    pango_attr_list_unref(attributes);
+struct GtkForm {
+    GtkWidget *window = nullptr;
+    HWND dialog = nullptr;
+    std::vector<GtkWidget *> widgets;     // by control index (nullptr: none)
+    std::map<int, GtkWidget *> no_radio;  // by group: the hidden radio that means "none"
+    bool quiet = false;                   // the model is changing the widgets
+    bool popup = false;                   // override-redirect: takes the focus itself
+    bool grabbed = false;                 // holds the grabs (over the saver)
+    bool texts_only = false;              // nothing to type into or click
+};
+
+GtkForm *Form(void *shown) { return static_cast<GtkForm *>(shown); }
+
+int IndexOf(GtkWidget *widget) {
+    return GPOINTER_TO_INT(g_object_get_data(G_OBJECT(widget), kIndexKey)) - 1;
 }
 
+// "&Set" as GTK writes a mnemonic: "_Set"; "&&" is "&", "_" is "__".
+std::string GtkMnemonicText(const std::string &text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) {
+            if (text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            } else {
+                out += '_';
+            }
+        } else if (text[i] == '_') {
+            out += "__";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// One style sheet for each text size: the dialog font, and controls as
+// small as the template's places (the theme's own minimum sizes are for
+// larger layouts).
+const char *StyleClass(int pixels) {
+    static std::map<int, std::string> classes;
+    auto found = classes.find(pixels);
+    if (found != classes.end()) return found->second.c_str();
+    const std::string name = "zenara-dialog-" + std::to_string(pixels);
+    const int mark = pixels + 1;
+    const std::string css = "window." + name + " * { font-family: \"" + kDialogFamily +
+                            "\"; font-size: " + std::to_string(pixels) +
+                            "px; }\n"
+                            "window." +
+                            name +
+                            " entry { min-height: 0; padding: 0 3px; }\n"
+                            "window." +
+                            name +
+                            " button { min-height: 0; min-width: 0; padding: 0 4px; }\n"
+                            "window." +
+                            name + " checkbutton, window." + name +
+                            " radiobutton { min-height: 0; padding: 0; }\n"
+                            "window." +
+                            name + " check, window." + name +
+                            " radio { min-width: " + std::to_string(mark) +
+                            "px; min-height: " + std::to_string(mark) + "px; margin: 0 " +
+                            std::to_string(pixels / 3) + "px 0 0; }\n";
+    GtkCssProvider *provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(),
+                                              GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    return (classes[pixels] = name).c_str();
+}
+
+// A static text. One that has room for a single line does not wrap; one
+// of several lines wraps at the control's width. Its width in characters
+// is set from that width: a wrapping label otherwise asks for the height
+// it would have at its narrowest, and the dialog would grow by it.
 GtkWidget *StaticText(const DialogLayoutControl &c, int font_pixels) {
-    GtkWidget *label = gtk_label_new(c.text.c_str());
-    SetFont(label, font_pixels);
-    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    // Wrap at the control's width, not at the text's natural one.
-    gtk_label_set_max_width_chars(GTK_LABEL(label), 1);
+    const std::string text = GtkMnemonicText(c.text);
+    GtkWidget *label = gtk_label_new_with_mnemonic(text.c_str());
+    if (c.height >= 2 * font_pixels) {
+        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+        PangoFontDescription *font = pango_font_description_from_string(kDialogFamily);
+        pango_font_description_set_absolute_size(font, font_pixels * PANGO_SCALE);
+        PangoFontMetrics *metrics =
+            pango_context_get_metrics(gtk_widget_get_pango_context(label), font, nullptr);
+        // GTK counts a character as the wider of a letter and a digit.
+        const int char_width = std::max(pango_font_metrics_get_approximate_char_width(metrics),
+                                        pango_font_metrics_get_approximate_digit_width(metrics));
+        pango_font_metrics_unref(metrics);
+        pango_font_description_free(font);
+        const int chars = char_width > 0 ? c.width * PANGO_SCALE / char_width : 1;
+        gtk_label_set_width_chars(GTK_LABEL(label), chars > 1 ? chars - 1 : 1);
+        gtk_label_set_max_width_chars(GTK_LABEL(label), chars > 1 ? chars - 1 : 1);
+    }
     const float across = c.kind == DIALOG_CTEXT ? 0.5f : c.kind == DIALOG_RTEXT ? 1.0f : 0.0f;
     gtk_label_set_xalign(GTK_LABEL(label), across);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
@@ -33,41 +125,292 @@ GtkWidget *StaticText(const DialogLayoutControl &c, int font_pixels) {
     return label;
 }
 
+// ---- From the widgets to the model ---------------------------------------------
+
+void OnChanged(GtkEditable *editable, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    if (form->quiet) return;
+    DialogToolkitText(form->dialog, IndexOf(GTK_WIDGET(editable)),
+                      gtk_entry_get_text(GTK_ENTRY(editable)));
+}
+
+// A control used through its mnemonic takes the focus, as a click gives it.
+void TakeFocus(GtkWidget *widget) {
+    if (gtk_widget_get_can_focus(widget) && !gtk_widget_has_focus(widget))
+        gtk_widget_grab_focus(widget);
+}
+
+void OnToggled(GtkToggleButton *button, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    if (form->quiet || IndexOf(GTK_WIDGET(button)) < 0) return;
+    if (gtk_toggle_button_get_active(button) || !GTK_IS_RADIO_BUTTON(button))
+        TakeFocus(GTK_WIDGET(button));
+    DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)),
+                         gtk_toggle_button_get_active(button) != FALSE);
+}
+
+void OnClicked(GtkButton *button, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    if (form->quiet) return;
+    TakeFocus(GTK_WIDGET(button));
+    DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)), false);
+}
+
+gboolean OnFocusIn(GtkWidget *widget, GdkEvent *, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    DialogToolkitFocus(form->dialog, IndexOf(widget));
+    return FALSE;
+}
+
+// Return, Escape and F1 belong to the dialog; Tab, typing and Alt with a
+// mnemonic letter are GTK's own.
+gboolean OnKey(GtkWidget *window, GdkEventKey *event, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    UINT modifiers = 0;
+    if (event->state & GDK_SHIFT_MASK) modifiers |= DIALOG_KEY_SHIFT;
+    if (event->state & GDK_MOD1_MASK) modifiers |= DIALOG_KEY_ALT;
+    switch (event->keyval) {
+    case GDK_KEY_Escape: return DialogToolkitKey(form->dialog, VK_ESCAPE, modifiers);
+    case GDK_KEY_F1: return DialogToolkitKey(form->dialog, VK_F1, modifiers);
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: {
+        GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
+        // A focused push button takes Return itself (GTK clicks it).
+        if (focus != nullptr && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
+        return DialogToolkitKey(form->dialog, VK_RETURN, modifiers);
+    }
+    default: return FALSE;
+    }
+}
+
+gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer user) {
+    PostMessage(static_cast<GtkForm *>(user)->dialog, WM_CLOSE, 0, 0);
+    return TRUE;  // the dialog manager decides
+}
+
+// A new dialog takes the keyboard focus: through the window manager when
+// there is one, else (and always for an override-redirect dialog, which no
+// window manager handles) directly, so its controls can be typed into.
+gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr) return FALSE;
+    // Over the full-screen saver, which holds the grabs, the dialog takes
+    // them over while it is up.
+    HWND owner = form->dialog->owner;
+    if (form->popup && !form->texts_only && owner != nullptr && (owner->style & WS_POPUP) &&
+        owner->dialog_data == nullptr)
+        form->grabbed = GrabSeat(widget, false);  // the pointer shows over the dialog
+    if (form->popup && GDK_IS_X11_WINDOW(gdk_window)) {
+        GdkDisplay *display = gdk_window_get_display(gdk_window);
+        gdk_x11_display_error_trap_push(display);
+        XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(gdk_window), RevertToParent,
+                       CurrentTime);
+        gdk_x11_display_error_trap_pop_ignored(display);
+    } else {
+        gdk_window_focus(gdk_window, GDK_CURRENT_TIME);
+    }
+    return FALSE;
+}
+
+void Connect(GtkForm *form, GtkWidget *widget, int index) {
+    g_object_set_data(G_OBJECT(widget), kIndexKey, GINT_TO_POINTER(index + 1));
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), form);
+}
+
 }  // namespace
 
-void *DialogGtkOpen(const DialogLayout &layout, HWND input_target) {
+void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, bool texts_only) {
+    auto *form = new GtkForm;
+    form->dialog = dialog;
+    form->popup = !layout.caption;
+    form->texts_only = texts_only;
     GtkWidget *window = gtk_window_new(layout.caption ? GTK_WINDOW_TOPLEVEL : GTK_WINDOW_POPUP);
+    form->window = window;
+    gtk_style_context_add_class(gtk_widget_get_style_context(window),
+                                StyleClass(layout.font_pixels));
     gtk_window_set_title(GTK_WINDOW(window), layout.title.c_str());
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
     gtk_window_move(GTK_WINDOW(window), layout.x, layout.y);
+    if (owner_shown != nullptr)
+        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(Form(owner_shown)->window));
+    if (layout.modal) gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     GtkWidget *frame = gtk_frame_new(nullptr);
     gtk_frame_set_shadow_type(GTK_FRAME(frame), layout.caption ? GTK_SHADOW_NONE : GTK_SHADOW_OUT);
     gtk_container_add(GTK_CONTAINER(window), frame);
     GtkWidget *fixed = gtk_fixed_new();
     gtk_widget_set_size_request(fixed, layout.width, layout.height);
     gtk_container_add(GTK_CONTAINER(frame), fixed);
-    for (const DialogLayoutControl &c : layout.controls) {
+
+    GList *chain = nullptr;
+    GtkWidget *default_button = nullptr;
+    form->widgets.assign(layout.controls.size(), nullptr);
+    for (size_t i = 0; i < layout.controls.size(); ++i) {
+        const DialogLayoutControl &c = layout.controls[i];
+        const std::string mnemonic = GtkMnemonicText(c.text);
         GtkWidget *widget = nullptr;
-        if (IsStaticText(c.kind)) {
-            widget = StaticText(c, layout.font_pixels);
-        } else if (c.kind == DIALOG_GROUPBOX) {
-            widget = gtk_frame_new(c.text.empty() ? nullptr : c.text.c_str());
-            GtkWidget *title = gtk_frame_get_label_widget(GTK_FRAME(widget));
-            if (title != nullptr) SetFont(title, layout.font_pixels);
-        } else {
-            continue;  // interactive controls come with the configuration dialogs
+        switch (c.kind) {
+        case DIALOG_LTEXT:
+        case DIALOG_CTEXT:
+        case DIALOG_RTEXT: widget = StaticText(c, layout.font_pixels); break;
+        case DIALOG_GROUPBOX: {
+            widget = gtk_frame_new(nullptr);
+            if (!c.text.empty()) {
+                GtkWidget *title = gtk_label_new_with_mnemonic(mnemonic.c_str());
+                gtk_frame_set_label_widget(GTK_FRAME(widget), title);
+            }
+            break;
         }
+        case DIALOG_EDITTEXT:
+            widget = gtk_entry_new();
+            gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+            if (c.flags & DIALOG_FLAG_PASSWORD) {
+                gtk_entry_set_visibility(GTK_ENTRY(widget), FALSE);
+                gtk_entry_set_input_purpose(GTK_ENTRY(widget), GTK_INPUT_PURPOSE_PASSWORD);
+            }
+            g_signal_connect(widget, "changed", G_CALLBACK(OnChanged), form);
+            break;
+        case DIALOG_AUTOCHECKBOX:
+            widget = gtk_check_button_new_with_mnemonic(mnemonic.c_str());
+            g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), form);
+            break;
+        case DIALOG_AUTORADIOBUTTON: {
+            // Each group has a hidden member that is selected when none
+            // of the shown ones is: a group may start with none selected.
+            GtkWidget *&none = form->no_radio[c.group];
+            if (none == nullptr) {
+                none = gtk_radio_button_new(nullptr);
+                g_object_ref_sink(none);
+            }
+            widget = gtk_radio_button_new_with_mnemonic_from_widget(GTK_RADIO_BUTTON(none),
+                                                                    mnemonic.c_str());
+            g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), form);
+            break;
+        }
+        case DIALOG_PUSHBUTTON:
+        case DIALOG_DEFPUSHBUTTON:
+            widget = gtk_button_new_with_mnemonic(mnemonic.c_str());
+            g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), form);
+            if (c.kind == DIALOG_DEFPUSHBUTTON) default_button = widget;
+            break;
+        }
+        Connect(form, widget, static_cast<int>(i));
         gtk_widget_set_size_request(widget, c.width, c.height);
+        if (!c.enabled) gtk_widget_set_sensitive(widget, FALSE);
         gtk_fixed_put(GTK_FIXED(fixed), widget, c.x, c.y);
+        form->widgets[i] = widget;
+        if ((c.flags & DIALOG_FLAG_TABSTOP) && !IsStaticText(c.kind) && c.kind != DIALOG_GROUPBOX)
+            chain = g_list_append(chain, widget);
     }
-    ConnectToolkitInput(window, input_target);
-    gtk_widget_show_all(window);
-    return window;
+    // A label's mnemonic takes the focus to the control after it.
+    for (size_t i = 0; i < layout.controls.size(); ++i) {
+        if (!IsStaticText(layout.controls[i].kind)) continue;
+        for (size_t j = i + 1; j < layout.controls.size(); ++j) {
+            const DialogControlKind kind = layout.controls[j].kind;
+            if (IsStaticText(kind) || kind == DIALOG_GROUPBOX) continue;
+            gtk_label_set_mnemonic_widget(GTK_LABEL(form->widgets[i]), form->widgets[j]);
+            break;
+        }
+    }
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    if (chain != nullptr) gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    g_list_free(chain);
+    if (default_button != nullptr) {
+        gtk_widget_set_can_default(default_button, TRUE);
+        gtk_window_set_default(GTK_WINDOW(window), default_button);
+    }
+    if (texts_only) {
+        ConnectToolkitInput(window, dialog);
+    } else {
+        g_signal_connect(window, "key-press-event", G_CALLBACK(OnKey), form);
+        g_signal_connect(window, "delete-event", G_CALLBACK(OnDelete), form);
+    }
+    g_signal_connect(window, "map-event", G_CALLBACK(OnMapped), form);
+    gtk_widget_add_events(window, GDK_STRUCTURE_MASK);
+    return form;
+}
+
+void DialogGtkShow(void *shown) {
+    if (shown == nullptr) return;
+    gtk_widget_show_all(Form(shown)->window);
+    gtk_window_present(GTK_WINDOW(Form(shown)->window));
+}
+
+void DialogGtkPresent(void *shown) {
+    if (shown == nullptr) return;
+    GtkWidget *window = Form(shown)->window;
+    gtk_window_present(GTK_WINDOW(window));
+    // The focus now, whatever the time of the last user event.
+    if (gtk_widget_get_window(window) != nullptr)
+        gdk_window_focus(gtk_widget_get_window(window), GDK_CURRENT_TIME);
 }
 
 void DialogGtkClose(void *shown) {
     if (shown == nullptr) return;
-    gtk_widget_destroy(static_cast<GtkWidget *>(shown));
+    GtkForm *form = Form(shown);
+    form->quiet = true;
+    // Password entries clear their own buffers as they go.
+    gtk_widget_destroy(form->window);
+    if (form->grabbed) RegrabSaverWindow(form->dialog->owner);
+    for (auto &group : form->no_radio) g_object_unref(group.second);
+    delete form;
     gdk_display_flush(gdk_display_get_default());
+}
+
+void DialogGtkSetText(void *shown, int index, const std::string &windows1252) {
+    if (shown == nullptr || index < 0) return;
+    GtkForm *form = Form(shown);
+    GtkWidget *widget = form->widgets[static_cast<size_t>(index)];
+    form->quiet = true;
+    if (GTK_IS_ENTRY(widget)) {
+        const bool password = !gtk_entry_get_visibility(GTK_ENTRY(widget));
+        if (password) {
+            gtk_entry_set_text(GTK_ENTRY(widget), windows1252.c_str());
+        } else {
+            const std::string utf8 = GdiTextToUtf8(windows1252.c_str(), -1, false);
+            gtk_entry_set_text(GTK_ENTRY(widget), utf8.c_str());
+        }
+    } else if (GTK_IS_LABEL(widget)) {
+        const std::string utf8 = GdiTextToUtf8(windows1252.c_str(), -1, false);
+        gtk_label_set_text_with_mnemonic(GTK_LABEL(widget), GtkMnemonicText(utf8).c_str());
+    } else if (GTK_IS_BUTTON(widget)) {
+        const std::string utf8 = GdiTextToUtf8(windows1252.c_str(), -1, false);
+        gtk_button_set_label(GTK_BUTTON(widget), GtkMnemonicText(utf8).c_str());
+    }
+    form->quiet = false;
+}
+
+void DialogGtkSetChecked(void *shown, int index, bool checked) {
+    if (shown == nullptr || index < 0) return;
+    GtkForm *form = Form(shown);
+    GtkWidget *widget = form->widgets[static_cast<size_t>(index)];
+    if (!GTK_IS_TOGGLE_BUTTON(widget)) return;
+    form->quiet = true;
+    if (checked || !GTK_IS_RADIO_BUTTON(widget)) {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget), checked);
+    } else if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(widget))) {
+        // A radio button is cleared by selecting its group's hidden member.
+        GSList *group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(widget));
+        for (auto &none : form->no_radio)
+            if (g_slist_find(group, none.second) != nullptr)
+                gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(none.second), TRUE);
+    }
+    form->quiet = false;
+}
+
+void DialogGtkSetEnabled(void *shown, int index, bool enabled) {
+    if (shown == nullptr) return;
+    GtkForm *form = Form(shown);
+    GtkWidget *widget = index < 0 ? gtk_bin_get_child(GTK_BIN(form->window))
+                                  : form->widgets[static_cast<size_t>(index)];
+    if (widget != nullptr) gtk_widget_set_sensitive(widget, enabled);
+}
+
+void DialogGtkSetFocus(void *shown, int index) {
+    if (shown == nullptr || index < 0) return;
+    GtkWidget *widget = Form(shown)->widgets[static_cast<size_t>(index)];
+    if (widget != nullptr && gtk_widget_get_can_focus(widget)) gtk_widget_grab_focus(widget);
 }

@@ -1,8 +1,10 @@
-// What the dialog manager needs from its GTK part. Not for the saver's code.
+// What the dialog manager shares with its GTK form, the screen-saver
+// library and the tests. Not for the saver's code.
 #ifndef ZENARA_PLATFORM_DIALOG_INTERNAL_H
 #define ZENARA_PLATFORM_DIALOG_INTERNAL_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialog_template.h"
@@ -13,11 +15,15 @@
 struct DialogLayoutControl {
     DialogControlKind kind;
     int x, y, width, height;  // pixels inside the dialog
-    std::string text;
+    std::string text;         // with its '&' mnemonic marks
+    unsigned flags;           // DIALOG_FLAG_*
+    int group;                // index of the control that starts its group
+    bool enabled;
 };
 struct DialogLayout {
     int x, y, width, height;  // screen pixels of the client area
     bool caption;             // a title bar (else a bare frame above everything)
+    bool modal;
     std::string title;
     int font_pixels;  // character height of the dialog font
     std::vector<DialogLayoutControl> controls;
@@ -28,11 +34,74 @@ struct DialogLayout {
 // the line is cut (at worst one letter a line).
 std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int width);
 
-// Shows a dialog as GTK widgets: static texts and group boxes. Keyboard and
-// pointer input on it is queued for input_target, the dialog's window
-// (screen coordinates, as the presenter queues them). Returns the widgets'
-// record for DialogGtkClose.
-void *DialogGtkOpen(const DialogLayout &layout, HWND input_target);
+// A control text as shown: "&Set" is "Set", "&&" is "&".
+std::string DialogTextWithoutMnemonic(const std::string &text);
+// The mnemonic of a control text, lower case ('s' for "&Set"), or 0.
+char DialogMnemonic(const std::string &text);
+
+// ---- The GTK form (dialog_gtk.cpp) -----------------------------------------
+// Builds a dialog's GTK widgets (hidden until DialogGtkShow): static texts,
+// group boxes, edits, check boxes, radio buttons and push buttons, in the
+// template's tab order. What the user does is reported to the dialog
+// manager through the DialogToolkit* calls below. owner_shown is the
+// owner dialog's form (or nullptr); texts_only: keyboard and pointer input
+// go to dialog, the window, as the presenter queues them for windows.
+void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, bool texts_only);
+void DialogGtkShow(void *shown);
 void DialogGtkClose(void *shown);
+// Brings the dialog back to the front with the keyboard focus.
+void DialogGtkPresent(void *shown);
+// The model changed: show it (none of these report back).
+void DialogGtkSetText(void *shown, int index, const std::string &windows1252);
+void DialogGtkSetChecked(void *shown, int index, bool checked);
+// index -1: the whole dialog.
+void DialogGtkSetEnabled(void *shown, int index, bool enabled);
+void DialogGtkSetFocus(void *shown, int index);
+
+// ---- From the toolkit to the model (only queue messages) ----------------------
+// The text of edit index is now utf8.
+void DialogToolkitText(HWND dialog, int index, std::string_view utf8);
+// Control index was clicked; checked is its new state (check boxes and
+// radio buttons).
+void DialogToolkitClicked(HWND dialog, int index, bool checked);
+// The focus moved to control index (-1: none).
+void DialogToolkitFocus(HWND dialog, int index);
+// A key the widgets leave to the dialog (Return, Escape, F1); true when
+// the dialog manager took it.
+enum : UINT { DIALOG_KEY_SHIFT = 1, DIALOG_KEY_ALT = 2 };
+bool DialogToolkitKey(HWND dialog, UINT key, UINT modifiers);
+
+// ---- The headless model, driven by hand (tests) -------------------------------
+// Clicks control id: it takes the focus, a check box turns over, a radio
+// button is selected; WM_COMMAND is sent at once.
+void DialogClick(HWND dialog, int id);
+// A key on the dialog's keyboard interface (Tab, Return, Escape, F1,
+// Space, arrows, letters for mnemonics); WM_COMMAND is sent at once.
+bool DialogKey(HWND dialog, UINT key, UINT modifiers);
+// Types text at the end of the edit that has the focus.
+void DialogType(HWND dialog, const char *text);
+
+struct DialogControlInfo {
+    DialogControlKind kind;
+    int id;
+    RECT rect;         // pixels inside the dialog
+    std::string text;  // Windows-1252
+    unsigned flags;
+    bool checked;
+    bool enabled;
+};
+int DialogControlCount(HWND dialog);
+bool DialogControlAt(HWND dialog, int index, DialogControlInfo *info);
+
+// A modal dialog on the headless presenter has no one to answer it but
+// this driver, called whenever nothing else is ready; it returns false when
+// it has nothing more to do (the dialog is then sent IDCANCEL, and ended
+// with -1 if that does not end it). The dialog's title tells which it is.
+typedef bool (*ModalDialogDriver)(HWND dialog);
+void SetModalDialogDriver(ModalDialogDriver driver);
+
+// Called with the top dialog of the owner chain when F1 is pressed in a
+// dialog (the screen-saver library's help hook).
+void SetDialogHelpHook(void (*hook)(HWND dialog));
 
 #endif

@@ -3,16 +3,17 @@
 //
 //     # comment
 //     DIALOG x y width height           position and size, dialog units
-//     STYLE POPUP MODALFRAME            also CAPTION, SYSMENU
+//     STYLE POPUP MODALFRAME            also CAPTION, SYSMENU, CENTER
 //     FONT 8 "MS Sans Serif"            points and face
 //     CAPTION "Title"
 //     LTEXT 7201 13 6 236 26 "Text"     KIND id x y width height ["text"] [FLAG ...]
 //
 // Kinds: LTEXT, CTEXT, RTEXT (static texts), GROUPBOX, PUSHBUTTON,
 // DEFPUSHBUTTON, AUTOCHECKBOX, AUTORADIOBUTTON, EDITTEXT. Flags: GROUP,
-// TABSTOP, BORDER, AUTOHSCROLL, DISABLED. An id of -1 means none. Texts are
+// TABSTOP, BORDER, AUTOHSCROLL, DISABLED, PASSWORD. An id of -1 means none. Texts are
 // in double quotes ("" stands for one quote) and in UTF-8; controls keep
-// the order of the file (the tab order). A dialog unit across is a quarter
+// the order of the file (the tab order). A '&' in a text marks the next
+// letter as the control's mnemonic ("&&" is a plain '&'). A dialog unit across is a quarter
 // of the font's average character width, one down an eighth of its height.
 #ifndef ZENARA_PLATFORM_DIALOG_TEMPLATE_H
 #define ZENARA_PLATFORM_DIALOG_TEMPLATE_H
@@ -39,6 +40,7 @@ enum : unsigned {
     DIALOG_FLAG_BORDER = 1u << 2,
     DIALOG_FLAG_AUTOHSCROLL = 1u << 3,
     DIALOG_FLAG_DISABLED = 1u << 4,
+    DIALOG_FLAG_PASSWORD = 1u << 5,  // an edit that shows no text
 };
 
 enum : unsigned {
@@ -46,6 +48,7 @@ enum : unsigned {
     DIALOG_STYLE_CAPTION = 1u << 1,
     DIALOG_STYLE_SYSMENU = 1u << 2,
     DIALOG_STYLE_MODALFRAME = 1u << 3,
+    DIALOG_STYLE_CENTER = 1u << 4,  // in the middle of the owner (or screen)
 };
 
 struct DialogControlTemplate {

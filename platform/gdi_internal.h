@@ -34,4 +34,8 @@ void GdiNoteOutOfMemory();
 // nothing is: for a debug check at the end of the program or a test.
 std::string GdiDescribeLiveObjects();
 
+// The UTF-8 form of Windows-1252 text (count < 0: up to the zero byte);
+// symbol maps the Symbol font's Latin keys to Greek.
+std::string GdiTextToUtf8(const char *text, int count, bool symbol);
+
 #endif

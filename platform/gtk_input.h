@@ -11,4 +11,11 @@
 
 void ConnectToolkitInput(GtkWidget *widget, HWND target);
 
+// Keyboard and pointer grabs: a dialog over the full-screen saver takes
+// them while it is up (so its edits get the keys), and gives them back to
+// the saver window when it goes. hide_cursor: a blank pointer while the
+// grab holds (the saver's), else the windows' own (a dialog's).
+bool GrabSeat(GtkWidget *widget, bool hide_cursor);
+void RegrabSaverWindow(HWND window);
+
 #endif

@@ -4,8 +4,11 @@
 
 namespace {
 
-const ToolkitModuleEntries kEntries = {kToolkitModuleVersion, GtkPresenter, DialogGtkOpen,
-                                       DialogGtkClose};
+const ToolkitModuleEntries kEntries = {
+    kToolkitModuleVersion, GtkPresenter,      DialogGtkOpen,    DialogGtkShow,
+    DialogGtkClose,        DialogGtkPresent,  DialogGtkSetText, DialogGtkSetChecked,
+    DialogGtkSetEnabled,   DialogGtkSetFocus,
+};
 
 }  // namespace
 

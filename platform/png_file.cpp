@@ -255,9 +255,8 @@ mode_t NewFileMode(const struct stat *old, bool exists) {
     return 0666 & ~mask;
 }
 
-}  // namespace
-
-bool EncodePng(cairo_surface_t *surface, std::string *png) {
+// The encoding itself; the allocation of the growing text may fail.
+bool EncodeImage(cairo_surface_t *surface, std::string *png) {
     if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     const cairo_format_t format = cairo_image_surface_get_format(surface);
@@ -301,10 +300,28 @@ bool EncodePng(cairo_surface_t *surface, std::string *png) {
     return true;
 }
 
+}  // namespace
+
+// Memory running out while the picture is encoded is a failure like any
+// other: nothing of it escapes.
+bool EncodePng(cairo_surface_t *surface, std::string *png) {
+    try {
+        return EncodeImage(surface, png);
+    } catch (const std::bad_alloc &) {
+        std::string().swap(*png);
+        return false;
+    }
+}
+
 bool WritePngFile(cairo_surface_t *surface, const char *path, std::string *error) {
     std::string png;
     if (!EncodePng(surface, &png)) {
-        *error = "the picture cannot be encoded";
+        // A picture of ours that cannot be encoded only lacked the memory.
+        const bool picture = surface != nullptr &&
+                             cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                             cairo_image_surface_get_data(surface) != nullptr;
+        *error =
+            picture ? "not enough memory to encode the picture" : "the picture cannot be encoded";
         return false;
     }
     // A link names the file to replace; the link itself stays.

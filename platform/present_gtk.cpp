@@ -5,6 +5,8 @@
 // so a drawing in progress is never re-entered.
 #include <gtk/gtk.h>
 
+#include <clocale>
+
 #include "gtk_input.h"
 #include "user_internal.h"
 
@@ -105,16 +107,8 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed) {
-        GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
-        GdkCursor *blank =
-            gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
-        const GdkGrabStatus status =
-            gdk_seat_grab(seat, gtk_widget_get_window(widget), GDK_SEAT_CAPABILITY_ALL, TRUE,
-                          g_cursor_hidden ? blank : nullptr, nullptr, nullptr, nullptr);
-        g_object_unref(blank);
-        Data(window)->grabbed = status == GDK_GRAB_SUCCESS;
-    }
+    if ((window->style & WS_POPUP) && !Data(window)->grabbed)
+        Data(window)->grabbed = GrabSeat(widget, g_cursor_hidden);
     return FALSE;
 }
 
@@ -192,6 +186,24 @@ const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden
 
 }  // namespace
 
+bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr) return false;
+    GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
+    const GdkGrabStatus status =
+        gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
+                      hide_cursor ? blank : nullptr, nullptr, nullptr, nullptr);
+    g_object_unref(blank);
+    return status == GDK_GRAB_SUCCESS;
+}
+
+void RegrabSaverWindow(HWND window) {
+    if (window == nullptr || !IsWindow(window) || !(window->style & WS_POPUP)) return;
+    GtkWindowData *data = Data(window);
+    if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
+}
+
 void ConnectToolkitInput(GtkWidget *widget, HWND target) {
     gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
                                       GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -212,6 +224,9 @@ const PresenterOps *GtkPresenter() {
         g_set_prgname("zenaview");
         gdk_set_program_class("Zenara");
         ok = gtk_init_check(nullptr, nullptr);
+        // GTK takes the user's locale; numbers keep the C form ("5.5"), as
+        // the settings and the dialogs write and read them.
+        setlocale(LC_NUMERIC, "C");
     }
     return ok ? &kGtk : nullptr;
 }

@@ -1,21 +1,22 @@
-// The screen-saver library: process entry and command line, the saver
-// window and the default saver procedure, and the headless renderer.
+// The screen-saver library: process entry, the modes the command line
+// (command_line.cpp) asks for, the saver window and the default saver
+// procedure, and the headless renderer.
 #include "scrnsave.h"
 
 #include <cairo.h>
 
 #include <errno.h>
-#include <strings.h>
-#include <cctype>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
+#include "command_line.h"
 #include "gdi.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "password.h"
 #include "png_file.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
@@ -40,17 +41,9 @@ int FramesShown() {
 
 constexpr int kMouseSlack = 3;  // pixels, horizontal plus vertical
 
-void EndSaver(HWND window) { PostMessage(window, WM_CLOSE, 0, 0); }
-
-int Usage(FILE *out) {
-    std::fprintf(out,
-                 "usage: zenaview /s | /c | --render FILE.png [--size WxH] "
-                 "[--at YYYY-MM-DDTHH:MM:SSZ] | --help | --version\n"
-                 "  /s, -s, s      save the screen (full-screen window)\n"
-                 "  /c, -c, c      configuration dialog\n"
-                 "  --render FILE  draw the first map without a display into a PNG\n"
-                 "                 (default size 1024x1024, default moment now)\n");
-    return out == stderr ? 2 : 0;
+// Ends the saver, unless it is protected: then the password comes first.
+void EndSaver(HWND window) {
+    if (!ScreenSaverAskPassword(window)) PostMessage(window, WM_CLOSE, 0, 0);
 }
 
 int RunMessageLoop() {
@@ -58,6 +51,8 @@ int RunMessageLoop() {
     while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
     return msg.wParam;
 }
+
+}  // namespace
 
 int SaveScreen() {
     const PresenterOps *gtk = GtkPresenter();
@@ -140,50 +135,27 @@ int Render(const char *path, int width, int height, int64_t moment) {
     return 0;
 }
 
-bool ArgIs(const char *arg, const char *a, const char *b, const char *c) {
-    return strcasecmp(arg, a) == 0 || strcasecmp(arg, b) == 0 || strcasecmp(arg, c) == 0;
-}
-
-}  // namespace
-
-bool ParseRenderSize(const char *text, int *width, int *height) {
-    int w = 0, h = 0, used = 0;
-    if (text == nullptr || std::sscanf(text, "%d%*[xX]%d%n", &w, &h, &used) != 2) return false;
-    if (text[used] != '\0' || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
-    constexpr int kMaxSide = 16384;
-    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return false;
-    *width = w;
-    *height = h;
-    return true;
-}
-
-bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
-    int y, mo, d, h, mi, s, used = 0;
-    if (text == nullptr || std::strlen(text) != 20) return false;
-    if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &y, &mo, &d, &h, &mi, &s, &used) != 6 ||
-        used != 20)
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
-        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
-    static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
-    struct tm t = {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    // Years 1 to 9999 of the proleptic Gregorian calendar (ISO 8601);
-    // calendar times are 64-bit, so every one of them has its value.
-    *unix_seconds = static_cast<int64_t>(timegm(&t));
-    return true;
-}
-
-namespace {
-int RunCommandLine(int argc, char **argv);
+// Draws the saver into a window of another program (xscreensaver's display
+// mode) until SIGTERM or SIGINT, or until that window goes away; exits 0
+// then. Input and locking stay with the caller.
+int ShowInForeignWindow(bool window_given, unsigned long window_id) {
+    std::string error;
+    const PresenterOps *x11 = ForeignWindowPresenter(window_given, window_id, &error);
+    if (x11 == nullptr) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
+    SetPresenter(x11);
+    HWND window = CreateScreenSaverWindow();
+    if (window == nullptr) {
+        std::fprintf(stderr, "zenaview: cannot create the saver window\n");
+        CloseForeignWindowPresenter();
+        return 1;
+    }
+    RunMessageLoop();
+    if (IsWindow(window)) DestroyWindow(window);
+    CloseForeignWindowPresenter();
+    return 0;
 }
 
 // With ZENARA_GDI_CHECK set, reports the GDI objects that were never
@@ -216,55 +188,9 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     return status;
 }
 
-namespace {
-
-int RunCommandLine(int argc, char **argv) {
-    const char *arg = argc > 1 ? argv[1] : "";
-    if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) return Usage(stdout);
-    if (std::strcmp(arg, "--version") == 0) {
-        std::printf("zenaview (%s) %s\n", g_hooks->name, g_hooks->version);
-        return 0;
-    }
-    if (std::strcmp(arg, "--render") == 0) {
-        if (argc < 3 || argv[2][0] == '\0') {
-            std::fprintf(stderr,
-                         "zenaview: --render needs a file name (zenaview --render FILE.png)\n");
-            return 2;
-        }
-        int width = 1024, height = 1024;
-        int64_t moment = time(nullptr);
-        for (int i = 3; i < argc; i += 2) {
-            const char *value = i + 1 < argc ? argv[i + 1] : nullptr;
-            if (std::strcmp(argv[i], "--size") == 0) {
-                if (!ParseRenderSize(value, &width, &height)) {
-                    std::fprintf(
-                        stderr, "zenaview: bad --size '%s': expected WxH, 1 to 16384 pixels each\n",
-                        value ? value : "");
-                    return 2;
-                }
-            } else if (std::strcmp(argv[i], "--at") == 0) {
-                if (!ParseRenderMoment(value, &moment)) {
-                    std::fprintf(
-                        stderr,
-                        "zenaview: bad --at '%s': expected a UT moment from "
-                        "0001-01-01T00:00:00Z to 9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z\n",
-                        value ? value : "");
-                    return 2;
-                }
-            } else {
-                std::fprintf(stderr, "zenaview: unknown --render option '%s'\n", argv[i]);
-                return 2;
-            }
-        }
-        return Render(argv[2], width, height, moment);
-    }
-    if (ArgIs(arg, "/s", "-s", "s")) return SaveScreen();
-    return Configure(ArgIs(arg, "/c", "-c", "c"));
-}
-
-}  // namespace
-
 void SetScreenSaverHooks(const ScreenSaverHooks *hooks) { g_hooks = hooks; }
+
+const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
 
 HWND CreateScreenSaverWindow() {
     if (g_hooks == nullptr) return nullptr;

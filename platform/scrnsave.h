@@ -8,6 +8,21 @@
 
 #include "user.h"
 
+// One drawing option of the command line, which overrides the program's
+// settings for one run (display mode and --render only).
+enum ScreenSaverOptionKind {
+    OPTION_SWITCH,  // --NAME turns it on (1), --no-NAME off (0)
+    OPTION_NUMBER,  // --NAME VALUE, a decimal number from low to high
+    OPTION_PLACE,   // --NAME LAT,LON: decimal degrees, north and east positive
+};
+struct ScreenSaverOption {
+    const char *name;  // the long option without its dashes: "star-limit"
+    ScreenSaverOptionKind kind;
+    double low, high;        // accepted range of a NUMBER
+    const char *value_name;  // for --help: "MAG"
+    const char *help;        // for --help: one short line
+};
+
 struct ScreenSaverHooks {
     WNDPROC saver_procedure;      // the saver window's procedure
     DLGPROC configure_procedure;  // dialog 2003's procedure
@@ -15,6 +30,13 @@ struct ScreenSaverHooks {
     int (*frames_shown)();  // finished maps shown so far
     const char *name;       // for --help and --version: "Zenara"
     const char *version;    // "0.1.0"
+    // The program's drawing options, and where their values go: called
+    // once per option given, in command-line order, before the saver
+    // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE
+    // latitude and longitude (degrees, north and east positive).
+    const ScreenSaverOption *options;
+    int option_count;
+    void (*set_option)(int index, double first, double second);
 };
 
 // The hooks in force (ScreenSaverMain sets them; tests set them directly).
@@ -24,8 +46,12 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //   /s -s s        save the screen
 //   /c -c c        configuration dialog owned by the active window
 //   (else)         configuration dialog without owner
+//   --root, --window-id ID
+//                  display mode: draw into the window XSCREENSAVER_WINDOW
+//                  names, else the given one, else the root window
 //   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ]
 //   --help, --version
+// Long options take one dash or two (-root, --root); see command_line.h.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
 
 // Every message of the saver window ends here after its procedure: ends
@@ -46,7 +72,8 @@ HWND ScreenSaverWindow();
 // Forgets where the mouse was first seen (a new saver window).
 void ResetScreenSaverInput();
 
-// Parses the --size and --at values of the renderer; false on bad text.
+// Parses the --size and --at values of the renderer; false on bad text
+// (a side of 1 to 16384 pixels; numbers too long for that are refused).
 bool ParseRenderSize(const char *text, int *width, int *height);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
 

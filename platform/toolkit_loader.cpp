@@ -68,11 +68,42 @@ const PresenterOps *GtkPresenter() {
     return entries != nullptr ? entries->presenter() : nullptr;
 }
 
-void *DialogGtkOpen(const DialogLayout &layout, HWND input_target) {
+// The GTK form of dialogs, forwarded to the module (none without it: the
+// dialog manager then has no toolkit form, as on the headless presenter).
+void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, bool texts_only) {
     const ToolkitModuleEntries *entries = Load();
-    return entries != nullptr ? entries->dialog_open(layout, input_target) : nullptr;
+    return entries != nullptr ? entries->dialog_open(layout, dialog, owner_shown, texts_only)
+                              : nullptr;
+}
+
+void DialogGtkShow(void *shown) {
+    if (shown != nullptr && g_module.entries != nullptr) g_module.entries->dialog_show(shown);
 }
 
 void DialogGtkClose(void *shown) {
     if (shown != nullptr && g_module.entries != nullptr) g_module.entries->dialog_close(shown);
+}
+
+void DialogGtkPresent(void *shown) {
+    if (shown != nullptr && g_module.entries != nullptr) g_module.entries->dialog_present(shown);
+}
+
+void DialogGtkSetText(void *shown, int index, const std::string &windows1252) {
+    if (shown != nullptr && g_module.entries != nullptr)
+        g_module.entries->dialog_set_text(shown, index, windows1252);
+}
+
+void DialogGtkSetChecked(void *shown, int index, bool checked) {
+    if (shown != nullptr && g_module.entries != nullptr)
+        g_module.entries->dialog_set_checked(shown, index, checked);
+}
+
+void DialogGtkSetEnabled(void *shown, int index, bool enabled) {
+    if (shown != nullptr && g_module.entries != nullptr)
+        g_module.entries->dialog_set_enabled(shown, index, enabled);
+}
+
+void DialogGtkSetFocus(void *shown, int index) {
+    if (shown != nullptr && g_module.entries != nullptr)
+        g_module.entries->dialog_set_focus(shown, index);
 }

@@ -9,6 +9,8 @@
 #ifndef ZENARA_PLATFORM_TOOLKIT_MODULE_H
 #define ZENARA_PLATFORM_TOOLKIT_MODULE_H
 
+#include <string>
+
 #include "dialog_internal.h"
 #include "user_internal.h"
 
@@ -19,13 +21,21 @@
 
 // Raised whenever the record or the calls behind it change, so that a
 // program never runs a module built from other sources.
-constexpr int kToolkitModuleVersion = 1;
+constexpr int kToolkitModuleVersion = 2;
 
 struct ToolkitModuleEntries {
     int version;                         // kToolkitModuleVersion of the module's build
     const PresenterOps *(*presenter)();  // GtkPresenter of the module
-    void *(*dialog_open)(const DialogLayout &layout, HWND input_target);
+    // The GTK form of dialogs (dialog_internal.h, DialogGtk*).
+    void *(*dialog_open)(const DialogLayout &layout, HWND dialog, void *owner_shown,
+                         bool texts_only);
+    void (*dialog_show)(void *shown);
     void (*dialog_close)(void *shown);
+    void (*dialog_present)(void *shown);
+    void (*dialog_set_text)(void *shown, int index, const std::string &windows1252);
+    void (*dialog_set_checked)(void *shown, int index, bool checked);
+    void (*dialog_set_enabled)(void *shown, int index, bool enabled);
+    void (*dialog_set_focus)(void *shown, int index);
 };
 
 using ToolkitEntryFunction = const ToolkitModuleEntries *(*)();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "gdi_internal.h"
@@ -102,6 +103,31 @@ int NextTimerWait() {
         if (best < 0 || wait < best) best = wait;
     }
     return best;
+}
+
+// Windows whose on-screen form changed size take it now: a new black
+// backing image of the new size, then WM_SIZE, then a whole repaint. Only
+// between messages, so a drawing never loses its image halfway.
+void ApplyResizes() {
+    for (size_t i = 0; i < g_user.windows.size(); ++i) {
+        HWND w = g_user.windows[i];
+        if (w->resize_width <= 0) continue;
+        const int width = w->resize_width, height = w->resize_height;
+        w->resize_width = w->resize_height = 0;
+        if (width == w->width && height == w->height) continue;
+        cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);  // keep the old size
+            continue;
+        }
+        cairo_surface_destroy(w->surface);
+        w->surface = surface;
+        w->width = width;
+        w->height = height;
+        w->invalid = true;
+        w->erase = true;
+        SendMessage(w, WM_SIZE, 0, MAKELPARAM(width, height));
+    }
 }
 
 void FinishTimerDispatch(const MSG &msg) {
@@ -263,7 +289,7 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
     // Only queued messages: a peek during a drawing must never start
     // another paint or timer.
     for (auto it = g_user.queue.begin(); it != g_user.queue.end(); ++it) {
-        if (Matches(*it, window, first, last)) {
+        if (Matches(*it, window, first, last) || it->message == WM_QUIT) {
             *msg = *it;
             if (flags & PM_REMOVE) g_user.queue.erase(it);
             return TRUE;
@@ -272,9 +298,16 @@ BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
     return FALSE;
 }
 
+void QueueWindowResize(HWND window, int width, int height) {
+    if (!Live(window) || width <= 0 || height <= 0) return;
+    window->resize_width = width;
+    window->resize_height = height;
+}
+
 BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
     for (;;) {
         Presenter()->pump(false, 0);
+        ApplyResizes();
         if (NextReady(msg, window, first, last, true)) {
             if (msg->message == WM_QUIT) return FALSE;
             return TRUE;
@@ -375,4 +408,18 @@ void ResetUser() {
     g_user.queue.clear();
     g_user.timers.clear();
     g_user.cursor = nullptr;
+}
+
+// ---- Registered messages --------------------------------------------------------
+
+UINT RegisterWindowMessage(const char *name) {
+    static std::vector<std::string> names;
+    constexpr UINT kFirstRegistered = 0xC000;
+    constexpr size_t kMostRegistered = 0x4000;
+    if (name == nullptr || name[0] == '\0') return 0;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return kFirstRegistered + static_cast<UINT>(i);
+    if (names.size() >= kMostRegistered) return 0;
+    names.emplace_back(name);
+    return kFirstRegistered + static_cast<UINT>(names.size() - 1);
 }

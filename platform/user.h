@@ -15,6 +15,7 @@ enum : UINT {
     WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
+    WM_SIZE = 0x0005,  // lparam: MAKELPARAM(new client width, height)
     WM_ACTIVATE = 0x0006,
     WM_SETFOCUS = 0x0007,
     WM_PAINT = 0x000F,
@@ -56,6 +57,26 @@ enum : UINT {
 
 // One notch of a mouse wheel, in the turn of WM_MOUSEWHEEL.
 constexpr int WHEEL_DELTA = 120;
+
+// Virtual keys of the keys the dialogs handle (wparam of WM_KEYDOWN).
+enum : UINT {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_F1 = 0x70,
+};
+
+// A message number of its own for a name, the same for every call with
+// that name (0xC000 to 0xFFFF); 0 for a null or empty name.
+UINT RegisterWindowMessage(const char *name);
 
 typedef LRESULT (*WNDPROC)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -106,8 +127,10 @@ int ReleaseDC(HWND window, HDC dc);
 // ---- Messages and timers --------------------------------------------------
 enum { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002 };
 // Looks for a queued message for window (nullptr: any) within
-// [first, last] (both 0: any). Never dispatches; with PM_NOREMOVE the
-// message stays queued. Toolkit input that is waiting is queued first.
+// [first, last] (both 0: any); a posted WM_QUIT is found whatever the
+// filter, so a long drawing that peeks for input stops for it too. Never
+// dispatches; with PM_NOREMOVE the message stays queued. Toolkit input
+// that is waiting is queued first.
 BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags);
 // Waits for the next message: queued messages first, then WM_PAINT for an
 // invalid window, then WM_TIMER for a due timer. FALSE on WM_QUIT.
@@ -132,13 +155,25 @@ HCURSOR SetCursor(HCURSOR cursor);
 typedef BOOL (*DLGPROC)(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 FARPROC MakeProcInstance(FARPROC procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);
+// Controls are known by their template id; GetDlgItem gives a control's
+// handle, which EnableWindow, IsWindowEnabled and SetFocus take (IsWindow
+// is for top-level windows only). WM_COMMAND tells the dialog procedure
+// that a control was used: wparam is the control's id. The dialog manager
+// moves the focus on Tab and Shift+Tab in template order (tab stops only),
+// sends IDOK on Return (the focused push button's id, else the default
+// push button's), IDCANCEL on Escape, and clicks the control whose
+// mnemonic letter is typed with Alt.
+//
 // Modeless: creates the dialog and its controls, sends WM_INITDIALOG and
 // returns; DestroyWindow ends it. nullptr when the template is missing.
 HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
 // Modal: runs the dialog until EndDialog and returns its result (-1 when
-// it cannot be created).
+// it cannot be created). The owner is disabled meanwhile; input to other
+// windows of the program is dropped.
 int DialogBox(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
 BOOL EndDialog(HWND dialog, int result);
+// Notifications in the high word of WM_COMMAND's lparam.
+enum : UINT { BN_CLICKED = 0, EN_CHANGE = 0x0300 };
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgItemText(HWND dialog, int id, char *buffer, int size);
 BOOL SetDlgItemText(HWND dialog, int id, const char *text);
@@ -148,9 +183,17 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
+// The control (or dialog) with the keyboard focus; SetFocus returns the
+// one that had it.
 HWND SetFocus(HWND window);
-enum { MB_OK = 0x0000, MB_ICONINFORMATION = 0x0040 };
+HWND GetFocus();
+// The number in an edit control: its leading blanks, an optional sign
+// (only when is_signed) and decimal digits. *translated (when given) says
+// whether there was a number; 0 when not.
+UINT GetDlgItemInt(HWND dialog, int id, BOOL *translated, BOOL is_signed);
+enum { MB_OK = 0x0000, MB_ICONEXCLAMATION = 0x0030, MB_ICONINFORMATION = 0x0040 };
 enum { IDOK = 1, IDCANCEL = 2 };
+// A modal box with the text, the caption and an OK button; returns IDOK.
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 
 // ---- Icons and bitmaps from the program's resources ------------------------

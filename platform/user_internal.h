@@ -24,8 +24,9 @@ struct WindowObject {
     bool enabled = true;
     bool pointer_known = false;  // pointer position when the window was made
     int pointer_x = 0, pointer_y = 0;
-    void *presenter_data = nullptr;  // the presenter's own record
-    void *dialog_data = nullptr;     // the dialog manager's record, if a dialog
+    int resize_width = 0, resize_height = 0;  // a size to take (QueueWindowResize), or 0
+    void *presenter_data = nullptr;           // the presenter's own record
+    void *dialog_data = nullptr;              // the dialog manager's record, if a dialog
 };
 
 // A presenter shows windows' backing images and turns toolkit events into
@@ -56,6 +57,22 @@ void SetHeadlessScreenSize(int width, int height);
 
 // The GTK 3 presenter, or nullptr when there is no display to open.
 const PresenterOps *GtkPresenter();
+
+// The foreign-window presenter (xscreensaver's display mode): the saver
+// window is shown in the X window window_id when window_given, else in the
+// root window. Catches SIGTERM and SIGINT from the start (they post the
+// quit message); a window that goes away posts it too. Input is never
+// read and nothing is grabbed. nullptr, with one line in *error, when the
+// display cannot be opened or the window does not exist.
+const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
+                                           std::string *error);
+// Closes the display (after the saver window is destroyed).
+void CloseForeignWindowPresenter();
+
+// The presenter saw the on-screen form change size: the window takes the
+// new client size (a new black backing image, WM_SIZE, a repaint) the
+// next time GetMessage looks for a message, never during one.
+void QueueWindowResize(HWND window, int width, int height);
 
 // Queues an input message from the toolkit (never dispatches).
 void QueueInputMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

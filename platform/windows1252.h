@@ -132,6 +132,7 @@ inline bool Utf8ToWindows1252(std::string_view utf8, std::string *out) {
 // has no byte and for each byte of a malformed sequence.
 inline std::string Utf8ToWindows1252Lossy(std::string_view utf8) {
     std::string out;
+    out.reserve(utf8.size());  // one buffer, never moved: the text may be a password
     for (size_t at = 0; at < utf8.size();) {
         uint32_t cp;
         const int byte = NextUtf8(utf8, &at, &cp) ? UnicodeToWindows1252(cp) : -1;

@@ -30,6 +30,7 @@ struct SaverState {
     HDC caption_dc;             // window paint context during a drawing
     RECT caption_rect;          // map square on screen (window coordinates)
     int64_t caption_time;       // calendar second of the captions last drawn
+    bool captions_split;        // small square: UT caption on the bottom line
     bool render_aborted;        // input was waiting: the map is not shown
     HRSRC star_catalogue_info;  // the found star catalogue resource
     HGLOBAL star_catalogue;     // the loaded star catalogue resource

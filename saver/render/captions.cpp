@@ -126,17 +126,37 @@ const char *FormatDate(int year2, int month, int day, int weekday) {
     return text;
 }
 
-// Draws the two captions at the top of rect: at the left local time, zone
-// name and date, at the right UT, the UT label and date, in colour on
-// black, with the context's current font. The context's text alignment,
-// background mode and colour and text colour are left as they were.
-void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
-                  COLORREF colour) {
-    char left[kCaptionBytes], right[kCaptionBytes];
+namespace {
+
+// The two caption texts of a moment: local time, zone name and date, then
+// the gap; the gap, then UT, the UT label and date.
+void CaptionTexts(const struct tm *local, const struct tm *ut, char *left, char *right) {
     const char *local_time = FormatTime(local->tm_hour, local->tm_min, local->tm_sec);
     const char *local_date =
         FormatDate(YearOfCentury(local), local->tm_mon + 1, local->tm_mday, local->tm_wday);
-    JoinTexts(left, sizeof left, {local_time, " ", ZoneName(local), " ", local_date, kCaptionGap});
+    JoinTexts(left, kCaptionBytes,
+              {local_time, " ", ZoneName(local), " ", local_date, kCaptionGap});
+    const char *ut_time = FormatTime(ut->tm_hour, ut->tm_min, ut->tm_sec);
+    const char *ut_date = FormatDate(YearOfCentury(ut), ut->tm_mon + 1, ut->tm_mday, ut->tm_wday);
+    JoinTexts(right, kCaptionBytes, {kCaptionGap, ut_time, " ", g_intl.ut_label, " ", ut_date});
+}
+
+// Letters the clock texts may grow by before the next map (an hour of
+// two digits, a longer weekday).
+constexpr int kCaptionGrowthLetters = 2;
+
+}  // namespace
+
+// Draws the two captions in rect: at the left local time, zone name and
+// date, at the right UT, the UT label and date, in colour on black, with
+// the context's current font; both on the top line, or the UT one on the
+// bottom line when g_saver.captions_split is set. The context's text
+// alignment, background mode and colour and text colour are left as they
+// were.
+void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const RECT *rect,
+                  COLORREF colour) {
+    char left[kCaptionBytes], right[kCaptionBytes];
+    CaptionTexts(local, ut, left, right);
 
     const UINT old_align = SetTextAlign(dc, TA_LEFT | TA_TOP);
     const int old_mode = SetBkMode(dc, OPAQUE);
@@ -146,15 +166,26 @@ void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const REC
     // Captions are texts, not labels: an '&' in them is shown as it is.
     RECT r = *rect;
     DrawText(dc, left, -1, &r, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOCLIP | DT_NOPREFIX);
-
-    const char *ut_time = FormatTime(ut->tm_hour, ut->tm_min, ut->tm_sec);
-    const char *ut_date = FormatDate(YearOfCentury(ut), ut->tm_mon + 1, ut->tm_mday, ut->tm_wday);
-    JoinTexts(right, sizeof right, {kCaptionGap, ut_time, " ", g_intl.ut_label, " ", ut_date});
     r = *rect;
-    DrawText(dc, right, -1, &r, DT_SINGLELINE | DT_TOP | DT_RIGHT | DT_NOCLIP | DT_NOPREFIX);
+    const UINT line = g_saver.captions_split ? DT_BOTTOM : DT_TOP;
+    DrawText(dc, right, -1, &r, DT_SINGLELINE | line | DT_RIGHT | DT_NOCLIP | DT_NOPREFIX);
 
     SetTextAlign(dc, old_align);
     SetBkMode(dc, old_mode);
     SetBkColor(dc, old_background);
     SetTextColor(dc, old_text);
+}
+
+bool CaptionsShareTopLine(HDC dc, const struct tm *local, const struct tm *ut, int width) {
+    char left[kCaptionBytes], right[kCaptionBytes];
+    CaptionTexts(local, ut, left, right);
+    SIZE left_size, right_size;
+    GetTextExtentPoint(dc, left, static_cast<int>(std::strlen(left)), &left_size);
+    GetTextExtentPoint(dc, right, static_cast<int>(std::strlen(right)), &right_size);
+    TEXTMETRIC metrics;
+    GetTextMetrics(dc, &metrics);
+    const int widest = left_size.cx > right_size.cx ? left_size.cx : right_size.cx;
+    const int needed =
+        widest + kCaptionGrowthLetters * metrics.tmAveCharWidth + (metrics.tmMaxCharWidth + 1) / 2;
+    return needed <= width / 2;
 }

@@ -13,6 +13,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "overrides.h"
 #include "profile.h"
 #include "settings.h"
 #include "time_zone.h"
@@ -50,6 +51,11 @@ constexpr UINT kTimerPeriodMs = 1000;
 constexpr int64_t kPlacementSeconds = 600;  // a new place after this long
 constexpr int16_t kNoticeTicks = 120;       // the notice stays at least this long
 constexpr int64_t kMemoryMessageSeconds = 10;
+// Text lines the frame keeps clear above the top letter and below the
+// bottom one when the captions are split: the caption and the letter's own,
+// and with timing also the timing line.
+constexpr int kSplitLines = 2;
+constexpr int kSplitTimingLines = 3;
 
 // The map's nine colours (red, green, blue).
 constexpr BYTE kMapColours[9][3] = {
@@ -170,6 +176,7 @@ void OnCreate(HWND window) {
     LoadSettings();
     g_saver.latitude = SettingsLatitude();
     g_saver.longitude = SettingsLongitude();
+    ApplyDrawingOptions();
     InitTimeZone();
     LoadIntlSettings();
     EndProfileBatch();
@@ -288,7 +295,15 @@ void DrawMap(HWND window, HDC paint_dc) {
     FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     const int a = metrics.tmMaxCharWidth + 1;
     const int b = metrics.tmHeight + 1;
-    const int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    // In a small square the captions cannot share the top line: the UT one
+    // goes to the bottom line, and the circle leaves room for the letters
+    // at its top and bottom between the caption lines (and the timing line).
+    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
+    if (g_saver.captions_split) {
+        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
+        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
+    }
     g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
     g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
     DrawFrame(dc, size, metrics);
@@ -320,6 +335,7 @@ void DrawMap(HWND window, HDC paint_dc) {
                           static_cast<long>(g_window.calculation_ms % 1000));
             SetTextColor(dc, g_saver.outline_colour);
             RECT bottom = square;
+            if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
             DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
         }
         if (moved)
@@ -348,8 +364,17 @@ void OnPaint(HWND window) {
     EndPaint(window, &paint);
 }
 
+// The window took a new size (a display-mode window that its owner
+// resized): a new bitmap of the new size, placed afresh, drawn now.
+void OnSize(HWND window) {
+    FreeMapBitmap();
+    g_window.last_move_time = 0;
+    if (g_window.started) InvalidateRect(window, nullptr, FALSE);
+}
+
 void OnDestroy(HWND window) {
     KillTimer(window, kTimerId);
+    g_saver.captions_split = false;  // the layout belongs to the window's maps
     FreeMapBitmap();
     if (g_saver.star_catalogue != nullptr) FreeResource(g_saver.star_catalogue);
     g_saver.star_catalogue = nullptr;
@@ -370,6 +395,7 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
     case WM_DESTROY: OnDestroy(window); break;
     case WM_PAINT: OnPaint(window); break;
     case WM_COMPACTING: FreeMapBitmap(); break;
+    case WM_SIZE: OnSize(window); break;
     case WM_TIMER: OnTimer(window); break;
     default: break;
     }
@@ -389,6 +415,7 @@ int ScreenSaverFramesShown() { return g_window.maps_shown; }
 const ScreenSaverHooks kZenaraHooks = {
     SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
     ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
+    kDrawingOptions,        kDrawingOptionCount,        SetDrawingOption,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -136,28 +136,39 @@ void LoadSettings() {
     EndProfileBatch();
 }
 
+namespace {
+
+bool WriteSetting(const char *section, const char *key, int value) {
+    EnsureSaverStrings();
+    char text[8];
+    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(static_cast<uint16_t>(value)));
+    return WritePrivateProfileString(section, key, text, g_saver_strings.profile_file) != FALSE;
+}
+
+}  // namespace
+
 // Writes value into key of section of the profile file as the unsigned
 // decimal of its low 16 bits (-33 is written as 65503). The result of the
 // write is not examined.
 void WriteSettingInt(const char *section, const char *key, int value) {
-    EnsureSaverStrings();
-    char text[8];
-    std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(static_cast<uint16_t>(value)));
-    WritePrivateProfileString(section, key, text, g_saver_strings.profile_file);
+    WriteSetting(section, key, value);
 }
 
 // Limits StarLimitMag to 6.5 (in memory too), then writes every key in the
 // saving order; magnitudes as tenths. A limit that is not a number counts
-// as over the limit.
-void SaveSettings() {
+// as over the limit. Returns whether every key was written (each write
+// replaces the file whole, so a failed one leaves the file as it was).
+bool SaveSettings() {
     EnsureSaverStrings();
     if (!(g_settings.StarLimitMag <= kMaxStarLimitMag)) g_settings.StarLimitMag = kMaxStarLimitMag;
+    bool all_written = true;
     for (int index : kWriteOrder) {
         const SettingKey &k = kSettingKeys[index];
         const int value =
             k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths) : g_settings.*k.whole;
-        WriteSettingInt(g_saver_strings.section, KeyName(k), value);
+        all_written = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_written;
     }
+    return all_written;
 }
 
 // The hemisphere is carried by the sign of the degrees alone; minutes and

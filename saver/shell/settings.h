@@ -8,7 +8,8 @@
 void LoadSaverStrings();
 void LoadSettings();
 void WriteSettingInt(const char *section, const char *key, int value);
-void SaveSettings();
+// Whether every key could be written.
+bool SaveSettings();
 // Decimal location from the degree, minute and second settings: degrees,
 // latitude north positive, longitude west positive.
 double SettingsLatitude();

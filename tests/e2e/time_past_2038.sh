@@ -44,7 +44,9 @@ command -v faketime >/dev/null || fail "faketime is missing (scripts/bootstrap i
 for moment in "2038-01-19 03:14:15" "2100-01-01 00:00:00"; do
   iso="${moment/ /T}Z"
   render at.png "$iso"
-  faketime -f "$moment" "$zenaview" --render "$WORK/clock.png" --size 640x480 2>"$WORK/err" \
+  # (A sanitized build lets the preloaded clock come before its runtime.)
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    faketime -f "$moment" "$zenaview" --render "$WORK/clock.png" --size 640x480 2>"$WORK/err" \
     || fail "render on the clock at $moment failed: $(cat "$WORK/err")"
   [ "$(python3 "$here/png_rows.py" "$WORK/at.png" "$WORK/clock.png")" = "none" ] \
     || fail "the clock at $moment drew another picture than --at $iso"

@@ -140,3 +140,70 @@ TEST_F(UserTest, GetMessageInVirtualTimeJumpsToTheNextTimer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size a window had when it saw WM_SIZE, and what WM_SIZE said.
+struct SizeSeen {
+    int client_width, client_height;
+    int said_width, said_height;
+};
+std::vector<SizeSeen> g_sizes;
+
+LRESULT SizeProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_SIZE) {
+        RECT r;
+        GetClientRect(window, &r);
+        g_sizes.push_back({r.right, r.bottom, LOWORD(static_cast<DWORD>(lparam)),
+                           HIWORD(static_cast<DWORD>(lparam))});
+    }
+    return LoggingProc(window, message, wparam, lparam);
+}
+
+TEST_F(UserTest, APostedQuitStopsAPeekWhateverItsFilter) {
+    MSG msg;
+    QueueInputMessage(window_, WM_USER, 0, 0);
+    EXPECT_FALSE(PeekMessage(&msg, window_, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_NOYIELD));
+    PostQuitMessage(0);
+    ASSERT_TRUE(PeekMessage(&msg, window_, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE | PM_NOYIELD))
+        << "a drawing that peeks for input must see the quit";
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    int code = -1;
+    EXPECT_TRUE(QuitPosted(&code)) << "a peek without PM_REMOVE leaves it queued";
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(UserTest, AResizeIsTakenBetweenMessagesOnly) {
+    g_sizes.clear();
+    HWND window = CreateWindow("Test", "Sized", WS_POPUP, 0, 0, 64, 48, nullptr, SizeProc);
+    ASSERT_NE(window, nullptr);
+    PumpMessages();
+    cairo_surface_t *before = window->surface;
+    QueueWindowResize(window, 100, 30);
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    PumpMessages();
+    EXPECT_EQ(window->surface, before) << "neither a peek nor a pump swaps the image";
+    EXPECT_TRUE(g_sizes.empty());
+
+    SetFakeClockAutoAdvance(true);
+    PostQuitMessage(0);
+    g_log.clear();
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));  // takes the size, then finds the quit
+    ASSERT_EQ(g_sizes.size(), 1u);
+    EXPECT_EQ(g_sizes[0].client_width, 100) << "the new size is in place when WM_SIZE comes";
+    EXPECT_EQ(g_sizes[0].client_height, 30);
+    EXPECT_EQ(g_sizes[0].said_width, 100);
+    EXPECT_EQ(g_sizes[0].said_height, 30);
+    EXPECT_EQ(cairo_image_surface_get_width(window->surface), 100);
+    EXPECT_EQ(cairo_image_surface_get_height(window->surface), 30);
+    EXPECT_TRUE(window->invalid) << "the whole window is painted again";
+
+    // The same size again, or a size of nothing, changes nothing.
+    QueueWindowResize(window, 100, 30);
+    QueueWindowResize(window, 0, 30);
+    GetMessage(&msg, nullptr, 0, 0);
+    EXPECT_EQ(g_sizes.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,411 @@
+// The command line of the screen-saver library: the old saver forms (/s,
+// /c and their kin) first, then the long options through glibc's
+// getopt_long_only, every value checked, into one CommandLine record.
+#include "command_line.h"
+
+#include <getopt.h>
+#include <signal.h>
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// Option codes returned by getopt_long_only. The program's options follow
+// kProgramOption, two codes each (the second is the no- form of a switch).
+enum : int {
+    kRootOption = 256,
+    kWindowIdOption,
+    kRenderOption,
+    kSizeOption,
+    kAtOption,
+    kHelpOption,
+    kVersionOption,
+    kProgramOption = 512,
+};
+
+struct FixedOption {
+    const char *name;
+    int has_arg;
+    int code;
+};
+const FixedOption kFixedOptions[] = {
+    {"root", no_argument, kRootOption},           {"window-id", required_argument, kWindowIdOption},
+    {"render", required_argument, kRenderOption}, {"size", required_argument, kSizeOption},
+    {"at", required_argument, kAtOption},         {"help", no_argument, kHelpOption},
+    {"version", no_argument, kVersionOption},
+};
+
+constexpr int kMaxSide = 16384;                      // pixels, each side of --size
+constexpr unsigned long kMaxWindowId = 0xFFFFFFFFu;  // X ids are 32 bits
+constexpr double kMaxLatitude = 90.0;                // degrees
+constexpr double kMaxLongitude = 180.0;              // degrees
+
+// "/s", "-s" or "s" for letter 's', in any case.
+bool IsSaverForm(const char *arg, char letter) {
+    const char lower[2] = {letter, '\0'};
+    const char slash[3] = {'/', letter, '\0'};
+    const char dash[3] = {'-', letter, '\0'};
+    return strcasecmp(arg, lower) == 0 || strcasecmp(arg, slash) == 0 || strcasecmp(arg, dash) == 0;
+}
+
+// A decimal number, all of text, finite: "5.5", "-33.9", "1e1".
+bool ParseNumber(const char *text, double *value) {
+    if (text == nullptr || text[0] == '\0') return false;
+    for (const char *p = text; *p != '\0'; ++p)
+        if (std::strchr("0123456789+-.eE", *p) == nullptr) return false;
+    errno = 0;
+    char *end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (errno != 0 || end == text || *end != '\0' || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+// A number that may have a decimal comma instead of the point, as a
+// settings program in a comma locale writes a slider's value ("4,5").
+bool ParseMagnitudeLike(const char *text, double *value) {
+    if (text == nullptr) return false;
+    std::string copy = text;
+    const size_t comma = copy.find(',');
+    if (comma != std::string::npos && copy.find(',', comma + 1) == std::string::npos &&
+        copy.find('.') == std::string::npos)
+        copy[comma] = '.';
+    return ParseNumber(copy.c_str(), value);
+}
+
+// "LAT,LON", decimal degrees, north and east positive.
+bool ParsePlace(const char *text, double *latitude, double *longitude) {
+    const char *comma = text != nullptr ? std::strchr(text, ',') : nullptr;
+    if (comma == nullptr) return false;
+    const std::string first(text, static_cast<size_t>(comma - text));
+    double lat, lon;
+    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(comma + 1, &lon)) return false;
+    if (std::fabs(lat) > kMaxLatitude || std::fabs(lon) > kMaxLongitude) return false;
+    *latitude = lat;
+    *longitude = lon;
+    return true;
+}
+
+// The option as the user wrote it, without a "=value".
+std::string OptionText(const char *arg) {
+    const char *equals = std::strchr(arg, '=');
+    return equals != nullptr ? std::string(arg, static_cast<size_t>(equals - arg)) : arg;
+}
+
+std::string Format(const char *format, const std::string &a, const std::string &b = "") {
+    char text[512];
+    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+    return text;
+}
+
+std::string NumberRange(const ScreenSaverOption &o) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g to %g", o.low, o.high);
+    return text;
+}
+
+std::vector<option> LongOptions(const ScreenSaverHooks *hooks, std::vector<std::string> *names) {
+    std::vector<option> options;
+    for (const FixedOption &f : kFixedOptions)
+        options.push_back(option{f.name, f.has_arg, nullptr, f.code});
+    const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
+    // The names must stay put while getopt reads them.
+    names->reserve(static_cast<size_t>(2 * count));
+    for (int i = 0; i < count; ++i) {
+        const ScreenSaverOption &o = hooks->options[i];
+        const int code = kProgramOption + 2 * i;
+        if (o.kind == OPTION_SWITCH) {
+            options.push_back(option{o.name, no_argument, nullptr, code});
+            names->push_back(std::string("no-") + o.name);
+            options.push_back(option{names->back().c_str(), no_argument, nullptr, code + 1});
+        } else {
+            options.push_back(option{o.name, required_argument, nullptr, code});
+        }
+    }
+    options.push_back(option{nullptr, 0, nullptr, 0});
+    return options;
+}
+
+// One of the program's options: its value into c->options, or c->error.
+void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, const char *value,
+                       CommandLine *c) {
+    CommandOption taken{index, 0.0, 0.0};
+    switch (o.kind) {
+    case OPTION_SWITCH: taken.first = negated ? 0.0 : 1.0; break;
+    case OPTION_NUMBER:
+        if (!ParseMagnitudeLike(value, &taken.first) || taken.first < o.low ||
+            taken.first > o.high) {
+            c->error =
+                Format("bad --%s '%s': expected a number from ", o.name, value) + NumberRange(o);
+            return;
+        }
+        break;
+    case OPTION_PLACE:
+        if (!ParsePlace(value, &taken.first, &taken.second)) {
+            c->error = Format(
+                "bad --%s '%s': expected LAT,LON in decimal degrees, north and "
+                "east positive (like 51.48,-0.01)",
+                o.name, value);
+            return;
+        }
+        break;
+    }
+    c->options.push_back(taken);
+}
+
+}  // namespace
+
+bool ParseRenderSize(const char *text, int *width, int *height) {
+    if (text == nullptr) return false;
+    int sides[2] = {0, 0};
+    const char *p = text;
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1) {
+            if (*p != 'x' && *p != 'X') return false;
+            ++p;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+        long value = 0;
+        for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+            value = value * 10 + (*p - '0');
+            if (value > kMaxSide) return false;  // before it can overflow
+        }
+        if (value < 1) return false;
+        sides[i] = static_cast<int>(value);
+    }
+    if (*p != '\0') return false;
+    *width = sides[0];
+    *height = sides[1];
+    return true;
+}
+
+bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
+    int y, mo, d, h, mi, s, used = 0;
+    if (text == nullptr || std::strlen(text) != 20) return false;
+    if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2dZ%n", &y, &mo, &d, &h, &mi, &s, &used) != 6 ||
+        used != 20)
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return false;
+    static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return false;
+    struct tm t = {};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    // Years 1 to 9999 of the proleptic Gregorian calendar (ISO 8601);
+    // calendar times are 64-bit, so every one of them has its value.
+    *unix_seconds = static_cast<int64_t>(timegm(&t));
+    return true;
+}
+
+bool ParseWindowId(const char *text, unsigned long *id) {
+    if (text == nullptr) return false;
+    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const char *p = hex ? text + 2 : text;
+    if (*p == '\0') return false;
+    unsigned long value = 0;
+    for (; *p != '\0'; ++p) {
+        int digit;
+        if (std::isdigit(static_cast<unsigned char>(*p)))
+            digit = *p - '0';
+        else if (hex && std::isxdigit(static_cast<unsigned char>(*p)))
+            digit = std::tolower(static_cast<unsigned char>(*p)) - 'a' + 10;
+        else
+            return false;
+        value = value * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+        if (value > kMaxWindowId) return false;  // before it can overflow
+    }
+    if (value == 0) return false;  // no window has id 0
+    *id = value;
+    return true;
+}
+
+CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hooks,
+                             const char *window_variable) {
+    CommandLine c;
+    const char *first = argc > 1 ? argv[1] : "";
+    if (IsSaverForm(first, 's')) {
+        c.mode = COMMAND_SAVE;
+        return c;
+    }
+    if (IsSaverForm(first, 'c')) {
+        c.mode = COMMAND_CONFIGURE_OWNED;
+        return c;
+    }
+
+    std::vector<std::string> names;
+    const std::vector<option> options = LongOptions(hooks, &names);
+    bool display = false, render = false, help = false, version = false, size_given = false;
+    bool stray = false;  // an argument that is none of ours: configure
+    std::string stray_text;
+    optind = 0;  // glibc: start afresh
+    opterr = 0;
+    while (c.error.empty()) {
+        const int at = optind == 0 ? 1 : optind;  // no reordering ("+"): the option is argv[at]
+        const int code = getopt_long_only(argc, argv, "+:", options.data(), nullptr);
+        if (code == -1) break;
+        const std::string text = at < argc ? OptionText(argv[at]) : "";
+        const char *value = optarg != nullptr ? optarg : "";
+        switch (code) {
+        case '?':
+            if (text.rfind("--", 0) == 0) {
+                c.error = Format("unknown option '%s' (zenaview --help lists them)", text);
+            } else {
+                stray = true;
+                stray_text = text;
+            }
+            break;
+        case ':': c.error = Format("%s needs a value (zenaview --help)", text); break;
+        case kRootOption: display = true; break;
+        case kWindowIdOption:
+            display = true;
+            if (!ParseWindowId(value, &c.window_id))
+                c.error = Format("bad window id '%s': expected a number like 0x3a00007", value);
+            c.window_given = true;
+            break;
+        case kRenderOption:
+            render = true;
+            c.render_path = value;
+            if (value[0] == '\0' || value[0] == '-')
+                c.error = "--render needs a file name (zenaview --render FILE.png)";
+            break;
+        case kSizeOption:
+            size_given = true;
+            if (!ParseRenderSize(value, &c.width, &c.height))
+                c.error = Format("bad --size '%s': expected WxH, 1 to 16384 pixels each", value);
+            break;
+        case kAtOption:
+            c.moment_given = true;
+            if (!ParseRenderMoment(value, &c.moment))
+                c.error =
+                    Format("bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
+                           "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z",
+                           value);
+            break;
+        case kHelpOption: help = true; break;
+        case kVersionOption: version = true; break;
+        default: {
+            const int index = (code - kProgramOption) / 2;
+            TakeProgramOption(hooks->options[index], index, (code - kProgramOption) % 2 == 1, value,
+                              &c);
+            break;
+        }
+        }
+    }
+    if (c.error.empty() && optind < argc) {
+        stray = true;
+        if (stray_text.empty()) stray_text = argv[optind];
+    }
+
+    if (c.error.empty() && stray && (display || render))
+        c.error = Format("unexpected argument '%s' (zenaview --help)", stray_text);
+    if (!c.error.empty()) {
+        c.mode = COMMAND_ERROR;
+    } else if (help) {
+        c.mode = COMMAND_HELP;
+    } else if (version) {
+        c.mode = COMMAND_VERSION;
+    } else if (stray) {
+        c.mode = COMMAND_CONFIGURE;
+    } else if (display && render) {
+        c.error = "--render and --root or --window-id do not go together";
+    } else if ((size_given || c.moment_given) && !render) {
+        c.error = "--size and --at go with --render FILE.png";
+    } else if (!c.options.empty() && !display && !render) {
+        c.error = "drawing options go with --root, --window-id or --render";
+    } else if (render) {
+        c.mode = COMMAND_RENDER;
+    } else if (display) {
+        c.mode = COMMAND_DISPLAY;
+        // The window xscreensaver made for us wins over anything else.
+        if (window_variable != nullptr && window_variable[0] != '\0') {
+            if (!ParseWindowId(window_variable, &c.window_id))
+                c.error = Format("bad XSCREENSAVER_WINDOW '%s': expected a number like 0x3a00007",
+                                 window_variable);
+            c.window_given = true;
+            c.window_from_environment = true;
+        }
+    } else {
+        c.mode = COMMAND_CONFIGURE;
+    }
+    if (!c.error.empty()) c.mode = COMMAND_ERROR;
+    return c;
+}
+
+namespace {
+
+int Usage(FILE *out, const ScreenSaverHooks *hooks) {
+    std::fprintf(out,
+                 "usage: zenaview [/s | /c | --root | --window-id ID | --render FILE.png] "
+                 "[OPTION...]\n"
+                 "  /s, -s, s          save the screen (full-screen window)\n"
+                 "  /c, -c, c          configuration dialog (also with no argument)\n"
+                 "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
+                 "                     into the root window (xscreensaver display mode)\n"
+                 "  --window-id ID     draw into window ID (0x hexadecimal or decimal)\n"
+                 "  --render FILE.png  draw the first map without a display into a PNG\n"
+                 "  --size WxH         the renderer's screen (default 1024x1024)\n"
+                 "  --at YYYY-MM-DDTHH:MM:SSZ\n"
+                 "                     the renderer's UT moment (default now)\n"
+                 "  --help, --version\n"
+                 "Drawing options, with --root, --window-id or --render, for this run only\n"
+                 "(the settings of the configuration dialog stay as they are):\n");
+    const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
+    for (int i = 0; i < count; ++i) {
+        const ScreenSaverOption &o = hooks->options[i];
+        char left[64];
+        if (o.kind == OPTION_SWITCH)
+            std::snprintf(left, sizeof left, "--[no-]%s", o.name);
+        else
+            std::snprintf(left, sizeof left, "--%s %s", o.name, o.value_name);
+        if (o.kind == OPTION_NUMBER)
+            std::fprintf(out, "  %-28s %s (%s)\n", left, o.help, NumberRange(o).c_str());
+        else
+            std::fprintf(out, "  %-28s %s\n", left, o.help);
+    }
+    std::fprintf(out, "One dash or two: -root is --root. See zenaview(1).\n");
+    return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char **argv) {
+    // A display mode may be stopped at any moment, even while it starts:
+    // SIGTERM and SIGINT wait until its presenter catches them.
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    const ScreenSaverHooks *hooks = ScreenSaverHooksInForce();
+    const CommandLine c = ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW"));
+    if (c.mode != COMMAND_DISPLAY) sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (hooks != nullptr && hooks->set_option != nullptr)
+        for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
+    switch (c.mode) {
+    case COMMAND_ERROR: std::fprintf(stderr, "zenaview: %s\n", c.error.c_str()); return 2;
+    case COMMAND_HELP: return Usage(stdout, hooks);
+    case COMMAND_VERSION: std::printf("zenaview (%s) %s\n", hooks->name, hooks->version); return 0;
+    case COMMAND_SAVE: return SaveScreen();
+    case COMMAND_CONFIGURE_OWNED: return Configure(true);
+    case COMMAND_CONFIGURE: return Configure(false);
+    case COMMAND_RENDER:
+        return Render(c.render_path.c_str(), c.width, c.height,
+                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)));
+    case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
+    }
+    return 2;
+}

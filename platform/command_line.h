@@ -1,0 +1,74 @@
+// The command line of the screen-saver library: what it asks for, parsed
+// into one record, and the running of it. Not for the saver's code.
+//
+//   /s -s s (any case)     save the screen
+//   /c -c c (any case)     configuration dialog owned by the active window
+//   --root, --window-id ID display mode (xscreensaver's convention)
+//   --render FILE.png      the headless renderer, with --size and --at
+//   --help, --version
+//   (anything else)        configuration dialog without owner
+//
+// Long options are read by getopt_long_only, so one dash or two both work
+// (-root, --root, -window-id=0x3a00007). The program's drawing options
+// (ScreenSaverHooks::options) go with the display mode and the renderer.
+#ifndef ZENARA_PLATFORM_COMMAND_LINE_H
+#define ZENARA_PLATFORM_COMMAND_LINE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scrnsave.h"
+
+enum CommandMode {
+    COMMAND_CONFIGURE,        // dialog without owner
+    COMMAND_CONFIGURE_OWNED,  // dialog owned by the active window
+    COMMAND_SAVE,             // full-screen saver
+    COMMAND_DISPLAY,          // draw into a window of another program
+    COMMAND_RENDER,           // headless renderer
+    COMMAND_HELP,
+    COMMAND_VERSION,
+    COMMAND_ERROR,  // error holds the one line to print; exit status 2
+};
+
+// One drawing option as given: index into the hooks' option table.
+struct CommandOption {
+    int index;
+    double first;   // SWITCH 1 or 0, NUMBER value, PLACE latitude
+    double second;  // PLACE longitude (east positive)
+};
+
+struct CommandLine {
+    CommandMode mode = COMMAND_CONFIGURE;
+    std::string render_path;  // COMMAND_RENDER
+    int width = 1024;         // COMMAND_RENDER, pixels
+    int height = 1024;
+    bool moment_given = false;             // --at; else the renderer draws now
+    int64_t moment = 0;                    // calendar seconds, UT
+    bool window_given = false;             // COMMAND_DISPLAY: a window id to use
+    unsigned long window_id = 0;           // (else the root window)
+    bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
+    std::vector<CommandOption> options;
+    std::string error;  // COMMAND_ERROR: one line, without "zenaview: "
+};
+
+// Parses argv with hooks' option table; window_variable is the value of
+// XSCREENSAVER_WINDOW (nullptr when unset), which wins over --window-id.
+// Never prints and never exits.
+CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hooks,
+                             const char *window_variable);
+
+// A window id as X prints it: 0x hexadecimal or decimal, at most 32 bits.
+bool ParseWindowId(const char *text, unsigned long *id);
+
+// Runs the program as argv asks; returns the exit status.
+int RunCommandLine(int argc, char **argv);
+
+// The modes themselves, and the hooks in force (scrnsave.cpp).
+const ScreenSaverHooks *ScreenSaverHooksInForce();
+int SaveScreen();
+int Configure(bool owned);
+int Render(const char *path, int width, int height, int64_t moment);
+int ShowInForeignWindow(bool window_given, unsigned long window_id);
+
+#endif

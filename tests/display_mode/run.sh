@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# zenaview as an xscreensaver display mode, in windows made by another
+# program (the foreign_window helper): the map is painted into the window
+# and follows its size; XSCREENSAVER_WINDOW wins over --window-id; SIGTERM
+# or SIGINT at any moment, or the window going away, ends it with status 0
+# within a second; bad window ids and a vanishing X server end it with one
+# clear line and no crash; no drawing object is left undeleted and nothing
+# is left in the temporary folder.
+set -u
+zenaview=$1
+helper=$2
+. "$(dirname "$0")/../e2e/lib.bash"
+setup_work
+start_xvfb 1280x1024
+export TMPDIR="$WORK/tmp"
+mkdir -p "$TMPDIR"
+
+# start_window NAME WxH: a helper window; its id in ${NAME}_ID.
+start_window() {
+  local name=$1 size=$2 fd
+  mkfifo "$WORK/$name.in"
+  "$helper" "$size" <"$WORK/$name.in" >"$WORK/$name.out" 2>&1 &
+  eval "${name}_PID=$!"
+  exec {fd}>"$WORK/$name.in"
+  eval "${name}_FD=$fd"
+  for _ in $(seq 100); do [ -s "$WORK/$name.out" ] && break; sleep 0.05; done
+  eval "${name}_ID=$(head -1 "$WORK/$name.out")"
+}
+
+# ask NAME COMMAND: the helper's answer.
+ask() {
+  local name=$1 fd before
+  shift
+  eval "fd=\${${name}_FD}"
+  before=$(wc -l <"$WORK/$name.out")
+  echo "$*" >&"$fd"
+  for _ in $(seq 100); do [ "$(wc -l <"$WORK/$name.out")" -gt "$before" ] && break; sleep 0.05; done
+  tail -1 "$WORK/$name.out"
+}
+
+# wait_painted NAME MIN_SIDE: waits up to 5 s until the lit pixels of the
+# window span at least MIN_SIDE pixels both ways (the horizon circle and
+# its letters); sets PROBE to the last answer "W H LIT X0 Y0 X1 Y1".
+wait_painted() {
+  local name=$1 min=$2 w h lit x0 y0 x1 y1
+  for _ in $(seq 50); do
+    PROBE=$(ask "$name" probe)
+    read -r w h lit x0 y0 x1 y1 <<<"$PROBE"
+    [ "$lit" -gt 500 ] && [ $((x1 - x0)) -ge "$min" ] && [ $((y1 - y0)) -ge "$min" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_saver() {
+  ZENARA_GDI_CHECK=1 "$zenaview" "$@" >"$WORK/saver.out" 2>&1 &
+  APP_PID=$!
+}
+
+stop_saver() {
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 1
+  [ "$EXIT_STATUS" = "0" ] || fail "SIGTERM gave status $EXIT_STATUS: $(cat "$WORK/saver.out")"
+  [ ! -s "$WORK/saver.out" ] || fail "the saver printed: $(cat "$WORK/saver.out")"
+  APP_PID=
+}
+
+# The preview: a window of 725 x 407, named with one dash; the map fills
+# its height, and nothing is drawn right of the square.
+start_window preview 725x407
+start_saver -root -window-id "$preview_ID"
+wait_painted preview 340 || fail "the preview window was not painted: $PROBE"
+read -r _ _ _ x0 y0 x1 y1 <<<"$PROBE"
+[ "$x1" -lt 725 ] && [ $((y1 - y0)) -ge 360 ] || fail "the map does not fill the preview: $PROBE"
+
+# A new size is followed: 500 x 600 holds a square of 500, wider than 407.
+[ "$(ask preview resize 500 600)" = "ok" ] || fail "the helper could not resize"
+wait_painted preview 440 || fail "no repaint at the new size: $PROBE"
+read -r w h _ _ _ x1 y1 <<<"$PROBE"
+[ "$w $h" = "500 600" ] && [ "$x1" -lt 500 ] || fail "not painted at 500x600: $PROBE"
+stop_saver
+
+# XSCREENSAVER_WINDOW wins over --window-id (two dashes).
+start_window other 400x400
+before=$(ask preview probe)
+XSCREENSAVER_WINDOW=$other_ID start_saver --root --window-id "$preview_ID"
+wait_painted other 300 || fail "the XSCREENSAVER_WINDOW window was not painted: $PROBE"
+[ "$(ask preview probe)" = "$before" ] || fail "the --window-id window was painted too"
+stop_saver
+
+# SIGTERM at any moment (starting, first drawing, between drawings) and
+# SIGINT: status 0 within a second, nothing printed.
+for delay in 0.1 0.2 0.3 0.9 1.0 1.05 1.1 1.2 1.5 2.5; do
+  start_saver --root --window-id "$other_ID" --timing
+  sleep "$delay"
+  stop_saver
+done
+start_saver --root --window-id "$other_ID"
+sleep 1.5
+kill -INT "$APP_PID"
+wait_exit "$APP_PID" 1
+[ "$EXIT_STATUS" = "0" ] || fail "SIGINT gave status $EXIT_STATUS"
+APP_PID=
+
+# The window goes away: status 0, promptly.
+start_window doomed 300x300
+start_saver --root --window-id "$doomed_ID"
+wait_painted doomed 250 || fail "not painted before the window went away"
+ask doomed destroy >/dev/null
+wait_exit "$APP_PID" 2
+[ "$EXIT_STATUS" = "0" ] || fail "a vanished window gave status $EXIT_STATUS: $(cat "$WORK/saver.out")"
+APP_PID=
+
+# Bad window ids: one clear line, a non-zero status, no crash.
+for bad in "--window-id 0x7ffffff0" "--window-id 0xZZ" "--window-id 12ab" "--window-id 0x" \
+           "--window-id 4294967296" "--window-id" "-window-id=" "--window-id -5"; do
+  # shellcheck disable=SC2086
+  "$zenaview" --root $bad >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "'$bad' gave status $status"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$bad' printed: $(cat "$WORK/err")"
+done
+XSCREENSAVER_WINDOW=junk "$zenaview" --root >"$WORK/out" 2>"$WORK/err"
+status=$?
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] \
+  || fail "a junk XSCREENSAVER_WINDOW gave status $status: $(cat "$WORK/err")"
+grep -q 'XSCREENSAVER_WINDOW' "$WORK/err" || fail "the junk variable is not named: $(cat "$WORK/err")"
+DISPLAY=:99999 "$zenaview" --root >"$WORK/out" 2>"$WORK/err"
+status=$?
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] \
+  || fail "no display gave status $status: $(cat "$WORK/err")"
+
+# On a 16-bit screen (pixels unlike the backing image's) the root window
+# is painted too; then that X server goes away mid-run: one line, no crash.
+first_display=$DISPLAY
+first_xvfb=$XVFB_PID
+exec 3>"$WORK/dispno16"
+Xvfb -displayfd 3 -screen 0 640x480x16 -nolisten tcp >"$WORK/xvfb16.log" 2>&1 &
+second_xvfb=$!
+exec 3>&-
+for _ in $(seq 200); do [ -s "$WORK/dispno16" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$WORK/dispno16")"
+xdpyinfo >/dev/null 2>&1 || fail "the 16-bit X server did not start"
+start_saver --root
+root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+for _ in $(seq 50); do
+  read -r _ _ lit _ y0 _ y1 <<<"$("$helper" --probe "$root")"
+  [ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ] && break
+  sleep 0.1
+done
+[ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ] || fail "the 16-bit root window was not painted"
+kill "$second_xvfb"
+wait "$second_xvfb" 2>/dev/null
+wait_exit "$APP_PID" 2
+[ "$EXIT_STATUS" != "running" ] || fail "the saver outlived its X server"
+[ "$EXIT_STATUS" -ne 0 ] && [ "$EXIT_STATUS" -lt 128 ] || fail "a lost server gave status $EXIT_STATUS"
+[ "$(wc -l <"$WORK/saver.out")" -eq 1 ] && grep -q 'X server' "$WORK/saver.out" \
+  || fail "a lost server printed: $(cat "$WORK/saver.out")"
+APP_PID=
+XVFB_PID=$first_xvfb
+export DISPLAY=$first_display
+
+[ -z "$(ls -A "$TMPDIR")" ] || fail "files left in the temporary folder: $(ls -A "$TMPDIR")"
+exec {preview_FD}>&- {other_FD}>&- {doomed_FD}>&-
+wait "$preview_PID" "$other_PID" "$doomed_PID"
+echo "1 passed, 0 failed"

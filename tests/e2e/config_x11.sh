@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# zenaview /c on a real X server: the dialog "Zenara Screen Saver" opens;
+# Escape writes nothing; a place typed and Return write control.ini with
+# every key; a setting changed in the detailed dialog shows in the next
+# --render; without a display /c says so in one line and fails.
+set -u
+zenaview=$1
+. "$(dirname "$0")/lib.bash"
+setup_work
+ini="$XDG_CONFIG_HOME/zenara/control.ini"
+
+# Without a display: one clear line, a failing status.
+DISPLAY= "$zenaview" /c >"$WORK/out" 2>"$WORK/err"
+status=$?
+[ "$status" -ne 0 ] || fail "/c without a display exited 0"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "expected one line, got: $(cat "$WORK/err")"
+grep -q 'cannot open the display' "$WORK/err" || fail "unclear message: $(cat "$WORK/err")"
+
+start_xvfb 1024x768
+
+open_dialog() {
+  ZENARA_GDI_CHECK=1 "$zenaview" /c >"$WORK/out" 2>&1 &
+  APP_PID=$!
+  WIN=$(xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' | head -1)
+  [ -n "$WIN" ] || fail "no window 'Zenara Screen Saver'"
+  sleep 0.5
+}
+
+# Escape: nothing written, status 0.
+open_dialog
+import -window root "$WORK/dialog.png" 2>/dev/null
+xdotool key Escape
+wait_exit "$APP_PID" 5
+[ "$EXIT_STATUS" = "0" ] || fail "Escape did not end the dialog with status 0 ($EXIT_STATUS)"
+[ ! -e "$ini" ] || fail "Escape wrote $(cat "$ini")"
+APP_PID=
+
+# A place typed: 33 52 0 South, 151 12 30 East; Return is OK.
+open_dialog
+xdotool key --delay 40 Tab Tab Tab ctrl+a
+xdotool type --delay 20 33
+xdotool key --delay 40 Tab ctrl+a
+xdotool type --delay 20 52
+xdotool key --delay 40 Tab ctrl+a
+xdotool type --delay 20 0
+xdotool key --delay 40 Tab Down Tab ctrl+a   # South; then longitude degrees
+xdotool type --delay 20 151
+xdotool key --delay 40 Tab ctrl+a
+xdotool type --delay 20 12
+xdotool key --delay 40 Tab ctrl+a
+xdotool type --delay 20 30
+xdotool key --delay 40 Tab Up                 # East (West was selected)
+xdotool key Return
+wait_exit "$APP_PID" 15
+[ "$EXIT_STATUS" = "0" ] || fail "Return did not end the dialog with status 0 ($EXIT_STATUS)"
+APP_PID=
+[ -f "$ini" ] || fail "no control.ini after OK"
+for kv in LatitudeDeg=65503 LatitudeMin=52 LatitudeSec=0 LongitudeDeg=65385 LongitudeMin=12 \
+          LongitudeSec=30 PWProtected=0 StarLimitMag=55 Timing=0; do
+  grep -qx "$kv" "$ini" || fail "control.ini lacks $kv: $(cat "$ini")"
+done
+[ "$(grep -c '=' "$ini")" -eq 21 ] || fail "not every key written: $(cat "$ini")"
+
+# The detailed dialog: "Show calculation time" on (the last tab stop),
+# OK there, then OK in the main dialog. The next render shows the time.
+"$zenaview" --render "$WORK/before.png" --size 400x400 --at 2026-12-22T04:00:00Z ||
+  fail "render before"
+open_dialog
+xdotool key alt+d
+DETAILED=$(xdotool search --sync --onlyvisible --name 'Detailed Configuration' | head -1)
+[ -n "$DETAILED" ] || fail "no detailed dialog"
+sleep 0.5
+xdotool key --delay 40 shift+Tab space Return   # Return: OK (no default button)
+sleep 0.5
+xdotool key --delay 40 Tab Tab Return            # from the button to OK
+wait_exit "$APP_PID" 15
+[ "$EXIT_STATUS" = "0" ] || fail "the dialog did not end after the detailed changes ($EXIT_STATUS)"
+APP_PID=
+[ ! -s "$WORK/out" ] || fail "the dialog said: $(cat "$WORK/out")"
+grep -qx 'Timing=1' "$ini" || fail "Timing not stored: $(cat "$ini")"
+grep -qx 'LatitudeDeg=65503' "$ini" || fail "the place was lost: $(cat "$ini")"
+"$zenaview" --render "$WORK/after.png" --size 400x400 --at 2026-12-22T04:00:00Z ||
+  fail "render after"
+differing=$(compare -metric AE "$WORK/before.png" "$WORK/after.png" null: 2>&1)
+[ "${differing%% *}" -gt 50 ] || fail "the render does not show the calculation time ($differing)"
+echo "1 passed, 0 failed"

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Drawing options on the command line reach the picture, over the profile
+# and for this run only: --place LAT,LON (north and east positive) draws
+# what the same place in the profile draws; a switch given beats the
+# profile's; bad values are refused with one line and status 2.
+set -u
+zenaview=$1
+. "$(dirname "$0")/lib.bash"
+setup_work
+unset DISPLAY WAYLAND_DISPLAY
+# At this moment the Sun is up at 151 W and not yet at 151 E, so a longitude
+# taken with the wrong sign changes even the colour of the frame.
+moment=2026-12-22T18:00:00Z
+
+# render NAME PROFILE-LINES [OPTION...]: NAME.png with that profile section.
+render() {
+  local name=$1 lines=$2
+  shift 2
+  rm -rf "$XDG_CONFIG_HOME"
+  mkdir -p "$XDG_CONFIG_HOME/zenara"
+  printf '[Screen Saver.Zenara]\n%b' "$lines" >"$XDG_CONFIG_HOME/zenara/control.ini"
+  "$zenaview" --render "$WORK/$name.png" --size 320x240 --at "$moment" "$@" 2>"$WORK/err" \
+    || fail "$name: render failed: $(cat "$WORK/err")"
+  [ ! -s "$WORK/err" ] || fail "$name: render printed: $(cat "$WORK/err")"
+}
+same() { cmp -s "$WORK/$1.png" "$WORK/$2.png" || fail "$1 and $2 differ"; }
+differ() { cmp -s "$WORK/$1.png" "$WORK/$2.png" && fail "$1 and $2 are the same"; }
+
+south='LatitudeDeg=65503\nLatitudeMin=30\nLatitudeSec=0\nLongitudeDeg=151\nLongitudeMin=0\nLongitudeSec=0\n'
+render defaults ''
+render south_profile "$south"
+render south_option '' --place -33.5,-151
+render south_east '' --place=-33.5,151
+render south_over_north 'LatitudeDeg=47\n' -place -33.5,-151
+render south_east_profile "${south/LongitudeDeg=151/LongitudeDeg=65385}"
+same south_profile south_option
+same south_profile south_over_north
+same south_east_profile south_east
+differ defaults south_option
+
+render timing_profile 'Timing=1\n'
+render timing_option '' --timing
+render timing_off 'Timing=1\n' --no-timing
+same timing_profile timing_option
+differ defaults timing_option
+same defaults timing_off
+[ -z "$(grep -v '^\[\|^Timing=1$' "$XDG_CONFIG_HOME/zenara/control.ini")" ] \
+  || fail "an option was written to the profile: $(cat "$XDG_CONFIG_HOME/zenara/control.ini")"
+
+for bad in "--place 91,0" "--place 0,181" "--place 51.5" "--place north,west" "--star-limit 7" \
+           "--star-limit 5x" "--deep-sky-limit 99" "--size 4294967396x100" "--grid=1" \
+           "--no-place 1" "--frobnicate"; do
+  # shellcheck disable=SC2086
+  "$zenaview" --render "$WORK/bad.png" --size 64x64 $bad >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$bad' gave status $status"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$bad' printed: $(cat "$WORK/err")"
+  [ ! -e "$WORK/bad.png" ] || fail "'$bad' wrote a picture"
+done
+
+# --help lists every option the xscreensaver file and the manual offer.
+"$zenaview" --help >"$WORK/help" || fail "--help failed"
+for option in root window-id render size at place star-limit star-names star-name-limit codes \
+              code-limit deep-sky deep-sky-limit figures boundaries constellation-names \
+              aligned-names grid solar-system timing; do
+  grep -q -E -- "(-|\])$option\b" "$WORK/help" || fail "--help does not list --$option"
+done
+echo "1 passed, 0 failed"

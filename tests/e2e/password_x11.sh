@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Password protection on a real X server: the password set through /c is
+# stored only as a yescrypt hash in an owner-only control.ini; zenaview /s
+# then does not end on a key, does not end after a wrong password, and
+# ends after the right one.
+set -u
+zenaview=$1
+. "$(dirname "$0")/lib.bash"
+setup_work
+start_xvfb 1024x768
+ini="$XDG_CONFIG_HOME/zenara/control.ini"
+secret='Open Sesame 42'
+
+# /c: "Password Protected" on, "Set Password...", the new password twice,
+# Return there (OK); the focus is then on OK, Return again.
+"$zenaview" /c >"$WORK/out" 2>&1 &
+APP_PID=$!
+xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null || fail "no dialog"
+sleep 0.5
+xdotool key alt+p
+sleep 0.3
+xdotool key alt+s
+xdotool search --sync --onlyvisible --name '^Change Password$' >/dev/null || fail "no change dialog"
+sleep 0.5
+xdotool type --delay 20 "$secret"
+xdotool key Tab
+xdotool type --delay 20 "$secret"
+xdotool key Return
+sleep 1
+xdotool key Return
+wait_exit "$APP_PID" 15
+[ "$EXIT_STATUS" = "0" ] || fail "the dialog did not end with status 0 ($EXIT_STATUS): $(cat "$WORK/out")"
+APP_PID=
+grep -qx 'PWProtected=1' "$ini" || fail "PWProtected not on: $(cat "$ini")"
+grep -Eq '^PasswordHash=\$y\$[./0-9A-Za-z]+\$[./0-9A-Za-z]+\$[./0-9A-Za-z]{43}$' "$ini" ||
+  fail "no yescrypt hash: $(cat "$ini")"
+[ "$(stat -c %a "$ini")" = "600" ] || fail "control.ini is $(stat -c %a "$ini"), not 600"
+! grep -rqF "$secret" "$XDG_CONFIG_HOME" "$WORK/out" || fail "the password is in a file"
+
+start_saver() {
+  "$zenaview" /s >"$WORK/out" 2>&1 &
+  APP_PID=$!
+  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
+  sleep 1.5
+}
+alive() { kill -0 "$APP_PID" 2>/dev/null; }
+
+start_saver
+xdotool key space
+sleep 1
+alive || fail "a key ended the protected saver"
+xdotool type --delay 20 'open sesame 42'
+xdotool key Return
+sleep 1
+alive || fail "a wrong password ended the saver"
+sleep 2.5   # the wait after the first wrong password
+xdotool key space
+sleep 1
+xdotool type --delay 20 "$secret"
+xdotool key Return
+wait_exit "$APP_PID" 5
+[ "$EXIT_STATUS" = "0" ] || fail "the right password did not end the saver ($EXIT_STATUS)"
+APP_PID=
+! grep -qF "$secret" "$WORK/out" || fail "the password was printed"
+echo "1 passed, 0 failed"

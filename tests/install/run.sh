@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# cmake --install into a temporary folder, then: the files are exactly the
+# expected ones; the installed programs run; the xscreensaver settings file
+# parses and each of its options is one zenaview accepts; --help and the
+# manual list every option; xscreensaver's own daemon, run as an ordinary
+# user, starts the installed mode in its window, and stops it without a
+# stray process; the uninstall removes every file.
+set -u
+build=$1 probe=$2 bindir=$3 libdir=$4 includedir=$5 datadir=$6 mandir=$7 hackdir=$8 configdir=$9
+version=${10}
+. "$(dirname "$0")/../e2e/lib.bash"
+setup_work
+prefix=/opt/zenara
+dest="$WORK/dest"
+
+# Where a folder of the layout lands: under the prefix unless absolute.
+place() { case "$1" in /*) echo "$dest$1" ;; *) echo "$dest$prefix/$1" ;; esac; }
+
+# The install writes the build folder's manifest; keep the user's own.
+manifest="$build/install_manifest.txt"
+[ -e "$manifest" ] && cp "$manifest" "$WORK/manifest.saved"
+restore_manifest() {
+  if [ -e "$WORK/manifest.saved" ]; then cp "$WORK/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+}
+DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 \
+  || { restore_manifest; fail "install failed: $(cat "$WORK/install.log")"; }
+cp "$manifest" "$WORK/manifest"
+restore_manifest
+
+soname=$(readelf -d "$build/library/libzenamath.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+[ "$soname" = "libzenamath.so.1" ] || fail "soname '$soname'"
+{
+  echo "$(place "$bindir")/zenaview"
+  echo "$(place "$libdir")/libzenamath.so"
+  echo "$(place "$libdir")/$soname"
+  echo "$(place "$libdir")/libzenamath.so.$version"
+  echo "$(place "$includedir")/zenamath.h"
+  echo "$(place "$hackdir")/zenaview"
+  echo "$(place "$configdir")/zenaview.xml"
+  echo "$(place "$datadir")/applications/zenara-settings.desktop"
+  echo "$(place "$mandir")/man1/zenaview.1"
+} | sort >"$WORK/want"
+find "$dest" \( -type f -o -type l \) | sort >"$WORK/got"
+diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "installed files differ: $(cat "$WORK/diff")"
+[ "$(readlink "$(place "$libdir")/libzenamath.so")" = "$soname" ] || fail "the dev link"
+[ "$(readlink "$(place "$libdir")/$soname")" = "libzenamath.so.$version" ] || fail "the soname link"
+
+# Both installed programs find the installed library.
+installed="$(place "$hackdir")/zenaview"
+for program in "$(place "$bindir")/zenaview" "$installed"; do
+  LD_LIBRARY_PATH= "$program" --version | grep -q "$version" || fail "$program does not run"
+  ldd "$program" | grep -q "$dest" || fail "$program does not use the installed library"
+done
+
+# The xscreensaver file: XML, named for the program, starting it with
+# --root, and every option in it accepted with its default or a sample.
+xml="$(place "$configdir")/zenaview.xml"
+python3 - "$xml" >"$WORK/options" <<'PY' || fail "the xscreensaver file does not parse"
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+assert root.tag == "screensaver" and root.get("name") == "zenaview", "name"
+assert root.find("command").get("arg") == "--root", "command"
+for e in root.iter():
+    for attr in ("arg", "arg-set", "arg-unset"):
+        a = e.get(attr)
+        if a is None or e.tag == "command":
+            continue
+        if "%" in a:
+            value = e.get("default") or e.get("low") or "-33.87,151.21"
+            print(a.replace("%", value))
+        else:
+            print(a)
+PY
+[ "$(wc -l <"$WORK/options")" -ge 14 ] || fail "the xscreensaver file offers too little: $(cat "$WORK/options")"
+while read -r option; do
+  # shellcheck disable=SC2086
+  "$installed" --render "$WORK/x.png" --size 64x64 --at 2026-12-22T21:30:00Z $option 2>"$WORK/err" \
+    || fail "zenaview refuses '$option' of the xscreensaver file: $(cat "$WORK/err")"
+done <"$WORK/options"
+
+# --help and the manual list every option.
+MANWIDTH=100 man -l "$(place "$mandir")/man1/zenaview.1" 2>"$WORK/man.err" >"$WORK/man" \
+  || fail "the manual does not format"
+"$installed" --help >"$WORK/help"
+grep -o -E -- '--(\[no-\])?[a-z][a-z-]+' "$WORK/help" | sed 's/\[no-\]//' | sort -u >"$WORK/help_options"
+[ "$(wc -l <"$WORK/help_options")" -ge 20 ] || fail "--help lists too little"
+while read -r option; do
+  grep -q -- "$option" "$WORK/man" || fail "the manual does not list $option"
+done <"$WORK/help_options"
+grep -q '^Exec=zenaview ' "$(place "$datadir")/applications/zenara-settings.desktop" || fail "desktop Exec"
+
+# xscreensaver's own daemon runs the installed mode. It refuses to run
+# modes as root, so it runs as an ordinary user, with the one line in
+# ~/.xscreensaver that the README gives.
+daemon_part() {
+  command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null \
+    || { echo "xscreensaver is not installed: its daemon part is skipped"; return; }
+  # As root the daemon runs as nobody; as anyone else, as that user.
+  local as_user=() user
+  user=$(id -un)
+  if [ "$(id -u)" -eq 0 ]; then
+    command -v setpriv >/dev/null || { echo "no setpriv: the daemon part is skipped"; return; }
+    id nobody >/dev/null 2>&1 || { echo "no user nobody: the daemon part is skipped"; return; }
+    user=nobody
+    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+  fi
+  start_xvfb 1024x768
+  mkdir -p "$WORK/home"
+  cat >"$WORK/home/.xscreensaver" <<XS
+mode:		one
+selected:	0
+splash:		False
+lock:		False
+fade:		False
+unfade:		False
+timeout:	0:30:00
+cycle:		0:30:00
+programs:	\\
+  "Zenara"  zenaview --root \\n
+XS
+  chmod -R a+rX "$WORK"
+  chown -R "$user" "$WORK/home"
+  # (A sanitizer build keeps its options: the daemon passes them on.)
+  "${as_user[@]}" env -i HOME="$WORK/home" DISPLAY="$DISPLAY" XDG_CONFIG_HOME="$WORK/home/.config" TZ=UTC \
+        ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+        PATH="$(dirname "$installed"):/usr/bin:/bin" \
+    xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
+  DAEMON_PID=$!
+  for _ in $(seq 100); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+  xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answer: $(cat "$WORK/daemon.log")"
+
+  # running_mode: the pid of the mode the daemon started, or nothing.
+  # (only on this test's display: the user may run a saver of their own)
+  running_mode() {
+    local pid
+    for pid in $(pgrep -u "$user" -f "^zenaview --root"); do
+      tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qE "^DISPLAY=$DISPLAY(\.[0-9]+)?$" && echo "$pid"
+    done | head -1
+  }
+  xscreensaver-command -activate >/dev/null
+  for _ in $(seq 100); do [ -n "$(running_mode)" ] && break; sleep 0.1; done
+  mode=$(running_mode)
+  [ -n "$mode" ] || fail "the daemon did not start zenaview: $(tail -5 "$WORK/daemon.log")"
+  window=$(tr '\0' '\n' <"/proc/$mode/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+  [ -n "$window" ] || fail "the mode has no XSCREENSAVER_WINDOW"
+  for _ in $(seq 50); do
+    read -r w h lit x0 y0 x1 y1 <<<"$("$probe" --probe "$window")"
+    [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 700 ] && break
+    sleep 0.1
+  done
+  [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 700 ] \
+    || fail "the daemon's window ($w x $h) does not show the map: $lit $x0 $y0 $x1 $y1"
+
+  # Clicking through the list kills and restarts the mode; at the end no
+  # zenaview is left.
+  for _ in 1 2 3; do
+    xscreensaver-command -cycle >/dev/null
+    sleep 0.7
+  done
+  xscreensaver-command -deactivate >/dev/null
+  for _ in $(seq 30); do [ -z "$(running_mode)" ] && break; sleep 0.1; done
+  [ -z "$(running_mode)" ] || fail "zenaview outlived the saver"
+  # (The daemon calls a mode that ends with a status instead of dying of
+  # its SIGTERM "abnormal", even with status 0; a failing status, a crash
+  # or a core is what matters.)
+  ! grep -E 'zenaview.*(crashed|status [1-9]|signal|core)' "$WORK/daemon.log" \
+    || fail "the daemon saw zenaview fail: $(grep -E "zenaview|kill" "$WORK/daemon.log")"
+  xscreensaver-command -exit >/dev/null
+  wait_exit "$DAEMON_PID" 5
+  [ "$EXIT_STATUS" != "running" ] || { kill "$DAEMON_PID"; fail "the daemon did not exit"; }
+  [ -z "$(running_mode)" ] || fail "a stray zenaview is left"
+}
+daemon_part
+
+# The uninstall removes every file the install put down.
+DESTDIR="$dest" cmake -DMANIFEST="$WORK/manifest" -P "$(dirname "$0")/../../packaging/uninstall.cmake" \
+  >"$WORK/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
+left=$(find "$dest" \( -type f -o -type l \))
+[ -z "$left" ] || fail "left after the uninstall: $left"
+echo "1 passed, 0 failed"

@@ -1,0 +1,215 @@
+// The command line: the saver forms, the long options with one dash or
+// two, every value checked (ranges, overflow, junk), the window of
+// XSCREENSAVER_WINDOW winning, and the program's drawing options.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "command_line.h"
+
+namespace {
+
+const ScreenSaverOption kOptions[] = {
+    {"place", OPTION_PLACE, 0, 0, "LAT,LON", "place"},
+    {"star-limit", OPTION_NUMBER, -2, 6.5, "MAG", "faintest star"},
+    {"grid", OPTION_SWITCH, 0, 0, nullptr, "grid"},
+};
+const ScreenSaverHooks kHooks = {nullptr, nullptr,  nullptr, nullptr, "Test",
+                                 "1",     kOptions, 3,       nullptr};
+
+CommandLine Parse(std::vector<std::string> args, const char *window_variable = nullptr) {
+    args.insert(args.begin(), "zenaview");
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(args.size()), argv.data(), &kHooks, window_variable);
+}
+
+struct ModeCase {
+    std::vector<std::string> args;
+    CommandMode mode;
+};
+
+TEST(CommandLine, EachFormRunsItsMode) {
+    const ModeCase cases[] = {
+        {{"/s"}, COMMAND_SAVE},
+        {{"-S"}, COMMAND_SAVE},
+        {{"s"}, COMMAND_SAVE},
+        {{"/c"}, COMMAND_CONFIGURE_OWNED},
+        {{"-C"}, COMMAND_CONFIGURE_OWNED},
+        {{"c"}, COMMAND_CONFIGURE_OWNED},
+        {{}, COMMAND_CONFIGURE},
+        {{""}, COMMAND_CONFIGURE},
+        {{"/s/x"}, COMMAND_CONFIGURE},
+        {{"/p", "1234"}, COMMAND_CONFIGURE},
+        {{"-x"}, COMMAND_CONFIGURE},
+        {{"--bogus"}, COMMAND_ERROR},
+        {{"--frobnicate", "1"}, COMMAND_ERROR},
+        {{"-root"}, COMMAND_DISPLAY},
+        {{"--root"}, COMMAND_DISPLAY},
+        {{"-root", "-window-id", "0x3a"}, COMMAND_DISPLAY},
+        {{"--render", "a.png"}, COMMAND_RENDER},
+        {{"-render", "a.png", "-size", "640x480"}, COMMAND_RENDER},
+        {{"--help"}, COMMAND_HELP},
+        {{"-help"}, COMMAND_HELP},
+        {{"-h"}, COMMAND_HELP},
+        {{"--version"}, COMMAND_VERSION},
+        {{"--render", "a.png", "--root"}, COMMAND_ERROR},
+        {{"--render", "a.png", "extra"}, COMMAND_ERROR},
+        {{"--root", "-x"}, COMMAND_ERROR},
+        {{"--render"}, COMMAND_ERROR},
+        {{"--render", ""}, COMMAND_ERROR},
+        {{"--render", "--size", "10x10"}, COMMAND_ERROR},
+        {{"--size", "10x10"}, COMMAND_ERROR},
+        {{"--at", "2026-12-22T21:30:00Z"}, COMMAND_ERROR},
+        {{"--grid"}, COMMAND_ERROR},
+        {{"--root", "--window-id"}, COMMAND_ERROR},
+    };
+    for (const ModeCase &c : cases) {
+        std::string joined;
+        for (const std::string &a : c.args) joined += "'" + a + "' ";
+        const CommandLine got = Parse(c.args);
+        EXPECT_EQ(got.mode, c.mode) << joined << "error: " << got.error;
+        if (got.mode == COMMAND_ERROR) {
+            EXPECT_FALSE(got.error.empty()) << joined;
+            EXPECT_EQ(got.error.find('\n'), std::string::npos) << joined << got.error;
+        }
+    }
+}
+
+struct ValueCase {
+    std::vector<std::string> args;
+    bool ok;
+};
+
+TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
+    const ValueCase cases[] = {
+        {{"--size", "640x480"}, true},
+        {{"--size=16384X1"}, true},
+        {{"--size", "4294967396x100"}, false},  // would wrap to 100x100
+        {{"--size", "100x4294967396"}, false},
+        {{"--size", "16385x10"}, false},
+        {{"--size", "0x100"}, false},
+        {{"--size", "-5x10"}, false},
+        {{"--size", "+5x10"}, false},
+        {{"--size", "100x100x3"}, false},
+        {{"--size", " 100x100"}, false},
+        {{"--at", "2026-12-22T21:30:00Z"}, true},
+        {{"--at", "2026-02-29T00:00:00Z"}, false},
+        {{"--star-limit", "6.5"}, true},
+        {{"--star-limit", "-2"}, true},
+        {{"--star-limit", "6.6"}, false},
+        {{"--star-limit", "5.5x"}, false},
+        {{"--star-limit", "nan"}, false},
+        {{"--star-limit", "1e400"}, false},
+        {{"--star-limit", ""}, false},
+        {{"--star-limit", "4,5"}, true},  // a comma locale's slider value
+        {{"--star-limit", "4,5,1"}, false},
+        {{"--star-limit", "4.5,1"}, false},
+        {{"--place", "51.48,-0.01"}, true},
+        {{"--place", "-90,180"}, true},
+        {{"--place", "90.5,0"}, false},
+        {{"--place", "0,-180.01"}, false},
+        {{"--place", "1,2,3"}, false},
+        {{"--place", "51.48"}, false},
+        {{"--place", "north,east"}, false},
+        {{"--place", ",1"}, false},
+    };
+    for (const ValueCase &c : cases) {
+        std::vector<std::string> args = {"--render", "a.png"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandLine got = Parse(args);
+        EXPECT_EQ(got.mode == COMMAND_RENDER, c.ok) << c.args.back() << ": " << got.error;
+    }
+    const CommandLine size = Parse({"--render", "a.png", "-size", "640x480"});
+    EXPECT_EQ(size.width, 640);
+    EXPECT_EQ(size.height, 480);
+}
+
+TEST(CommandLine, WindowIdsAreReadAsXPrintsThem) {
+    struct {
+        const char *text;
+        unsigned long id;  // 0: refused
+    } cases[] = {
+        {"0x3a00007", 0x3a00007},
+        {"0X3A", 0x3a},
+        {"58", 58},
+        {"0xffffffff", 0xffffffff},
+        {"0x100000000", 0},
+        {"4294967296", 0},
+        {"0x", 0},
+        {"0xZZ", 0},
+        {"12ab", 0},
+        {"", 0},
+        {"0", 0},
+        {"-5", 0},
+        {" 58", 0},
+        {"99999999999999999999999", 0},
+    };
+    for (const auto &c : cases) {
+        const CommandLine got = Parse({"-root", "-window-id", c.text});
+        if (c.id == 0) {
+            EXPECT_EQ(got.mode, COMMAND_ERROR) << "'" << c.text << "'";
+        } else {
+            ASSERT_EQ(got.mode, COMMAND_DISPLAY) << c.text << ": " << got.error;
+            EXPECT_TRUE(got.window_given);
+            EXPECT_EQ(got.window_id, c.id) << c.text;
+        }
+    }
+    EXPECT_FALSE(Parse({"--root"}).window_given) << "no id: the root window";
+}
+
+TEST(CommandLine, XScreenSaverWindowWinsOverTheGivenId) {
+    CommandLine got = Parse({"--root", "--window-id", "0x3a"}, "0x1200005");
+    ASSERT_EQ(got.mode, COMMAND_DISPLAY) << got.error;
+    EXPECT_EQ(got.window_id, 0x1200005u);
+    EXPECT_TRUE(got.window_from_environment);
+    got = Parse({"-root"}, "0x1200005");
+    EXPECT_EQ(got.window_id, 0x1200005u);
+    got = Parse({"-root", "-window-id", "0x3a"}, "");  // set but empty: not a window
+    EXPECT_EQ(got.window_id, 0x3au);
+    got = Parse({"-root"}, "junk");
+    EXPECT_EQ(got.mode, COMMAND_ERROR);
+    EXPECT_NE(got.error.find("XSCREENSAVER_WINDOW"), std::string::npos) << got.error;
+    EXPECT_EQ(Parse({"/c"}, "junk").mode, COMMAND_CONFIGURE_OWNED) << "only display mode reads it";
+}
+
+TEST(CommandLine, DrawingOptionsArriveInOrderWithTheirValues) {
+    const CommandLine got = Parse({"-root", "--no-grid", "-star-limit", "4.5", "--place",
+                                   "-33.5,151.25", "-grid", "--star-limit=3"});
+    ASSERT_EQ(got.mode, COMMAND_DISPLAY) << got.error;
+    struct {
+        int index;
+        double first, second;
+    } want[] = {{2, 0, 0}, {1, 4.5, 0}, {0, -33.5, 151.25}, {2, 1, 0}, {1, 3, 0}};
+    ASSERT_EQ(got.options.size(), std::size(want));
+    for (size_t i = 0; i < got.options.size(); ++i) {
+        EXPECT_EQ(got.options[i].index, want[i].index) << i;
+        EXPECT_EQ(got.options[i].first, want[i].first) << i;
+        EXPECT_EQ(got.options[i].second, want[i].second) << i;
+    }
+}
+
+TEST(CommandLine, EveryErrorNamesWhatWasWrong) {
+    const struct {
+        std::vector<std::string> args;
+        const char *named;
+    } cases[] = {
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"--root", "--frobnicate=3"}, "--frobnicate"},
+        {{"--render", "a.png", "--size", "4294967396x100"}, "4294967396x100"},
+        {{"--render", "a.png", "--star-limit", "9"}, "--star-limit"},
+        {{"--render", "a.png", "--place", "91,0"}, "91,0"},
+        {{"--root", "--window-id", "0xZZ"}, "0xZZ"},
+        {{"--render", "a.png", "--size"}, "--size"},
+    };
+    for (const auto &c : cases) {
+        const CommandLine got = Parse(c.args);
+        ASSERT_EQ(got.mode, COMMAND_ERROR) << c.named;
+        EXPECT_NE(got.error.find(c.named), std::string::npos) << got.error;
+    }
+}
+
+}  // namespace
