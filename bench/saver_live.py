@@ -343,7 +343,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('zenaview')
     parser.add_argument('what', choices=['input', 'idle'])
-    parser.add_argument('--runs', type=int, default=15, help='input: runs of each kind')
+    parser.add_argument('--runs', type=int, default=20, help='input: runs of each kind')
     parser.add_argument('--seconds', type=float, default=120.0, help='idle: measuring window')
     parser.add_argument('--size', default='3840x2160', help='screen WxH')
     parser.add_argument('--json', help='also write the figures to this file')
