@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "drawing_calls.h"
 #include "constants.h"
+#include "drawing_calls.h"
 #include "projection_state.h"
 #include "zenamath.h"
 

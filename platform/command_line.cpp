@@ -3,6 +3,8 @@
 // getopt_long_only, every value checked, into one CommandLine record.
 #include "command_line.h"
 
+#include "user_internal.h"
+
 #include <getopt.h>
 #include <signal.h>
 #include <strings.h>
@@ -25,6 +27,7 @@ enum : int {
     kRenderOption,
     kSizeOption,
     kAtOption,
+    kScaleOption,
     kHelpOption,
     kVersionOption,
     kProgramOption = 512,
@@ -39,7 +42,7 @@ const FixedOption kFixedOptions[] = {
     {"root", no_argument, kRootOption},           {"window-id", required_argument, kWindowIdOption},
     {"render", required_argument, kRenderOption}, {"size", required_argument, kSizeOption},
     {"at", required_argument, kAtOption},         {"help", no_argument, kHelpOption},
-    {"version", no_argument, kVersionOption},
+    {"version", no_argument, kVersionOption},     {"scale", required_argument, kScaleOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -99,9 +102,19 @@ std::string OptionText(const char *arg) {
     return equals != nullptr ? std::string(arg, static_cast<size_t>(equals - arg)) : arg;
 }
 
+// A text of the command line as an error message quotes it: control
+// characters (a newline, an escape sequence) shown as '?', so the message
+// stays one plain line.
+std::string Quoted(const std::string &text) {
+    std::string out = text;
+    for (char &c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
 std::string Format(const char *format, const std::string &a, const std::string &b = "") {
     char text[512];
-    std::snprintf(text, sizeof text, format, a.c_str(), b.c_str());
+    std::snprintf(text, sizeof text, format, Quoted(a).c_str(), Quoted(b).c_str());
     return text;
 }
 
@@ -186,6 +199,13 @@ bool ParseRenderSize(const char *text, int *width, int *height) {
     return true;
 }
 
+bool ParseRenderScale(const char *text, int *scale) {
+    if (text == nullptr || text[0] < '1' || text[0] > '0' + kMaxScreenScale || text[1] != '\0')
+        return false;
+    *scale = text[0] - '0';
+    return true;
+}
+
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
     int y, mo, d, h, mi, s, used = 0;
     if (text == nullptr || std::strlen(text) != 20) return false;
@@ -249,6 +269,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
+    bool scale_given = false;
     bool stray = false;  // an argument that is none of ours: configure
     std::string stray_text;
     optind = 0;  // glibc: start afresh
@@ -290,10 +311,15 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kAtOption:
             c.moment_given = true;
             if (!ParseRenderMoment(value, &c.moment))
-                c.error =
-                    Format("bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
-                           "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z",
-                           value);
+                c.error = Format(
+                    "bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
+                    "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z",
+                    value);
+            break;
+        case kScaleOption:
+            scale_given = true;
+            if (!ParseRenderScale(value, &c.scale))
+                c.error = Format("bad --scale '%s': expected 1, 2, 3 or 4", value);
             break;
         case kHelpOption: help = true; break;
         case kVersionOption: version = true; break;
@@ -322,8 +348,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_CONFIGURE;
     } else if (display && render) {
         c.error = "--render and --root or --window-id do not go together";
-    } else if ((size_given || c.moment_given) && !render) {
-        c.error = "--size and --at go with --render FILE.png";
+    } else if ((size_given || c.moment_given || scale_given) && !render) {
+        c.error = "--size, --at and --scale go with --render FILE.png";
+    } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
+        c.error = Format(
+            "--size %s does not divide by --scale %s: each side must be a "
+            "multiple of the scale",
+            std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
     } else if (!c.options.empty() && !display && !render) {
         c.error = "drawing options go with --root, --window-id or --render";
     } else if (render) {
@@ -360,6 +391,8 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "  --size WxH         the renderer's screen (default 1024x1024)\n"
                  "  --at YYYY-MM-DDTHH:MM:SSZ\n"
                  "                     the renderer's UT moment (default now)\n"
+                 "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
+                 "                     screen pixel each way; --size stays the picture's size\n"
                  "  --help, --version\n"
                  "Drawing options, with --root, --window-id or --render, for this run only\n"
                  "(the settings of the configuration dialog stay as they are):\n");
@@ -403,7 +436,7 @@ int RunCommandLine(int argc, char **argv) {
     case COMMAND_CONFIGURE_OWNED: return Configure(true);
     case COMMAND_CONFIGURE: return Configure(false);
     case COMMAND_RENDER:
-        return Render(c.render_path.c_str(), c.width, c.height,
+        return Render(c.render_path.c_str(), c.width, c.height, c.scale,
                       c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)));
     case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
     }

@@ -50,22 +50,33 @@ int NearestVga(uint32_t pixel) {
     return best;
 }
 
-// A new bitmap object of the given size and depth, black, or nullptr.
-HBITMAP NewBitmap(int width, int height, int bits_per_pixel) {
-    if (width < 0 || height < 0 || width > kMaxBitmapSide || height > kMaxBitmapSide)
+// A new bitmap object of the given size and depth, black, or nullptr. Its
+// image holds scale x scale pixels for each of its logical pixels.
+HBITMAP NewBitmap(int width, int height, int bits_per_pixel, int scale = 1) {
+    if (width < 0 || height < 0 || width > kMaxBitmapSide / scale ||
+        height > kMaxBitmapSide / scale)
         return nullptr;
     if (width == 0 || height == 0) {
         // As Windows: an empty size gives a 1x1 monochrome bitmap.
         width = height = 1;
         bits_per_pixel = 1;
     }
-    cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t *s =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         if (cairo_surface_status(s) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(s);
         return nullptr;
     }
+    cairo_surface_set_device_scale(s, scale, scale);
     return GdiNewBitmapObject(s, bits_per_pixel);
+}
+
+// Logical size of a bitmap's image.
+void LogicalSize(cairo_surface_t *s, int *width, int *height) {
+    const int k = GdiSurfaceScale(s);
+    *width = cairo_image_surface_get_width(s) / k;
+    *height = cairo_image_surface_get_height(s) / k;
 }
 
 }  // namespace
@@ -182,8 +193,10 @@ int GetObject(HGDIOBJ object, int size, void *out) {
     if (!GdiIsObject(object) || object->kind != GdiKind::Bitmap) return 0;
     BITMAP bm{};
     bm.bmType = 0;
-    bm.bmWidth = cairo_image_surface_get_width(object->surface);
-    bm.bmHeight = cairo_image_surface_get_height(object->surface);
+    int width = 0, height = 0;
+    LogicalSize(object->surface, &width, &height);
+    bm.bmWidth = width;
+    bm.bmHeight = height;
     bm.bmWidthBytes = GdiRowBytes(bm.bmWidth, object->bits_per_pixel);
     bm.bmPlanes = 1;
     bm.bmBitsPixel = static_cast<BYTE>(object->bits_per_pixel);
@@ -199,14 +212,22 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     if (!GdiIsObject(bitmap) || bitmap->kind != GdiKind::Bitmap || !bits || count <= 0) return 0;
     cairo_surface_t *s = bitmap->surface;
     cairo_surface_flush(s);
-    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    // The bits of the logical pixels: on a scaled image, the top-left
+    // physical pixel of each block.
+    int w = 0, h = 0;
+    LogicalSize(s, &w, &h);
+    const int k = GdiSurfaceScale(s);
     const size_t row_bytes = static_cast<size_t>(GdiRowBytes(w, bitmap->bits_per_pixel));
     const size_t total = row_bytes * h;
     const size_t n = static_cast<size_t>(count) < total ? static_cast<size_t>(count) : total;
     // Row by row through one row's buffer: the bits of a large bitmap are
     // never held twice.
     uint8_t *packed = static_cast<uint8_t *>(std::malloc(row_bytes));
-    if (!packed) {
+    uint32_t *logical =
+        k > 1 ? static_cast<uint32_t *>(std::malloc(static_cast<size_t>(w) * 4)) : nullptr;
+    if (!packed || (k > 1 && !logical)) {
+        std::free(packed);
+        std::free(logical);
         GdiNoteOutOfMemory();
         return 0;
     }
@@ -214,12 +235,18 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     const int stride = cairo_image_surface_get_stride(s) / 4;
     uint8_t *out = static_cast<uint8_t *>(bits);
     for (size_t done = 0, y = 0; done < n; ++y) {
-        GdiEncodeBits(w, 1, bitmap->bits_per_pixel, pixels + y * stride, stride, packed);
+        const uint32_t *line = pixels + y * k * stride;
+        if (k > 1) {
+            for (int x = 0; x < w; ++x) logical[x] = line[static_cast<size_t>(x) * k];
+            line = logical;
+        }
+        GdiEncodeBits(w, 1, bitmap->bits_per_pixel, line, stride, packed);
         const size_t part = std::min(row_bytes, n - done);
         std::memcpy(out + done, packed, part);
         done += part;
     }
     std::free(packed);
+    std::free(logical);
     return static_cast<LONG>(n);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -195,9 +196,10 @@ HGDIOBJ GetStockObject(int index) {
 
 // ---- Device contexts --------------------------------------------------------
 
-HDC CreateCompatibleDC(HDC) {
+HDC CreateCompatibleDC(HDC like) {
     HDC d = NewDC(GdiDCKind::Memory);
     if (!d) return nullptr;
+    d->scale = GdiIsDC(like) ? like->scale : 1;
     d->bitmap = &g_stock.default_bitmap;
     d->bitmap->selections++;
     d->surface = cairo_surface_reference(d->bitmap->surface);
@@ -210,6 +212,7 @@ HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
     HDC d = NewDC(GdiDCKind::Surface);
     if (!d) return nullptr;
     d->surface = cairo_surface_reference(surface);
+    d->scale = GdiSurfaceScale(surface);
     MakeContext(d);
     return d;
 }
@@ -428,6 +431,13 @@ UINT GetTextAlign(HDC dc) { return GdiIsDC(dc) ? dc->text_align : 0; }
 
 // ---- Pixels -----------------------------------------------------------------
 
+int GdiSurfaceScale(cairo_surface_t *surface) {
+    double sx = 1.0, sy = 1.0;
+    if (surface != nullptr) cairo_surface_get_device_scale(surface, &sx, &sy);
+    const int scale = static_cast<int>(std::lround(sx));
+    return scale < 1 ? 1 : scale > 4 ? 4 : scale;
+}
+
 bool GdiBeginPixels(HDC dc, PixelTarget *t) {
     if (!GdiIsDC(dc) || !dc->surface) return false;
     cairo_surface_flush(dc->surface);
@@ -437,6 +447,7 @@ bool GdiBeginPixels(HDC dc, PixelTarget *t) {
     t->width = cairo_image_surface_get_width(dc->surface);
     t->height = cairo_image_surface_get_height(dc->surface);
     t->mono = GdiIsMonochrome(dc);
+    t->scale = GdiSurfaceScale(dc->surface);
     t->mask = nullptr;
     if (dc->clip) {
         const size_t n = static_cast<size_t>(t->width) * static_cast<size_t>(t->height);
@@ -456,8 +467,9 @@ bool GdiBeginPixels(HDC dc, PixelTarget *t) {
             for (int i = 0; i < count; ++i) {
                 cairo_rectangle_int_t r;
                 cairo_region_get_rectangle(dc->clip, i, &r);
-                const int x0 = std::max(r.x, 0), x1 = std::min(r.x + r.width, t->width);
-                const int y0 = std::max(r.y, 0), y1 = std::min(r.y + r.height, t->height);
+                const int k = t->scale;
+                const int x0 = std::max(r.x * k, 0), x1 = std::min((r.x + r.width) * k, t->width);
+                const int y0 = std::max(r.y * k, 0), y1 = std::min((r.y + r.height) * k, t->height);
                 for (int y = y0; y < y1; ++y)
                     if (x1 > x0)
                         std::memset(&dc->clip_mask[static_cast<size_t>(y) * t->width + x0], 1,

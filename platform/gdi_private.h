@@ -79,9 +79,13 @@ struct DeviceContext {
     int bk_mode = OPAQUE;
     UINT text_align = TA_LEFT | TA_TOP;
     POINT position{0, 0};
-    cairo_region_t *clip = nullptr;  // device pixels; nullptr: no clipping
-    // Pixel mask of the clip for the surface's size, built when needed
-    // (malloc'd, so that running out of memory fails the drawing call).
+    cairo_region_t *clip = nullptr;  // logical pixels; nullptr: no clipping
+    // Physical pixels per logical pixel of what the DC makes compatible
+    // bitmaps for (a window DC: its image's scale; a memory DC: that of
+    // the DC it was made compatible with).
+    int scale = 1;
+    // Pixel mask of the clip for the surface's physical size, built when
+    // needed (malloc'd, so that running out of memory fails the drawing call).
     uint8_t *clip_mask = nullptr;
     size_t clip_mask_size = 0;
     bool clip_mask_valid = false;
@@ -127,15 +131,23 @@ COLORREF GdiPixelToColour(uint32_t pixel);
 // Whether the DC draws on a monochrome bitmap (colours become black or white).
 bool GdiIsMonochrome(HDC dc);
 
-// Direct pixel access to a DC's surface, honouring the clip region.
+// Direct pixel access to a DC's surface, honouring the clip region. The
+// surface may hold scale x scale physical pixels for each logical pixel
+// (its Cairo device scale); the DC's callers speak logical pixels, the
+// target's fields are physical.
 struct PixelTarget {
     uint32_t *data = nullptr;
     int stride = 0;  // in pixels
-    int width = 0;
+    int width = 0;   // physical pixels
     int height = 0;
     const uint8_t *mask = nullptr;  // width*height bytes, 1 = may draw; nullptr: all
     bool mono = false;
+    int scale = 1;  // physical pixels per logical pixel, 1 to 4
 };
+
+// Physical pixels per logical pixel of an image surface (its device
+// scale, 1 to 4).
+int GdiSurfaceScale(cairo_surface_t *surface);
 // Flushes Cairo's drawing and describes the DC's pixels; false when the
 // DC has nothing to draw on. Call GdiEndPixels after writing.
 bool GdiBeginPixels(HDC dc, PixelTarget *target);

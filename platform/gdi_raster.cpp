@@ -5,6 +5,10 @@
 // - Ellipse(l, t, r, b) and Rectangle fill the shape inside the box with
 //   the brush and outline it with the pen, right and bottom exclusive;
 // - DrawIcon sets each pixel to (pixel AND mask) XOR image.
+// On an image of scale k (k x k physical pixels for each logical one) the
+// same shapes are drawn at the physical resolution: boxes and points are
+// multiplied by k, pens are k times as wide, dashes k times as long, and
+// single pixels and icon pixels become k x k blocks.
 #include <cairo.h>
 
 #include <algorithm>
@@ -60,28 +64,57 @@ void Stamp(const PixelTarget &t, int x, int y, int width, uint32_t pixel) {
         Span(t, rows.top + static_cast<int>(i), rows.first[i], rows.last[i], pixel);
 }
 
+// Whether logical pixel (x, y) lies on the target (before any scaling, so
+// that no multiplication can overflow).
+inline bool LogicalInside(const PixelTarget &t, int x, int y) {
+    return x >= 0 && y >= 0 && x < t.width / t.scale && y < t.height / t.scale;
+}
+
+// Physical width of a pen: a width of 0 or 1 is one logical pixel.
+inline int PhysicalPenWidth(const PixelTarget &t, const GdiObject *pen) {
+    return std::max(pen->pen_width, 1) * t.scale;
+}
+
 bool PenDraws(const GdiObject *pen) { return pen && pen->pen_style != PS_NULL; }
 
 bool BrushFills(const GdiObject *brush) { return brush && !brush->brush_null; }
 
 // A line from (x0, y0) to (x1, y1) without its end point, Bresenham's steps.
+// On a scaled image the steps run over the physical corners of the logical
+// pixels. A thin pen then marks k pixels across the line's minor axis at
+// each step, so that the line is one logical pixel thick in every column
+// (or row) and a level or upright line covers just the blocks of the
+// logical pixels it covers. A wide pen stamps its disc, k times as wide,
+// and stops k - 1 steps early to leave the end pixel's block alone.
 void Line(const PixelTarget &t, int x0, int y0, int x1, int y1, const GdiObject *pen,
           uint32_t pixel) {
-    x0 = GdiClampCoord(x0);
-    y0 = GdiClampCoord(y0);
-    x1 = GdiClampCoord(x1);
-    y1 = GdiClampCoord(y1);
+    const int k = t.scale;
+    x0 = GdiClampCoord(x0) * k;
+    y0 = GdiClampCoord(y0) * k;
+    x1 = GdiClampCoord(x1) * k;
+    y1 = GdiClampCoord(y1) * k;
     const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int step = 0;
-    const int on = pen->pen_style == PS_DASH ? kDashOn : kDotOn;
-    const int period = pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff;
-    const bool dashed =
-        (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && pen->pen_width <= 1;
+    const bool thin = pen->pen_width <= 1;
+    const bool x_major = dx >= -dy;
+    const int steps = std::max(dx, -dy) - (thin ? 0 : k - 1);
+    const int on = (pen->pen_style == PS_DASH ? kDashOn : kDotOn) * k;
+    const int period = (pen->pen_style == PS_DASH ? kDashOn + kDashOff : kDotOn + kDotOff) * k;
+    const bool dashed = (pen->pen_style == PS_DASH || pen->pen_style == PS_DOT) && thin;
+    const int width = PhysicalPenWidth(t, pen);
     int x = x0, y = y0;
-    while (x != x1 || y != y1) {
-        if (!dashed || step % period < on) Stamp(t, x, y, pen->pen_width, pixel);
+    while ((x != x1 || y != y1) && step < steps) {
+        if (!dashed || step % period < on) {
+            if (!thin) {
+                Stamp(t, x + k / 2, y + k / 2, width, pixel);
+            } else if (x_major) {
+                for (int j = 0; j < k; ++j) Put(t, x, y + j, pixel);
+            } else {
+                Span(t, y, x, x + k - 1, pixel);
+            }
+        }
         ++step;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -173,13 +206,17 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     RecordShape(dc, GdiOp::Ellipse, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
+    left *= t.scale;
+    top *= t.scale;
+    right *= t.scale;
+    bottom *= t.scale;
     const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
     const int n = static_cast<int>(rows.first.size());
     const bool outline = PenDraws(dc->pen);
     const bool fill = BrushFills(dc->brush);
     const uint32_t pen = outline ? ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)) : 0;
     const uint32_t brush = fill ? ForTarget(t, GdiResolveColour(dc, dc->brush->brush_colour)) : 0;
-    const int pen_width = outline ? std::max(dc->pen->pen_width, 1) : 0;
+    const int pen_width = outline ? PhysicalPenWidth(t, dc->pen) : 0;
     // A wide pen outlines the ring between the shape and the shape inset by
     // the pen's width; a thin one the shape's own edge pixels.
     EllipseRows inner;
@@ -219,8 +256,12 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     RecordShape(dc, GdiOp::Rectangle, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
+    left *= t.scale;
+    top *= t.scale;
+    right *= t.scale;
+    bottom *= t.scale;
     const bool outline = PenDraws(dc->pen);
-    const int pw = outline ? std::max(dc->pen->pen_width, 1) : 0;
+    const int pw = outline ? PhysicalPenWidth(t, dc->pen) : 0;
     const uint32_t pen = outline ? ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)) : 0;
     if (BrushFills(dc->brush)) {
         const uint32_t brush = ForTarget(t, GdiResolveColour(dc, dc->brush->brush_colour));
@@ -255,9 +296,12 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return 0;
     const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, brush->brush_colour));
-    const int top = std::max(rect->top, 0), bottom = std::min(rect->bottom, t.height);
-    for (int y = top; y < bottom; ++y)
-        Span(t, y, std::max(rect->left, 0), std::min(rect->right, t.width) - 1, pixel);
+    const int k = t.scale;
+    const int left = std::max(GdiClampCoord(rect->left) * k, 0);
+    const int right = std::min(GdiClampCoord(rect->right) * k, t.width);
+    const int top = std::max(GdiClampCoord(rect->top) * k, 0);
+    const int bottom = std::min(GdiClampCoord(rect->bottom) * k, t.height);
+    for (int y = top; y < bottom; ++y) Span(t, y, left, right - 1, pixel);
     GdiEndPixels(dc);
     return 1;
 }
@@ -275,17 +319,22 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         GdiRecordAdd(dc, r);
     }
     PixelTarget t;
-    if (!GdiBeginPixels(dc, &t) || !MayDraw(t, x, y)) return CLR_INVALID;
+    if (!GdiBeginPixels(dc, &t) || !LogicalInside(t, x, y)) return CLR_INVALID;
+    const int k = t.scale;
+    if (!MayDraw(t, x * k, y * k)) return CLR_INVALID;
     const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, colour));
-    Put(t, x, y, pixel);
+    for (int j = 0; j < k; ++j)
+        for (int i = 0; i < k; ++i) Put(t, x * k + i, y * k + j, pixel);
     GdiEndPixels(dc);
     return GdiPixelToColour(pixel);
 }
 
+// A logical pixel reads as the top-left physical pixel of its block.
 COLORREF GetPixel(HDC dc, int x, int y) {
     PixelTarget t;
-    if (!GdiBeginPixels(dc, &t) || !MayDraw(t, x, y)) return CLR_INVALID;
-    return GdiPixelToColour(At(t, x, y));
+    if (!GdiBeginPixels(dc, &t) || !LogicalInside(t, x, y) || !MayDraw(t, x * t.scale, y * t.scale))
+        return CLR_INVALID;
+    return GdiPixelToColour(At(t, x * t.scale, y * t.scale));
 }
 
 // ---- Block transfers --------------------------------------------------------
@@ -320,16 +369,26 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     if (!GdiBeginPixels(dest, &t)) return FALSE;
     if (uses_source && !GdiBeginPixels(src, &s)) return FALSE;
     // The part of the rectangle inside the destination and, when the
-    // operation reads it, the source: pixels with no source stay as they are.
+    // operation reads it, the source: pixels with no source stay as they
+    // are. Found in logical pixels, then worked in the destination's
+    // physical ones; a source of another scale is sampled at the nearest
+    // pixel.
+    const int kd = t.scale, ks = uses_source ? s.scale : 1;
     int i0 = std::max(0, -x), j0 = std::max(0, -y);
-    int i1 = std::min(width, t.width - x), j1 = std::min(height, t.height - y);
+    int i1 = std::min(width, t.width / kd - x), j1 = std::min(height, t.height / kd - y);
     if (uses_source) {
         i0 = std::max(i0, -src_x);
         j0 = std::max(j0, -src_y);
-        i1 = std::min(i1, s.width - src_x);
-        j1 = std::min(j1, s.height - src_y);
+        i1 = std::min(i1, s.width / ks - src_x);
+        j1 = std::min(j1, s.height / ks - src_y);
     }
     if (i1 <= i0 || j1 <= j0) return TRUE;
+    x *= kd;
+    y *= kd;
+    i0 *= kd;
+    i1 *= kd;
+    j0 *= kd;
+    j1 *= kd;
     const size_t row = static_cast<size_t>(i1 - i0);
     // One row of the source at a time is read before it is written, so
     // source and destination may be one image: rows are taken in the order
@@ -343,7 +402,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
             return FALSE;
         }
     }
-    const bool upward = uses_source && s.data == t.data && src_y < y;
+    const bool upward = uses_source && s.data == t.data && src_y * ks < y;
     // Monochrome to colour: white is the background colour, black the
     // text colour; colour to monochrome: the source's background colour
     // is white, the rest black.
@@ -356,7 +415,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     for (int n = 0; n < j1 - j0; ++n) {
         const int j = upward ? j1 - 1 - n : j0 + n;
         if (uses_source) {
-            std::memcpy(from, &At(s, src_x + i0, src_y + j), row * 4);
+            const int sy = src_y * ks + j * ks / kd;
+            if (ks == kd) {
+                std::memcpy(from, &At(s, src_x * ks + i0, sy), row * 4);
+            } else {
+                for (int i = i0; i < i1; ++i) from[i - i0] = At(s, src_x * ks + i * ks / kd, sy);
+            }
             for (size_t i = 0; i < row; ++i) {
                 uint32_t p = from[i] & 0xFFFFFF;
                 if (s.mono && !t.mono) p = p ? back : fore;
@@ -404,13 +468,16 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     y = GdiClampCoord(y);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
-    for (int j = 0; j < icon->height; ++j)
-        for (int i = 0; i < icon->width; ++i) {
-            if (!MayDraw(t, x + i, y + j)) continue;
-            const size_t k = static_cast<size_t>(j) * icon->width + i;
-            uint32_t &d = At(t, x + i, y + j);
-            const uint32_t kept = icon->mask[k] ? d & 0xFFFFFF : 0;
-            d = 0xFF000000u | ForTarget(t, kept ^ icon->image[k]);
+    // Each icon pixel covers a block of scale x scale physical pixels.
+    const int k = t.scale;
+    for (int j = 0; j < icon->height * k; ++j)
+        for (int i = 0; i < icon->width * k; ++i) {
+            const int px = x * k + i, py = y * k + j;
+            if (!MayDraw(t, px, py)) continue;
+            const size_t n = static_cast<size_t>(j / k) * icon->width + i / k;
+            uint32_t &d = At(t, px, py);
+            const uint32_t kept = icon->mask[n] ? d & 0xFFFFFF : 0;
+            d = 0xFF000000u | ForTarget(t, kept ^ icon->image[n]);
         }
     GdiEndPixels(dc);
     return TRUE;

@@ -3,7 +3,21 @@
 // hide the pointer and hold the keyboard and pointer grabs while shown.
 // Toolkit events only queue messages; they never call a window procedure,
 // so a drawing in progress is never re-entered.
+//
+// On a Wayland display, where a client can neither place a popup of its
+// own nor grab input, the saver is a full-screen toplevel window on each
+// output instead, each showing its output's piece of the one backing image
+// that spans them all.
+//
+// Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
+// backing images hold twice as many pixels each way.
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
+#include <algorithm>
+#include <vector>
 
 #include <clocale>
 
@@ -12,12 +26,44 @@
 
 namespace {
 
+// One GTK window showing a window's backing image: all of it, or on
+// Wayland the piece that lies on one output.
+struct ScreenPart {
+    HWND window;
+    GtkWidget *widget;
+    int x, y;  // the part's top-left corner in the backing image
+};
+
 struct GtkWindowData {
-    GtkWidget *widget = nullptr;
+    GtkWidget *widget = nullptr;  // the first part's
+    std::vector<ScreenPart *> parts;
     bool grabbed = false;
 };
 
 bool g_cursor_hidden = false;
+
+bool OnWayland() {
+#ifdef GDK_WINDOWING_WAYLAND
+    return GDK_IS_WAYLAND_DISPLAY(gdk_display_get_default());
+#else
+    return false;
+#endif
+}
+
+// The rectangle around every monitor, in GDK's coordinates.
+GdkRectangle MonitorBounds() {
+    GdkDisplay *display = gdk_display_get_default();
+    GdkRectangle bounds{0, 0, 0, 0};
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+        if (i == 0)
+            bounds = area;
+        else
+            gdk_rectangle_union(&bounds, &area, &bounds);
+    }
+    return bounds;
+}
 
 GtkWindowData *Data(HWND window) { return static_cast<GtkWindowData *>(window->presenter_data); }
 
@@ -32,9 +78,10 @@ void ApplyCursor(GtkWidget *widget) {
 }
 
 gboolean OnDraw(GtkWidget *, cairo_t *cr, gpointer user) {
-    HWND window = static_cast<HWND>(user);
-    cairo_surface_flush(window->surface);
-    cairo_set_source_surface(cr, window->surface, 0, 0);
+    const ScreenPart *part = static_cast<const ScreenPart *>(user);
+    cairo_surface_t *surface = part->window->surface;
+    cairo_surface_flush(surface);
+    cairo_set_source_surface(cr, surface, -part->x, -part->y);
     cairo_paint(cr);
     return TRUE;
 }
@@ -107,31 +154,60 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed)
+    if ((window->style & WS_POPUP) && !Data(window)->grabbed && !OnWayland())
         Data(window)->grabbed = GrabSeat(widget, g_cursor_hidden);
     return FALSE;
+}
+
+// A GTK window for the part of the window's image at (x, y), width x height.
+ScreenPart *NewPart(HWND window, GtkWindowType type, int x, int y, int width, int height) {
+    GtkWidget *widget = gtk_window_new(type);
+    auto *part = new ScreenPart{window, widget, x, y};
+    gtk_window_set_title(GTK_WINDOW(widget), window->title.c_str());
+    gtk_widget_set_app_paintable(widget, TRUE);
+    gtk_window_set_default_size(GTK_WINDOW(widget), width, height);
+    gtk_widget_set_size_request(widget, width, height);
+    gtk_window_set_resizable(GTK_WINDOW(widget), FALSE);
+    if (window->style & WS_POPUP) gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
+    gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);
+    g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), part);
+    ConnectToolkitInput(widget, window);
+    g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), window);
+    return part;
 }
 
 void Create(HWND window) {
     auto *data = new GtkWindowData;
     window->presenter_data = data;
     const bool popup = (window->style & WS_POPUP) != 0;
-    GtkWidget *widget = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
-    data->widget = widget;
-    gtk_window_set_title(GTK_WINDOW(widget), window->title.c_str());
-    gtk_widget_set_app_paintable(widget, TRUE);
-    gtk_window_set_default_size(GTK_WINDOW(widget), window->width, window->height);
-    gtk_widget_set_size_request(widget, window->width, window->height);
-    gtk_window_set_resizable(GTK_WINDOW(widget), FALSE);
-    gtk_window_move(GTK_WINDOW(widget), window->x, window->y);
-    if (popup) gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
-    gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);
-    g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), window);
-    ConnectToolkitInput(widget, window);
-    g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), window);
-    gtk_widget_show_all(widget);
+    if (popup && OnWayland()) {
+        // One full-screen window on each output.
+        GdkDisplay *display = gdk_display_get_default();
+        const GdkRectangle bounds = MonitorBounds();
+        for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+            GdkRectangle area;
+            gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+            ScreenPart *part = NewPart(window, GTK_WINDOW_TOPLEVEL, area.x - bounds.x,
+                                       area.y - bounds.y, area.width, area.height);
+            gtk_window_set_decorated(GTK_WINDOW(part->widget), FALSE);
+            gtk_window_fullscreen_on_monitor(GTK_WINDOW(part->widget), gdk_screen_get_default(), i);
+            data->parts.push_back(part);
+        }
+    }
+    if (data->parts.empty()) {
+        ScreenPart *part = NewPart(window, popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL, 0, 0,
+                                   window->width, window->height);
+        gtk_window_move(GTK_WINDOW(part->widget), window->x, window->y);
+        data->parts.push_back(part);
+    }
+    data->widget = data->parts.front()->widget;
+    for (ScreenPart *part : data->parts) gtk_widget_show_all(part->widget);
+    GtkWidget *widget = data->widget;
 
     // Where the pointer is now, so that a saver can tell how far it moves.
+    // A Wayland client learns it only when the pointer enters its window:
+    // there the first movement seen sets the mark.
+    if (OnWayland()) return;
     GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
     GdkDevice *pointer = gdk_seat_get_pointer(seat);
     if (pointer != nullptr) {
@@ -148,14 +224,18 @@ void Destroy(HWND window) {
     if (data == nullptr) return;
     if (data->grabbed)
         gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(data->widget)));
-    gtk_widget_destroy(data->widget);
+    for (ScreenPart *part : data->parts) {
+        gtk_widget_destroy(part->widget);
+        delete part;
+    }
     delete data;
     window->presenter_data = nullptr;
     gdk_display_flush(gdk_display_get_default());
 }
 
 void Update(HWND window) {
-    if (Data(window) != nullptr) gtk_widget_queue_draw(Data(window)->widget);
+    if (Data(window) == nullptr) return;
+    for (ScreenPart *part : Data(window)->parts) gtk_widget_queue_draw(part->widget);
 }
 
 gboolean WakeUp(gpointer flag) {
@@ -177,12 +257,43 @@ void Pump(bool wait, int timeout_ms) {
 void SetCursorHidden(bool hidden) { g_cursor_hidden = hidden; }
 
 void ScreenSize(int *width, int *height) {
+    if (OnWayland()) {
+        const GdkRectangle bounds = MonitorBounds();
+        *width = bounds.width;
+        *height = bounds.height;
+        return;
+    }
     GdkWindow *root = gdk_get_default_root_window();
     *width = gdk_window_get_width(root);
     *height = gdk_window_get_height(root);
 }
 
-const PresenterOps kGtk = {"gtk", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
+// The largest scale factor of the monitors the saver may cover, so the
+// map is sharp on each of them.
+int ScreenScale() {
+    GdkDisplay *display = gdk_display_get_default();
+    int scale = 1;
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+        scale = std::max(scale, gdk_monitor_get_scale_factor(gdk_display_get_monitor(display, i)));
+    return scale;
+}
+
+// On Wayland the screen begins at the top-left corner of all monitors.
+int Monitors(RECT *rects, int capacity) {
+    GdkDisplay *display = gdk_display_get_default();
+    const GdkRectangle origin = OnWayland() ? MonitorBounds() : GdkRectangle{0, 0, 0, 0};
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count && i < capacity; ++i) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+        rects[i] = RECT{area.x - origin.x, area.y - origin.y, area.x - origin.x + area.width,
+                        area.y - origin.y + area.height};
+    }
+    return count;
+}
+
+const PresenterOps kGtk = {"gtk",           Create,     Destroy,     Update,  Pump,
+                           SetCursorHidden, ScreenSize, ScreenScale, Monitors};
 
 }  // namespace
 

@@ -8,6 +8,10 @@ namespace {
 
 int g_screen_width = 1024;
 int g_screen_height = 1024;
+int g_scale = 1;
+constexpr int kMaxMonitors = 16;
+RECT g_monitors[kMaxMonitors];
+int g_monitor_count = 0;  // 0: one monitor, the whole screen
 
 void Create(HWND) {}
 void Destroy(HWND) {}
@@ -23,8 +27,17 @@ void ScreenSize(int *width, int *height) {
     *height = g_screen_height;
 }
 
-const PresenterOps kHeadless = {"headless", Create,          Destroy,   Update,
-                                Pump,       SetCursorHidden, ScreenSize};
+int ScreenScale() { return g_scale; }
+// No monitors set: none known, so a window is its own monitor (as a
+// window of another program is, whatever size its owner gives it).
+int Monitors(RECT *rects, int capacity) {
+    if (g_monitor_count == 0) return 0;
+    for (int i = 0; i < g_monitor_count && i < capacity; ++i) rects[i] = g_monitors[i];
+    return g_monitor_count;
+}
+
+const PresenterOps kHeadless = {"headless",      Create,     Destroy,     Update,  Pump,
+                                SetCursorHidden, ScreenSize, ScreenScale, Monitors};
 
 }  // namespace
 
@@ -33,4 +46,15 @@ const PresenterOps *HeadlessPresenter() { return &kHeadless; }
 void SetHeadlessScreenSize(int width, int height) {
     g_screen_width = width;
     g_screen_height = height;
+}
+
+void SetHeadlessScale(int scale) {
+    g_scale = scale < 1 ? 1 : scale > kMaxScreenScale ? kMaxScreenScale : scale;
+}
+
+void SetHeadlessMonitors(const RECT *rects, int count) {
+    g_monitor_count = rects == nullptr || count < 0 ? 0
+                      : count > kMaxMonitors        ? kMaxMonitors
+                                                    : count;
+    for (int i = 0; i < g_monitor_count; ++i) g_monitors[i] = rects[i];
 }

@@ -52,15 +52,41 @@ int RunMessageLoop() {
     return msg.wParam;
 }
 
+// Which display could not be opened, in the words of the environment:
+// the toolkit backends asked for (GDK_BACKEND) and the display each would
+// use, or the displays the toolkit tries by itself.
+std::string DisplayDescription() {
+    auto value = [](const char *name) {
+        const char *v = std::getenv(name);
+        return std::string(name) + "=" + (v != nullptr && v[0] != '\0' ? v : "(unset)");
+    };
+    const char *backend = std::getenv("GDK_BACKEND");
+    if (backend == nullptr || backend[0] == '\0') {
+        const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+        const bool x11 = std::getenv("DISPLAY") != nullptr;
+        if (!wayland && !x11) return "neither WAYLAND_DISPLAY nor DISPLAY is set";
+        std::string out;
+        if (wayland) out = value("WAYLAND_DISPLAY");
+        if (x11) out += (out.empty() ? "" : ", ") + value("DISPLAY");
+        return out;
+    }
+    std::string out = std::string("GDK_BACKEND=") + backend;
+    if (std::strstr(backend, "wayland") != nullptr || std::strcmp(backend, "*") == 0)
+        out += ", " + value("WAYLAND_DISPLAY");
+    if (std::strstr(backend, "x11") != nullptr || std::strcmp(backend, "*") == 0)
+        out += ", " + value("DISPLAY");
+    return out;
+}
+
 }  // namespace
 
 int SaveScreen() {
     const PresenterOps *gtk = GtkPresenter();
     if (gtk == nullptr) {
         std::fprintf(stderr,
-                     "zenaview: cannot open the display (DISPLAY=%s); "
+                     "zenaview: cannot open the display (%s); "
                      "use --render FILE.png to draw without one\n",
-                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+                     DisplayDescription().c_str());
         return 1;
     }
     SetPresenter(gtk);
@@ -75,8 +101,9 @@ int Configure(bool) {
     const PresenterOps *gtk = GtkPresenter();
     if (gtk == nullptr) {
         std::fprintf(stderr,
-                     "zenaview: cannot open the display for the configuration dialog; "
-                     "use /s to save the screen or --render FILE.png\n");
+                     "zenaview: cannot open the display for the configuration dialog (%s); "
+                     "use --render FILE.png to draw without one\n",
+                     DisplayDescription().c_str());
         return 1;
     }
     SetPresenter(gtk);
@@ -91,10 +118,13 @@ int Configure(bool) {
 }
 
 // Runs the saver on the headless presenter, in virtual time from one
-// second before the moment, until the first map has been shown.
-int Render(const char *path, int width, int height, int64_t moment) {
+// second before the moment, until the first map has been shown. The
+// picture is width x height pixels; at a scale above 1 the saver sees a
+// screen that many times smaller, each of its pixels scale x scale.
+int Render(const char *path, int width, int height, int scale, int64_t moment) {
     SetPresenter(HeadlessPresenter());
-    SetHeadlessScreenSize(width, height);
+    SetHeadlessScale(scale);
+    SetHeadlessScreenSize(width / scale, height / scale);
     UseFakeClock(moment - 1);
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();

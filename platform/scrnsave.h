@@ -49,7 +49,7 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //   --root, --window-id ID
 //                  display mode: draw into the window XSCREENSAVER_WINDOW
 //                  names, else the given one, else the root window
-//   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ]
+//   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ] [--scale N]
 //   --help, --version
 // Long options take one dash or two (-root, --root); see command_line.h.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
@@ -72,9 +72,11 @@ HWND ScreenSaverWindow();
 // Forgets where the mouse was first seen (a new saver window).
 void ResetScreenSaverInput();
 
-// Parses the --size and --at values of the renderer; false on bad text
-// (a side of 1 to 16384 pixels; numbers too long for that are refused).
+// Parses the --size, --scale (1 to 4) and --at values of the renderer;
+// false on bad text (a side of 1 to 16384 pixels; numbers too long for
+// that are refused).
 bool ParseRenderSize(const char *text, int *width, int *height);
+bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
 
 #endif

@@ -143,12 +143,23 @@ void FinishTimerDispatch(const MSG &msg) {
 void SetPresenter(const PresenterOps *presenter) { g_user.presenter = presenter; }
 const PresenterOps *CurrentPresenter() { return Presenter(); }
 
+int PresenterScale() {
+    const int scale = Presenter()->screen_scale != nullptr ? Presenter()->screen_scale() : 1;
+    return std::clamp(scale, 1, kMaxScreenScale);
+}
+
 // ---- Windows ----------------------------------------------------------------
 
 HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y, int width,
                   int height, HWND owner, WNDPROC procedure) {
     if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
-    cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    // The backing image holds scale x scale pixels for each pixel the
+    // window's code sees; its device scale makes drawing on it logical.
+    const int scale = PresenterScale();
+    constexpr int kMaxImageSide = 32767;  // Cairo's limit
+    if (width > kMaxImageSide / scale || height > kMaxImageSide / scale) return nullptr;
+    cairo_surface_t *surface =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width * scale, height * scale);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
         cairo_surface_destroy(surface);
@@ -160,6 +171,7 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
         cairo_surface_destroy(surface);
         return nullptr;
     }
+    cairo_surface_set_device_scale(surface, scale, scale);
     window->class_name = class_name ? class_name : "";
     window->title = title ? title : "";
     window->style = style;
@@ -208,6 +220,29 @@ BOOL GetClientRect(HWND window, RECT *rect) {
     if (!Live(window) || rect == nullptr) return FALSE;
     *rect = RECT{0, 0, window->width, window->height};
     return TRUE;
+}
+
+int GetWindowMonitors(HWND window, RECT *rects, int capacity) {
+    if (!Live(window)) return 0;
+    constexpr int kMaxMonitors = 16;
+    RECT screen[kMaxMonitors];
+    int found = Presenter()->monitors != nullptr ? Presenter()->monitors(screen, kMaxMonitors) : 0;
+    found = std::clamp(found, 0, kMaxMonitors);
+    int count = 0;
+    for (int i = 0; i < found; ++i) {
+        const RECT r{std::max(screen[i].left - window->x, 0),
+                     std::max(screen[i].top - window->y, 0),
+                     std::min(screen[i].right - window->x, window->width),
+                     std::min(screen[i].bottom - window->y, window->height)};
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        if (count < capacity) rects[count] = r;
+        ++count;
+    }
+    if (count == 0) {
+        if (capacity > 0) rects[0] = RECT{0, 0, window->width, window->height};
+        count = 1;
+    }
+    return count;
 }
 
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {

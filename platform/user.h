@@ -110,6 +110,13 @@ BOOL IsWindow(HWND window);
 BOOL GetClientRect(HWND window, RECT *rect);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// ---- Monitors -------------------------------------------------------------
+// The monitors under the window: their rectangles in the window's client
+// coordinates, each cut to the client area, at most capacity of them.
+// Returns how many there are: at least 1 for a live window (a window off
+// every monitor gets its client rectangle), 0 for a dead one.
+int GetWindowMonitors(HWND window, RECT *rects, int capacity);
+
 // ---- Painting -------------------------------------------------------------
 struct PAINTSTRUCT {
     HDC hdc;

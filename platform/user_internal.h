@@ -44,16 +44,32 @@ struct PresenterOps {
     void (*pump)(bool wait, int timeout_ms);
     // Hides or shows the pointer over the program's windows.
     void (*set_cursor_hidden)(bool hidden);
-    // Size of the whole screen.
+    // Size of the whole screen, in logical pixels.
     void (*screen_size)(int *width, int *height);
+    // Physical pixels per logical pixel of new windows' backing images
+    // (1 to 4); nullptr: 1.
+    int (*screen_scale)();
+    // The monitors' rectangles in screen coordinates (logical pixels), at
+    // most capacity of them; returns how many there are. nullptr: one
+    // monitor, the whole screen.
+    int (*monitors)(RECT *rects, int capacity);
 };
 
 void SetPresenter(const PresenterOps *presenter);
 const PresenterOps *CurrentPresenter();
 
-// The headless presenter: nothing on screen, a screen of the given size.
+// The headless presenter: nothing on screen, a screen of the given size
+// in logical pixels, whose images hold scale x scale physical pixels for
+// each (1 to 4), made of the given monitors (none: one, the whole screen).
 const PresenterOps *HeadlessPresenter();
 void SetHeadlessScreenSize(int width, int height);
+void SetHeadlessScale(int scale);
+void SetHeadlessMonitors(const RECT *rects, int count);
+
+// Largest scale a window's backing image may have.
+constexpr int kMaxScreenScale = 4;
+// The current presenter's scale, 1 to kMaxScreenScale.
+int PresenterScale();
 
 // The GTK 3 presenter, or nullptr when there is no display to open.
 const PresenterOps *GtkPresenter();

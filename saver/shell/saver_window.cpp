@@ -3,7 +3,9 @@
 // timer that keeps the captions current and decides when a new map is due,
 // composes each map off screen (frame, then the sky from DrawChart, then the
 // captions) and shows it with one block copy, moves it to a random place
-// every ten minutes or so, and releases everything at destruction.
+// every ten minutes or so, and releases everything at destruction. On
+// several monitors the map always stands wholly on one of them, chosen
+// afresh at each move, so that no seam runs through it.
 #include <cstdio>
 #include <ctime>
 
@@ -24,6 +26,7 @@ namespace {
 struct SaverWindow {
     int16_t disc_x;  // top-left corner of the map square in the window
     int16_t disc_y;
+    int disc_size;           // side of the map square; 0 = not placed yet
     int64_t last_move_time;  // calendar time of the last placement
     bool placed;             // the map has had a place
     uint16_t minutes_since_redraw;
@@ -85,11 +88,40 @@ HPALETTE CreateMapPalette() {
     return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
 }
 
+int SmallerSide(const RECT &r) {
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    return width < height ? width : height;
+}
+
 int ClientSize(HWND window, RECT *client) {
     GetClientRect(window, client);
-    const int width = client->right - client->left;
-    const int height = client->bottom - client->top;
-    return width < height ? width : height;
+    return SmallerSide(*client);
+}
+
+// Side of the map square: as placed, or before the first placement the
+// smaller side of the first monitor.
+int SquareSize(HWND window) {
+    if (g_window.disc_size > 0) return g_window.disc_size;
+    RECT monitor;
+    GetWindowMonitors(window, &monitor, 1);
+    return SmallerSide(monitor);
+}
+
+// A new place for the square: a random monitor (when there are several),
+// and a random place on it along its longer side.
+void PlaceSquare(HWND window) {
+    constexpr int kMaxMonitors = 16;
+    RECT monitors[kMaxMonitors];
+    int count = GetWindowMonitors(window, monitors, kMaxMonitors);
+    if (count > kMaxMonitors) count = kMaxMonitors;
+    const RECT &m = monitors[count > 1 ? Random15() * count / 32768 : 0];
+    const int size = SmallerSide(m);
+    const int32_t width = m.right - m.left;
+    const int32_t height = m.bottom - m.top;
+    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / 32767);
+    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / 32767);
+    g_window.disc_size = size;
 }
 
 void FreeMapBitmap() {
@@ -199,8 +231,7 @@ void OnTimer(HWND window) {
             const int64_t now = GetCalendarTime();
             g_window.now = now;
             HDC dc = GetDC(window);
-            RECT client;
-            const int size = ClientSize(window, &client);
+            const int size = SquareSize(window);
             if (!g_window.tz_tested) {
                 if (TimeZoneMissing() && g_window.tz_notice == nullptr) {
                     g_window.tz_notice_countdown = kNoticeTicks;
@@ -247,17 +278,16 @@ void DrawMap(HWND window, HDC paint_dc) {
     UpdateMoonIcon(paint_dc, g_saver.julian_date);
 
     RECT client;
-    const int size = ClientSize(window, &client);
+    ClientSize(window, &client);
+    int size = SquareSize(window);
     g_saver.caption_rect =
         RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size, g_window.disc_y + size};
     g_saver.caption_time = now;
 
     bool moved = false;
     if (!g_window.placed || now - g_window.last_move_time > kPlacementSeconds) {
-        const int32_t width = client.right - client.left;
-        const int32_t height = client.bottom - client.top;
-        g_window.disc_x = static_cast<int16_t>(Random15() * (width - size) / 32767);
-        g_window.disc_y = static_cast<int16_t>(Random15() * (height - size) / 32767);
+        PlaceSquare(window);
+        size = g_window.disc_size;
         // The first time the captions follow at once; later the old square
         // stays visible (and keeps its captions) until the new map is copied.
         if (!g_window.placed)
@@ -269,6 +299,12 @@ void DrawMap(HWND window, HDC paint_dc) {
     }
 
     const RECT square{0, 0, size, size};
+    // Monitors of other sizes need a bitmap of another size.
+    if (g_window.map_bitmap != nullptr) {
+        BITMAP info;
+        if (GetObject(g_window.map_bitmap, sizeof info, &info) == 0 || info.bmWidth != size)
+            FreeMapBitmap();
+    }
     if (g_window.map_bitmap == nullptr) {
         g_window.map_bitmap = CreateCompatibleBitmap(paint_dc, size, size);
         if (g_window.map_bitmap == nullptr) {
@@ -368,7 +404,8 @@ void OnPaint(HWND window) {
 // resized): a new bitmap of the new size, placed afresh, drawn now.
 void OnSize(HWND window) {
     FreeMapBitmap();
-    g_window.last_move_time = 0;
+    g_window.placed = false;
+    g_window.disc_size = 0;
     if (g_window.started) InvalidateRect(window, nullptr, FALSE);
 }
 
@@ -427,5 +464,7 @@ void ResetSaverWindowState() {
 }
 
 POINT SaverDiscOrigin() { return POINT{g_window.disc_x, g_window.disc_y}; }
+
+int SaverDiscSize() { return g_window.disc_size; }
 
 void SetSaverCalculationMs(uint32_t milliseconds) { g_window.calculation_ms = milliseconds; }

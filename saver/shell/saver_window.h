@@ -24,8 +24,9 @@ int ScreenSaverFramesShown();
 // settings, the time-zone set-up and the platform's state are left as
 // they are.
 void ResetSaverWindowState();
-// Where the map square stands in the window.
+// Where the map square stands in the window, and its side.
 POINT SaverDiscOrigin();
+int SaverDiscSize();
 // Replaces the measured time of the last drawing, which the redraw rule
 // reads at the next minute turns (drawings here take no fake time).
 void SetSaverCalculationMs(uint32_t milliseconds);

@@ -1,6 +1,7 @@
 # Helpers for the end-to-end scripts: a private X server, PNG sizes, checks.
 
 fail() { echo "FAIL: $*"; exit 1; }
+skip() { echo "SKIPPED: $*"; exit 77; }
 
 # Width and height of a PNG file, from its IHDR chunk.
 png_size() {
@@ -42,8 +43,12 @@ setup_work() {
   trap 'cleanup' EXIT
 }
 
+# Servers a test starts besides Xvfb (their pids), stopped at the end.
+EXTRA_PIDS=""
+
 cleanup() {
   [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
+  for pid in $EXTRA_PIDS; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "map_fixture.h"
 #include "constants.h"
+#include "map_fixture.h"
 #include "projection_state.h"
 #include "zenamath.h"
 

@@ -212,4 +212,13 @@ TEST(CommandLine, EveryErrorNamesWhatWasWrong) {
     }
 }
 
+// A value with a newline or an escape sequence in it is quoted with '?' in
+// its place: the message stays one plain line on the terminal.
+TEST(CommandLine, ErrorsQuoteControlCharactersAsQuestionMarks) {
+    const CommandLine got = Parse({"--render", "a.png", "--size", "64x\n\x1b[2J64"});
+    ASSERT_EQ(got.mode, COMMAND_ERROR);
+    EXPECT_NE(got.error.find("64x??[2J64"), std::string::npos) << got.error;
+    for (char c : got.error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << got.error;
+}
+
 }  // namespace

@@ -552,3 +552,47 @@ TEST_F(SaverWindowTest, InputEndsTheSaver) {
 }
 
 }  // namespace
+
+TEST_F(SaverWindowTest, OnSeveralMonitorsTheMapStandsWhollyOnOneChosenAtRandom) {
+    const struct {
+        const char *name;
+        int width, height;
+        std::vector<RECT> monitors;
+    } setups[] = {
+        {"side by side", 1120, 480, {{0, 0, 640, 480}, {640, 0, 1120, 400}}},
+        {"stacked", 512, 684, {{0, 0, 512, 384}, {0, 384, 512, 684}}},
+        {"three in a row", 1200, 300, {{0, 0, 400, 300}, {400, 0, 800, 300}, {800, 0, 1200, 300}}},
+    };
+    for (const auto &s : setups) {
+        SetHeadlessMonitors(s.monitors.data(), static_cast<int>(s.monitors.size()));
+        Start(s.width, s.height);
+        Tick();
+        std::set<size_t> used;
+        constexpr int kMoves = 24;
+        for (int move = 0; move < kMoves; ++move) {
+            const POINT o = SaverDiscOrigin();
+            // The monitor holding the square's corner holds all of it, and
+            // the square's side is that monitor's smaller side.
+            bool whole = false;
+            for (size_t i = 0; i < s.monitors.size(); ++i) {
+                const RECT &m = s.monitors[i];
+                if (o.x < m.left || o.x >= m.right || o.y < m.top || o.y >= m.bottom) continue;
+                const int side = std::min(m.right - m.left, m.bottom - m.top);
+                EXPECT_EQ(SaverDiscSize(), side) << s.name << " move " << move;
+                whole = o.x + side <= m.right && o.y + side <= m.bottom;
+                used.insert(i);
+            }
+            EXPECT_TRUE(whole) << s.name << ": the square at " << o.x << "," << o.y
+                               << " crosses a seam (move " << move << ")";
+            // One drawing every eleven minutes (as if each took 22), each
+            // one more than ten minutes after the last: each moves the square.
+            const int before = ScreenSaverFramesShown();
+            SetSaverCalculationMs(22 * 60000);
+            Tick(11 * 60);
+            EXPECT_EQ(ScreenSaverFramesShown(), before + 1) << s.name;
+        }
+        EXPECT_EQ(used.size(), s.monitors.size()) << s.name << ": every monitor gets the map";
+        TearDown();
+    }
+    SetHeadlessMonitors(nullptr, 0);
+}

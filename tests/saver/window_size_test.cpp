@@ -54,9 +54,11 @@ TEST(SaverWindowSize, ANewSizeBringsANewMapThatFitsIt) {
         // points are in the frame's colour.
         const RECT &c = g_saver.circle_rect;
         HDC dc = GetDC(window);
-        EXPECT_EQ(GetPixel(dc, o.x + (c.left + c.right) / 2, o.y + c.bottom - 1), g_saver.outline_colour)
+        EXPECT_EQ(GetPixel(dc, o.x + (c.left + c.right) / 2, o.y + c.bottom - 1),
+                  g_saver.outline_colour)
             << s.width << "x" << s.height;
-        EXPECT_EQ(GetPixel(dc, o.x + c.right - 1, o.y + (c.top + c.bottom) / 2), g_saver.outline_colour)
+        EXPECT_EQ(GetPixel(dc, o.x + c.right - 1, o.y + (c.top + c.bottom) / 2),
+                  g_saver.outline_colour)
             << s.width << "x" << s.height;
         ReleaseDC(window, dc);
     }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# zenaview /s on an X screen of two monitors side by side: the saver covers
+# both, and the map always stands wholly on one of them, never across the
+# seam. (Xvfb lays every screen of +xinerama over the same origin, and the
+# toolkit reads monitors from RandR, so the two monitors are two outputs of
+# a private X server on the dummy video driver.)
+set -u
+zenaview=$1
+measure=$2
+. "$(dirname "$0")/lib.bash"
+setup_work
+
+command -v Xorg >/dev/null || skip "Xorg is not installed (scripts/bootstrap installs it)"
+command -v xrandr >/dev/null || skip "xrandr is not installed (scripts/bootstrap installs it)"
+W=800 H=600   # each monitor
+# No input devices of the machine: the test's input comes through XTEST.
+cat >"$WORK/xorg.conf" <<EOF
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 32768
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "test" 40.0 $W $((W + 50)) $((W + 100)) $((W + 150)) $H $((H + 10)) $((H + 20)) $((H + 30))
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "test"
+  EndSubSection
+EndSection
+EOF
+mkdir "$WORK/xorg.conf.d"
+exec 3>"$WORK/dispno"
+Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" -logfile "$WORK/xorg.log" \
+  -nolisten tcp -noreset >"$WORK/xorg.out" 2>&1 &
+EXTRA_PIDS="$!"
+exec 3>&-
+for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done
+[ -s "$WORK/dispno" ] || skip "Xorg with the dummy driver did not start here: $(tail -3 "$WORK/xorg.out")"
+export DISPLAY=":$(cat "$WORK/dispno")"
+xdpyinfo >/dev/null 2>&1 || skip "Xorg on $DISPLAY is not answering"
+xrandr --addmode DUMMY1 test 2>"$WORK/xrandr.err" &&
+  xrandr --fb $((2 * W))x$H --output DUMMY0 --mode test --pos 0x0 \
+    --output DUMMY1 --mode test --pos ${W}x0 2>>"$WORK/xrandr.err" ||
+  skip "the dummy driver has no second output: $(cat "$WORK/xrandr.err")"
+[ "$(xrandr --listactivemonitors | head -1)" = "Monitors: 2" ] || fail "monitors: $(xrandr --listactivemonitors)"
+
+for run in 1 2 3 4; do
+  ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>&1 &
+  APP_PID=$!
+  WIN=$(xdotool search --sync --onlyvisible --name '^Zenara$' | head -1)
+  [ -n "$WIN" ] || fail "no saver window"
+  geometry=$(xdotool getwindowgeometry "$WIN" | sed -n 's/ *Geometry: //p')
+  [ "$geometry" = "$((2 * W))x$H" ] || fail "the saver covers $geometry, not both monitors"
+  sleep 2.5   # the first map comes about a second after the start
+  kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
+  xwd -root -silent >"$WORK/screen.xwd" || fail "no screenshot"
+  ink=$("$measure" "$WORK/screen.xwd" --where | sed -n 's/^ink=//p')
+  IFS=, read -r left top right bottom <<<"$ink"
+  [ -n "${bottom:-}" ] || fail "run $run: nothing on the screen"
+  if [ "$right" -le "$W" ]; then side=left; elif [ "$left" -ge "$W" ]; then side=right; else
+    fail "run $run: the map crosses the seam at x=$W (ink from x=$left to $right)"
+  fi
+  [ $((right - left)) -le "$H" ] || fail "run $run: the map is $((right - left)) wide, more than a monitor's $H"
+  echo "run $run: the map stands on the $side monitor (x $left to $right)"
+  xdotool key space
+  wait_exit "$APP_PID" 2
+  [ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver ($EXIT_STATUS)"
+  APP_PID=
+done
+echo "1 passed, 0 failed"

@@ -1,0 +1,77 @@
+// Fuzz target: the command line. The bytes are cut at NUL bytes into up to
+// sixteen arguments (and, after a second NUL run, an XSCREENSAVER_WINDOW
+// value) and parsed with a table of drawing options of every kind. The
+// parse never crashes and whatever it accepts is in range: a size of 1 to
+// 16384 pixels that divides by a scale of 1 to 4, option values within
+// their limits, a place on the Earth, one line of error text.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+
+// The modes the parser would start; never reached here.
+const ScreenSaverHooks *ScreenSaverHooksInForce() { return nullptr; }
+int SaveScreen() { return 0; }
+int Configure(bool) { return 0; }
+int Render(const char *, int, int, int, int64_t) { return 0; }
+int ShowInForeignWindow(bool, unsigned long) { return 0; }
+
+namespace {
+
+const ScreenSaverOption kOptions[] = {
+    {"place", OPTION_PLACE, 0, 0, "LAT,LON", "place"},
+    {"star-limit", OPTION_NUMBER, -2.0, 6.5, "MAG", "limit"},
+    {"star-names", OPTION_SWITCH, 0, 0, nullptr, "names"},
+    {"deep-sky-limit", OPTION_NUMBER, -2.0, 16.0, "MAG", "deep sky"},
+};
+constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
+
+const ScreenSaverHooks kHooks = {nullptr, nullptr, nullptr, nullptr, "Zenara", "0",
+                                 kOptions, kOptionCount, nullptr};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    std::vector<std::string> parts(1);
+    for (size_t i = 0; i < size && parts.size() <= 17; ++i) {
+        if (data[i] == 0)
+            parts.emplace_back();
+        else
+            parts.back().push_back(static_cast<char>(data[i]));
+    }
+    const bool has_window = parts.size() > 17;
+    const std::string window = has_window ? parts.back() : "";
+    if (has_window) parts.pop_back();
+    std::vector<char *> argv;
+    std::string program = "zenaview";
+    argv.push_back(program.data());
+    for (std::string &p : parts) argv.push_back(p.data());
+    argv.push_back(nullptr);
+
+    const CommandLine c = ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data(), &kHooks,
+                                           has_window ? window.c_str() : nullptr);
+    if (c.mode == COMMAND_ERROR) {
+        if (c.error.empty() || c.error.find('\n') != std::string::npos) std::abort();
+        return 0;
+    }
+    if (!c.error.empty()) std::abort();
+    if (c.mode == COMMAND_RENDER) {
+        if (c.width < 1 || c.width > 16384 || c.height < 1 || c.height > 16384) std::abort();
+        if (c.scale < 1 || c.scale > 4 || c.width % c.scale != 0 || c.height % c.scale != 0)
+            std::abort();
+        if (c.render_path.empty()) std::abort();
+    }
+    for (const CommandOption &o : c.options) {
+        if (o.index < 0 || o.index >= kOptionCount) std::abort();
+        const ScreenSaverOption &k = kOptions[o.index];
+        if (k.kind == OPTION_NUMBER && !(o.first >= k.low && o.first <= k.high)) std::abort();
+        if (k.kind == OPTION_SWITCH && o.first != 0.0 && o.first != 1.0) std::abort();
+        if (k.kind == OPTION_PLACE && !(o.first >= -90.0 && o.first <= 90.0 &&
+                                        o.second >= -180.0 && o.second <= 180.0))
+            std::abort();
+    }
+    return 0;
+}
