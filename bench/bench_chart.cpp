@@ -11,9 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include "chart.h"
+#include "platform_test_hooks.h"
 #include "png_file.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

@@ -55,9 +55,6 @@ int GetObject(HGDIOBJ object, int size, void *out);  // BITMAP for bitmaps
 // bits; returns the bytes copied.
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits);
 
-// Test hook: the next n CreateCompatibleBitmap calls fail as if memory ran out.
-void GdiFailNextBitmaps(int n);
-
 // ---- Pens, brushes --------------------------------------------------------
 enum { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
 HPEN CreatePen(int style, int width, COLORREF colour);

@@ -17,6 +17,7 @@
 
 #include "gdi_internal.h"
 #include "gdi_private.h"
+#include "platform_test_hooks.h"
 
 const uint32_t kGdiVgaColours[16] = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,

@@ -47,9 +47,13 @@ void Span(const PixelTarget &t, int y, int x0, int x1, uint32_t pixel) {  // x1 
     x0 = std::max(x0, 0);
     x1 = std::min(x1, t.width - 1);
     uint32_t *row = t.data + static_cast<size_t>(y) * t.stride;
-    const uint8_t *m = t.mask ? t.mask + static_cast<size_t>(y) * t.width : nullptr;
+    if (t.mask == nullptr) {  // no clip: the whole run at once
+        if (x0 <= x1) std::fill(row + x0, row + x1 + 1, 0xFF000000u | pixel);
+        return;
+    }
+    const uint8_t *m = t.mask + static_cast<size_t>(y) * t.width;
     for (int x = x0; x <= x1; ++x)
-        if (!m || m[x]) row[x] = 0xFF000000u | pixel;
+        if (m[x]) row[x] = 0xFF000000u | pixel;
 }
 
 // A stamp of a wide pen: a disc of the pen's width centred on the point.
@@ -431,6 +435,11 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
         if (rop == SRCCOPY && !t.mask && !t.mono) {  // the common copy, a row at a time
             uint32_t *d = &At(t, x + i0, y + j);
             for (size_t i = 0; i < row; ++i) d[i] = 0xFF000000u | from[i];
+            continue;
+        }
+        if ((rop == BLACKNESS || rop == WHITENESS) && !t.mask) {  // a fill, a row at a time
+            uint32_t *d = &At(t, x + i0, y + j);
+            std::fill(d, d + row, 0xFF000000u | ForTarget(t, rop == BLACKNESS ? 0 : 0xFFFFFF));
             continue;
         }
         for (int i = i0; i < i1; ++i) {

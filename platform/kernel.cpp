@@ -12,6 +12,7 @@
 #include <list>
 #include <string>
 
+#include "platform_test_hooks.h"
 #include "resource_table.h"
 
 // ---- Clock ----------------------------------------------------------------

@@ -70,14 +70,4 @@ FILE *OpenResourceTextStream(HINSTANCE instance, HRSRC resource);
 // a missing id.
 int LoadString(HINSTANCE instance, UINT id, char *buffer, int size);
 
-// Test hook: LockResource fails for every resource while this is on.
-void KernelFailResourceLocks(bool on);
-// Test hook: the resource of that type and name (a string name, compared
-// without regard to case) has these bytes in place of the embedded ones,
-// until replaced again; bytes nullptr puts the embedded resource back.
-void KernelReplaceResource(const char *type, const char *name, const char *bytes, size_t size);
-// Test hook: AccessResource fails for the resource of that name (compared
-// without regard to case); nullptr: for none.
-void KernelFailResourceAccess(const char *name);
-
 #endif

@@ -17,6 +17,7 @@
 
 #include "dialog_internal.h"
 #include "kernel.h"
+#include "platform_test_hooks.h"
 #include "profile.h"
 
 namespace {

@@ -40,11 +40,4 @@ bool CheckScreenSaverPassword(const char *password);
 // seconds without typing.
 bool ScreenSaverAskPassword(HWND saver);
 
-// ---- Tests ----------------------------------------------------------------
-// The open prompt and wrong-password notice, or nullptr.
-HWND ScreenSaverPasswordPrompt();
-HWND ScreenSaverPasswordNotice();
-// Forgets the failures counted and the damaged-hash report.
-void ResetScreenSaverPassword();
-
 #endif

@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "platform_test_hooks.h"
 #include "profile_internal.h"
 
 namespace {

@@ -85,17 +85,4 @@ bool LocaleIntlValue(const char *key, std::string *value);
 // not rewritten: settings are a few hundred bytes.
 constexpr size_t kProfileMaxBytes = 1024u * 1024u;
 
-// Forgets which files and keys were already reported as unusable, so that
-// a test sees the report again.
-void ProfileForgetReports();
-
-// Test hooks: the next write fails at the given point.
-enum ProfileWriteFault {
-    PROFILE_FAULT_NONE,
-    PROFILE_FAULT_DISK_FULL,            // writing the temporary file fails (ENOSPC)
-    PROFILE_FAULT_CRASH_BEFORE_RENAME,  // stops as a crash would: the
-                                        // temporary file stays, no rename
-};
-void ProfileInjectWriteFault(ProfileWriteFault fault);
-
 #endif

@@ -10,6 +10,7 @@
 
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "platform_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

@@ -105,7 +105,4 @@ bool QuitPosted(int *exit_code);
 int WindowCount();
 HWND WindowAt(int index);
 
-// Resets USER to program start (no windows, timers or messages). Tests.
-void ResetUser();
-
 #endif

@@ -79,7 +79,7 @@ bool NextDataLine(FILE *stream, char *buffer, int size) {
 }
 
 bool ReadConstellationLabel(const char *line, ConstellationLabel *label) {
-    char format[kFormatBuffer], copy[DATABASE_LINE_BUFFER];
+    char format[kFormatBuffer], copy[kDatabaseLineBuffer];
     LoadFormat(STRING_NAME_FORMAT, format, sizeof label->name, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     int ra = label->ra_code;
@@ -90,13 +90,13 @@ bool ReadConstellationLabel(const char *line, ConstellationLabel *label) {
     if (label->ra_code == 0 && label->dec_code == 0) return false;
     char *underscore = std::strchr(label->name, '_');
     if (underscore != nullptr) *underscore = ' ';
-    label->ra = static_cast<uint16_t>(label->ra_code) * DATABASE_RA_UNIT_DEGREES;
-    label->dec = label->dec_code * DATABASE_DEC_UNIT_DEGREES;
+    label->ra = static_cast<uint16_t>(label->ra_code) * kDatabaseRaUnitDegrees;
+    label->dec = label->dec_code * kDatabaseDecUnitDegrees;
     return true;
 }
 
 bool ReadFigureStroke(const char *line, FigureStroke *stroke) {
-    char format[kFormatBuffer], copy[DATABASE_LINE_BUFFER];
+    char format[kFormatBuffer], copy[kDatabaseLineBuffer];
     LoadFormat(STRING_FIGURE_FORMAT, format, sizeof stroke->abbreviation, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     unsigned ra1 = stroke->ra_from_code, ra2 = stroke->ra_to_code;
@@ -107,15 +107,15 @@ bool ReadFigureStroke(const char *line, FigureStroke *stroke) {
     stroke->ra_to_code = static_cast<uint16_t>(ra2);
     stroke->dec_to_code = static_cast<int16_t>(dec2);
     if (stroke->ra_from_code == 0 && stroke->ra_to_code == 0) return false;
-    stroke->ra_from = stroke->ra_from_code * DATABASE_RA_UNIT_DEGREES;
-    stroke->dec_from = stroke->dec_from_code * DATABASE_DEC_UNIT_DEGREES;
-    stroke->ra_to = stroke->ra_to_code * DATABASE_RA_UNIT_DEGREES;
-    stroke->dec_to = stroke->dec_to_code * DATABASE_DEC_UNIT_DEGREES;
+    stroke->ra_from = stroke->ra_from_code * kDatabaseRaUnitDegrees;
+    stroke->dec_from = stroke->dec_from_code * kDatabaseDecUnitDegrees;
+    stroke->ra_to = stroke->ra_to_code * kDatabaseRaUnitDegrees;
+    stroke->dec_to = stroke->dec_to_code * kDatabaseDecUnitDegrees;
     return true;
 }
 
 bool ReadBoundaryPoint(const char *line, BoundaryPoint *point) {
-    char format[kFormatBuffer], copy[DATABASE_LINE_BUFFER];
+    char format[kFormatBuffer], copy[kDatabaseLineBuffer];
     LoadFormat(STRING_BOUNDARY_FORMAT, format, 0, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     int code = point->code, dec = point->dec_code;
@@ -125,13 +125,13 @@ bool ReadBoundaryPoint(const char *line, BoundaryPoint *point) {
     point->ra_code = static_cast<uint16_t>(ra);
     point->dec_code = static_cast<int16_t>(dec);
     if (point->code == BOUNDARY_END) return false;
-    point->ra = point->ra_code * DATABASE_RA_UNIT_DEGREES;
-    point->dec = point->dec_code * DATABASE_DEC_UNIT_DEGREES;
+    point->ra = point->ra_code * kDatabaseRaUnitDegrees;
+    point->dec = point->dec_code * kDatabaseDecUnitDegrees;
     return true;
 }
 
 DeepSkyLine ReadDeepSkyObject(const char *line, double limit_magnitude, DeepSkyObject *object) {
-    char copy[DEEPSKY_LINE_BUFFER], rest[DEEPSKY_LINE_BUFFER];
+    char copy[kDeepskyLineBuffer], rest[kDeepskyLineBuffer];
     char after_ra, after_dec, after_magnitude;
     CopyLine(line, copy, sizeof copy);
     double ra, dec, magnitude;
@@ -139,7 +139,7 @@ DeepSkyLine ReadDeepSkyObject(const char *line, double limit_magnitude, DeepSkyO
     if (std::sscanf(copy, "%lf%c%lf%c%lf%c%131[^\n]", &ra, &after_ra, &dec, &after_dec, &magnitude,
                     &after_magnitude, rest) < 7)
         return DEEPSKY_SKIP;
-    if (magnitude == DEEPSKY_END_MAGNITUDE || magnitude > limit_magnitude) return DEEPSKY_STOP;
+    if (magnitude == kDeepskyEndMagnitude || magnitude > limit_magnitude) return DEEPSKY_STOP;
 
     // The rest: designation, Messier designation, type, then anything.
     char *first = std::strchr(rest, ',');
@@ -156,7 +156,7 @@ DeepSkyLine ReadDeepSkyObject(const char *line, double limit_magnitude, DeepSkyO
     LoadString(GetProgramInstance(), STRING_DEEPSKY_TYPES, codes, kFormatBuffer);
     const size_t code_count = std::strlen(codes) / 2;
     int16_t index = -1;
-    for (size_t i = 0; i < code_count && i < DEEPSKY_TYPE_COUNT && index < 0; ++i)
+    for (size_t i = 0; i < code_count && i < kDeepskyTypeCount && index < 0; ++i)
         if (std::strncmp(type, codes + 2 * i, 2) == 0) index = static_cast<int16_t>(i);
     if (index < 0) return DEEPSKY_SKIP;
 

@@ -17,8 +17,8 @@
 
 // Line buffers, bytes: at most size - 1 characters of a line are read at a
 // time; a longer line comes in pieces, each handled as a line.
-constexpr int DATABASE_LINE_BUFFER = 80;  // CNAMES, CONLINES, CBOUNDS
-constexpr int DEEPSKY_LINE_BUFFER = 132;  // DEEPOBJ
+constexpr int kDatabaseLineBuffer = 80;  // CNAMES, CONLINES, CBOUNDS
+constexpr int kDeepskyLineBuffer = 132;  // DEEPOBJ
 
 // String-table texts: the line formats and the deep-sky type codes.
 enum : unsigned {
@@ -28,10 +28,10 @@ enum : unsigned {
     STRING_NAME_FORMAT = 240,      // "%d,%u,%s"
 };
 
-constexpr double DATABASE_RA_UNIT_DEGREES = 0.015;  // hours x 1000 to degrees
-constexpr double DATABASE_DEC_UNIT_DEGREES = 0.01;  // degrees x 100 to degrees
-constexpr int DEEPSKY_TYPE_COUNT = 10;
-constexpr double DEEPSKY_END_MAGNITUDE = -99.0;
+constexpr double kDatabaseRaUnitDegrees = 0.015;  // hours x 1000 to degrees
+constexpr double kDatabaseDecUnitDegrees = 0.01;  // degrees x 100 to degrees
+constexpr int kDeepskyTypeCount = 10;
+constexpr double kDeepskyEndMagnitude = -99.0;
 
 // Opens the DATABASE resource of that name (names match without regard to
 // case) as a read-only text stream at its first byte, CR LF reading as one
@@ -54,11 +54,11 @@ bool NextDataLine(FILE *stream, char *buffer, int size);
 
 // A CNAMES line: where a constellation's name is written.
 struct ConstellationLabel {
-    int16_t ra_code;                  // hours x 1000
-    int16_t dec_code;                 // degrees x 100
-    double ra;                        // degrees
-    double dec;                       // degrees
-    char name[DATABASE_LINE_BUFFER];  // Windows-1252; the first "_" made a space
+    int16_t ra_code;                 // hours x 1000
+    int16_t dec_code;                // degrees x 100
+    double ra;                       // degrees
+    double dec;                      // degrees
+    char name[kDatabaseLineBuffer];  // Windows-1252; the first "_" made a space
 };
 // Parses a CNAMES line with string 240 into *label. Items the line does
 // not give keep the values they had. Returns false at the end line (RA and
@@ -96,12 +96,12 @@ bool ReadBoundaryPoint(const char *line, BoundaryPoint *point);
 
 // A DEEPOBJ line.
 struct DeepSkyObject {
-    double ra;                              // degrees
-    double dec;                             // degrees
-    double magnitude;                       // visual
-    char designation[DEEPSKY_LINE_BUFFER];  // catalogue designation, "NGC224"
-    char messier[DEEPSKY_LINE_BUFFER];      // "M31", or ""
-    int16_t type_index;                     // 0-9, in the order of string 163
+    double ra;                             // degrees
+    double dec;                            // degrees
+    double magnitude;                      // visual
+    char designation[kDeepskyLineBuffer];  // catalogue designation, "NGC224"
+    char messier[kDeepskyLineBuffer];      // "M31", or ""
+    int16_t type_index;                    // 0-9, in the order of string 163
 };
 enum DeepSkyLine {
     DEEPSKY_STOP,    // the end line (magnitude -99), or fainter than the limit

@@ -75,7 +75,7 @@ void StartStarWalkOnFile(StarWalk *walk, int file) {
 bool NextStar(StarWalk *walk, StarRecord *record) {
     if (walk->finished) return false;
     walk->finished = true;  // until the whole record has been read
-    uint8_t header[STAR_HEADER_BYTES];
+    uint8_t header[kStarHeaderBytes];
     if (!Take(walk, header, sizeof header)) return false;
     const uint16_t word = Word(header + 4);
     std::memset(record, 0, sizeof *record);  // absent fields read as 0 and ""
@@ -86,7 +86,7 @@ bool NextStar(StarWalk *walk, StarRecord *record) {
     record->spectral_code = header[6];
 
     if (record->flags & STAR_FLAG_DESIGNATION) {
-        if (!Take(walk, record->designation, STAR_DESIGNATION_BYTES)) return false;
+        if (!Take(walk, record->designation, kStarDesignationBytes)) return false;
     }
     if (record->flags & STAR_FLAG_PROPER_MOTION) {
         uint8_t motion[2];
@@ -121,10 +121,9 @@ void CloseStarCatalogue(StarWalk *walk) {
 }
 
 void StarPosition(const StarRecord *record, double years, double *ra, double *dec) {
-    *ra =
-        years * (record->pm_ra * STAR_MOTION_UNIT_DEGREES) + record->raw_ra * STAR_RA_UNIT_DEGREES;
-    *dec = (record->pm_dec * STAR_MOTION_UNIT_DEGREES) * years +
-           record->raw_dec * STAR_DEC_UNIT_DEGREES;
+    *ra = years * (record->pm_ra * kStarMotionUnitDegrees) + record->raw_ra * kStarRaUnitDegrees;
+    *dec =
+        (record->pm_dec * kStarMotionUnitDegrees) * years + record->raw_dec * kStarDecUnitDegrees;
 }
 
 int StarLimitCode(double magnitude) { return static_cast<int>((magnitude + 1.5) * 100.0); }

@@ -24,28 +24,28 @@ enum : uint16_t {
     STAR_MAGNITUDE_CODE = 0x0FFF,
 };
 
-constexpr int STAR_HEADER_BYTES = 7;
-constexpr int STAR_DESIGNATION_BYTES = 3;
-constexpr int STAR_NAME_BUFFER = 68;  // name buffer, bytes, its zero included
+constexpr int kStarHeaderBytes = 7;
+constexpr int kStarDesignationBytes = 3;
+constexpr int kStarNameBuffer = 68;  // name buffer, bytes, its zero included
 
-constexpr double STAR_RA_UNIT_DEGREES = 0.0054931640625;             // 360/65536
-constexpr double STAR_DEC_UNIT_DEGREES = 0.0027466658528397473;      // 90/32767
-constexpr double STAR_MOTION_UNIT_DEGREES = 2.7777777777777776e-07;  // 0.001" in degrees
-constexpr double JULIAN_YEARS_PER_DAY = 0.0027378507871321013;       // 1/365.25
-constexpr double J2000_JULIAN_DATE = 2451545.0;
+constexpr double kStarRaUnitDegrees = 0.0054931640625;             // 360/65536
+constexpr double kStarDecUnitDegrees = 0.0027466658528397473;      // 90/32767
+constexpr double kStarMotionUnitDegrees = 2.7777777777777776e-07;  // 0.001" in degrees
+constexpr double kJulianYearsPerDay = 0.0027378507871321013;       // 1/365.25
+constexpr double kJ2000JulianDate = 2451545.0;
 
 // One decoded record.
 struct StarRecord {
-    uint16_t raw_ra;              // right ascension J2000.0, 360/65536 degree
-    int16_t raw_dec;              // declination J2000.0, 90/32767 degree
-    uint16_t magnitude_code;      // V = code x 0.01 - 1.5
-    uint16_t flags;               // STAR_FLAG_* bits
-    uint8_t spectral_code;        // along the spectral sequence; read by nothing
-    char designation[4];          // at most 3 characters, "" when absent; a
-                                  // first byte below 32 is a Greek letter
-    int16_t pm_ra;                // proper motion in RA, 0.001" a year, 0 when absent
-    int16_t pm_dec;               // proper motion in Dec, 0.001" a year, 0 when absent
-    char name[STAR_NAME_BUFFER];  // Windows-1252, "" when absent
+    uint16_t raw_ra;             // right ascension J2000.0, 360/65536 degree
+    int16_t raw_dec;             // declination J2000.0, 90/32767 degree
+    uint16_t magnitude_code;     // V = code x 0.01 - 1.5
+    uint16_t flags;              // STAR_FLAG_* bits
+    uint8_t spectral_code;       // along the spectral sequence; read by nothing
+    char designation[4];         // at most 3 characters, "" when absent; a
+                                 // first byte below 32 is a Greek letter
+    int16_t pm_ra;               // proper motion in RA, 0.001" a year, 0 when absent
+    int16_t pm_dec;              // proper motion in Dec, 0.001" a year, 0 when absent
+    char name[kStarNameBuffer];  // Windows-1252, "" when absent
 };
 
 // State of one walk: the locked resource bytes, or the resource opened as

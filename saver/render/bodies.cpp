@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "layers.h"
+#include "render_test_hooks.h"
 
 namespace {
 

@@ -24,10 +24,6 @@ void BuildPhaseIcon(HDC dc, double phase, bool south_up);
 // from the right limb; south_up mirrors that about the centre column).
 void ShadeMoonPicture(HDC dc, double phase, bool south_up);
 
-// Destroys the phase icon and forgets the last rebuilding, so that the
-// next UpdateMoonIcon builds it again.
-void ForgetMoonIcon();
-
 // The icon sets (bodies 1700-1709, star dots 1751-1759, deep-sky symbols
 // 1781-1790), loaded by the first user and freed by the last (who also
 // takes the phase icon with it).

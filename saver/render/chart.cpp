@@ -10,6 +10,7 @@
 #include "captions.h"
 #include "layers.h"
 #include "scrnsave.h"
+#include "star_catalogue.h"
 
 ChartDrawing g_chart;
 
@@ -17,10 +18,8 @@ namespace {
 
 // Moments farther than this from J2000.0 are precessed: 25 Julian years.
 constexpr double kPrecessionDays = 9131.25;
-constexpr double kJ2000 = 2451545.0;
-constexpr double kJulianYearsPerDay = 0.0027378507871321013;  // 1/365.25
-constexpr double kTurnsPerDegree = 0.002777777777777778;      // 1/360
-constexpr double kFieldRadius = 90.0;                         // horizon, degrees
+constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
+constexpr double kFieldRadius = 90.0;                     // horizon, degrees
 constexpr int16_t kStereographic = 2;
 
 ProjectionRecord g_projection;
@@ -56,8 +55,9 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
     g_chart.north_up = s.hemisphere > 0;
     g_chart.label_height = LabelHeight(kLabelHeightLimit);
 
-    g_chart.precess = std::fabs(s.julian_date - kJ2000) > kPrecessionDays;
-    if (g_chart.precess) DEFINEPRECESSION(2000.0 + (s.julian_date - kJ2000) * kJulianYearsPerDay);
+    g_chart.precess = std::fabs(s.julian_date - kJ2000JulianDate) > kPrecessionDays;
+    if (g_chart.precess)
+        DEFINEPRECESSION(2000.0 + (s.julian_date - kJ2000JulianDate) * kJulianYearsPerDay);
 
     const double l = 15.0 * GMST(s.julian_date) - s.longitude;
     const double sidereal = l - std::floor(l * kTurnsPerDegree) * 360.0;

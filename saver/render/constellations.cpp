@@ -72,7 +72,7 @@ void DrawConstellationNames() {
     SetTextColor(dc, kNameColour);
     SetTextAlign(dc, TA_CENTER | TA_BASELINE);
 
-    char line[DATABASE_LINE_BUFFER];
+    char line[kDatabaseLineBuffer];
     ConstellationLabel label = {};
     int drawn = 0;
     while (NextDataLine(stream, line, sizeof line) && ReadConstellationLabel(line, &label)) {
@@ -109,7 +109,7 @@ void DrawConstellationFigures() {
     HPEN pen = CreatePen(PS_SOLID, 0, kFigureColour);
     HGDIOBJ old_pen = SelectObject(dc, pen);
 
-    char line[DATABASE_LINE_BUFFER];
+    char line[kDatabaseLineBuffer];
     FigureStroke stroke = {};
     int count = 0;
     while (NextDataLine(stream, line, sizeof line) && ReadFigureStroke(line, &stroke)) {
@@ -139,7 +139,7 @@ void DrawConstellationBoundaries() {
     HPEN pen = CreatePen(PS_SOLID, 0, kBoundaryColour);
     HGDIOBJ old_pen = SelectObject(dc, pen);
 
-    char line[DATABASE_LINE_BUFFER];
+    char line[kDatabaseLineBuffer];
     BoundaryPoint point = {};
     double from_ra = 0.0, from_dec = 0.0;  // the remembered point, of the map's equinox
     int count = 0;
@@ -170,7 +170,7 @@ void DrawDeepSkyObjects() {
     SetTextColor(dc, kDeepSkyLabelColour);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE);
 
-    char line[DEEPSKY_LINE_BUFFER];
+    char line[kDeepskyLineBuffer];
     DeepSkyObject object;
     // The objects are sorted by magnitude: the first one fainter than the
     // limit ends the reading.

@@ -6,6 +6,7 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "render_test_hooks.h"
 #include "star_catalogue.h"
 
 namespace {
@@ -94,7 +95,7 @@ void DrawStars(double limit_magnitude) {
     SetTextColor(dc, kStarTextColour);
 
     const int limit_code = StarLimitCode(limit_magnitude);
-    const double years = (g_saver.julian_date - J2000_JULIAN_DATE) * JULIAN_YEARS_PER_DAY;
+    const double years = (g_saver.julian_date - kJ2000JulianDate) * kJulianYearsPerDay;
     int visible_count = 0;
     StarRecord star;
     while (NextStar(&walk, &star)) {

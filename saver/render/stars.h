@@ -1,5 +1,4 @@
-// The star layer's rules that tests look at directly, and the one hook
-// that lets a test walk a catalogue of its own.
+// The star layer's rules that tests look at directly.
 #ifndef ZENARA_SAVER_RENDER_STARS_H
 #define ZENARA_SAVER_RENDER_STARS_H
 
@@ -10,10 +9,5 @@
 // trunc(limit) - 8 below a limit of 7.0 so that the faintest whole
 // magnitude drawn gets the smallest dots.
 int StarDotIndex(double magnitude, double limit_magnitude);
-
-// Test hook: DrawStars walks these bytes (not copied; they must outlive
-// the drawings) instead of the loaded catalogue resource; nullptr returns
-// to the resource.
-void UseStarCatalogueBytes(const void *bytes, size_t size);
 
 #endif

@@ -3,6 +3,7 @@
 // made, then put over the loaded settings (never written back).
 #include "overrides.h"
 
+#include "shell_test_hooks.h"
 #include "zenara.h"
 
 namespace {

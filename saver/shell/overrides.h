@@ -14,7 +14,4 @@ void SetDrawingOption(int index, double first, double second);
 // g_saver; called at window creation right after the settings are loaded.
 void ApplyDrawingOptions();
 
-// Test hook: forgets every option given.
-void ForgetDrawingOptions();
-
 #endif

@@ -17,7 +17,9 @@
 #include "config_dialog.h"
 #include "overrides.h"
 #include "profile.h"
+#include "render_test_hooks.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "time_zone.h"
 
 namespace {
@@ -115,12 +117,12 @@ void PlaceSquare(HWND window) {
     RECT monitors[kMaxMonitors];
     int count = GetWindowMonitors(window, monitors, kMaxMonitors);
     if (count > kMaxMonitors) count = kMaxMonitors;
-    const RECT &m = monitors[count > 1 ? Random15() * count / 32768 : 0];
+    const RECT &m = monitors[count > 1 ? Random15() * count / (RAND_MAX_15 + 1) : 0];
     const int size = SmallerSide(m);
     const int32_t width = m.right - m.left;
     const int32_t height = m.bottom - m.top;
-    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / 32767);
-    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / 32767);
+    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
+    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
     g_window.disc_size = size;
 }
 
@@ -189,8 +191,8 @@ void ShowMemoryMessage(HWND window) {
     SetBkMode(dc, TRANSPARENT);
     const int32_t width = client.right - client.left;
     const int32_t height = client.bottom - client.top;
-    const int32_t x = Random15() * (width - extent.cx) / 32767;
-    const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / 32767;
+    const int32_t x = Random15() * (width - extent.cx) / RAND_MAX_15;
+    const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / RAND_MAX_15;
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     g_saver.outline_colour = RGB(255, 255, 255);
     SetTextColor(dc, g_saver.outline_colour);

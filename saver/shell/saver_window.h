@@ -19,16 +19,4 @@ void ForgetTimeZoneNotice();
 // Completed drawings shown so far (the headless renderer waits for one).
 int ScreenSaverFramesShown();
 
-// ---- Test hooks ------------------------------------------------------------
-// Resets the window's private state and g_saver to program start; the
-// settings, the time-zone set-up and the platform's state are left as
-// they are.
-void ResetSaverWindowState();
-// Where the map square stands in the window, and its side.
-POINT SaverDiscOrigin();
-int SaverDiscSize();
-// Replaces the measured time of the last drawing, which the redraw rule
-// reads at the next minute turns (drawings here take no fake time).
-void SetSaverCalculationMs(uint32_t milliseconds);
-
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "saver_window.h"
+#include "shell_test_hooks.h"
 #include "time_zone_rules.h"
 
 namespace {

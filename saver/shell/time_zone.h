@@ -17,12 +17,6 @@ void InitTimeZone();
 // zone either.
 bool TimeZoneMissing();
 
-// Test hooks: the file that holds the system zone ("/etc/localtime");
-// forgetting that an earlier InitTimeZone put the Pacific zone into TZ (so
-// that a TZ a test sets to the same value counts as its own).
-void SetSystemZoneFile(const char *path);
-void ForgetTimeZoneSetUp();
-
 // Procedure of the time-zone notice (dialog 7200): WM_INITDIALOG returns
 // TRUE; WM_DESTROY makes the saver window forget the notice
 // (ForgetTimeZoneNotice) and returns TRUE; everything else returns FALSE.

@@ -29,8 +29,8 @@ const ScreenSaverOption kOptions[] = {
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-const ScreenSaverHooks kHooks = {nullptr, nullptr, nullptr, nullptr, "Zenara", "0",
-                                 kOptions, kOptionCount, nullptr};
+const ScreenSaverHooks kHooks = {nullptr, nullptr,  nullptr,      nullptr, "Zenara",
+                                 "0",     kOptions, kOptionCount, nullptr};
 
 }  // namespace
 
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         const ScreenSaverOption &k = kOptions[o.index];
         if (k.kind == OPTION_NUMBER && !(o.first >= k.low && o.first <= k.high)) std::abort();
         if (k.kind == OPTION_SWITCH && o.first != 0.0 && o.first != 1.0) std::abort();
-        if (k.kind == OPTION_PLACE && !(o.first >= -90.0 && o.first <= 90.0 &&
-                                        o.second >= -180.0 && o.second <= 180.0))
+        if (k.kind == OPTION_PLACE &&
+            !(o.first >= -90.0 && o.first <= 90.0 && o.second >= -180.0 && o.second <= 180.0))
             std::abort();
     }
     return 0;

@@ -14,7 +14,7 @@ namespace {
 void ReadAll(const std::string &bytes, int size) {
     FILE *stream = OpenDatabaseFile(MemoryFile(bytes));
     if (stream == nullptr) return;
-    char line[DEEPSKY_LINE_BUFFER];
+    char line[kDeepskyLineBuffer];
     ConstellationLabel label = {};
     FigureStroke stroke = {};
     BoundaryPoint point = {};
@@ -29,7 +29,7 @@ void ReadAll(const std::string &bytes, int size) {
         ReadFigureStroke(line, &stroke);
         ReadBoundaryPoint(line, &point);
         if (ReadDeepSkyObject(line, 99.0, &object) == DEEPSKY_OBJECT) {
-            if (object.type_index < 0 || object.type_index >= DEEPSKY_TYPE_COUNT) std::abort();
+            if (object.type_index < 0 || object.type_index >= kDeepskyTypeCount) std::abort();
             if (std::strlen(object.designation) >= sizeof object.designation) std::abort();
         }
     }
@@ -40,8 +40,8 @@ void ReadAll(const std::string &bytes, int size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
-    ReadAll(bytes, DATABASE_LINE_BUFFER);
-    ReadAll(bytes, DEEPSKY_LINE_BUFFER);
+    ReadAll(bytes, kDatabaseLineBuffer);
+    ReadAll(bytes, kDeepskyLineBuffer);
     ReadAll(bytes, 2);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform_test_hooks.h"
 #include "profile.h"
 #include "profile_internal.h"
 

@@ -18,7 +18,7 @@ std::vector<StarRecord> Walk(StarWalk *walk, size_t size) {
     StarRecord r;
     while (NextStar(walk, &r)) {
         records.push_back(r);
-        if (records.size() * STAR_HEADER_BYTES > size) std::abort();  // a record without bytes
+        if (records.size() * kStarHeaderBytes > size) std::abort();  // a record without bytes
         if (std::strlen(r.name) >= sizeof r.name || r.designation[3] != '\0') std::abort();
         if ((r.flags & ~STAR_FLAGS) != 0 || r.magnitude_code > STAR_MAGNITUDE_CODE) std::abort();
         double ra, dec;

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "time_zone.h"
 #include "user_internal.h"
 

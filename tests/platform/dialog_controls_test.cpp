@@ -12,6 +12,7 @@
 #include "dialog_internal.h"
 #include "gdi.h"
 #include "kernel.h"
+#include "platform_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "gdi_internal.h"
 #include "gdi_private.h"
 #include "gdi_record.h"
+#include "platform_test_hooks.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "dialog_internal.h"
 #include "kernel.h"
 #include "password.h"
+#include "platform_test_hooks.h"
 #include "profile.h"
 #include "scrnsave.h"
 #include "user_internal.h"

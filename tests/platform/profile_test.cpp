@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "config_folder.h"
+#include "platform_test_hooks.h"
 #include "profile.h"
 #include "profile_internal.h"
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi.h"
+#include "platform_test_hooks.h"
 #include "user.h"
 #include "user_internal.h"
 

@@ -6,6 +6,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "platform_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

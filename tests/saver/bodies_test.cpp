@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "render_test_hooks.h"
 #include "sky_fixture.h"
 
 namespace {

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "gdi_record.h"
+#include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

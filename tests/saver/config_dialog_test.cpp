@@ -17,6 +17,7 @@
 #include "config_folder.h"
 #include "dialog_internal.h"
 #include "kernel.h"
+#include "platform_test_hooks.h"
 #include "profile.h"
 #include "settings.h"
 #include "user_internal.h"

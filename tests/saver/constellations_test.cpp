@@ -12,6 +12,7 @@
 #include "constellations.h"
 #include "databases.h"
 #include "map_fixture.h"
+#include "platform_test_hooks.h"
 
 namespace {
 

@@ -37,7 +37,7 @@ TEST(Databases, CommentBlankAndIndentedLinesAreSkippedAndCrLfIsOneLineEnd) {
         ";another\r\n"
         "a\rb\r\n"    // a CR inside a line stays
         "last line";  // no end-of-line at the end of the stream
-    const std::vector<std::string> lines = DataLines(text, DATABASE_LINE_BUFFER);
+    const std::vector<std::string> lines = DataLines(text, kDatabaseLineBuffer);
     const std::vector<std::string> expected = {"564,3925,Andromeda", "a\rb", "last line"};
     EXPECT_EQ(lines, expected);
 }
@@ -45,7 +45,7 @@ TEST(Databases, CommentBlankAndIndentedLinesAreSkippedAndCrLfIsOneLineEnd) {
 TEST(Databases, LongLinesComeInPiecesWithNothingLost) {
     const std::string long_line(100, 'x');
     const std::vector<std::string> lines =
-        DataLines(long_line + "\r\n1,2,3\r\n", DATABASE_LINE_BUFFER);
+        DataLines(long_line + "\r\n1,2,3\r\n", kDatabaseLineBuffer);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].size(), 79u);
     EXPECT_EQ(lines[1], std::string(21, 'x'));
@@ -59,9 +59,9 @@ TEST(Databases, LongLinesComeInPiecesWithNothingLost) {
 
 TEST(Databases, StreamWithoutEndLineStopsAtItsEndAndZeroPaddingGivesNoLines) {
     const std::string text = std::string("1,100,200\r\n2,300,400\r\n") + std::string(64, '\0');
-    const std::vector<std::string> lines = DataLines(text, DATABASE_LINE_BUFFER);
+    const std::vector<std::string> lines = DataLines(text, kDatabaseLineBuffer);
     EXPECT_EQ(lines, (std::vector<std::string>{"1,100,200", "2,300,400"}));
-    EXPECT_TRUE(DataLines("", DATABASE_LINE_BUFFER).empty());
+    EXPECT_TRUE(DataLines("", kDatabaseLineBuffer).empty());
     EXPECT_EQ(OpenDatabaseFile(-1), nullptr);
     EXPECT_EQ(OpenDatabase("NoSuchDatabase"), nullptr);
 }
@@ -130,13 +130,13 @@ TEST(Databases, EndLinesStopTheReading) {
         SCOPED_TRACE(c.what);
         FILE *stream = StreamOf(c.text);
         ASSERT_NE(stream, nullptr);
-        char line[DEEPSKY_LINE_BUFFER];
+        char line[kDeepskyLineBuffer];
         int read = 0;
         ConstellationLabel label = {};
         FigureStroke stroke = {};
         BoundaryPoint point = {};
         DeepSkyObject object = {};
-        while (NextDataLine(stream, line, DATABASE_LINE_BUFFER)) {
+        while (NextDataLine(stream, line, kDatabaseLineBuffer)) {
             bool more = false;
             switch (c.what[1]) {
             case 'N': more = ReadConstellationLabel(line, &label); break;
@@ -171,11 +171,11 @@ const char kDeepSkyFixture[] =
 std::vector<DeepSkyObject> DeepSky(const std::string &text, double limit, int *skipped) {
     std::vector<DeepSkyObject> objects;
     FILE *stream = StreamOf(text);
-    char line[DEEPSKY_LINE_BUFFER];
+    char line[kDeepskyLineBuffer];
     *skipped = 0;
     DeepSkyLine result;
     DeepSkyObject o;
-    while (NextDataLine(stream, line, DEEPSKY_LINE_BUFFER) &&
+    while (NextDataLine(stream, line, kDeepskyLineBuffer) &&
            (result = ReadDeepSkyObject(line, limit, &o)) != DEEPSKY_STOP) {
         if (result == DEEPSKY_OBJECT)
             objects.push_back(o);
@@ -260,28 +260,28 @@ TEST(Databases, LineFormatsFromTheStringTableAreCheckedBeforeUse) {
         bool want;
     } cases[] = {
         // The shipped formats.
-        {"%3s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, true},
-        {"%d,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, true},
-        {"%d,%u,%s", "dus", DATABASE_LINE_BUFFER, DATABASE_LINE_BUFFER, true},
+        {"%3s,%u,%d,%u,%d", "sudud", 4, kDatabaseLineBuffer, true},
+        {"%d,%u,%d", "dud", 0, kDatabaseLineBuffer, true},
+        {"%d,%u,%s", "dus", kDatabaseLineBuffer, kDatabaseLineBuffer, true},
         // Texts that would write past a buffer or take what is not given.
-        {"%s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},  // no width, short buffer
-        {"%4s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},
-        {"%99999999999s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},
-        {"%2s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, true},
-        {"%0s,%u,%d,%u,%d", "sudud", 4, DATABASE_LINE_BUFFER, false},
-        {"%d,%u,%d,%d", "dud", 0, DATABASE_LINE_BUFFER, false},  // one more
-        {"%d,%u", "dud", 0, DATABASE_LINE_BUFFER, false},        // one fewer
-        {"%d,%s,%d", "dud", 0, DATABASE_LINE_BUFFER, false},     // a text for a number
-        {"%ld,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, false},    // a long for an int
-        {"%lf,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, false},
-        {"%d,%u,%c", "dud", 0, DATABASE_LINE_BUFFER, false},
-        {"%d,%u,%[^,]", "dus", DATABASE_LINE_BUFFER, DATABASE_LINE_BUFFER, false},
-        {"%d,%u,%n", "dud", 0, DATABASE_LINE_BUFFER, false},
-        {"%*d,%d,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, false},
-        {"%d%%,%u,%d", "dud", 0, DATABASE_LINE_BUFFER, true},  // a literal percent
-        {"%d,%u,%d%", "dud", 0, DATABASE_LINE_BUFFER, false},
-        {"%i;%u;%d", "dud", 0, DATABASE_LINE_BUFFER, true},
-        {"", "dud", 0, DATABASE_LINE_BUFFER, false},
+        {"%s,%u,%d,%u,%d", "sudud", 4, kDatabaseLineBuffer, false},  // no width, short buffer
+        {"%4s,%u,%d,%u,%d", "sudud", 4, kDatabaseLineBuffer, false},
+        {"%99999999999s,%u,%d,%u,%d", "sudud", 4, kDatabaseLineBuffer, false},
+        {"%2s,%u,%d,%u,%d", "sudud", 4, kDatabaseLineBuffer, true},
+        {"%0s,%u,%d,%u,%d", "sudud", 4, kDatabaseLineBuffer, false},
+        {"%d,%u,%d,%d", "dud", 0, kDatabaseLineBuffer, false},  // one more
+        {"%d,%u", "dud", 0, kDatabaseLineBuffer, false},        // one fewer
+        {"%d,%s,%d", "dud", 0, kDatabaseLineBuffer, false},     // a text for a number
+        {"%ld,%u,%d", "dud", 0, kDatabaseLineBuffer, false},    // a long for an int
+        {"%lf,%u,%d", "dud", 0, kDatabaseLineBuffer, false},
+        {"%d,%u,%c", "dud", 0, kDatabaseLineBuffer, false},
+        {"%d,%u,%[^,]", "dus", kDatabaseLineBuffer, kDatabaseLineBuffer, false},
+        {"%d,%u,%n", "dud", 0, kDatabaseLineBuffer, false},
+        {"%*d,%d,%u,%d", "dud", 0, kDatabaseLineBuffer, false},
+        {"%d%%,%u,%d", "dud", 0, kDatabaseLineBuffer, true},  // a literal percent
+        {"%d,%u,%d%", "dud", 0, kDatabaseLineBuffer, false},
+        {"%i;%u;%d", "dud", 0, kDatabaseLineBuffer, true},
+        {"", "dud", 0, kDatabaseLineBuffer, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ScanFormatTakes(c.format, c.arguments, c.text_room, c.input_room), c.want)
@@ -295,14 +295,14 @@ TEST(Databases, LineFormatsFromTheStringTableAreCheckedBeforeUse) {
 TEST(Databases, ShippedConstellationNames) {
     std::vector<ConstellationLabel> labels;
     ConstellationLabel label = {};
-    const Counts c = ReadShipped("Cnames", DATABASE_LINE_BUFFER, [&](const char *line) {
+    const Counts c = ReadShipped("Cnames", kDatabaseLineBuffer, [&](const char *line) {
         const bool more = ReadConstellationLabel(line, &label);
         if (more) labels.push_back(label);
         return more;
     });
     EXPECT_TRUE(c.ended);
     ASSERT_EQ(c.lines, 89);
-    EXPECT_LT(c.longest, static_cast<size_t>(DATABASE_LINE_BUFFER - 1));
+    EXPECT_LT(c.longest, static_cast<size_t>(kDatabaseLineBuffer - 1));
     EXPECT_STREQ(labels[0].name, "Andromeda");
     EXPECT_EQ(labels[0].ra_code, 564);
     EXPECT_EQ(labels[0].dec_code, 3925);
@@ -323,7 +323,7 @@ TEST(Databases, ShippedFiguresAndBoundaries) {
     std::set<std::string> figures;
     std::string previous;
     bool grouped = true;
-    const Counts lines = ReadShipped("Conlines", DATABASE_LINE_BUFFER, [&](const char *line) {
+    const Counts lines = ReadShipped("Conlines", kDatabaseLineBuffer, [&](const char *line) {
         const bool more = ReadFigureStroke(line, &stroke);
         if (more) {
             if (stroke.abbreviation < previous) grouped = false;
@@ -337,12 +337,12 @@ TEST(Databases, ShippedFiguresAndBoundaries) {
     EXPECT_EQ(lines.lines, 743);
     EXPECT_EQ(figures.size(), 88u) << "every constellation has a figure in this data";
     EXPECT_TRUE(grouped) << "grouped by abbreviation, alphabetically, RA in range";
-    EXPECT_LT(lines.longest, static_cast<size_t>(DATABASE_LINE_BUFFER - 1));
+    EXPECT_LT(lines.longest, static_cast<size_t>(kDatabaseLineBuffer - 1));
 
     BoundaryPoint point = {};
     int moves = 0, draws = 0;
     bool starts_with_move = false;
-    const Counts bounds = ReadShipped("CBOUNDS", DATABASE_LINE_BUFFER, [&](const char *line) {
+    const Counts bounds = ReadShipped("CBOUNDS", kDatabaseLineBuffer, [&](const char *line) {
         const bool more = ReadBoundaryPoint(line, &point);
         if (more) {
             if (moves + draws == 0) starts_with_move = point.code == BOUNDARY_MOVE;
@@ -354,14 +354,14 @@ TEST(Databases, ShippedFiguresAndBoundaries) {
     EXPECT_TRUE(starts_with_move);
     EXPECT_EQ(moves, 257);
     EXPECT_EQ(draws, 785);
-    EXPECT_LT(bounds.longest, static_cast<size_t>(DATABASE_LINE_BUFFER - 1));
+    EXPECT_LT(bounds.longest, static_cast<size_t>(kDatabaseLineBuffer - 1));
 }
 
 TEST(Databases, ShippedDeepSkyObjects) {
     DeepSkyObject object = {};
     std::vector<DeepSkyObject> objects;
     int skipped = 0;
-    const Counts c = ReadShipped("Deepobj", DEEPSKY_LINE_BUFFER, [&](const char *line) {
+    const Counts c = ReadShipped("Deepobj", kDeepskyLineBuffer, [&](const char *line) {
         const DeepSkyLine r = ReadDeepSkyObject(line, 99.0, &object);
         if (r == DEEPSKY_OBJECT) objects.push_back(object);
         if (r == DEEPSKY_SKIP) ++skipped;
@@ -370,9 +370,9 @@ TEST(Databases, ShippedDeepSkyObjects) {
     EXPECT_TRUE(c.ended);
     EXPECT_EQ(skipped, 0) << "every line parses";
     EXPECT_EQ(c.lines, 508);
-    EXPECT_LT(c.longest, static_cast<size_t>(DEEPSKY_LINE_BUFFER - 1));
+    EXPECT_LT(c.longest, static_cast<size_t>(kDeepskyLineBuffer - 1));
     std::set<std::string> messier;
-    int per_type[DEEPSKY_TYPE_COUNT] = {};
+    int per_type[kDeepskyTypeCount] = {};
     for (size_t i = 0; i < objects.size(); ++i) {
         if (i > 0) {
             EXPECT_GE(objects[i].magnitude, objects[i - 1].magnitude) << objects[i].designation;
@@ -382,7 +382,7 @@ TEST(Databases, ShippedDeepSkyObjects) {
         EXPECT_TRUE(objects[i].ra >= 0.0 && objects[i].ra < 360.0) << objects[i].designation;
     }
     EXPECT_EQ(messier.size(), 110u) << "every Messier object";
-    for (int t = 0; t < DEEPSKY_TYPE_COUNT; ++t) EXPECT_GT(per_type[t], 0) << "type " << t;
+    for (int t = 0; t < kDeepskyTypeCount; ++t) EXPECT_GT(per_type[t], 0) << "type " << t;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "grid.h"
 #include "map_fixture.h"
+#include "platform_test_hooks.h"
 #include "zenara.h"
 
 namespace {

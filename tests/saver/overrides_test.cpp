@@ -9,8 +9,10 @@
 
 #include "config_folder.h"
 #include "overrides.h"
+#include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

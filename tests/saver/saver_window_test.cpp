@@ -9,8 +9,10 @@
 
 #include "chart.h"
 #include "gdi_record.h"
+#include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 #include "zenara.h"
 

@@ -9,6 +9,7 @@
 
 #include "kernel.h"
 #include "memory_file.h"
+#include "platform_test_hooks.h"
 #include "star_catalogue.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST(StarCatalogue, PositionAtTheDateOfTheMap) {
     StarPosition(&records[0], 0.0, &ra, &dec);
     EXPECT_DOUBLE_EQ(ra, 219.8968505859375);
     EXPECT_DOUBLE_EQ(dec, -60.83315530869472);
-    const double years = (2455197.5 - J2000_JULIAN_DATE) * JULIAN_YEARS_PER_DAY;
+    const double years = (2455197.5 - kJ2000JulianDate) * kJulianYearsPerDay;
     EXPECT_DOUBLE_EQ(years, 10.0);
     StarPosition(&records[0], years, &ra, &dec);
     EXPECT_NEAR(ra, 219.88673391927082, 1e-12);
@@ -138,7 +139,7 @@ TEST(StarCatalogue, OverlongNameIsCutAndTheWalkKeepsItsPlace) {
     std::string named = kRigilKent.substr(0, 14) + std::string(100, 'x') + std::string(1, '\0');
     const std::vector<StarRecord> records = WalkBothRoutes(named + kBare);
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(std::strlen(records[0].name), static_cast<size_t>(STAR_NAME_BUFFER - 1));
+    EXPECT_EQ(std::strlen(records[0].name), static_cast<size_t>(kStarNameBuffer - 1));
     ExpectRecord(records[1], kExamples[3]);
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform_test_hooks.h"
 #include "sky_fixture.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "scoped_time_zone.h"
+#include "shell_test_hooks.h"
 #include "time_zone.h"
 
 namespace {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "gdi_record.h"
 #include "kernel.h"
 #include "layers.h"
+#include "platform_test_hooks.h"
 #include "scrnsave.h"
 #include "user.h"
 #include "user_internal.h"

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "shell_test_hooks.h"
 #include "time_zone.h"
 
 struct ScopedTimeZone {

@@ -19,8 +19,11 @@
 #include "chart.h"
 #include "gdi_internal.h"
 #include "gdi_record.h"
+#include "platform_test_hooks.h"
+#include "render_test_hooks.h"
 #include "saver_window.h"
 #include "scrnsave.h"
+#include "shell_test_hooks.h"
 #include "star_catalogue.h"
 #include "stars.h"
 #include "user_internal.h"
@@ -69,9 +72,8 @@ inline std::vector<uint8_t> CatalogueBytes(const std::vector<TestStar> &stars) {
         const TestStar &s = stars[i];
         double ra = std::fmod(s.ra, 360.0);
         if (ra < 0) ra += 360.0;
-        word(static_cast<unsigned>(std::lround(ra / STAR_RA_UNIT_DEGREES)) & 0xffff);
-        word(static_cast<unsigned>(
-                 static_cast<int16_t>(std::lround(s.dec / STAR_DEC_UNIT_DEGREES))) &
+        word(static_cast<unsigned>(std::lround(ra / kStarRaUnitDegrees)) & 0xffff);
+        word(static_cast<unsigned>(static_cast<int16_t>(std::lround(s.dec / kStarDecUnitDegrees))) &
              0xffff);
         unsigned flags = 0;
         if (!s.designation.empty()) flags |= STAR_FLAG_DESIGNATION;
@@ -96,8 +98,8 @@ inline std::vector<uint8_t> CatalogueBytes(const std::vector<TestStar> &stars) {
 inline void Stored(double ra, double dec, double *stored_ra, double *stored_dec) {
     double r = std::fmod(ra, 360.0);
     if (r < 0) r += 360.0;
-    *stored_ra = std::lround(r / STAR_RA_UNIT_DEGREES) % 65536 * STAR_RA_UNIT_DEGREES;
-    *stored_dec = std::lround(dec / STAR_DEC_UNIT_DEGREES) * STAR_DEC_UNIT_DEGREES;
+    *stored_ra = std::lround(r / kStarRaUnitDegrees) % 65536 * kStarRaUnitDegrees;
+    *stored_dec = std::lround(dec / kStarDecUnitDegrees) * kStarDecUnitDegrees;
 }
 
 // Where a sky position lands with the projection of the last drawing.

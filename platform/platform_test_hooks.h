@@ -1,0 +1,48 @@
+// The test hooks and fault injectors of the platform layer, in one place:
+// what tests use to make a call fail, replace a resource or start afresh.
+// Nothing of the program's own code calls them.
+#ifndef ZENARA_PLATFORM_PLATFORM_TEST_HOOKS_H
+#define ZENARA_PLATFORM_PLATFORM_TEST_HOOKS_H
+
+#include <cstddef>
+
+#include "wintypes.h"
+
+// ---- GDI --------------------------------------------------------------------
+// The next n CreateCompatibleBitmap calls fail as if memory ran out.
+void GdiFailNextBitmaps(int n);
+
+// ---- KERNEL -----------------------------------------------------------------
+// LockResource fails for every resource while this is on.
+void KernelFailResourceLocks(bool on);
+// The resource of that type and name (a string name, compared without
+// regard to case) has these bytes in place of the embedded ones, until
+// replaced again; bytes nullptr puts the embedded resource back.
+void KernelReplaceResource(const char *type, const char *name, const char *bytes, size_t size);
+// AccessResource fails for the resource of that name (compared without
+// regard to case); nullptr: for none.
+void KernelFailResourceAccess(const char *name);
+
+// ---- Profile files ----------------------------------------------------------
+// Forgets which files and keys were already reported as unusable, so that
+// a test sees the report again.
+void ProfileForgetReports();
+// The next write fails at the given point.
+enum ProfileWriteFault {
+    PROFILE_FAULT_NONE,
+    PROFILE_FAULT_DISK_FULL,            // writing the temporary file fails (ENOSPC)
+    PROFILE_FAULT_CRASH_BEFORE_RENAME,  // stops as a crash would: the
+                                        // temporary file stays, no rename
+};
+void ProfileInjectWriteFault(ProfileWriteFault fault);
+
+// ---- USER and the screen-saver library ----------------------------------------
+// Resets USER to program start (no windows, timers or messages).
+void ResetUser();
+// The open password prompt and wrong-password notice, or nullptr.
+HWND ScreenSaverPasswordPrompt();
+HWND ScreenSaverPasswordNotice();
+// Forgets the failures counted and the damaged-hash report.
+void ResetScreenSaverPassword();
+
+#endif

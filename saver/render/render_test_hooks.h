@@ -1,0 +1,15 @@
+// The test hooks of the renderer, in one place.
+#ifndef ZENARA_SAVER_RENDER_RENDER_TEST_HOOKS_H
+#define ZENARA_SAVER_RENDER_RENDER_TEST_HOOKS_H
+
+#include <cstddef>
+
+// DrawStars walks these bytes (not copied; they must outlive the drawings)
+// instead of the loaded catalogue resource; nullptr returns to the resource.
+void UseStarCatalogueBytes(const void *bytes, size_t size);
+
+// Destroys the phase icon and forgets the last rebuilding, so that the
+// next UpdateMoonIcon builds it again (a saver started afresh).
+void ForgetMoonIcon();
+
+#endif
