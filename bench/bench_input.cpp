@@ -21,8 +21,10 @@
 #include <benchmark/benchmark.h>
 
 #include "chart.h"
+#include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 #include "user_internal.h"
 
 namespace {
