@@ -69,8 +69,14 @@ void StartSaver(int width, int height) {
     g_defaults = g_settings;
 }
 
+// One drawing, apart so that a profiler can collect it alone
+// (valgrind --tool=callgrind --toggle-collect='*OneDrawing*').
+__attribute__((noinline)) void OneDrawing(HDC dc, const RECT *circle) {
+    DrawChart(1, dc, circle, g_settings.StarLimitMag);
+}
+
 // DrawChart as the saver window calls it: a black square, clipped to the
-// horizon disc, inset from the square's edges.
+// horizon disc, inset from the square's edges. Only DrawChart is timed.
 void BM_DrawChart(benchmark::State &state, bool full, int square) {
     StartSaver(square, square);
     g_settings = g_defaults;
@@ -85,17 +91,21 @@ void BM_DrawChart(benchmark::State &state, bool full, int square) {
     g_saver.circle_rect = circle;
     g_saver.caption_dc = screen;
     for (auto _ : state) {
+        state.PauseTiming();
         FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
         HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
         HRGN disc = CreateEllipticRgnIndirect(&circle);
         SelectClipRgn(dc, disc);
         DeleteObject(disc);
-        DrawChart(1, dc, &circle, g_settings.StarLimitMag);
+        state.ResumeTiming();
+        OneDrawing(dc, &circle);
+        state.PauseTiming();
         SelectClipRgn(dc, nullptr);
         SelectObject(dc, old_brush);
         SelectObject(dc, old_pen);
         benchmark::DoNotOptimize(GetPixel(dc, square / 2, square / 2));
+        state.ResumeTiming();
     }
     if (g_saver.render_aborted) state.SkipWithError("the drawing was abandoned");
     SelectObject(dc, old_bitmap);

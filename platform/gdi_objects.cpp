@@ -488,14 +488,7 @@ void GdiEndPixels(HDC dc) {
 
 void GdiApplyClip(HDC dc) {
     if (!dc->cr) return;
+    // Text, the only drawing through the context, clips itself to the
+    // part of the region near it: the context keeps no clip of its own.
     cairo_reset_clip(dc->cr);
-    if (!dc->clip) return;
-    cairo_new_path(dc->cr);
-    const int count = cairo_region_num_rectangles(dc->clip);
-    for (int i = 0; i < count; ++i) {
-        cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(dc->clip, i, &r);
-        cairo_rectangle(dc->cr, r.x, r.y, r.width, r.height);
-    }
-    cairo_clip(dc->cr);
 }

@@ -89,7 +89,18 @@ struct DeviceContext {
     uint8_t *clip_mask = nullptr;
     size_t clip_mask_size = 0;
     bool clip_mask_valid = false;
+    // The clip region's boxes, copied out for text (made when needed).
+    std::vector<cairo_rectangle_int_t> clip_boxes;
+    bool clip_boxes_valid = false;
     bool recording = false;
+};
+
+// A run of icon pixels on one row that change what they are drawn on
+// (mask 0, or a non-black image pixel); the others leave it as it is.
+struct IconRun {
+    int row = 0;
+    int column = 0;  // first pixel of the run
+    int count = 0;
 };
 
 struct IconObject {
@@ -97,6 +108,9 @@ struct IconObject {
     int height = 0;
     uint8_t *mask = nullptr;    // width x height bytes (malloc'd): 1 = background shows
     uint32_t *image = nullptr;  // width x height pixels 0x00RRGGBB (malloc'd)
+    // Its runs of pixels that change something, found when first drawn.
+    std::vector<IconRun> runs;
+    bool runs_known = false;
 };
 
 // Coordinates are 16-bit on Windows; drawing clamps them to this range so
@@ -153,8 +167,9 @@ int GdiSurfaceScale(cairo_surface_t *surface);
 bool GdiBeginPixels(HDC dc, PixelTarget *target);
 void GdiEndPixels(HDC dc);
 
-// Makes the DC's cairo context carry its clip region again (after the
-// context was made anew or the clip changed).
+// Puts the DC's cairo context back to no clip of its own (after the
+// context was made anew or the clip changed): text, drawn through it,
+// clips itself to the part of the clip region near the text.
 void GdiApplyClip(HDC dc);
 
 // The font's derived face, size and metrics (made when first needed).

@@ -160,6 +160,29 @@ uint32_t Rop3(unsigned index, uint32_t p, uint32_t s, uint32_t d) {
     return r & 0xFFFFFF;
 }
 
+// The runs of an icon's pixels that change what they are drawn on: a
+// showing mask with a black image pixel keeps a 24-bit pixel as it is.
+void FindIconRuns(IconObject *icon) {
+    icon->runs.clear();
+    for (int j = 0; j < icon->height; ++j) {
+        const size_t k0 = static_cast<size_t>(j) * icon->width;
+        for (int i = 0; i < icon->width;) {
+            auto changes = [&](int c) { return !icon->mask[k0 + c] || icon->image[k0 + c] != 0; };
+            if (!changes(i)) {
+                ++i;
+                continue;
+            }
+            IconRun run;
+            run.row = j;
+            run.column = i;
+            while (i < icon->width && changes(i)) ++i;
+            run.count = i - run.column;
+            icon->runs.push_back(run);
+        }
+    }
+    icon->runs_known = true;
+}
+
 }  // namespace
 
 // ---- Lines ------------------------------------------------------------------
@@ -227,27 +250,44 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     if (pen_width > 1)
         inner = GdiEllipseRows(left + pen_width, top + pen_width, right - pen_width,
                                bottom - pen_width);
-    auto inside = [](const EllipseRows &r, int row, int x) {
+    // The columns of a row of a shape ([1, 0]: none, as for rows outside it).
+    auto columns = [](const EllipseRows &r, int row, int *first, int *last) {
         const int i = row - r.top;
-        return i >= 0 && i < static_cast<int>(r.first.size()) && x >= r.first[i] && x <= r.last[i];
+        const bool in = i >= 0 && i < static_cast<int>(r.first.size());
+        *first = in ? r.first[i] : 1;
+        *last = in ? r.last[i] : 0;
     };
+    // Each row is an edge span, the inside span, an edge span: the inside
+    // of a thin pen's outline is what lies within the row's own ends and
+    // within the rows above and below; a wide pen's the inset shape's row.
     for (int i = std::max(0, -top); i < std::min(n, t.height - top); ++i) {
         const int y = top + i;
-        const int x_end = std::min(rows.last[i], t.width - 1);
-        for (int x = std::max(rows.first[i], 0); x <= x_end; ++x) {
-            bool edge;
-            if (!outline)
-                edge = false;
-            else if (pen_width > 1)
-                edge = !inside(inner, y, x);
-            else
-                edge = x == rows.first[i] || x == rows.last[i] || !inside(rows, y - 1, x) ||
-                       !inside(rows, y + 1, x);
-            if (edge)
-                Put(t, x, y, pen);
-            else if (fill)
-                Put(t, x, y, brush);
+        const int f = rows.first[i], l = rows.last[i];
+        if (l < f) continue;
+        if (!outline) {
+            if (fill) Span(t, y, f, l, brush);
+            continue;
         }
+        int a, b;
+        if (pen_width > 1) {
+            columns(inner, y, &a, &b);
+            a = std::max(a, f);
+            b = std::min(b, l);
+        } else {
+            int up_first, up_last, down_first, down_last;
+            columns(rows, y - 1, &up_first, &up_last);
+            columns(rows, y + 1, &down_first, &down_last);
+            a = std::max({f + 1, up_first, down_first});
+            b = std::min({l - 1, up_last, down_last});
+            if (up_last < up_first || down_last < down_first) b = a - 1;
+        }
+        if (b < a) {
+            Span(t, y, f, l, pen);
+            continue;
+        }
+        Span(t, y, f, a - 1, pen);
+        if (fill) Span(t, y, a, b, brush);
+        Span(t, y, b + 1, l, pen);
     }
     GdiEndPixels(dc);
     return TRUE;
@@ -479,6 +519,32 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     // Each icon pixel covers a block of scale x scale physical pixels.
     const int k = t.scale;
+    // On 24-bit colour pixels a pixel under a showing mask and a black
+    // image pixel keeps its value: only the icon's runs of other pixels
+    // are drawn. (Other formats also get their unused byte set, and a
+    // monochrome target its grey text pixels made black or white.)
+    if (!t.mono && cairo_image_surface_get_format(dc->surface) == CAIRO_FORMAT_RGB24) {
+        if (!icon->runs_known) FindIconRuns(icon);
+        for (const IconRun &run : icon->runs) {
+            const size_t k0 = static_cast<size_t>(run.row) * icon->width;
+            const int px0 = std::max((x + run.column) * k, 0);
+            const int px1 = std::min((x + run.column + run.count) * k, t.width);
+            for (int r = 0; r < k; ++r) {
+                const int py = (y + run.row) * k + r;
+                if (py < 0 || py >= t.height) continue;
+                uint32_t *row = t.data + static_cast<size_t>(py) * t.stride;
+                const uint8_t *m = t.mask ? t.mask + static_cast<size_t>(py) * t.width : nullptr;
+                for (int px = px0; px < px1; ++px) {
+                    if (m && !m[px]) continue;
+                    const size_t n = k0 + static_cast<size_t>(px / k - x);
+                    const uint32_t kept = icon->mask[n] ? row[px] & 0xFFFFFF : 0;
+                    row[px] = 0xFF000000u | ((kept ^ icon->image[n]) & 0xFFFFFF);
+                }
+            }
+        }
+        GdiEndPixels(dc);
+        return TRUE;
+    }
     for (int j = 0; j < icon->height * k; ++j)
         for (int i = 0; i < icon->width * k; ++i) {
             const int px = x * k + i, py = y * k + j;

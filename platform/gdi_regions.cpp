@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "gdi_private.h"
 
@@ -56,13 +57,18 @@ void ClampAndOrder(int *left, int *top, int *right, int *bottom) {
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     ClampAndOrder(&left, &top, &right, &bottom);
     const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
-    cairo_region_t *region = cairo_region_create();
+    // One rectangle a row, made into a region at once (a union a row
+    // would go over every rectangle made so far each time).
+    std::vector<cairo_rectangle_int_t> rects;
+    rects.reserve(rows.first.size());
     for (size_t i = 0; i < rows.first.size(); ++i) {
         if (rows.last[i] < rows.first[i]) continue;
-        const cairo_rectangle_int_t r{rows.first[i], rows.top + static_cast<int>(i),
-                                      rows.last[i] - rows.first[i] + 1, 1};
-        cairo_region_union_rectangle(region, &r);
+        rects.push_back(cairo_rectangle_int_t{rows.first[i], rows.top + static_cast<int>(i),
+                                              rows.last[i] - rows.first[i] + 1, 1});
     }
+    cairo_region_t *region = rects.empty() ? cairo_region_create()
+                                           : cairo_region_create_rectangles(
+                                                 rects.data(), static_cast<int>(rects.size()));
     return GdiNewRegionObject(region);
 }
 
@@ -83,6 +89,7 @@ int SelectClipRgn(HDC dc, HRGN region) {
     if (dc->clip) cairo_region_destroy(dc->clip);
     dc->clip = region ? cairo_region_copy(region->region) : nullptr;
     dc->clip_mask_valid = false;
+    dc->clip_boxes_valid = false;
     GdiApplyClip(dc);
     const int kind = dc->clip ? RegionKind(dc->clip) : SIMPLEREGION;
     if (GdiRecordingOn(dc)) {

@@ -10,10 +10,13 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "gdi_private.h"
 #include "windows1252.h"
@@ -137,11 +140,104 @@ int Length(const char *text, int count) {
     return static_cast<int>(strnlen(text, static_cast<size_t>(count)));
 }
 
+// What a scaled font makes of a text: its glyphs with their advances
+// (user space), and its width in whole pixels. A map draws the same short
+// labels (numbers, letters, names) again and again, with a few fonts.
+struct TextShape {
+    std::vector<unsigned long> glyphs;
+    std::vector<double> x_advance;
+    std::vector<double> y_advance;
+    bool shaped = false;
+    int width = 0;
+    bool measured = false;
+};
+struct ShapeTable {
+    cairo_scaled_font_t *font = nullptr;  // referenced while the table holds it
+    std::unordered_map<std::string, TextShape> texts;
+};
+// Scaled fonts whose texts are remembered, and texts per font; past these
+// the oldest font's table, or the font's texts, start again.
+constexpr int kShapeFonts = 16;
+constexpr size_t kShapeTexts = 4096;
+ShapeTable g_shape_tables[kShapeFonts];
+int g_next_shape_table = 0;
+
+TextShape &ShapeOf(cairo_scaled_font_t *font, const std::string &utf8) {
+    ShapeTable *table = nullptr;
+    for (ShapeTable &t : g_shape_tables)
+        if (t.font == font) table = &t;
+    if (!table) {
+        table = &g_shape_tables[g_next_shape_table];
+        g_next_shape_table = (g_next_shape_table + 1) % kShapeFonts;
+        if (table->font) cairo_scaled_font_destroy(table->font);
+        table->font = cairo_scaled_font_reference(font);
+        table->texts.clear();
+    }
+    if (table->texts.size() >= kShapeTexts && table->texts.count(utf8) == 0) table->texts.clear();
+    return table->texts[utf8];
+}
+
 // Width of the text in whole pixels.
 int TextWidth(GdiFont *font, const std::string &utf8) {
-    cairo_text_extents_t te;
-    cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &te);
-    return static_cast<int>(std::lround(te.x_advance));
+    TextShape &shape = ShapeOf(font->scaled, utf8);
+    if (!shape.measured) {
+        cairo_text_extents_t te;
+        cairo_scaled_font_text_extents(font->scaled, utf8.c_str(), &te);
+        shape.width = static_cast<int>(std::lround(te.x_advance));
+        shape.measured = true;
+    }
+    return shape.width;
+}
+
+// cairo_show_text at the current point; upright text with the glyphs
+// remembered for the context's scaled font: each glyph where the one
+// before it ended, its advance added in turn. (Turned text has a scaled
+// font of its own for each angle: nothing to remember.)
+void ShowText(cairo_t *cr, const std::string &utf8, bool upright) {
+    cairo_scaled_font_t *font = cairo_get_scaled_font(cr);
+    if (!upright || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) {
+        cairo_show_text(cr, utf8.c_str());
+        return;
+    }
+    TextShape &shape = ShapeOf(font, utf8);
+    if (!shape.shaped) {
+        cairo_glyph_t *glyphs = nullptr;
+        int count = 0;
+        if (cairo_scaled_font_text_to_glyphs(font, 0.0, 0.0, utf8.data(),
+                                             static_cast<int>(utf8.size()), &glyphs, &count,
+                                             nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS) {
+            cairo_show_text(cr, utf8.c_str());
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            cairo_glyph_t one{glyphs[i].index, 0.0, 0.0};
+            cairo_text_extents_t te;
+            cairo_scaled_font_glyph_extents(font, &one, 1, &te);
+            shape.glyphs.push_back(glyphs[i].index);
+            shape.x_advance.push_back(te.x_advance);
+            shape.y_advance.push_back(te.y_advance);
+        }
+        cairo_glyph_free(glyphs);
+        shape.shaped = true;
+    }
+    const size_t n = shape.glyphs.size();
+    if (n == 0) return;
+    double x = 0.0, y = 0.0;
+    cairo_get_current_point(cr, &x, &y);
+    constexpr size_t kStackGlyphs = 64;
+    cairo_glyph_t stack[kStackGlyphs];
+    std::vector<cairo_glyph_t> heap;
+    cairo_glyph_t *glyphs = stack;
+    if (n > kStackGlyphs) {
+        heap.resize(n);
+        glyphs = heap.data();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        glyphs[i] = cairo_glyph_t{shape.glyphs[i], x, y};
+        x += shape.x_advance[i];
+        y += shape.y_advance[i];
+    }
+    cairo_show_glyphs(cr, glyphs, static_cast<int>(n));
 }
 
 uint32_t TextPixel(HDC dc, COLORREF colour) {
@@ -155,35 +251,196 @@ void SetSource(cairo_t *cr, uint32_t pixel) {
                          (pixel & 0xff) / 255.0);
 }
 
+// Clips cr to the part of the DC's clip region that a text drawing can
+// touch: the cell (left, top, width x height in the frame of the matrix)
+// widened by a margin that holds any glyph's overhang. A region of many
+// boxes (a disc is one a row) would make every Cairo operation copy and
+// intersect them all; the part near the text is a few. False when the
+// drawing is clipped away.
+bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
+                          double top, double width, double height, double margin) {
+    if (!dc->clip) return true;
+    const double xs[2] = {left - margin, left + width + margin};
+    const double ys[2] = {top - margin, top + height + margin};
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (double lx : xs)
+        for (double ly : ys) {
+            double px = lx, py = ly;
+            cairo_matrix_transform_point(&to_device, &px, &py);
+            x0 = std::min(x0, px);
+            y0 = std::min(y0, py);
+            x1 = std::max(x1, px);
+            y1 = std::max(y1, py);
+        }
+    // The rectangle in whole pixels, then within the region's extents
+    // (inside: the rectangle lies wholly within them).
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(dc->clip, &extents);
+    const bool inside = std::floor(x0) >= extents.x && std::floor(y0) >= extents.y &&
+                        std::ceil(x1) <= static_cast<double>(extents.x) + extents.width &&
+                        std::ceil(y1) <= static_cast<double>(extents.y) + extents.height;
+    x0 = std::max(std::floor(x0), static_cast<double>(extents.x));
+    y0 = std::max(std::floor(y0), static_cast<double>(extents.y));
+    x1 = std::min(std::ceil(x1), static_cast<double>(extents.x) + extents.width);
+    y1 = std::min(std::ceil(y1), static_cast<double>(extents.y) + extents.height);
+    if (!(x1 > x0 && y1 > y0)) return false;
+    const int left_edge = static_cast<int>(x0), right_edge = static_cast<int>(x1);
+    const int top_edge = static_cast<int>(y0), bottom_edge = static_cast<int>(y1);
+    // The region's boxes are in bands from the top: the first that reaches
+    // below the top edge, found by halving, then on to the bottom edge.
+    if (!dc->clip_boxes_valid) {
+        const int n = cairo_region_num_rectangles(dc->clip);
+        dc->clip_boxes.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) cairo_region_get_rectangle(dc->clip, i, &dc->clip_boxes[i]);
+        dc->clip_boxes_valid = true;
+    }
+    const std::vector<cairo_rectangle_int_t> &box = dc->clip_boxes;
+    const int count = static_cast<int>(box.size());
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const cairo_rectangle_int_t &r = box[mid];
+        if (r.y + r.height <= top_edge)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    // Boxes cut to the edges; one under another with the same columns
+    // (a disc's rows inside the cut) are joined into one.
+    int boxes = 0;
+    cairo_rectangle_int_t open{0, 0, 0, 0};
+    auto close = [&]() {
+        if (open.width > 0) cairo_rectangle(cr, open.x, open.y, open.width, open.height);
+    };
+    for (int i = lo; i < count; ++i) {
+        const cairo_rectangle_int_t &r = box[i];
+        if (r.y >= bottom_edge) break;
+        const int bx0 = std::max(r.x, left_edge), bx1 = std::min(r.x + r.width, right_edge);
+        const int by0 = std::max(r.y, top_edge), by1 = std::min(r.y + r.height, bottom_edge);
+        if (bx1 <= bx0 || by1 <= by0) continue;
+        ++boxes;
+        if (open.width > 0 && open.x == bx0 && open.width == bx1 - bx0 &&
+            open.y + open.height == by0) {
+            open.height += by1 - by0;
+            continue;
+        }
+        close();
+        open = cairo_rectangle_int_t{bx0, by0, bx1 - bx0, by1 - by0};
+    }
+    // A cut that is one box, the whole rectangle, clips nothing the text
+    // can touch: no clip at all draws the same pixels.
+    const bool whole = inside && boxes > 0 && open.x == left_edge && open.y == top_edge &&
+                       open.x + open.width == right_edge && open.y + open.height == bottom_edge;
+    if (!whole) {
+        close();
+        cairo_clip(cr);
+    }
+    cairo_set_matrix(cr, &matrix);
+    return boxes > 0;
+}
+
 // Draws the text with its cell's top left at (dx, top) in the frame whose
 // origin is (x, y), turned by the font's escapement when turn is set; the
 // optional clip rectangle is in device pixels.
+// The margin around a text's cell that holds any glyph's overhang.
+double InkMargin(const GdiFont *font) {
+    return std::ceil(font->em_size * std::max(font->x_scale, 1.0)) + 2.0;
+}
+
+void SetFont(cairo_t *cr, const GdiFont *font) {
+    cairo_set_font_face(cr, font->face);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, font->em_size * font->x_scale, font->em_size);
+    cairo_set_font_matrix(cr, &m);
+    cairo_set_font_options(cr, TextOptions());
+}
+
+// Upright text with no clip rectangle, drawn as DrawCell draws it but on
+// the context's own state, in device pixels: no save and restore and no
+// translation, so that the context's scaled font stays made from one text
+// to the next. The context is left as it was found: no clip, the default
+// antialiasing. (The cell's corners and the glyph positions are whole
+// pixels either way.)
+void DrawUprightCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top,
+                     int width) {
+    cairo_t *cr = dc->cr;
+    cairo_matrix_t frame;
+    cairo_matrix_init_translate(&frame, x, y);
+    const bool drawn = ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
+                                            InkMargin(font));
+    if (drawn) {
+        const double left = static_cast<double>(x) + dx;
+        const double cell_top = static_cast<double>(y) + top;
+        bool aliased = false;
+        if (dc->bk_mode == OPAQUE) {
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            aliased = true;
+            SetSource(cr, TextPixel(dc, dc->bk_colour));
+            cairo_rectangle(cr, left, cell_top, width, font->metrics.tmHeight);
+            cairo_fill(cr);
+        }
+        SetFont(cr, font);
+        SetSource(cr, TextPixel(dc, dc->text_colour));
+        cairo_move_to(cr, left, cell_top + font->metrics.tmAscent);
+        ShowText(cr, utf8, true);
+        if (font->underline || font->strike_out) {
+            const double line = std::max(1.0, std::round(font->em_size / 14.0));
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            aliased = true;
+            if (font->underline)
+                cairo_rectangle(cr, left, cell_top + font->metrics.tmAscent + line, width, line);
+            if (font->strike_out)
+                cairo_rectangle(cr, left,
+                                cell_top + font->metrics.tmAscent - std::round(font->em_size * 0.3),
+                                width, line);
+            cairo_fill(cr);
+        }
+        if (aliased) cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    }
+    if (dc->clip) cairo_reset_clip(cr);
+}
+
 void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int dx, int top,
               int width, bool turn, const RECT *clip) {
     cairo_t *cr = dc->cr;
     if (!cr || utf8.empty()) return;
+    const bool upright = !turn || font->escapement % 3600 == 0;
+    if (upright && !clip) {
+        DrawUprightCell(dc, font, utf8, x, y, dx, top, width);
+        return;
+    }
     cairo_save(cr);
+    {
+        cairo_matrix_t frame;
+        cairo_matrix_init_translate(&frame, x, y);
+        if (!upright) cairo_matrix_rotate(&frame, -font->escapement * kPi / 1800.0);
+        if (!ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
+                                  InkMargin(font))) {
+            cairo_restore(cr);
+            return;
+        }
+    }
     if (clip) {
         cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left,
                         clip->bottom - clip->top);
         cairo_clip(cr);
     }
     cairo_translate(cr, x, y);
-    if (turn && font->escapement % 3600 != 0) cairo_rotate(cr, -font->escapement * kPi / 1800.0);
+    if (!upright) cairo_rotate(cr, -font->escapement * kPi / 1800.0);
     if (dc->bk_mode == OPAQUE) {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         SetSource(cr, TextPixel(dc, dc->bk_colour));
         cairo_rectangle(cr, dx, top, width, font->metrics.tmHeight);
         cairo_fill(cr);
     }
-    cairo_set_font_face(cr, font->face);
-    cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, font->em_size * font->x_scale, font->em_size);
-    cairo_set_font_matrix(cr, &m);
-    cairo_set_font_options(cr, TextOptions());
+    SetFont(cr, font);
     SetSource(cr, TextPixel(dc, dc->text_colour));
     cairo_move_to(cr, dx, top + font->metrics.tmAscent);
-    cairo_show_text(cr, utf8.c_str());
+    ShowText(cr, utf8, upright);
     if (font->underline || font->strike_out) {
         const double line = std::max(1.0, std::round(font->em_size / 14.0));
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
