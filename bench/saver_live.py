@@ -60,6 +60,7 @@ kBusyNs = 2_000_000        # this much CPU time in a row: a map is being drawn
 kQuietSeconds = 0.05       # no CPU time for this long: the map is done
 kSampleSeconds = 0.1       # idle: one sample of the CPU time
 kDrawingShare = 0.3        # idle: an interval busier than this share of a core held a map
+kTailShare = 0.05          # idle: the next interval, this busy, held the rest of it
 kMoveBy = 40               # pixels of a mouse move (the saver ends past 3)
 
 
@@ -305,7 +306,8 @@ def measure_idle(zenaview, display, work, seconds):
         now = time.perf_counter()
         ns = cpu_ns(saver.pid)
         used, span = ns - last_ns, now - last_wall
-        if used > kDrawingShare * span * 1e9:
+        if used > kDrawingShare * span * 1e9 or (in_map and used > kTailShare * span * 1e9):
+            # A map, or the end of one that began in the interval before.
             if not in_map:
                 maps.append(0)
             maps[-1] += used
