@@ -290,7 +290,7 @@ def readme(args):
     print('\nThe running saver, `zenaview /s` on a 3840x2160 Xvfb with every layer at full')
     print('load (`bench/saver_live.py`; the input cases each come part-way through a new')
     print('saver\'s first map, which takes about %s ms of CPU, and are timed from the'
-          % v(s + 'map CPU'))
+          % v(s + 'map CPU', 0))
     print('event to the end of the process; `bench_input` times the same on the headless')
     print('presenter from the event to the quit message, without X and the process\'s end):\n')
     print('| | median | worst |')
