@@ -263,8 +263,8 @@ def readme(args):
     print('horizon circle as wide as the screen is high, no display; medians of the runs')
     print('taken in turn, `bench/render_vs_kstars.sh`; KStars is installed by hand for')
     print('this, `apt-get install kstars time`, and skipped when missing):\n')
-    print('| screen | zenaview | KStars | KStars / zenaview | zenaview peak memory | '
-          'KStars peak memory | KStars / zenaview |')
+    print('| screen | zenaview | KStars | KStars / zenaview, time | zenaview peak memory | '
+          'KStars peak memory | KStars / zenaview, memory |')
     print('| --- | ---: | ---: | ---: | ---: | ---: | ---: |')
     for size in ('1920x1080', '3840x2160'):
         r = 'render %s/' % size
