@@ -1,29 +1,40 @@
 #!/usr/bin/env bash
-# Whole-process benchmark: `zenaview --render` of a 1920x1080 screen with
-# the default settings against KStars' `--dump` of the same sky at the
-# same size (stereographic projection, horizontal coordinates, centred on
-# the zenith, the same place and moment, offscreen Qt platform), run in
-# turn A B A B ... after a warm-up of each. Prints the median wall time of
-# each, the median of the pair-by-pair ratio KStars/zenaview, and each
-# one's peak memory (maximum resident set size, the kernel's figure that
-# /usr/bin/time -v reports).
+# Whole-process benchmark: `zenaview --render` of a screen (default
+# 1920x1080) with the default settings against KStars' `--dump` of the
+# same sky at the same size (stereographic projection, horizontal
+# coordinates, centred on the zenith, the same place and moment, offscreen
+# Qt platform), run in turn A B A B ... after a warm-up of each. Prints the
+# median wall and CPU time of each, the median of the pair-by-pair ratio
+# KStars/zenaview, and each one's peak memory (maximum resident set size,
+# the kernel's figure that /usr/bin/time -v reports).
 #
-#   bench/render_vs_kstars.sh [ZENAVIEW] [RUNS]
+#   bench/render_vs_kstars.sh [--size WxH] [--json FILE] [ZENAVIEW] [RUNS]
 #
 # KStars is not a dependency of Zenara: install it by hand for this
 # benchmark only (apt-get install kstars). Without it this says so and
-# exits 0.
+# measures zenaview alone. --json FILE also writes the figures there.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
+size=1920x1080
+json=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --size) size=${2:?--size needs WxH}; shift 2 ;;
+    --json) json=${2:?--json needs a file}; [[ $json == /* ]] || json=$caller/$json; shift 2 ;;
+    *) break ;;
+  esac
+done
+[[ $size =~ ^([1-9][0-9]{0,4})x([1-9][0-9]{0,4})$ ]] || { echo "render_vs_kstars: --size wants WxH, not $size"; exit 2; }
+width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
 zenaview=$(realpath "${1:-build-bench/saver/zenaview}")
 runs=${2:-9}
+[[ $runs =~ ^[1-9][0-9]{0,3}$ ]] || { echo "render_vs_kstars: RUNS must be a count from 1, not $runs"; exit 2; }
 [ -x "$zenaview" ] || { echo "render_vs_kstars: no program at $zenaview (run scripts/bench)"; exit 2; }
+kstars=yes
 if ! command -v kstars >/dev/null; then
-  echo "render_vs_kstars: skipped, kstars is not installed (apt-get install kstars, for this benchmark only)"
-  exit 0
-fi
-if [ ! -x /usr/bin/time ] && [ "$(id -u)" -eq 0 ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq time >/dev/null 2>&1 || true
+  echo "render_vs_kstars: KStars skipped, it is not installed (apt-get install kstars, for this benchmark only); zenaview alone"
+  kstars=
 fi
 
 work=$(mktemp -d)
@@ -39,11 +50,16 @@ lst_hours=$(python3 -c "
 jd = 2440587.5 + $(date -u -d "$moment" +%s) / 86400.0
 gmst = (280.46061837 + 360.98564736629 * (jd - 2451545.0)) % 360.0
 print('%.4f' % (((gmst + $longitude) % 360.0) / 15.0))")
-# A stereographic horizon circle 1080 pixels across: radius 2 Z tan(45 deg).
-zoom=270
+# A stereographic horizon circle as wide as the screen's shorter side (the
+# map square of Zenara): radius 2 Z tan(45 deg).
+short=$((width < height ? width : height))
+zoom=$((short / 4))
 
-mkdir -p "$work/home/.config" "$work/home/.local/share/kstars" "$work/zenara-config"
-cat >"$work/home/.config/kstarsrc" <<EOF
+# One configuration folder for both: KStars reads kstarsrc there (it
+# follows XDG_CONFIG_HOME, not HOME/.config), Zenara finds no zenara/ in it
+# and draws with its defaults.
+mkdir -p "$work/home/.local/share/kstars" "$work/config"
+cat >"$work/config/kstarsrc" <<EOF
 [GUI]
 RunStartupWizard=false
 
@@ -64,17 +80,20 @@ FocusDec=$latitude
 IsTracking=false
 EOF
 
-export HOME="$work/home" XDG_CONFIG_HOME="$work/zenara-config" QT_QPA_PLATFORM=offscreen TZ=UTC
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen TZ=UTC
 unset DISPLAY WAYLAND_DISPLAY
-zenara_cmd=("$zenaview" --render "$work/zenara.png" --size 1920x1080 --at "$moment")
-kstars_cmd=(kstars --dump "$work/kstars.png" --width 1920 --height 1080 --date "$moment")
+zenara_cmd=("$zenaview" --render "$work/zenara.png" --size "$size" --at "$moment")
+kstars_cmd=()
+[ -n "$kstars" ] && kstars_cmd=(kstars --dump "$work/kstars.png" --width "$width" --height "$height" --date "$moment")
 
-python3 - "$runs" "$work" <<'EOF' "${zenara_cmd[@]}" -- "${kstars_cmd[@]}"
-import os, statistics, subprocess, sys, time
-runs, work = int(sys.argv[1]), sys.argv[2]
-rest = sys.argv[3:]
+python3 - "$runs" "$work" "$size" "$json" <<'PY' "${zenara_cmd[@]}" -- "${kstars_cmd[@]}"
+import json, os, statistics, subprocess, sys, time
+runs, work, size, json_path = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+rest = sys.argv[5:]
 cut = rest.index('--')
-commands = {'zenaview': rest[:cut], 'kstars': rest[cut + 1:]}
+commands = {'zenaview': rest[:cut]}
+if rest[cut + 1:]:
+    commands['kstars'] = rest[cut + 1:]
 
 def run(argv):
     with open(os.path.join(work, 'out.log'), 'ab') as log:
@@ -85,29 +104,52 @@ def run(argv):
     if status != 0:
         sys.exit('render_vs_kstars: %s failed (status %d); see its output in %s'
                  % (argv[0], status, os.path.join(work, 'out.log')))
-    return wall, usage.ru_maxrss / 1024.0  # seconds, MiB
+    # seconds, seconds, MiB
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 for argv in commands.values():
     run(argv)  # warm-up: caches, fonts, the first KStars start
 walls = {k: [] for k in commands}
+cpus = {k: [] for k in commands}
 peaks = {k: [] for k in commands}
 for _ in range(runs):
     for name, argv in commands.items():
-        wall, peak = run(argv)
+        wall, cpu, peak = run(argv)
         walls[name].append(wall)
+        cpus[name].append(cpu)
         peaks[name].append(peak)
-ratios = [k / z for z, k in zip(walls['zenaview'], walls['kstars'])]
-print('whole process, 1920x1080, %d runs each in turn (medians, min to max):' % runs)
+figures = {'size': size, 'runs': runs}
+print('whole process, %s, %d runs each in turn (medians, min to max):' % (size, runs))
 for name in commands:
-    print('  %-9s wall %7.1f ms (%.1f to %.1f)   peak memory %6.1f MiB'
-          % (name, 1000 * statistics.median(walls[name]), 1000 * min(walls[name]),
-             1000 * max(walls[name]), statistics.median(peaks[name])))
-print('  kstars/zenaview wall ratio %.1f (%.1f to %.1f)'
-      % (statistics.median(ratios), min(ratios), max(ratios)))
-EOF
+    figures[name] = {
+        'wall_ms_median': 1000 * statistics.median(walls[name]),
+        'wall_ms_min': 1000 * min(walls[name]),
+        'wall_ms_max': 1000 * max(walls[name]),
+        'cpu_ms_median': 1000 * statistics.median(cpus[name]),
+        'peak_mib_median': statistics.median(peaks[name]),
+    }
+    print('  %-9s wall %7.1f ms (%.1f to %.1f)   CPU %7.1f ms   peak memory %6.1f MiB'
+          % (name, figures[name]['wall_ms_median'], figures[name]['wall_ms_min'],
+             figures[name]['wall_ms_max'], figures[name]['cpu_ms_median'],
+             figures[name]['peak_mib_median']))
+if 'kstars' in commands:
+    ratios = [k / z for z, k in zip(walls['zenaview'], walls['kstars'])]
+    figures['kstars_over_zenaview_wall'] = {
+        'median': statistics.median(ratios), 'min': min(ratios), 'max': max(ratios)}
+    figures['kstars_over_zenaview_peak_memory'] = (
+        statistics.median(peaks['kstars']) / statistics.median(peaks['zenaview']))
+    print('  kstars/zenaview wall ratio %.1f (%.1f to %.1f), peak memory ratio %.1f'
+          % (statistics.median(ratios), min(ratios), max(ratios),
+             figures['kstars_over_zenaview_peak_memory']))
+if json_path:
+    with open(json_path, 'w') as f:
+        json.dump(figures, f, indent=1)
+PY
 
 if [ -x /usr/bin/time ]; then
-  for name in zenaview kstars; do
+  names=(zenaview)
+  [ -n "$kstars" ] && names+=(kstars)
+  for name in "${names[@]}"; do
     if [ "$name" = zenaview ]; then cmd=("${zenara_cmd[@]}"); else cmd=("${kstars_cmd[@]}"); fi
     /usr/bin/time -v "${cmd[@]}" >/dev/null 2>"$work/time.log" || true
     echo "  /usr/bin/time -v, $name: $(grep 'Maximum resident set size' "$work/time.log" | sed 's/^[[:space:]]*//')"
