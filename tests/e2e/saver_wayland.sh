@@ -45,8 +45,21 @@ start_saver() {
   env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" GDK_BACKEND=wayland ZENARA_GDI_CHECK=1 \
     "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
-  sleep 3   # the first map comes about a second after the start
-  kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
+  # The first map comes about a second after the start (later in a
+  # sanitized build or on a busy machine): look until it is there.
+  sleep 1
+  for _ in $(seq 40); do
+    kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
+    # Drawn: some ink on the screen, and the screen mostly black (the
+    # compositor's own desktop is not).
+    if xwd -root -silent >"$WORK/wait.xwd" 2>/dev/null; then
+      "$measure" "$WORK/wait.xwd" --where >"$WORK/wait.txt"
+      share=$(sed -n 's/^ink_share=//p' "$WORK/wait.txt")
+      ! grep -q '^ink=none$' "$WORK/wait.txt" && [ -n "$share" ] && [ "$share" -lt 20 ] && break
+    fi
+    sleep 0.5
+  done
+  sleep 0.5  # the copy of the map to the screen is whole
 }
 
 # Covers the output (no panel, no background left: mostly black) and shows
