@@ -246,9 +246,9 @@ def check_map(check, repo, zenaview, work, name, moment, settings, latitude, wes
 
 def load_module(path):
     """A module of another test by its file (both are called reference.py)."""
-    spec = importlib.util.spec_from_file_location(os.path.basename(os.path.dirname(path)), path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(os.path.basename(os.path.dirname(path)), path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
