@@ -40,7 +40,9 @@ bool DisplayNamed() {
 const ToolkitModuleEntries *Load() {
     if (g_module.tried) return g_module.entries;
     g_module.tried = true;
-    const std::string path = ProgramFolder() + ZENARA_TOOLKIT_MODULE;
+    // Beside the program (the build tree), else where the install puts it.
+    std::string path = ProgramFolder() + ZENARA_TOOLKIT_MODULE;
+    if (access(path.c_str(), F_OK) != 0) path = ZENARA_MODULE_DIR "/" ZENARA_TOOLKIT_MODULE;
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         // dlerror names the file and the reason.

@@ -34,6 +34,7 @@ soname=$(readelf -d "$build/library/libzenamath.so" | sed -n 's/.*SONAME.*\[\(.*
   echo "$(place "$libdir")/libzenamath.so"
   echo "$(place "$libdir")/$soname"
   echo "$(place "$libdir")/libzenamath.so.$version"
+  echo "$(place "$libdir")/zenara/zenaview-gtk.so"
   echo "$(place "$includedir")/zenamath.h"
   echo "$(place "$hackdir")/zenaview"
   echo "$(place "$configdir")/zenaview.xml"
