@@ -178,4 +178,5 @@ DESTDIR="$dest" cmake -DMANIFEST="$WORK/manifest" -P "$(dirname "$0")/../../pack
   >"$WORK/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
 left=$(find "$dest" \( -type f -o -type l \))
 [ -z "$left" ] || fail "left after the uninstall: $left"
+[ ! -d "$(place "$libdir")/zenara" ] || fail "the module's folder is left after the uninstall"
 echo "1 passed, 0 failed"
