@@ -314,7 +314,8 @@ def readme(args):
     print('one XFORM %s ns, a clipped segment %s ns.\n'
           % (v('bench_projection/BM_Xform', 0), v('bench_projection/BM_ClipCrossingSegment', 0)))
     print(gtk)
-    print('beside the program and loaded only when a display is used.')
+    print('beside the program (installed: in libdir/zenara) and loaded only when a')
+    print('display is used.')
 
 
 def main():
