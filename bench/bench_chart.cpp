@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "chart.h"
+#include "full_load.h"
 #include "platform_test_hooks.h"
 #include "png_file.h"
 #include "saver_window.h"
@@ -22,25 +23,6 @@ namespace {
 
 constexpr int64_t kMoment = 1797912000;  // 2026-12-22T04:00:00Z, a winter night
 constexpr int kSquare = 1080;            // the map square of a 1920x1080 screen
-
-// Every layer at its fullest: faint stars with names and letters, faint
-// deep-sky objects, the constellations with names along them, the grid and
-// the solar system.
-void FullLoad() {
-    g_settings.StarLimitMag = 6.5;
-    g_settings.StarNames = 1;
-    g_settings.StarNameMag = 6.5;
-    g_settings.StarBflam = 1;
-    g_settings.StarBflamMag = 6.5;
-    g_settings.Deepsky = 1;
-    g_settings.DeepskyMag = 10;
-    g_settings.ConstOutlines = 1;
-    g_settings.ConstBounds = 1;
-    g_settings.ConstNames = 1;
-    g_settings.ConstNameAlign = 1;
-    g_settings.Coordinates = 1;
-    g_settings.SolarSystemObj = 1;
-}
 
 SaverSettings g_defaults;
 HWND g_window = nullptr;

@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "chart.h"
+#include "full_load.h"
 #include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
@@ -63,24 +64,6 @@ void ProbePump(bool wait, int timeout_ms) {
         g_probe.armed = false;
         QueueInputMessage(g_window, g_probe.message, 0, g_probe.lparam);
     }
-}
-
-// Every layer at its fullest, as the settings file of the benchmark under
-// Xvfb sets them.
-void FullLoad() {
-    g_settings.StarLimitMag = 6.5;
-    g_settings.StarNames = 1;
-    g_settings.StarNameMag = 6.5;
-    g_settings.StarBflam = 1;
-    g_settings.StarBflamMag = 6.5;
-    g_settings.Deepsky = 1;
-    g_settings.DeepskyMag = 10;
-    g_settings.ConstOutlines = 1;
-    g_settings.ConstBounds = 1;
-    g_settings.ConstNames = 1;
-    g_settings.ConstNameAlign = 1;
-    g_settings.Coordinates = 1;
-    g_settings.SolarSystemObj = 1;
 }
 
 // A new saver window, its first map drawn, then set to full load.

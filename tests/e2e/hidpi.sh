@@ -8,12 +8,7 @@ zenaview=$1
 measure=$2
 . "$(dirname "$0")/lib.bash"
 setup_work
-# The frame alone is measured: a sky with its layers off and only the few
-# brightest stars, so that nothing of the moment's sky (the saver draws
-# the present one) touches the lines measured.
-mkdir -p "$XDG_CONFIG_HOME/zenara"
-printf '[Screen Saver.Zenara]\nStarLimitMag=0\nCoordinates=0\nConstNames=0\nConstOutlines=0\nConstBounds=0\nDeepsky=0\nSolarSystemObj=0\n' \
-  >"$XDG_CONFIG_HOME/zenara/control.ini"
+empty_sky_settings  # the frame alone is measured
 
 # key=value lines of the measurer, as "key value" for `read`.
 frame_of() { "$measure" "$1" | tr '=' ' '; }

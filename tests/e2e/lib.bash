@@ -36,6 +36,15 @@ wait_exit() {
   done
 }
 
+# Settings of a sky with its layers off and only the few brightest stars,
+# so that nothing of the moment's sky (the saver draws the present one)
+# touches the frame's lines a test measures.
+empty_sky_settings() {
+  mkdir -p "$XDG_CONFIG_HOME/zenara"
+  printf '[Screen Saver.Zenara]\nStarLimitMag=0\nCoordinates=0\nConstNames=0\nConstOutlines=0\nConstBounds=0\nDeepsky=0\nSolarSystemObj=0\n' \
+    >"$XDG_CONFIG_HOME/zenara/control.ini"
+}
+
 setup_work() {
   WORK=$(mktemp -d)
   export XDG_CONFIG_HOME="$WORK/config"
