@@ -23,6 +23,11 @@ void KernelReplaceResource(const char *type, const char *name, const char *bytes
 // regard to case); nullptr: for none.
 void KernelFailResourceAccess(const char *name);
 
+// ---- Time-zone rules --------------------------------------------------------
+// Forgets that an unusable zone file was reported, so that a test sees the
+// report again.
+void TimeZoneForgetReports();
+
 // ---- Profile files ----------------------------------------------------------
 // Forgets which files and keys were already reported as unusable, so that
 // a test sees the report again.

@@ -75,6 +75,8 @@ void GuardTimeZoneFile(const char *system_zone_file) {
     if (!UsableZoneFile(ZoneFile(kUtcRule, system_zone_file))) unsetenv("TZDIR");
 }
 
+void TimeZoneForgetReports() { g_reported = false; }
+
 void ApplyTimeZoneRules(const char *system_zone_file) {
     GuardTimeZoneFile(system_zone_file);
     tzset();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform_test_hooks.h"
 #include "scoped_time_zone.h"
 #include "shell_test_hooks.h"
 #include "time_zone.h"
@@ -167,6 +168,7 @@ TEST(TimeZone, AZoneFileThatIsNotARegularFileMeansUtc) {
         {"the system zone a FIFO", "-", "", fifo},
         {"/dev/null", ":/dev/null", "", "/etc/localtime"},
     };
+    TimeZoneForgetReports();
     testing::internal::CaptureStderr();
     for (const Case &c : cases) {
         SetTz(c.tz == "-" ? nullptr : c.tz.c_str());
