@@ -29,8 +29,11 @@ constexpr const char *kWindowsProfile = "win.ini";
 constexpr const char *kIntlSection = "intl";
 constexpr mode_t kFolderMode = 0700;   // the user's own settings
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+constexpr mode_t kOwnerOnlyMode = 0600;
 
 ProfileWriteFault g_fault = PROFILE_FAULT_NONE;
+// Bytes the disk still holds for the writes of test faults; -1: no limit.
+long long g_disk_room = -1;
 
 constexpr size_t kBytesPerMegabyte = 1024u * 1024u;
 
@@ -44,6 +47,21 @@ struct BatchReading {
 };
 int g_batch_depth = 0;
 std::vector<BatchReading> g_batch;
+
+// One change of a write batch: WritePrivateProfileString's arguments.
+struct HeldChange {
+    std::string section;
+    bool has_key, has_value;
+    std::string key, value;
+};
+// The changes a write batch holds for one file, in the order made.
+struct HeldFile {
+    std::string path;
+    bool owner_only;  // the new file is its owner's alone (a password hash)
+    std::vector<HeldChange> changes;
+};
+int g_write_depth = 0;
+std::vector<HeldFile> g_held;
 
 void ReportOnce(const std::string &message) {
     if (!g_reported.insert(message).second) return;
@@ -123,7 +141,17 @@ int ReadFileBytes(const std::string &path, std::string *bytes) {
 bool WriteAll(int fd, const std::string &bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        size_t want = bytes.size() - done;
+        if (g_disk_room >= 0 && static_cast<unsigned long long>(g_disk_room) < want) {
+            // What fits reaches the disk, then it is full.
+            want = static_cast<size_t>(g_disk_room);
+            if (want == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        const ssize_t n = write(fd, bytes.data() + done, want);
+        if (n > 0 && g_disk_room >= 0) g_disk_room -= n;
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
@@ -242,16 +270,41 @@ bool ResolvePath(const char *file, std::string *path) {
     return true;
 }
 
-// The document of a profile file; empty when it is missing or unreadable.
-// Inside a batch, the reading made first.
+// Makes the held changes to a document, in the order they were made.
+// Returns whether it changed.
+bool ApplyChanges(ProfileDocument *d, const std::vector<HeldChange> &changes) {
+    bool changed = false;
+    for (const HeldChange &c : changes)
+        changed = ProfileSet(d, c.section, c.has_key ? &c.key : nullptr,
+                             c.has_value ? &c.value : nullptr) ||
+                  changed;
+    return changed;
+}
+
+HeldFile *HeldFor(const std::string &path) {
+    for (HeldFile &h : g_held)
+        if (h.path == path) return &h;
+    return nullptr;
+}
+
+// The document of a profile file as it reads; empty when it is missing or
+// unreadable. Inside a batch of readings, the reading made first; with the
+// changes a write batch holds for it.
 ProfileDocument LoadDocument(const std::string &path) {
+    ProfileDocument d;
+    bool cached = false;
     if (g_batch_depth > 0)
         for (const BatchReading &r : g_batch)
-            if (r.path == path) return r.document;
-    std::string bytes;
-    ProfileDocument d;
-    if (ReadFileBytes(path, &bytes) == 1) d = ParseProfile(bytes);
-    if (g_batch_depth > 0) g_batch.push_back(BatchReading{path, d});
+            if (r.path == path) {
+                d = r.document;
+                cached = true;
+            }
+    if (!cached) {
+        std::string bytes;
+        if (ReadFileBytes(path, &bytes) == 1) d = ParseProfile(bytes);
+        if (g_batch_depth > 0) g_batch.push_back(BatchReading{path, d});
+    }
+    if (const HeldFile *h = HeldFor(path)) ApplyChanges(&d, h->changes);
     return d;
 }
 
@@ -321,6 +374,8 @@ void ProfileForgetReports() { g_reported.clear(); }
 
 void ProfileInjectWriteFault(ProfileWriteFault fault) { g_fault = fault; }
 
+void ProfileLimitDiskRoom(long long bytes) { g_disk_room = bytes < 0 ? -1 : bytes; }
+
 // ---- The calls -----------------------------------------------------------
 
 BOOL GetProfilePath(const char *file, char *buffer, int size) {
@@ -353,10 +408,13 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
     return CopyOut(value, buffer, size);
 }
 
-BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
-                               const char *file) {
-    std::string path;
-    if (!ProfileWritable(section, key, value) || !ResolvePath(file, &path)) return FALSE;
+namespace {
+
+// Writes the held changes of one file: under the folder's writer lock, the
+// file as it is now, with the changes made, replaces it in one step (when
+// they change it at all).
+bool WriteHeldFile(const HeldFile &held) {
+    std::string path = held.path;
     ForgetBatchReading(path);
     // Write through a symbolic link to the file it names.
     struct stat lst;
@@ -368,11 +426,11 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
         }
     }
     const std::string folder = FolderOf(path);
-    if (!MakeFolders(folder)) return FALSE;
+    if (!MakeFolders(folder)) return false;
     // One writer at a time in the folder: the read, change and rename
     // below are one step for every process that writes these files.
     const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0) return FALSE;
+    if (lock < 0) return false;
     while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
     }
     std::string bytes;
@@ -380,21 +438,70 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
     bool ok = found >= 0;
     if (ok) {
         ProfileDocument d = ParseProfile(bytes);
-        const std::string k = key != nullptr ? key : "";
-        const std::string v = value != nullptr ? value : "";
-        const bool changed =
-            ProfileSet(&d, section, key != nullptr ? &k : nullptr, value != nullptr ? &v : nullptr);
-        if (changed) {
+        if (ApplyChanges(&d, held.changes)) {
             RemoveStaleTemporaries(folder, path.substr(path.find_last_of('/') + 1));
             struct stat st;
-            const mode_t mode =
+            mode_t mode =
                 found == 1 && stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+            if (held.owner_only) mode = kOwnerOnlyMode;
             ok = ReplaceFile(path, SerializeProfile(d), mode);
         }
     }
     flock(lock, LOCK_UN);
     close(lock);
-    return ok ? TRUE : FALSE;
+    return ok;
+}
+
+// Holds one change for the file, or writes it at once outside a batch.
+BOOL WriteProfileChange(const char *section, const char *key, const char *value, const char *file,
+                        bool owner_only) {
+    std::string path;
+    if (!ProfileWritable(section, key, value) || !ResolvePath(file, &path)) return FALSE;
+    BeginProfileWrites();
+    HeldFile *held = HeldFor(path);
+    if (held == nullptr) {
+        g_held.push_back(HeldFile{path, false, {}});
+        held = &g_held.back();
+    }
+    held->owner_only = held->owner_only || owner_only;
+    held->changes.push_back(HeldChange{section, key != nullptr, value != nullptr,
+                                       key != nullptr ? key : "", value != nullptr ? value : ""});
+    ForgetBatchReading(path);
+    const BOOL ok = g_write_depth > 1 || CommitProfileWrites();
+    EndProfileWrites();
+    return ok;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
+                               const char *file) {
+    return WriteProfileChange(section, key, value, file, false);
+}
+
+BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
+                                 const char *file) {
+    return WriteProfileChange(section, key, value, file, true);
+}
+
+void BeginProfileWrites() { ++g_write_depth; }
+
+BOOL CommitProfileWrites() {
+    bool all = true;
+    for (size_t i = 0; i < g_held.size();) {
+        if (WriteHeldFile(g_held[i])) {
+            g_held.erase(g_held.begin() + static_cast<long>(i));
+        } else {
+            all = false;
+            ++i;
+        }
+    }
+    return all ? TRUE : FALSE;
+}
+
+void EndProfileWrites() {
+    if (g_write_depth == 0) return;
+    if (--g_write_depth == 0) g_held.clear();
 }
 
 namespace {

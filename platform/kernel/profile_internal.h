@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wintypes.h"
+
 // One line of a profile file: its bytes without the line ending, and the
 // ending itself ("\n", "\r\n", "\r", or "" for a last line without one), so
 // that a file is written back byte for byte where it was not changed.
@@ -39,6 +41,11 @@ std::vector<std::string> ProfileNames(const ProfileDocument &document, const std
 // nullptr: removes the key). Returns whether the document changed.
 bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
                 const std::string *value);
+
+// WritePrivateProfileString for a file that must be its owner's alone:
+// the file it writes is readable and writable by its owner only.
+BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
+                                 const char *file);
 
 // Whether two section or key names are the same, without regard to the
 // case of ASCII letters.

@@ -39,10 +39,13 @@ constexpr const char *kHelpText = "Zenara screen saver.";
 // An edit of the detailed dialog is read up to this many characters.
 constexpr int kMagnitudeTextBytes = 80;
 
-// The two controls the main dialog keeps while it is open.
+// What the main dialog keeps while it is open: two of its controls, and
+// whether it holds a batch of writes (from its start to its end, so that a
+// new password waits for OK with the settings, and Cancel writes nothing).
 struct ConfigureDialogState {
     HWND set_password_button;
     HWND ok_button;
+    bool writes_held;
 };
 ConfigureDialogState g_configure;
 
@@ -97,6 +100,8 @@ void ReadPlace(HWND dialog, const PlaceEdit (&edits)[3], int negative_id) {
 }
 
 BOOL InitConfigureDialog(HWND dialog) {
+    if (!g_configure.writes_held) BeginProfileWrites();
+    g_configure.writes_held = true;
     LoadSaverStrings();
     LoadSettings();
     g_configure.set_password_button = GetDlgItem(dialog, IDC_SET_PASSWORD);
@@ -110,8 +115,10 @@ BOOL InitConfigureDialog(HWND dialog) {
 }
 
 // OK: the place and the password option from the controls, then every
-// setting into the profile. A profile that cannot be written is said so,
-// and the dialog stays open with what was entered.
+// setting into the profile, with a new password if one was set, in one
+// replacement of the file. A profile that cannot be written is said so,
+// and the dialog stays open with what was entered (and the new password
+// still held).
 void SaveConfigureDialog(HWND dialog) {
     g_settings.PWProtected = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) ? 1 : 0;
     ReadPlace(dialog, kLatitudeEdits, IDC_SOUTH);
@@ -168,6 +175,11 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
     }
     switch (message) {
     case WM_INITDIALOG: return InitConfigureDialog(dialog);
+    case WM_DESTROY:
+        // What was not written by OK is forgotten.
+        if (g_configure.writes_held) EndProfileWrites();
+        g_configure.writes_held = false;
+        return FALSE;
     case WM_COMMAND:
         switch (wparam) {
         case IDOK: SaveConfigureDialog(dialog); return TRUE;

@@ -110,20 +110,24 @@ void WriteSettingInt(const char *section, const char *key, int value) {
 
 // Limits StarLimitMag to 6.5 (in memory too), then writes every key in the
 // saving order; magnitudes as tenths. A limit that is not a number counts
-// as over the limit. Returns whether every key was written (each write
-// replaces the file whole, so a failed one leaves the file as it was).
+// as over the limit. The keys go in one batch, so the file is replaced
+// once, with all of them or (on failure) none. Returns whether the file was
+// written, together with whatever else the open batches hold.
 bool SaveSettings() {
     EnsureSaverStrings();
     if (!(g_settings.StarLimitMag <= kMaxStarLimitMag)) g_settings.StarLimitMag = kMaxStarLimitMag;
-    bool all_written = true;
+    BeginProfileWrites();
+    bool all_held = true;
     for (int position = 0; position < kSettingCount; ++position)
         for (const SettingRow &k : kSettings) {
             if (k.save_order != position) continue;
             const int value = k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths)
                                                        : g_settings.*k.whole;
-            all_written = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_written;
+            all_held = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_held;
         }
-    return all_written;
+    const bool written = all_held && CommitProfileWrites() != FALSE;
+    EndProfileWrites();
+    return written;
 }
 
 // The hemisphere is carried by the sign of the degrees alone; minutes and
