@@ -3,7 +3,7 @@
 # (which libzenamath.so calls) and nothing else of its own, besides what
 # the C runtime and a sanitizer's runtime define; the display module
 # reaches nothing of the program by name (every C++ name it leaves
-# undefined is the C++ runtime's, which carries a version); and a module
+# undefined is the C++ runtime's); and a module
 # of another build is refused with one line that names it.
 set -u
 program=$1 module=$2 other=$3
@@ -14,7 +14,9 @@ runtime='^(_IO_stdin_used|__bss_start|_edata|_end|_start|__data_start|data_start
 got=$(nm -D --defined-only "$program" | awk '{print $3}' | sed 's/@.*//' | grep -v -E "$runtime" | sort | tr '\n' ' ' | sed 's/ $//')
 [ "$got" = "LineTo MoveTo" ] || fail "the program exports more than MoveTo and LineTo: $got"
 
-ours=$(nm -D --undefined-only "$module" | awk '{print $2}' | grep '^_Z' | grep -v '@' || true)
+# (A sanitizer's runtime gives operator new and delete without a version.)
+ours=$(nm -D --undefined-only "$module" | awk '{print $2}' | grep '^_Z' | grep -v '@' \
+  | grep -v -E '^_Z(nw|na|dl|da)' || true)
 [ -z "$ours" ] || fail "the display module calls into the program by name: $(echo "$ours" | c++filt)"
 
 # Beside a copy of the program, a module whose entry has another digest.
