@@ -1,6 +1,7 @@
-// The configuration dialogs: the main dialog (2003) with the observer's
-// place and the password option, the detailed configuration (5400) with
-// what the map shows, and the related-software list (101).
+// The configuration dialogs: the main dialog (IDD_CONFIGURE) with the
+// observer's place and the password option, the detailed configuration
+// (IDD_DETAILED) with what the map shows, and the related-software list
+// (IDD_RELATED).
 #include "config_dialog.h"
 
 #include <algorithm>
@@ -10,54 +11,13 @@
 
 #include "password.h"
 #include "profile.h"
+#include "resource.h"
 #include "settings.h"
 
 const char *const kScreenSaverName = "Zenara";
 const char *const kScreenSaverVersion = "0.1.0";
 
 namespace {
-
-// Dialog resources.
-constexpr int kDetailedDialog = 5400;
-constexpr int kRelatedDialog = 101;
-constexpr int kChangePasswordDialog = 2000;
-
-// Controls of dialog 2003.
-enum {
-    IDC_PASSWORD_PROTECTED = 108,
-    IDC_SET_PASSWORD = 109,
-    IDC_HELP = 110,
-    IDC_LATITUDE_DEG = 1000,
-    IDC_LATITUDE_MIN = 1001,
-    IDC_LATITUDE_SEC = 1002,
-    IDC_LONGITUDE_DEG = 1003,
-    IDC_LONGITUDE_MIN = 1004,
-    IDC_NORTH = 1005,
-    IDC_SOUTH = 1006,
-    IDC_LONGITUDE_SEC = 1007,
-    IDC_EAST = 1008,
-    IDC_WEST = 1009,
-    IDC_DETAILED = 1010,
-    IDC_RELATED = 1011,
-};
-
-// Controls of dialog 5400.
-enum {
-    IDC_SHOW_STAR_NAMES = 1001,
-    IDC_STAR_NAME_MAG = 1002,
-    IDC_SHOW_CODES = 1003,
-    IDC_CODES_MAG = 1004,
-    IDC_OUTLINES = 5403,
-    IDC_BOUNDARIES = 5404,
-    IDC_NAMES = 5405,
-    IDC_ALIGN = 5407,
-    IDC_DEEPSKY = 5410,
-    IDC_DEEPSKY_MAG = 5419,
-    IDC_COORDINATES = 5420,
-    IDC_SOLAR_SYSTEM = 5421,
-    IDC_STAR_LIMIT = 5423,
-    IDC_TIMING = 5424,
-};
 
 constexpr const char *kCaption = "Zenara Screen Saver";
 constexpr const char *kHelpText = "Zenara screen saver.";
@@ -234,12 +194,12 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
             EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
             return FALSE;
         case IDC_SET_PASSWORD:
-            RunSubDialog(dialog, kChangePasswordDialog, DLGCHANGEPASSWORD);
+            RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
             SetFocus(g_configure.ok_button);
             return FALSE;
-        case IDC_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
-        case IDC_DETAILED: RunSubDialog(dialog, kDetailedDialog, DLGDETAILEDCONF); return FALSE;
-        case IDC_RELATED: RunSubDialog(dialog, kRelatedDialog, DLGRELATED); return FALSE;
+        case ID_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
+        case IDC_DETAILED: RunSubDialog(dialog, IDD_DETAILED, DLGDETAILEDCONF); return FALSE;
+        case IDC_RELATED: RunSubDialog(dialog, IDD_RELATED, DLGRELATED); return FALSE;
         default: return FALSE;
         }
     default: return FALSE;
