@@ -12,6 +12,7 @@
 #include "password.h"
 #include "profile.h"
 #include "resource.h"
+#include "setting_table.h"
 #include "settings.h"
 
 const char *const kScreenSaverName = "Zenara";
@@ -24,43 +25,15 @@ constexpr const char *kHelpText = "Zenara screen saver.";
 // An edit of the detailed dialog is read up to this many characters.
 constexpr int kMagnitudeTextBytes = 80;
 
-// The two controls the main dialog keeps while it is open.
+// What the main dialog keeps while it is open: two of its controls, and
+// whether it holds a batch of writes (from its start to its end, so that a
+// new password waits for OK with the settings, and Cancel writes nothing).
 struct ConfigureDialogState {
     HWND set_password_button;
     HWND ok_button;
+    bool writes_held;
 };
 ConfigureDialogState g_configure;
-
-// A check box of the detailed dialog and the flag it shows.
-struct FlagBox {
-    int id;
-    int16_t SaverSettings::*flag;
-};
-// A magnitude edit of the detailed dialog and the limit it shows.
-struct MagnitudeEdit {
-    int id;
-    double SaverSettings::*value;
-};
-// In the order the dialog reads them back: stars, deep sky, constellations,
-// grid, solar system, timing.
-const MagnitudeEdit kMagnitudeEdits[] = {
-    {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag},
-    {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag},
-    {IDC_CODES_MAG, &SaverSettings::StarBflamMag},
-    {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag},
-};
-const FlagBox kFlagBoxes[] = {
-    {IDC_SHOW_STAR_NAMES, &SaverSettings::StarNames},
-    {IDC_SHOW_CODES, &SaverSettings::StarBflam},
-    {IDC_DEEPSKY, &SaverSettings::Deepsky},
-    {IDC_OUTLINES, &SaverSettings::ConstOutlines},
-    {IDC_BOUNDARIES, &SaverSettings::ConstBounds},
-    {IDC_NAMES, &SaverSettings::ConstNames},
-    {IDC_ALIGN, &SaverSettings::ConstNameAlign},
-    {IDC_COORDINATES, &SaverSettings::Coordinates},
-    {IDC_SOLAR_SYSTEM, &SaverSettings::SolarSystemObj},
-    {IDC_TIMING, &SaverSettings::Timing},
-};
 
 // One place field (degrees, minutes or seconds) and its edit.
 struct PlaceEdit {
@@ -113,6 +86,8 @@ void ReadPlace(HWND dialog, const PlaceEdit (&edits)[3], int negative_id) {
 }
 
 BOOL InitConfigureDialog(HWND dialog) {
+    if (!g_configure.writes_held) BeginProfileWrites();
+    g_configure.writes_held = true;
     LoadSaverStrings();
     LoadSettings();
     g_configure.set_password_button = GetDlgItem(dialog, IDC_SET_PASSWORD);
@@ -126,8 +101,10 @@ BOOL InitConfigureDialog(HWND dialog) {
 }
 
 // OK: the place and the password option from the controls, then every
-// setting into the profile. A profile that cannot be written is said so,
-// and the dialog stays open with what was entered.
+// setting into the profile, with a new password if one was set, in one
+// replacement of the file. A profile that cannot be written is said so,
+// and the dialog stays open with what was entered (and the new password
+// still held).
 void SaveConfigureDialog(HWND dialog) {
     g_settings.PWProtected = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) ? 1 : 0;
     ReadPlace(dialog, kLatitudeEdits, IDC_SOUTH);
@@ -184,6 +161,11 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
     }
     switch (message) {
     case WM_INITDIALOG: return InitConfigureDialog(dialog);
+    case WM_DESTROY:
+        // What was not written by OK is forgotten.
+        if (g_configure.writes_held) EndProfileWrites();
+        g_configure.writes_held = false;
+        return FALSE;
     case WM_COMMAND:
         switch (wparam) {
         case IDOK: SaveConfigureDialog(dialog); return TRUE;
@@ -210,21 +192,27 @@ extern "C" BOOL DLGDETAILEDCONF(HWND dialog, UINT message, WPARAM wparam, LPARAM
     switch (message) {
     case WM_INITDIALOG:
         // From the settings in memory, as the main dialog holds them.
-        for (const MagnitudeEdit &e : kMagnitudeEdits)
-            SetDlgItemText(dialog, e.id, FormatMagnitude(g_settings.*e.value));
-        for (const FlagBox &b : kFlagBoxes)
-            CheckDlgButton(dialog, b.id, g_settings.*b.flag ? 1 : 0);
+        for (const SettingRow &r : kSettings) {
+            if (r.dialog != IDD_DETAILED) continue;
+            if (r.kind == SETTING_TENTHS)
+                SetDlgItemText(dialog, r.control, FormatMagnitude(g_settings.*r.tenths));
+            else
+                CheckDlgButton(dialog, r.control, g_settings.*r.whole ? 1 : 0);
+        }
         return TRUE;
     case WM_COMMAND:
         if (wparam == IDOK) {
             // Into memory only: the main dialog's OK writes the profile.
-            for (const MagnitudeEdit &e : kMagnitudeEdits) {
-                char text[kMagnitudeTextBytes];
-                GetDlgItemText(dialog, e.id, text, sizeof text);
-                g_settings.*e.value = std::strtod(text, nullptr);  // not a number: 0.0
+            for (const SettingRow &r : kSettings) {
+                if (r.dialog != IDD_DETAILED) continue;
+                if (r.kind == SETTING_TENTHS) {
+                    char text[kMagnitudeTextBytes];
+                    GetDlgItemText(dialog, r.control, text, sizeof text);
+                    g_settings.*r.tenths = std::strtod(text, nullptr);  // not a number: 0.0
+                } else {
+                    g_settings.*r.whole = IsDlgButtonChecked(dialog, r.control) ? 1 : 0;
+                }
             }
-            for (const FlagBox &b : kFlagBoxes)
-                g_settings.*b.flag = IsDlgButtonChecked(dialog, b.id) ? 1 : 0;
             EndDialog(dialog, TRUE);
             return TRUE;
         }
