@@ -380,12 +380,9 @@ std::string FoldPlaceName(std::string_view utf8) {
     for (size_t at = 0; at < utf8.size();) {
         const size_t start = at;
         uint32_t cp;
-        if (!NextUtf8(utf8, &at, &cp)) {
-            if (blank && !out.empty()) out += ' ';
-            blank = false;
-            out += utf8[start];
-            continue;
-        }
+        // A byte that is no UTF-8 is read in the program's code page: text
+        // in a Latin-1 locale finds its places too.
+        if (!NextUtf8(utf8, &at, &cp)) cp = Windows1252ToUnicode(static_cast<unsigned char>(utf8[start]));
         const FoldClass c = ClassOf(cp);
         if (c == FOLD_DROP) continue;
         if (c == FOLD_BLANK) {
@@ -399,7 +396,7 @@ std::string FoldPlaceName(std::string_view utf8) {
         } else if (const char *ascii = LatinFold(cp)) {
             out += ascii;
         } else {
-            out.append(utf8.substr(start, at - start));
+            AppendUtf8(&out, cp);
         }
     }
     return out;

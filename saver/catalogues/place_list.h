@@ -77,7 +77,8 @@ PlaceRecord PlaceAt(const PlaceList &list, uint32_t i);
 
 // A text as names are compared: lower case, accents and full stops and
 // apostrophes dropped, every run of blanks, hyphens, commas or slashes one
-// blank, none at either end. Malformed UTF-8 is kept byte for byte.
+// blank, none at either end. A byte that is not UTF-8 is read as the
+// Windows-1252 character it is ("Z\xFCrich" folds as zurich).
 std::string FoldPlaceName(std::string_view utf8);
 
 // The places a text names, most populous first, at most max of them

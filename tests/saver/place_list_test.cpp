@@ -43,7 +43,8 @@ TEST(PlaceFold, CaseAccentsAndPunctuationFoldAway) {
         {"Washington, D.C.", "washington dc"},
         {"Cafe\xCC\x81", "cafe"},                  // e and a combining acute
         {"Lagos \xE2\x80\x93 Island", "lagos island"},  // an en dash
-        {"\xFF" "abc", "\xFF" "abc"},             // a stray byte stays
+        {"Z\xFCrich", "zurich"},                  // Latin-1 bytes read as such
+        {"\x81" "ab", "\xC2\x81" "ab"},           // a byte of no character kept as UTF-8
         {"Москва", "Москва"},                      // other scripts as they are
         {"", ""},
         {" - , ", ""},
