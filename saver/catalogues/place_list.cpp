@@ -367,7 +367,6 @@ struct ProgramList {
     bool tried = false;
     bool good = false;
     PlaceList list;
-    const std::string *text = nullptr;  // a test's text instead of the resource
 };
 ProgramList g_program;
 
@@ -500,25 +499,17 @@ std::string PlaceTitle(const PlaceRecord &place) {
 const PlaceList *ProgramPlaceList() {
     if (!g_program.tried) {
         g_program.tried = true;
-        if (g_program.text != nullptr) {
-            g_program.good = ReadPlaceList(*g_program.text, &g_program.list);
-        } else {
-            // The resource stays loaded and locked for the life of the process.
-            HINSTANCE instance = GetProgramInstance();
-            HRSRC info = FindResource(instance, kResourceName, kResourceType);
-            HGLOBAL data = LoadResource(instance, info);
-            const void *bytes = LockResource(data);
-            g_program.good =
-                bytes != nullptr &&
-                ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
-                                               SizeofResource(instance, info)),
-                              &g_program.list);
-        }
+        // The resource stays loaded and locked for the life of the process.
+        HINSTANCE instance = GetProgramInstance();
+        HRSRC info = FindResource(instance, kResourceName, kResourceType);
+        HGLOBAL data = LoadResource(instance, info);
+        const void *bytes = LockResource(data);
+        g_program.good = bytes != nullptr &&
+                         ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
+                                                        SizeofResource(instance, info)),
+                                       &g_program.list);
     }
     return g_program.good ? &g_program.list : nullptr;
 }
 
-void UsePlaceListText(const std::string *text) {
-    g_program = ProgramList{};
-    g_program.text = text;
-}
+void ForgetProgramPlaceList() { g_program = ProgramList{}; }

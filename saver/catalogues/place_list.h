@@ -107,8 +107,8 @@ std::string PlaceTitle(const PlaceRecord &place);
 // or damaged (each later call answers the same at once).
 const PlaceList *ProgramPlaceList();
 
-// Tests: the program's list is read from text instead of the resource
-// (nullptr: from the resource again), at the next ProgramPlaceList.
-void UsePlaceListText(const std::string *text);
+// Tests: the program's list is read again, from its resource as it is
+// then, at the next ProgramPlaceList.
+void ForgetProgramPlaceList();
 
 #endif

@@ -16,6 +16,7 @@
 #include "chart.h"
 #include "config_dialog.h"
 #include "overrides.h"
+#include "place_names.h"
 #include "profile.h"
 #include "render_test_hooks.h"
 #include "settings.h"
@@ -455,6 +456,7 @@ const ScreenSaverHooks kZenaraHooks = {
     SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
     ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
     kDrawingOptions,        kDrawingOptionCount,        SetDrawingOption,
+    FindPlaceOption,        kPlaceCommands,             kPlaceCommandCount,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -5,10 +5,12 @@
 // Location fields and flags take it as 16-bit signed (65503 is -33);
 // magnitudes are tenths of a magnitude. Writing is the reverse: "%u" of
 // the low 16 bits.
+#include <cmath>
 #include <cstdio>
 
 #include "profile.h"
 #include "settings.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -95,6 +97,33 @@ int MagnitudeTenths(double value) {
     return static_cast<int32_t>(t);
 }
 
+// The place of the last LoadSettings came from this zone ("" when not).
+char g_place_zone[256];
+
+// Whether the section holds any of the six location keys.
+bool HoldsPlace() {
+    for (const SettingKey &k : kSettingKeys) {
+        if (k.whole != &SaverSettings::LatitudeDeg && k.whole != &SaverSettings::LatitudeMin &&
+            k.whole != &SaverSettings::LatitudeSec && k.whole != &SaverSettings::LongitudeDeg &&
+            k.whole != &SaverSettings::LongitudeMin && k.whole != &SaverSettings::LongitudeSec)
+            continue;
+        char value[8];
+        if (GetPrivateProfileString(g_saver_strings.section, KeyName(k), "", value, sizeof value,
+                                    g_saver_strings.profile_file) > 0)
+            return true;
+    }
+    return false;
+}
+
+// One coordinate to the nearest second: signed degrees, minutes, seconds.
+void ToFields(double degrees, int16_t *whole, int16_t *minutes, int16_t *seconds) {
+    const long total = std::lround(std::fabs(degrees) * 3600.0);
+    const int16_t d = static_cast<int16_t>(total / 3600);
+    *whole = degrees < 0 ? static_cast<int16_t>(-d) : d;
+    *minutes = static_cast<int16_t>(total % 3600 / 60);
+    *seconds = static_cast<int16_t>(total % 60);
+}
+
 // The strings are loaded before the first reading even if the caller forgot.
 void EnsureSaverStrings() {
     if (g_saver_strings.profile_file[0] == '\0') LoadSaverStrings();
@@ -121,10 +150,13 @@ void LoadSaverStrings() {
 
 // Reads every key of the section into g_settings, in table order. A
 // missing file, section or key, or a value that is not a number, gives the
-// key's default. Never fails. Every key comes from one reading of the file.
+// key's default; but a section without any location key takes the place
+// of the local time zone where it has one. Never fails. Every key comes
+// from one reading of the file.
 void LoadSettings() {
     EnsureSaverStrings();
     BeginProfileBatch();
+    const bool holds_place = HoldsPlace();
     for (const SettingKey &k : kSettingKeys) {
         const UINT raw = GetPrivateProfileInt(g_saver_strings.section, KeyName(k), k.default_value,
                                               g_saver_strings.profile_file);
@@ -134,6 +166,19 @@ void LoadSettings() {
             g_settings.*k.whole = static_cast<int16_t>(static_cast<uint16_t>(raw));
     }
     EndProfileBatch();
+    g_place_zone[0] = '\0';
+    double latitude, longitude;
+    if (!holds_place && TimeZonePlace(&latitude, &longitude, g_place_zone, sizeof g_place_zone))
+        SetSettingsPlace(latitude, longitude);
+}
+
+const char *SettingsPlaceZone() { return g_place_zone; }
+
+void SetSettingsPlace(double latitude, double longitude) {
+    SaverSettings &s = g_settings;
+    ToFields(latitude, &s.LatitudeDeg, &s.LatitudeMin, &s.LatitudeSec);
+    // The settings' longitude is west positive.
+    ToFields(-longitude, &s.LongitudeDeg, &s.LongitudeMin, &s.LongitudeSec);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "place_list.h"
+#include "platform_test_hooks.h"
 
 namespace {
 
@@ -228,16 +229,32 @@ TEST(PlaceListReader, EveryKindOfDamageMakesTheWholeListUnusable) {
     EXPECT_FALSE(ReadPlaceList("Z\tEurope/Berlin\nE\t0\n", &list));  // no place at all
 }
 
-TEST(PlaceListReader, ADamagedProgramListMeansNoNames) {
+// The shipped resource comes back when the test ends, however it ends.
+struct ShippedPlacesBack {
+    ~ShippedPlacesBack() {
+        KernelFailResourceLocks(false);
+        KernelReplaceResource("DATABASE", "PLACES", nullptr, 0);
+        ForgetProgramPlaceList();
+    }
+};
+
+TEST(PlaceListReader, ADamagedOrMissingResourceMeansNoNames) {
+    ShippedPlacesBack restore;
     const std::string damaged = "P\tBroken\n";
-    UsePlaceListText(&damaged);
+    KernelReplaceResource("DATABASE", "PLACES", damaged.data(), damaged.size());
+    ForgetProgramPlaceList();
     EXPECT_EQ(ProgramPlaceList(), nullptr);
     EXPECT_EQ(ProgramPlaceList(), nullptr);  // the same answer, at once
-    const std::string small = kSmall;
-    UsePlaceListText(&small);
+    KernelFailResourceLocks(true);
+    ForgetProgramPlaceList();
+    EXPECT_EQ(ProgramPlaceList(), nullptr);
+    KernelFailResourceLocks(false);
+    KernelReplaceResource("DATABASE", "PLACES", kSmall, sizeof kSmall - 1);
+    ForgetProgramPlaceList();
     ASSERT_NE(ProgramPlaceList(), nullptr);
     EXPECT_EQ(ProgramPlaceList()->places.size(), 2u);
-    UsePlaceListText(nullptr);
+    KernelReplaceResource("DATABASE", "PLACES", nullptr, 0);
+    ForgetProgramPlaceList();
     ASSERT_NE(ProgramPlaceList(), nullptr);
     EXPECT_GT(ProgramPlaceList()->places.size(), 20000u);
 }
