@@ -153,10 +153,9 @@ void SetSystemZoneNameFile(const char *path) {
     g_zone_name_file = path != nullptr ? path : kSystemZoneNameFile;
 }
 
-bool LocalZoneName(const char *system_zone_file, char *name, int size) {
+bool LocalZoneName(const char *tz, const char *system_zone_file, char *name, int size) {
     if (name == nullptr || size <= 0) return false;
     name[0] = '\0';
-    const char *tz = std::getenv("TZ");
     std::string zone = tz != nullptr && tz[0] != '\0' ? ZoneOfFile(ZoneFile(tz, system_zone_file)) : "";
     if (zone.empty() && system_zone_file != nullptr) zone = ZoneOfFile(system_zone_file);
     if (zone.empty()) {

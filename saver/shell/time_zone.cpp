@@ -58,7 +58,10 @@ bool TimeZoneMissing() { return g_tz.missing; }
 
 bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_size) {
     char name[256];
-    if (!LocalZoneName(g_tz.system_zone_file, name, sizeof name)) return false;
+    // The Pacific zone put into TZ for want of any names no place.
+    const char *tz = std::getenv("TZ");
+    if (g_tz.we_set_tz && tz != nullptr && std::strcmp(tz, kPacificZone) == 0) tz = nullptr;
+    if (!LocalZoneName(tz, g_tz.system_zone_file, name, sizeof name)) return false;
     double lat = 0, lon = 0;
     bool found = ZonePrincipalPlace(name, &lat, &lon);
     if (!found) {

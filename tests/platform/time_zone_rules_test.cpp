@@ -52,11 +52,11 @@ namespace {
 
 // A zone folder of its own (TZDIR, folder/share/zoneinfo) with a few
 // zones, a link, a posix/ copy and a zone table, and system zone files
-// beside it (folder/etc); TZ, TZDIR and the system's name note put back
+// beside it (folder/etc); TZDIR and the system's name note put back
 // afterwards.
 struct ZoneFolderFixture : ::testing::Test {
-    std::string root, folder, saved_tz, saved_tzdir;
-    bool had_tz = false, had_tzdir = false;
+    std::string root, folder, saved_tzdir;
+    bool had_tzdir = false;
 
     void Write(const std::string &name, const std::string &bytes) {
         std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
@@ -71,7 +71,6 @@ struct ZoneFolderFixture : ::testing::Test {
         root = pattern;
         folder = root + "/share/zoneinfo";
         std::filesystem::create_directories(root + "/etc");
-        if (const char *tz = std::getenv("TZ")) saved_tz = tz, had_tz = true;
         if (const char *dir = std::getenv("TZDIR")) saved_tzdir = dir, had_tzdir = true;
         setenv("TZDIR", folder.c_str(), 1);
         Write("Europe/Berlin", "TZif");
@@ -90,7 +89,6 @@ struct ZoneFolderFixture : ::testing::Test {
               "YY\t+4000+00000\n");
     }
     void TearDown() override {
-        if (had_tz) setenv("TZ", saved_tz.c_str(), 1); else unsetenv("TZ");
         if (had_tzdir) setenv("TZDIR", saved_tzdir.c_str(), 1); else unsetenv("TZDIR");
         SetSystemZoneNameFile(nullptr);
         std::error_code ignored;
@@ -122,19 +120,18 @@ TEST_F(ZoneFolderFixture, TheLocalZoneIsTzsNameElseTheSystemsLinkElseItsNote) {
     };
     const std::string note_file = root + "/etc/timezone";
     for (const Case &c : cases) {
-        if (c.tz != nullptr) setenv("TZ", c.tz, 1); else unsetenv("TZ");
         std::filesystem::remove(note_file);
         if (c.note != nullptr) std::ofstream(note_file) << c.note;
         SetSystemZoneNameFile(note_file.c_str());
         const std::string system = root + "/etc/" + (c.system != nullptr ? c.system : "none");
         char name[64] = "junk";
-        EXPECT_EQ(LocalZoneName(system.c_str(), name, sizeof name), c.want[0] != '\0')
+        EXPECT_EQ(LocalZoneName(c.tz, system.c_str(), name, sizeof name), c.want[0] != '\0')
             << (c.tz != nullptr ? c.tz : "(unset)") << " " << (c.system ? c.system : "");
         EXPECT_STREQ(name, c.want) << (c.tz != nullptr ? c.tz : "(unset)");
     }
     char tiny[4];
-    setenv("TZ", "Europe/Berlin", 1);
-    EXPECT_FALSE(LocalZoneName(nullptr, tiny, sizeof tiny)) << "a name longer than the buffer";
+    EXPECT_FALSE(LocalZoneName("Europe/Berlin", nullptr, tiny, sizeof tiny))
+        << "a name longer than the buffer";
 }
 
 TEST_F(ZoneFolderFixture, ThePrincipalPlaceOfAZoneComesFromTheZoneTable) {
