@@ -20,6 +20,7 @@
 #include "password.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
+#include "resource.h"
 #include "saver_window.h"
 #include "scrnsave.h"
 #include "setting_table.h"
@@ -66,7 +67,7 @@ struct ConfigDialogTest : ::testing::Test {
     }
     // The main dialog, modeless so that the test can work it.
     HWND Open() {
-        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr,
+        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                               SCREENSAVERCONFIGUREDIALOG);
         EXPECT_NE(d, nullptr);
         return d;
@@ -112,7 +113,8 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
          true,
          true},
     };
-    const int lat_ids[] = {1000, 1001, 1002}, lon_ids[] = {1003, 1004, 1007};
+    const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC},
+              lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     for (const Case &c : cases) {
         config.Put("control.ini", std::string("[Screen Saver.Zenara]\n") + c.stored);
         HWND d = Open();
@@ -120,12 +122,13 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
             EXPECT_EQ(Text(d, lat_ids[i]), c.lat[i]) << c.stored;
             EXPECT_EQ(Text(d, lon_ids[i]), c.lon[i]) << c.stored;
         }
-        EXPECT_EQ(IsDlgButtonChecked(d, 1005), c.north ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 1006), c.south ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 1008), c.east ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 1009), c.west ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 108), c.protect ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, 109)), c.protect ? TRUE : FALSE) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_NORTH), c.north ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_SOUTH), c.south ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_EAST), c.east ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_WEST), c.west ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), c.protect ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD)), c.protect ? TRUE : FALSE)
+            << c.stored;
         DestroyWindow(d);
     }
 }
@@ -133,28 +136,28 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
 TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
     struct Case {
         const char *deg, *min, *sec;
-        int hemisphere;  // radio to click: 1005, 1006, or 0 for none
+        int hemisphere;  // radio to click: IDC_NORTH, IDC_SOUTH, or 0 for none
         const char *want_deg, *want_min, *want_sec;
     } cases[] = {
-        {"33", "52", "0", 1006, "65503", "52", "0"},
-        {"0", "30", "0", 1006, "0", "30", "0"},  // South with 0 degrees stays 0 (North)
-        {"47", "40", "0", 1005, "47", "40", "0"},
-        {" 12 ", "0", "5", 1006, "65524", "0", "5"},
-        {"90", "0", "0", 1005, "90", "0", "0"},
-        {"90", "00", "0", 1006, "65446", "0", "0"},
+        {"33", "52", "0", IDC_SOUTH, "65503", "52", "0"},
+        {"0", "30", "0", IDC_SOUTH, "0", "30", "0"},  // South with 0 degrees stays 0 (North)
+        {"47", "40", "0", IDC_NORTH, "47", "40", "0"},
+        {" 12 ", "0", "5", IDC_SOUTH, "65524", "0", "5"},
+        {"90", "0", "0", IDC_NORTH, "90", "0", "0"},
+        {"90", "00", "0", IDC_SOUTH, "65446", "0", "0"},
         {"0", "59", "59", 0, "0", "59", "59"},
     };
     for (const Case &c : cases) {
         config.Put("control.ini", "[Screen Saver.Zenara]\nLatitudeDeg=0\n");
         HWND d = Open();
-        Replace(d, 1000, c.deg);
-        Replace(d, 1001, c.min);
-        Replace(d, 1002, c.sec);
+        Replace(d, IDC_LATITUDE_DEG, c.deg);
+        Replace(d, IDC_LATITUDE_MIN, c.min);
+        Replace(d, IDC_LATITUDE_SEC, c.sec);
         if (c.hemisphere != 0) DialogClick(d, c.hemisphere);
-        Replace(d, 1003, "");
-        DialogClick(d, 1003);
-        DialogType(d, "151");  // longitude 151 ...
-        DialogClick(d, 1008);  // ... East
+        Replace(d, IDC_LONGITUDE_DEG, "");
+        DialogClick(d, IDC_LONGITUDE_DEG);
+        DialogType(d, "151");      // longitude 151 ...
+        DialogClick(d, IDC_EAST);  // ... East
         DialogClick(d, IDOK);
         EXPECT_FALSE(IsWindow(d)) << "OK ends the dialog";
         EXPECT_EQ(Key("LatitudeDeg"), c.want_deg) << c.deg;
@@ -181,51 +184,52 @@ TEST_F(ConfigDialogTest, EveryPlaceFieldRefusesWhatIsOutOfItsRange) {
     } cases[] = {
         {{"95", "0", "0"},
          {"10", "0", "0"},
-         1000,
+         IDC_LATITUDE_DEG,
          "Latitude, degrees: enter a whole number from 0 to 90."},
         {{"north", "0", "0"},
          {"10", "0", "0"},
-         1000,
+         IDC_LATITUDE_DEG,
          "Latitude, degrees: enter a whole number from 0 to 90."},
-        {{"", "0", "0"}, {"10", "0", "0"}, 1000, "Latitude, degrees:"},
-        {{"-5", "0", "0"}, {"10", "0", "0"}, 1000, "Latitude, degrees:"},
-        {{"4O", "0", "0"}, {"10", "0", "0"}, 1000, "Latitude, degrees:"},
-        {{"1e1", "0", "0"}, {"10", "0", "0"}, 1000, "Latitude, degrees:"},
+        {{"", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"-5", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"4O", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"1e1", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
         {{"10", "75", "0"},
          {"10", "0", "0"},
-         1001,
+         IDC_LATITUDE_MIN,
          "Latitude, minutes: enter a whole number from 0 to 59."},
         {{"10", "0", "99"},
          {"10", "0", "0"},
-         1002,
+         IDC_LATITUDE_SEC,
          "Latitude, seconds: enter a whole number from 0 to 59."},
         {{"10", "0", "0"},
          {"200", "0", "0"},
-         1003,
+         IDC_LONGITUDE_DEG,
          "Longitude, degrees: enter a whole number from 0 to 180."},
         {{"10", "0", "0"},
          {"10", "60", "0"},
-         1004,
+         IDC_LONGITUDE_MIN,
          "Longitude, minutes: enter a whole number from 0 to 59."},
         {{"10", "0", "0"},
          {"10", "0", "65596"},
-         1007,
+         IDC_LONGITUDE_SEC,
          "Longitude, seconds: enter a whole number from 0 to 59."},
         {{"90", "1", "0"},
          {"10", "0", "0"},
-         1001,
+         IDC_LATITUDE_MIN,
          "Latitude: at most 90 degrees; with 90 degrees the minutes and seconds are 0."},
         {{"10", "0", "0"},
          {"180", "0", "1"},
-         1007,
+         IDC_LONGITUDE_SEC,
          "Longitude: at most 180 degrees; with 180 degrees the minutes and seconds are 0."},
     };
-    const int lat_ids[] = {1000, 1001, 1002}, lon_ids[] = {1003, 1004, 1007};
+    const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC},
+              lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     const std::string before = "[Screen Saver.Zenara]\nLatitudeDeg=47\nTiming=1\n";
     for (const Case &c : cases) {
         config.Put("control.ini", before);
         HWND d = Open();
-        DialogClick(d, 108);  // a change of the password option, not to be taken
+        DialogClick(d, IDC_PASSWORD_PROTECTED);  // a change of the password option, not to be taken
         for (int i = 0; i < 3; ++i) {
             Replace(d, lat_ids[i], c.lat[i]);
             Replace(d, lon_ids[i], c.lon[i]);
@@ -257,12 +261,12 @@ TEST_F(ConfigDialogTest, DetailedChangesWaitForOkAndCancelWritesNothing) {
     // 6 typed in the detailed dialog, OK there: in memory only.
     HWND d = Open();
     g_steps = {[](HWND detailed) {
-        EXPECT_EQ(Text(detailed, 5423), "5.5");
-        Replace(detailed, 5423, "6");
-        DialogClick(detailed, 1003);  // codes off
+        EXPECT_EQ(Text(detailed, IDC_STAR_LIMIT), "5.5");
+        Replace(detailed, IDC_STAR_LIMIT, "6");
+        DialogClick(detailed, IDC_SHOW_CODES);  // codes off
         DialogClick(detailed, IDOK);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Zenara Screen Saver: Detailed Configuration"});
     EXPECT_DOUBLE_EQ(g_settings.StarLimitMag, 6.0);
     EXPECT_EQ(g_settings.StarBflam, 0);
@@ -274,10 +278,10 @@ TEST_F(ConfigDialogTest, DetailedChangesWaitForOkAndCancelWritesNothing) {
     // The same with OK: 65 stored for 6.5, shown as 6.5 next time.
     d = Open();
     g_steps = {[](HWND detailed) {
-        Replace(detailed, 5423, "6.5");
+        Replace(detailed, IDC_STAR_LIMIT, "6.5");
         DialogClick(detailed, IDOK);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     bool again = false;
     g_steps = {[&again](HWND detailed) {
         again = true;
@@ -285,7 +289,7 @@ TEST_F(ConfigDialogTest, DetailedChangesWaitForOkAndCancelWritesNothing) {
     }};
     DialogKey(d, VK_RETURN, 0);  // on the focused button: the detailed dialog again
     EXPECT_TRUE(again);
-    DialogClick(d, 1000);
+    DialogClick(d, IDC_LATITUDE_DEG);
     DialogKey(d, VK_RETURN, 0);  // in an edit: the default button, OK
     EXPECT_FALSE(IsWindow(d));
     EXPECT_EQ(Key("StarLimitMag"), "65");
@@ -293,10 +297,10 @@ TEST_F(ConfigDialogTest, DetailedChangesWaitForOkAndCancelWritesNothing) {
     d = Open();
     std::string shown;
     g_steps = {[&shown](HWND detailed) {
-        shown = Text(detailed, 5423);
+        shown = Text(detailed, IDC_STAR_LIMIT);
         DialogKey(detailed, VK_ESCAPE, 0);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     EXPECT_EQ(shown, "6.5");
     DestroyWindow(d);
 }
@@ -312,13 +316,13 @@ TEST_F(ConfigDialogTest, EveryMagnitudeFieldRefusesWhatIsOutOfItsRange) {
         const char *too_faint;  // just past the faint end, once rounded
         const char *said;
     } fields[] = {
-        {5423, &SaverSettings::StarLimitMag, "6.56",
+        {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag, "6.56",
          "Stars, magnitude limit: enter a magnitude from -2 to 6.5."},
-        {1002, &SaverSettings::StarNameMag, "7",
+        {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag, "7",
          "Star names, magnitude limit: enter a magnitude from -2 to 6.5."},
-        {1004, &SaverSettings::StarBflamMag, "6.6",
+        {IDC_CODES_MAG, &SaverSettings::StarBflamMag, "6.6",
          "Bayer/Flamsteed codes, magnitude limit: enter a magnitude from -2 to 6.5."},
-        {5419, &SaverSettings::DeepskyMag, "16.1",
+        {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag, "16.1",
          "Deep sky objects, magnitude limit: enter a magnitude from -2 to 16."},
     };
     struct Good {
@@ -335,7 +339,7 @@ TEST_F(ConfigDialogTest, EveryMagnitudeFieldRefusesWhatIsOutOfItsRange) {
                 Replace(detailed, f.id, g.text);
                 DialogClick(detailed, IDOK);
             }};
-            DialogClick(d, 1010);
+            DialogClick(d, IDC_DETAILED);
             EXPECT_DOUBLE_EQ(g_settings.*f.value, g.want) << f.said << " " << g.text;
             DestroyWindow(d);
         }
@@ -346,7 +350,7 @@ TEST_F(ConfigDialogTest, EveryMagnitudeFieldRefusesWhatIsOutOfItsRange) {
             bool refused_here = false;
             g_steps = {[&](HWND detailed) {
                            Replace(detailed, f.id, text);
-                           DialogClick(detailed, 5424);  // a box, not to be taken
+                           DialogClick(detailed, IDC_TIMING);  // a box, not to be taken
                            DialogClick(detailed, IDOK);
                            refused_here =
                                IsWindow(detailed) && GetFocus() == GetDlgItem(detailed, f.id);
@@ -357,7 +361,7 @@ TEST_F(ConfigDialogTest, EveryMagnitudeFieldRefusesWhatIsOutOfItsRange) {
                        },
                        [](HWND detailed) { DialogClick(detailed, IDCANCEL); }};
             // (the message box comes while the detailed dialog's OK runs)
-            DialogClick(d, 1010);
+            DialogClick(d, IDC_DETAILED);
             EXPECT_EQ(said, f.said) << text;
             EXPECT_TRUE(refused_here) << f.said << " " << text;
             EXPECT_EQ(g_settings.*f.value, before) << text;
@@ -380,7 +384,7 @@ TEST_F(ConfigDialogTest, MagnitudesRoundTripThroughTheDialogsAndTheSaver) {
                 Replace(detailed, row.control, typed.c_str());
                 DialogClick(detailed, IDOK);
             }};
-            DialogClick(d, 1010);
+            DialogClick(d, IDC_DETAILED);
             DialogClick(d, IDOK);
             ASSERT_FALSE(IsWindow(d)) << row.key << " " << typed;
             EXPECT_EQ(Key(row.key), std::to_string(static_cast<uint16_t>(tenths))) << typed;
@@ -390,7 +394,7 @@ TEST_F(ConfigDialogTest, MagnitudesRoundTripThroughTheDialogsAndTheSaver) {
                 shown = Text(detailed, row.control);
                 DialogKey(detailed, VK_ESCAPE, 0);
             }};
-            DialogClick(d, 1010);
+            DialogClick(d, IDC_DETAILED);
             DestroyWindow(d);
             EXPECT_EQ(shown, typed) << row.key;
             g_settings = SaverSettings{};
@@ -407,11 +411,13 @@ TEST_F(ConfigDialogTest, DetailedDialogReadsEveryBox) {
     config.Put("control.ini", "");
     HWND d = Open();
     g_steps = {[](HWND detailed) {
-        for (int id : {5403, 5404, 5405, 5407, 5410, 1001, 1003, 5420, 5421, 5424})
+        for (int id :
+             {IDC_OUTLINES, IDC_BOUNDARIES, IDC_NAMES, IDC_ALIGN, IDC_DEEPSKY, IDC_SHOW_STAR_NAMES,
+              IDC_SHOW_CODES, IDC_COORDINATES, IDC_SOLAR_SYSTEM, IDC_TIMING})
             DialogClick(detailed, id);
         DialogClick(detailed, IDOK);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     // Every box turned over from the defaults.
     const SaverSettings &s = g_settings;
     EXPECT_EQ(
@@ -427,15 +433,15 @@ TEST_F(ConfigDialogTest, PasswordBoxClickedTwiceComesBack) {
     for (const char *stored : {"PWProtected=0\n", "PWProtected=1\n"}) {
         config.Put("control.ini", std::string("[Screen Saver.Zenara]\n") + stored);
         HWND d = Open();
-        const UINT box = IsDlgButtonChecked(d, 108);
-        const BOOL button = IsWindowEnabled(GetDlgItem(d, 109));
+        const UINT box = IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED);
+        const BOOL button = IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD));
         EXPECT_EQ(box == 1, button == TRUE) << stored;
-        DialogClick(d, 108);
-        EXPECT_NE(IsDlgButtonChecked(d, 108), box) << stored;
-        EXPECT_NE(IsWindowEnabled(GetDlgItem(d, 109)), button) << stored;
-        DialogClick(d, 108);
-        EXPECT_EQ(IsDlgButtonChecked(d, 108), box) << stored;
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, 109)), button) << stored;
+        DialogClick(d, IDC_PASSWORD_PROTECTED);
+        EXPECT_NE(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), box) << stored;
+        EXPECT_NE(IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD)), button) << stored;
+        DialogClick(d, IDC_PASSWORD_PROTECTED);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), box) << stored;
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD)), button) << stored;
         DestroyWindow(d);
     }
 }
@@ -444,7 +450,7 @@ TEST_F(ConfigDialogTest, SetPasswordRunsTheLibraryDialogAndGivesTheFocusToOk) {
     config.Put("control.ini", "[Screen Saver.Zenara]\nPWProtected=1\n");
     HWND d = Open();
     g_steps = {[](HWND change) { DialogKey(change, VK_ESCAPE, 0); }};
-    DialogClick(d, 109);
+    DialogClick(d, IDC_SET_PASSWORD);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Change Password"});
     EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
     DestroyWindow(d);
@@ -457,7 +463,7 @@ TEST_F(ConfigDialogTest, F1AndRelatedSoftware) {
         text = Text(box, 0xFFFF);
         DialogKey(box, VK_RETURN, 0);
     }};
-    DialogClick(d, 1000);
+    DialogClick(d, IDC_LATITUDE_DEG);
     DialogKey(d, VK_F1, 0);
     PumpMessages();  // the help message is posted
     EXPECT_EQ(g_titles, std::vector<std::string>{"Zenara Screen Saver"});
@@ -472,7 +478,7 @@ TEST_F(ConfigDialogTest, F1AndRelatedSoftware) {
                    stayed = IsWindow(related);
                },
                [](HWND related) { DialogClick(related, IDOK); }};
-    DialogClick(d, 1011);
+    DialogClick(d, IDC_RELATED);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Related Software"});
     EXPECT_TRUE(g_steps.empty());
@@ -492,7 +498,7 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeWrittenIsSaidAndLosesNothing) {
         chmod(config.folder.c_str(), 0500);
     }
     HWND d = Open();
-    Replace(d, 1000, "20");
+    Replace(d, IDC_LATITUDE_DEG, "20");
     std::string said;
     g_steps = {[&said](HWND box) {
         said = Text(box, 0xFFFF);
@@ -501,7 +507,7 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeWrittenIsSaidAndLosesNothing) {
     DialogClick(d, IDOK);
     EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
     EXPECT_TRUE(IsWindow(d)) << "the dialog stays open with what was entered";
-    EXPECT_EQ(Text(d, 1000), "20");
+    EXPECT_EQ(Text(d, IDC_LATITUDE_DEG), "20");
     if (!root) {
         chmod(config.folder.c_str(), 0700);
         EXPECT_EQ(config.Get("control.ini"), before);
@@ -519,11 +525,11 @@ TEST_F(ConfigDialogTest, ANewPasswordIsWrittenByOkAndForgottenByCancel) {
         config.Put("control.ini", before);
         HWND d = Open();
         g_steps = {[](HWND change) {
-            Replace(change, 2011, "sky");
-            Replace(change, 2012, "sky");
+            Replace(change, IDC_NEW_PASSWORD, "sky");
+            Replace(change, IDC_AGAIN_PASSWORD, "sky");
             DialogClick(change, IDOK);
         }};
-        DialogClick(d, 109);
+        DialogClick(d, IDC_SET_PASSWORD);
         EXPECT_TRUE(g_steps.empty());
         EXPECT_EQ(config.Get("control.ini"), before) << "nothing is written yet";
         EXPECT_TRUE(CheckScreenSaverPassword("sky"));
@@ -552,12 +558,12 @@ TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
     config.Put("control.ini", before);
     HWND d = Open();
     g_steps = {[](HWND change) {
-        Replace(change, 2011, "moon");
-        Replace(change, 2012, "moon");
+        Replace(change, IDC_NEW_PASSWORD, "moon");
+        Replace(change, IDC_AGAIN_PASSWORD, "moon");
         DialogClick(change, IDOK);
     }};
-    DialogClick(d, 109);
-    Replace(d, 1000, "20");
+    DialogClick(d, IDC_SET_PASSWORD);
+    Replace(d, IDC_LATITUDE_DEG, "20");
     std::string said;
     for (const long long room : {0LL, 1LL, 100LL, 300LL}) {
         said.clear();
