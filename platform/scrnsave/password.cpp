@@ -4,12 +4,9 @@
 #include "password.h"
 
 #include <crypt.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,33 +16,10 @@
 #include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
+#include "profile_internal.h"
+#include "scrnsave_resource.h"
 
 namespace {
-
-// The string-table texts the library uses.
-enum {
-    IDS_PASSWORD_KEY = 1000,      // "PWProtected"
-    IDS_PROFILE_FILE = 1001,      // "control.ini"
-    IDS_SCREEN_SAVER = 1002,      // caption of the library's message boxes
-    IDS_PASSWORD = 1003,          // the prompt's label
-    IDS_PASSWORDS_DIFFER = 1004,  // the new password typed twice differently
-    IDS_CHANGE_PASSWORD = 1005,   // caption of the change-password boxes
-    IDS_WRONG_PASSWORD = 1006,    // a password that is not the stored one
-    IDS_SECTION = 1007,           // "Screen Saver.Zenara"
-};
-
-// Dialogs and their controls.
-constexpr int kPromptDialog = 2001;
-constexpr int kNoticeDialog = 2002;
-enum {
-    IDC_OLD_PASSWORD = 2010,
-    IDC_NEW_PASSWORD = 2011,
-    IDC_AGAIN_PASSWORD = 2012,
-    IDC_OLD_LABEL = 2020,
-    IDC_PROMPT_LABEL = 2031,
-    IDC_PROMPT_PASSWORD = 2032,
-    IDC_NOTICE_TEXT = 2040,
-};
 
 constexpr const char *kHashKey = "PasswordHash";
 constexpr const char *kHashMethod = "$y$";  // yescrypt
@@ -61,8 +35,6 @@ constexpr UINT kPromptTimerMs = 500;
 constexpr UINT kFirstWaitMs = 2000;
 constexpr UINT kMostWaitMs = 60000;
 constexpr UINT kNoticeTimer = 1;
-constexpr mode_t kOwnerOnly = 0600;
-constexpr mode_t kFolderMode = 0700;
 
 struct PasswordState {
     HWND saver = nullptr;
@@ -138,20 +110,6 @@ bool SameText(const std::string &a, const std::string &b) {
     unsigned char diff = 0;
     for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
-}
-
-// The profile file exists and is its owner's alone before a hash goes in.
-bool MakeOwnerOnly(const std::string &path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kOwnerOnly);
-    if (fd < 0) return false;
-    const bool ok = fchmod(fd, kOwnerOnly) == 0;
-    close(fd);
-    return ok;
 }
 
 bool PasswordProtected() {
@@ -235,7 +193,7 @@ void CheckPrompt(HWND prompt) {
     }
     ++g_password.failures;
     g_password.notice =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kNoticeDialog), saver, NoticeProc);
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_WRONG_PASSWORD), saver, NoticeProc);
 }
 
 BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -290,11 +248,8 @@ bool SetScreenSaverPassword(const char *password) {
     if (crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, salt, sizeof salt) == nullptr) return false;
     std::string hash;
     if (!Hash(password, salt, &hash)) return false;
-    char path[1024];
-    if (!GetProfilePath(file.c_str(), path, sizeof path) || !MakeOwnerOnly(path)) return false;
     const bool ok =
-        WritePrivateProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
-    chmod(path, kOwnerOnly);  // a file made in between by another writer
+        WriteOwnerOnlyProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
     if (ok) g_password.damage_reported = false;
     return ok;
 }
@@ -337,7 +292,7 @@ bool ScreenSaverAskPassword(HWND saver) {
     if (!PasswordProtected() || !ScreenSaverPasswordSet()) return false;
     g_password.saver = saver;
     g_password.prompt =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kPromptDialog), saver, PromptProc);
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT), saver, PromptProc);
     // A protected saver never ends without the password, even when the
     // prompt could not be made (it is tried again at the next input).
     return true;

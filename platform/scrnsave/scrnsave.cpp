@@ -19,6 +19,7 @@
 #include "kernel.h"
 #include "password.h"
 #include "png_file.h"
+#include "scrnsave_resource.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
 
@@ -115,7 +116,12 @@ std::string DisplayDescription() {
 }  // namespace
 
 int SaveScreen() {
-    const PresenterOps *gtk = GtkPresenter();
+    std::string error;
+    const PresenterOps *gtk = ToolkitPresenter(&error);
+    if (gtk == nullptr && !error.empty()) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
     if (gtk == nullptr) {
         std::fprintf(stderr,
                      "zenaview: cannot open the display (%s); "
@@ -133,7 +139,12 @@ int SaveScreen() {
 }
 
 int Configure(bool) {
-    const PresenterOps *gtk = GtkPresenter();
+    std::string error;
+    const PresenterOps *gtk = ToolkitPresenter(&error);
+    if (gtk == nullptr && !error.empty()) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
     if (gtk == nullptr) {
         std::fprintf(stderr,
                      "zenaview: cannot open the display for the configuration dialog (%s); "
@@ -143,7 +154,7 @@ int Configure(bool) {
     }
     SetPresenter(gtk);
     g_hooks->register_dialog_classes(GetProgramInstance());
-    const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr,
+    const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                                  g_hooks->configure_procedure);
     if (result == -1) {
         std::fprintf(stderr, "zenaview: the configuration dialog is not available\n");
@@ -253,7 +264,10 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     return status;
 }
 
-void SetScreenSaverHooks(const ScreenSaverHooks *hooks) { g_hooks = hooks; }
+void SetScreenSaverHooks(const ScreenSaverHooks *hooks) {
+    g_hooks = hooks;
+    if (hooks != nullptr) SetProgramNames({hooks->command, hooks->config_folder, hooks->name});
+}
 
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
 

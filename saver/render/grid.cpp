@@ -12,12 +12,11 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "map_colours.h"
+#include "resource.h"
 #include "zenara.h"
 
 namespace {
-
-constexpr COLORREF kEquatorColour = RGB(0, 128, 128);  // poles, equator, hour labels
-constexpr COLORREF kEclipticColour = RGB(128, 0, 0);   // ecliptic, degree labels
 
 constexpr double kPoleArmFrom = 88.0;  // degrees of declination: the arms of a pole cross
 constexpr double kPole = 90.0;
@@ -35,8 +34,6 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
 
 // Label formats of the string table, each handed one int.
-constexpr UINT IDS_HOUR_LABEL = 242;
-constexpr UINT IDS_DEGREE_LABEL = 243;
 constexpr const char *kHourLabel = "%dh";
 constexpr const char *kDegreeLabel = "%d\xB0";  // degree sign of Windows-1252
 constexpr const char *kLabelArguments = "d";

@@ -6,12 +6,13 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "map_colours.h"
 #include "render_test_hooks.h"
+#include "resource.h"
 #include "star_catalogue.h"
 
 namespace {
 
-constexpr UINT kSymbolFaceText = 162;       // string table: the Symbol font's face name
 constexpr int kStarsPerCheck = 40;          // visible stars between two checks for input
 constexpr int kGreekBelow = 32;             // a designation's first byte below this is Greek
 constexpr char kGreekOffset = 0x60;         // ... drawn as this plus the value in the Symbol font
@@ -21,8 +22,6 @@ constexpr int kSecondLabelDx = -16;         // designation left of the star when
 constexpr int kIconHalf = 16;               // the star sits on the icon's pixel (16, 16)
 constexpr int kDotCount = 9;                // icons 1751-1759
 constexpr double kSlidingScaleBelow = 7.0;  // limits below this slide the dot scale
-
-const COLORREF kStarTextColour = PALETTERGB(255, 128, 128);
 
 // A catalogue a test handed in, walked in place of the resource.
 const void *g_test_bytes = nullptr;
@@ -88,11 +87,11 @@ void DrawStars(double limit_magnitude) {
     HDC dc = g_chart.dc;
     const int h = g_chart.label_height;
     HFONT font_a = CreateLabelFont(h, 0, ANSI_CHARSET, nullptr);
-    HFONT font_b = CreateLabelFont(h, 0, SYMBOL_CHARSET, LoadText(kSymbolFaceText));
+    HFONT font_b = CreateLabelFont(h, 0, SYMBOL_CHARSET, LoadText(IDS_SYMBOL_FACE));
     HGDIOBJ old_font = SelectObject(dc, font_a);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    SetTextColor(dc, kStarTextColour);
+    SetTextColor(dc, kStarLabelColour);
 
     const int limit_code = StarLimitCode(limit_magnitude);
     const double years = (g_saver.julian_date - kJ2000JulianDate) * kJulianYearsPerDay;

@@ -42,9 +42,14 @@ bool FindPlace(const char *text, double *latitude, double *longitude, char *note
 int RunCommand(const char *) { return 0; }
 const ScreenSaverCommand kCommands[] = {{"places", "TEXT", "list", RunCommand}};
 
-const ScreenSaverHooks kHooks = {nullptr,      nullptr,   nullptr,  nullptr, "Zenara",
-                                 "0",          kOptions,  kOptionCount, nullptr, FindPlace,
-                                 kCommands,    1};
+const ScreenSaverHooks kHooks = {.name = "Zenara",
+                                 .version = "0",
+                                 .command = "zenaview",
+                                 .options = kOptions,
+                                 .option_count = kOptionCount,
+                                 .find_place = FindPlace,
+                                 .commands = kCommands,
+                                 .command_count = 1};
 
 }  // namespace
 

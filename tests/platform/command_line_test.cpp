@@ -17,8 +17,8 @@ const ScreenSaverOption kOptions[] = {
     {"star-limit", OPTION_NUMBER, -2, 6.5, "MAG", "faintest star"},
     {"grid", OPTION_SWITCH, 0, 0, nullptr, "grid"},
 };
-const ScreenSaverHooks kHooks = {nullptr, nullptr,  nullptr, nullptr, "Test",
-                                 "1",     kOptions, 3,       nullptr};
+const ScreenSaverHooks kHooks = {
+    .name = "Test", .version = "1", .command = "zenaview", .options = kOptions, .option_count = 3};
 
 CommandLine Parse(std::vector<std::string> args, const char *window_variable = nullptr) {
     args.insert(args.begin(), "zenaview");
@@ -229,8 +229,14 @@ bool FindTestPlace(const char *text, double *latitude, double *longitude, char *
 int g_command_runs = 0;
 int CountRun(const char *) { return ++g_command_runs; }
 const ScreenSaverCommand kCommands[] = {{"places", "TEXT", "list places", CountRun}};
-const ScreenSaverHooks kFinderHooks = {nullptr, nullptr, nullptr, nullptr,       "Test",   "1",
-                                       kOptions, 3,      nullptr, FindTestPlace, kCommands, 1};
+const ScreenSaverHooks kFinderHooks = {.name = "Test",
+                                       .version = "1",
+                                       .command = "zenaview",
+                                       .options = kOptions,
+                                       .option_count = 3,
+                                       .find_place = FindTestPlace,
+                                       .commands = kCommands,
+                                       .command_count = 1};
 
 CommandLine ParseWithFinder(std::vector<std::string> args) {
     args.insert(args.begin(), "zenaview");
