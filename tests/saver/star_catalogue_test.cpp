@@ -10,6 +10,7 @@
 #include "kernel.h"
 #include "memory_file.h"
 #include "platform_test_hooks.h"
+#include "sky_constants.h"
 #include "star_catalogue.h"
 
 namespace {
