@@ -86,6 +86,9 @@ void CloseStarCatalogue(StarWalk *walk);
 // is checked.
 void StarPosition(const StarRecord *record, double years, double *ra, double *dec);
 
+// The visual magnitude V of a star: its magnitude code x 0.01 - 1.5.
+double StarMagnitude(const StarRecord *record);
+
 // Magnitude code of a limiting magnitude V: (V + 1.5) x 100 truncated
 // toward zero.
 int StarLimitCode(double magnitude);

@@ -108,8 +108,8 @@ void PlaceBodies(double julian_date) {
 
 void UpdateMoonIcon(HDC dc, double julian_date) {
     // The map is turned through 180 degrees for a southern observer; the
-    // shading turns with it (latitude < 0 is what sets the hemisphere).
-    const bool south_up = g_saver.latitude < 0;
+    // shading turns with it.
+    const bool south_up = g_saver.hemisphere < 0;
     if (!(std::fabs(julian_date - g_moon_icon_date) > kMoonRebuildDays) &&
         south_up == g_moon_icon_south_up)
         return;

@@ -107,7 +107,7 @@ void DrawStars(double limit_magnitude) {
                 UpdateLiveCaptions();
                 if (InputPending() != 0) break;
             }
-            const double magnitude = star.magnitude_code * 0.01 - 1.5;
+            const double magnitude = StarMagnitude(&star);
             DrawStarLabels(dc, star, magnitude, x, y, font_a, font_b);
             HICON dot = g_saver.star_icons[StarDotIndex(magnitude, limit_magnitude)];
             if (dot != nullptr) DrawIcon(dc, x - kIconCentre, y - kIconCentre, dot);
