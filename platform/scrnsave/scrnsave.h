@@ -29,7 +29,7 @@ struct ScreenSaverHooks {
     BOOL (*register_dialog_classes)(HINSTANCE instance);
     int (*frames_shown)();  // finished maps shown so far
     const char *name;       // for --help and --version: "Zenara"
-    const char *version;    // "0.1.0"
+    const char *version;    // for --version: "1.2.3"
     // The program's drawing options, and where their values go: called
     // once per option given, in command-line order, before the saver
     // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE
