@@ -40,6 +40,10 @@ enum ProfileWriteFault {
                                         // temporary file stays, no rename
 };
 void ProfileInjectWriteFault(ProfileWriteFault fault);
+// The disk holds only this many more bytes of the profile writer's files:
+// a write beyond them stores what fits and then fails as a full disk does
+// (ENOSPC). Negative: no limit (the start).
+void ProfileLimitDiskRoom(long long bytes);
 
 // ---- USER and the screen-saver library ----------------------------------------
 // Resets USER to program start (no windows, timers or messages).

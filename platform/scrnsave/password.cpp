@@ -4,12 +4,9 @@
 #include "password.h"
 
 #include <crypt.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +16,7 @@
 #include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
+#include "profile_internal.h"
 
 namespace {
 
@@ -61,8 +59,6 @@ constexpr UINT kPromptTimerMs = 500;
 constexpr UINT kFirstWaitMs = 2000;
 constexpr UINT kMostWaitMs = 60000;
 constexpr UINT kNoticeTimer = 1;
-constexpr mode_t kOwnerOnly = 0600;
-constexpr mode_t kFolderMode = 0700;
 
 struct PasswordState {
     HWND saver = nullptr;
@@ -138,20 +134,6 @@ bool SameText(const std::string &a, const std::string &b) {
     unsigned char diff = 0;
     for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
-}
-
-// The profile file exists and is its owner's alone before a hash goes in.
-bool MakeOwnerOnly(const std::string &path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, kOwnerOnly);
-    if (fd < 0) return false;
-    const bool ok = fchmod(fd, kOwnerOnly) == 0;
-    close(fd);
-    return ok;
 }
 
 bool PasswordProtected() {
@@ -290,11 +272,8 @@ bool SetScreenSaverPassword(const char *password) {
     if (crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, salt, sizeof salt) == nullptr) return false;
     std::string hash;
     if (!Hash(password, salt, &hash)) return false;
-    char path[1024];
-    if (!GetProfilePath(file.c_str(), path, sizeof path) || !MakeOwnerOnly(path)) return false;
     const bool ok =
-        WritePrivateProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
-    chmod(path, kOwnerOnly);  // a file made in between by another writer
+        WriteOwnerOnlyProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
     if (ok) g_password.damage_reported = false;
     return ok;
 }

@@ -10,6 +10,7 @@
 
 #include "password.h"
 #include "profile.h"
+#include "setting_table.h"
 #include "settings.h"
 
 const char *const kScreenSaverName = "Zenara";
@@ -18,45 +19,19 @@ const char *const kScreenSaverVersion = "0.1.0";
 namespace {
 
 // Dialog resources.
-constexpr int kDetailedDialog = 5400;
 constexpr int kRelatedDialog = 101;
 constexpr int kChangePasswordDialog = 2000;
 
-// Controls of dialog 2003.
+// Controls of dialog 2003 besides the settings' own (setting_table.h).
 enum {
-    IDC_PASSWORD_PROTECTED = 108,
     IDC_SET_PASSWORD = 109,
     IDC_HELP = 110,
-    IDC_LATITUDE_DEG = 1000,
-    IDC_LATITUDE_MIN = 1001,
-    IDC_LATITUDE_SEC = 1002,
-    IDC_LONGITUDE_DEG = 1003,
-    IDC_LONGITUDE_MIN = 1004,
     IDC_NORTH = 1005,
     IDC_SOUTH = 1006,
-    IDC_LONGITUDE_SEC = 1007,
     IDC_EAST = 1008,
     IDC_WEST = 1009,
     IDC_DETAILED = 1010,
     IDC_RELATED = 1011,
-};
-
-// Controls of dialog 5400.
-enum {
-    IDC_SHOW_STAR_NAMES = 1001,
-    IDC_STAR_NAME_MAG = 1002,
-    IDC_SHOW_CODES = 1003,
-    IDC_CODES_MAG = 1004,
-    IDC_OUTLINES = 5403,
-    IDC_BOUNDARIES = 5404,
-    IDC_NAMES = 5405,
-    IDC_ALIGN = 5407,
-    IDC_DEEPSKY = 5410,
-    IDC_DEEPSKY_MAG = 5419,
-    IDC_COORDINATES = 5420,
-    IDC_SOLAR_SYSTEM = 5421,
-    IDC_STAR_LIMIT = 5423,
-    IDC_TIMING = 5424,
 };
 
 constexpr const char *kCaption = "Zenara Screen Saver";
@@ -64,43 +39,15 @@ constexpr const char *kHelpText = "Zenara screen saver.";
 // An edit of the detailed dialog is read up to this many characters.
 constexpr int kMagnitudeTextBytes = 80;
 
-// The two controls the main dialog keeps while it is open.
+// What the main dialog keeps while it is open: two of its controls, and
+// whether it holds a batch of writes (from its start to its end, so that a
+// new password waits for OK with the settings, and Cancel writes nothing).
 struct ConfigureDialogState {
     HWND set_password_button;
     HWND ok_button;
+    bool writes_held;
 };
 ConfigureDialogState g_configure;
-
-// A check box of the detailed dialog and the flag it shows.
-struct FlagBox {
-    int id;
-    int16_t SaverSettings::*flag;
-};
-// A magnitude edit of the detailed dialog and the limit it shows.
-struct MagnitudeEdit {
-    int id;
-    double SaverSettings::*value;
-};
-// In the order the dialog reads them back: stars, deep sky, constellations,
-// grid, solar system, timing.
-const MagnitudeEdit kMagnitudeEdits[] = {
-    {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag},
-    {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag},
-    {IDC_CODES_MAG, &SaverSettings::StarBflamMag},
-    {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag},
-};
-const FlagBox kFlagBoxes[] = {
-    {IDC_SHOW_STAR_NAMES, &SaverSettings::StarNames},
-    {IDC_SHOW_CODES, &SaverSettings::StarBflam},
-    {IDC_DEEPSKY, &SaverSettings::Deepsky},
-    {IDC_OUTLINES, &SaverSettings::ConstOutlines},
-    {IDC_BOUNDARIES, &SaverSettings::ConstBounds},
-    {IDC_NAMES, &SaverSettings::ConstNames},
-    {IDC_ALIGN, &SaverSettings::ConstNameAlign},
-    {IDC_COORDINATES, &SaverSettings::Coordinates},
-    {IDC_SOLAR_SYSTEM, &SaverSettings::SolarSystemObj},
-    {IDC_TIMING, &SaverSettings::Timing},
-};
 
 // One place field (degrees, minutes or seconds) and its edit.
 struct PlaceEdit {
@@ -153,6 +100,8 @@ void ReadPlace(HWND dialog, const PlaceEdit (&edits)[3], int negative_id) {
 }
 
 BOOL InitConfigureDialog(HWND dialog) {
+    if (!g_configure.writes_held) BeginProfileWrites();
+    g_configure.writes_held = true;
     LoadSaverStrings();
     LoadSettings();
     g_configure.set_password_button = GetDlgItem(dialog, IDC_SET_PASSWORD);
@@ -166,8 +115,10 @@ BOOL InitConfigureDialog(HWND dialog) {
 }
 
 // OK: the place and the password option from the controls, then every
-// setting into the profile. A profile that cannot be written is said so,
-// and the dialog stays open with what was entered.
+// setting into the profile, with a new password if one was set, in one
+// replacement of the file. A profile that cannot be written is said so,
+// and the dialog stays open with what was entered (and the new password
+// still held).
 void SaveConfigureDialog(HWND dialog) {
     g_settings.PWProtected = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) ? 1 : 0;
     ReadPlace(dialog, kLatitudeEdits, IDC_SOUTH);
@@ -224,6 +175,11 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
     }
     switch (message) {
     case WM_INITDIALOG: return InitConfigureDialog(dialog);
+    case WM_DESTROY:
+        // What was not written by OK is forgotten.
+        if (g_configure.writes_held) EndProfileWrites();
+        g_configure.writes_held = false;
+        return FALSE;
     case WM_COMMAND:
         switch (wparam) {
         case IDOK: SaveConfigureDialog(dialog); return TRUE;
@@ -238,7 +194,7 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
             SetFocus(g_configure.ok_button);
             return FALSE;
         case IDC_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
-        case IDC_DETAILED: RunSubDialog(dialog, kDetailedDialog, DLGDETAILEDCONF); return FALSE;
+        case IDC_DETAILED: RunSubDialog(dialog, IDD_DETAILED, DLGDETAILEDCONF); return FALSE;
         case IDC_RELATED: RunSubDialog(dialog, kRelatedDialog, DLGRELATED); return FALSE;
         default: return FALSE;
         }
@@ -250,21 +206,27 @@ extern "C" BOOL DLGDETAILEDCONF(HWND dialog, UINT message, WPARAM wparam, LPARAM
     switch (message) {
     case WM_INITDIALOG:
         // From the settings in memory, as the main dialog holds them.
-        for (const MagnitudeEdit &e : kMagnitudeEdits)
-            SetDlgItemText(dialog, e.id, FormatMagnitude(g_settings.*e.value));
-        for (const FlagBox &b : kFlagBoxes)
-            CheckDlgButton(dialog, b.id, g_settings.*b.flag ? 1 : 0);
+        for (const SettingRow &r : kSettings) {
+            if (r.dialog != IDD_DETAILED) continue;
+            if (r.kind == SETTING_TENTHS)
+                SetDlgItemText(dialog, r.control, FormatMagnitude(g_settings.*r.tenths));
+            else
+                CheckDlgButton(dialog, r.control, g_settings.*r.whole ? 1 : 0);
+        }
         return TRUE;
     case WM_COMMAND:
         if (wparam == IDOK) {
             // Into memory only: the main dialog's OK writes the profile.
-            for (const MagnitudeEdit &e : kMagnitudeEdits) {
-                char text[kMagnitudeTextBytes];
-                GetDlgItemText(dialog, e.id, text, sizeof text);
-                g_settings.*e.value = std::strtod(text, nullptr);  // not a number: 0.0
+            for (const SettingRow &r : kSettings) {
+                if (r.dialog != IDD_DETAILED) continue;
+                if (r.kind == SETTING_TENTHS) {
+                    char text[kMagnitudeTextBytes];
+                    GetDlgItemText(dialog, r.control, text, sizeof text);
+                    g_settings.*r.tenths = std::strtod(text, nullptr);  // not a number: 0.0
+                } else {
+                    g_settings.*r.whole = IsDlgButtonChecked(dialog, r.control) ? 1 : 0;
+                }
             }
-            for (const FlagBox &b : kFlagBoxes)
-                g_settings.*b.flag = IsDlgButtonChecked(dialog, b.id) ? 1 : 0;
             EndDialog(dialog, TRUE);
             return TRUE;
         }

@@ -8,56 +8,10 @@
 #include <cstdio>
 
 #include "profile.h"
+#include "setting_table.h"
 #include "settings.h"
 
 namespace {
-
-// How a key's 16-bit value is held in memory.
-enum SettingKind {
-    SETTING_SIGNED,  // 16-bit signed (location fields)
-    SETTING_FLAG,    // 16-bit, any nonzero value is on
-    SETTING_TENTHS,  // unsigned tenths of a magnitude, held as a double
-};
-
-struct SettingKey {
-    const char *key;    // nullptr: the loaded key name of string 1000
-    int default_value;  // as stored: tenths for magnitudes
-    SettingKind kind;
-    int16_t SaverSettings::*whole;  // SIGNED and FLAG fields
-    double SaverSettings::*tenths;  // TENTHS fields
-};
-
-// The keys in the order they are read, with their defaults. The defaults
-// place the observer at 47 deg 40' 0" North, 122 deg 7' 0" West.
-const SettingKey kSettingKeys[] = {
-    {nullptr, 0, SETTING_FLAG, &SaverSettings::PWProtected, nullptr},
-    {"LatitudeDeg", 47, SETTING_SIGNED, &SaverSettings::LatitudeDeg, nullptr},
-    {"LatitudeMin", 40, SETTING_SIGNED, &SaverSettings::LatitudeMin, nullptr},
-    {"LatitudeSec", 0, SETTING_SIGNED, &SaverSettings::LatitudeSec, nullptr},
-    {"LongitudeDeg", 122, SETTING_SIGNED, &SaverSettings::LongitudeDeg, nullptr},
-    {"LongitudeMin", 7, SETTING_SIGNED, &SaverSettings::LongitudeMin, nullptr},
-    {"LongitudeSec", 0, SETTING_SIGNED, &SaverSettings::LongitudeSec, nullptr},
-    {"StarLimitMag", 55, SETTING_TENTHS, nullptr, &SaverSettings::StarLimitMag},
-    {"StarNames", 1, SETTING_FLAG, &SaverSettings::StarNames, nullptr},
-    {"StarNameMag", 20, SETTING_TENTHS, nullptr, &SaverSettings::StarNameMag},
-    {"StarBflam", 1, SETTING_FLAG, &SaverSettings::StarBflam, nullptr},
-    {"StarBflamMag", 25, SETTING_TENTHS, nullptr, &SaverSettings::StarBflamMag},
-    {"Deepsky", 1, SETTING_FLAG, &SaverSettings::Deepsky, nullptr},
-    {"DeepskyMag", 25, SETTING_TENTHS, nullptr, &SaverSettings::DeepskyMag},
-    {"SolarSystemObj", 1, SETTING_FLAG, &SaverSettings::SolarSystemObj, nullptr},
-    {"ConstOutlines", 1, SETTING_FLAG, &SaverSettings::ConstOutlines, nullptr},
-    {"ConstBounds", 1, SETTING_FLAG, &SaverSettings::ConstBounds, nullptr},
-    {"ConstNames", 1, SETTING_FLAG, &SaverSettings::ConstNames, nullptr},
-    {"ConstNameAlign", 0, SETTING_FLAG, &SaverSettings::ConstNameAlign, nullptr},
-    {"Coordinates", 1, SETTING_FLAG, &SaverSettings::Coordinates, nullptr},
-    {"Timing", 0, SETTING_FLAG, &SaverSettings::Timing, nullptr},
-};
-constexpr int kSettingCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
-
-// The order SaveSettings writes them in (indices into kSettingKeys): the
-// read order, but SolarSystemObj after Coordinates.
-const int kWriteOrder[kSettingCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
-                                        11, 12, 13, 15, 16, 17, 18, 19, 14, 20};
 
 // Faintest star limit that is ever saved, magnitudes.
 constexpr double kMaxStarLimitMag = 6.5;
@@ -83,7 +37,7 @@ void LoadInto(UINT id, char *buffer, int size) {
     LoadString(GetProgramInstance(), id, buffer, size);
 }
 
-const char *KeyName(const SettingKey &k) {
+const char *KeyName(const SettingRow &k) {
     return k.key != nullptr ? k.key : g_saver_strings.password_key;
 }
 
@@ -125,7 +79,7 @@ void LoadSaverStrings() {
 void LoadSettings() {
     EnsureSaverStrings();
     BeginProfileBatch();
-    for (const SettingKey &k : kSettingKeys) {
+    for (const SettingRow &k : kSettings) {
         const UINT raw = GetPrivateProfileInt(g_saver_strings.section, KeyName(k), k.default_value,
                                               g_saver_strings.profile_file);
         if (k.kind == SETTING_TENTHS)
@@ -156,19 +110,24 @@ void WriteSettingInt(const char *section, const char *key, int value) {
 
 // Limits StarLimitMag to 6.5 (in memory too), then writes every key in the
 // saving order; magnitudes as tenths. A limit that is not a number counts
-// as over the limit. Returns whether every key was written (each write
-// replaces the file whole, so a failed one leaves the file as it was).
+// as over the limit. The keys go in one batch, so the file is replaced
+// once, with all of them or (on failure) none. Returns whether the file was
+// written, together with whatever else the open batches hold.
 bool SaveSettings() {
     EnsureSaverStrings();
     if (!(g_settings.StarLimitMag <= kMaxStarLimitMag)) g_settings.StarLimitMag = kMaxStarLimitMag;
-    bool all_written = true;
-    for (int index : kWriteOrder) {
-        const SettingKey &k = kSettingKeys[index];
-        const int value =
-            k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths) : g_settings.*k.whole;
-        all_written = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_written;
-    }
-    return all_written;
+    BeginProfileWrites();
+    bool all_held = true;
+    for (int position = 0; position < kSettingCount; ++position)
+        for (const SettingRow &k : kSettings) {
+            if (k.save_order != position) continue;
+            const int value = k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths)
+                                                       : g_settings.*k.whole;
+            all_held = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_held;
+        }
+    const bool written = all_held && CommitProfileWrites() != FALSE;
+    EndProfileWrites();
+    return written;
 }
 
 // The hemisphere is carried by the sign of the degrees alone; minutes and

@@ -2,6 +2,14 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
+# A program the test needs: without it the test is skipped, but in CI
+# (CI=true), where scripts/bootstrap has just run, a missing program is an
+# install step missing, and fails.
+need() {
+  command -v "$1" >/dev/null && return
+  if [ "${CI:-}" = true ]; then echo "FAILED: $1 is not installed (scripts/bootstrap --tests installs it)"; exit 1; fi
+  skip "$1 is not installed (scripts/bootstrap --tests installs it)"
+}
 
 # Width and height of a PNG file, from its IHDR chunk.
 png_size() {

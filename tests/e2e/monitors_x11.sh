@@ -10,8 +10,8 @@ measure=$2
 . "$(dirname "$0")/lib.bash"
 setup_work
 
-command -v Xorg >/dev/null || skip "Xorg is not installed (scripts/bootstrap installs it)"
-command -v xrandr >/dev/null || skip "xrandr is not installed (scripts/bootstrap installs it)"
+need Xorg
+need xrandr
 W=800 H=600   # each monitor
 # No input devices of the machine: the test's input comes through XTEST.
 cat >"$WORK/xorg.conf" <<EOF

@@ -13,7 +13,7 @@ measure=$2
 setup_work
 empty_sky_settings  # the frame alone is measured
 
-command -v weston >/dev/null || skip "weston is not installed (scripts/bootstrap installs it)"
+need weston
 SIDE=700   # a square output: the map fills it, from its top-left corner
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -17,6 +17,7 @@
 #include "config_folder.h"
 #include "dialog_internal.h"
 #include "kernel.h"
+#include "password.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
 #include "settings.h"
@@ -329,6 +330,76 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeWrittenIsSaidAndLosesNothing) {
         EXPECT_EQ(config.Get("control.ini"), before);
     }
     DestroyWindow(d);
+}
+
+// "Set Password..." holds the new password with the settings until the main
+// dialog's OK writes them all in one replacement; Cancel forgets it. While
+// the dialog is open the new password is the one in force (a second "Set
+// Password..." asks for it as the old one).
+TEST_F(ConfigDialogTest, ANewPasswordIsWrittenByOkAndForgottenByCancel) {
+    const std::string before = "[Screen Saver.Zenara]\nPWProtected=1\n";
+    for (const bool ok : {false, true}) {
+        config.Put("control.ini", before);
+        HWND d = Open();
+        g_steps = {[](HWND change) {
+            Replace(change, 2011, "sky");
+            Replace(change, 2012, "sky");
+            DialogClick(change, IDOK);
+        }};
+        DialogClick(d, 109);
+        EXPECT_TRUE(g_steps.empty());
+        EXPECT_EQ(config.Get("control.ini"), before) << "nothing is written yet";
+        EXPECT_TRUE(CheckScreenSaverPassword("sky"));
+        DialogClick(d, ok ? IDOK : IDCANCEL);
+        EXPECT_FALSE(IsWindow(d));
+        EXPECT_EQ(CheckScreenSaverPassword("sky"), ok) << ok;
+        if (!ok) {
+            EXPECT_EQ(config.Get("control.ini"), before);
+            EXPECT_FALSE(ScreenSaverPasswordSet());
+            continue;
+        }
+        const std::string file = config.Get("control.ini");
+        EXPECT_NE(file.find("PasswordHash=$y$"), std::string::npos) << file;
+        EXPECT_NE(file.find("Timing=0"), std::string::npos) << file;
+        struct stat st;
+        ASSERT_EQ(stat(config.Path("control.ini").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+}
+
+// A full disk at OK: the message says the file is unchanged, and it is,
+// byte for byte; the dialog stays open with the new password still held,
+// and the next OK writes everything.
+TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
+    const std::string before = "[Screen Saver.Zenara]\nPWProtected=1\nLatitudeDeg=10\n";
+    config.Put("control.ini", before);
+    HWND d = Open();
+    g_steps = {[](HWND change) {
+        Replace(change, 2011, "moon");
+        Replace(change, 2012, "moon");
+        DialogClick(change, IDOK);
+    }};
+    DialogClick(d, 109);
+    Replace(d, 1000, "20");
+    std::string said;
+    for (const long long room : {0LL, 1LL, 100LL, 300LL}) {
+        said.clear();
+        g_steps = {[&said](HWND box) {
+            said = Text(box, 0xFFFF);
+            DialogClick(box, IDOK);
+        }};
+        ProfileLimitDiskRoom(room);
+        DialogClick(d, IDOK);
+        ProfileLimitDiskRoom(-1);
+        EXPECT_NE(said.find("could not be saved"), std::string::npos) << room << said;
+        EXPECT_NE(said.find("unchanged"), std::string::npos) << said;
+        EXPECT_TRUE(IsWindow(d));
+        ASSERT_EQ(config.Get("control.ini"), before) << room;
+    }
+    DialogClick(d, IDOK);
+    EXPECT_FALSE(IsWindow(d));
+    EXPECT_EQ(Key("LatitudeDeg"), "20");
+    EXPECT_TRUE(CheckScreenSaverPassword("moon"));
 }
 
 TEST(FormatMagnitude, TenthsRoundedHalfUp) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "config_folder.h"
+#include "platform_test_hooks.h"
 #include "settings.h"
 
 namespace {
@@ -168,6 +169,33 @@ TEST(Settings, SavingLeavesTheRestOfTheFileAsItWas) {
               "\n"
               "[Last]\n"
               "; end");
+}
+
+// A save replaces the file once: room on the disk for one copy of the new
+// file is enough, and a disk that fills at any byte of it, wherever the
+// 21 keys stand, leaves the file byte for byte as it was.
+TEST(Settings, ASaveIsOneReplacementAndAFullDiskLeavesTheFile) {
+    ScopedConfigFolder config;
+    const std::string before =
+        "; mine\n[Screen Saver.Zenara]\nLatitudeDeg=51\nTiming=0\n\n[Other]\nKey=kept\n";
+    config.Put("control.ini", before);
+    Load();
+    g_settings.Timing = 1;
+    g_settings.LongitudeDeg = -10;
+    g_settings.StarNameMag = 3.5;
+    ASSERT_TRUE(SaveSettings());
+    const std::string after = config.Get("control.ini");
+    config.Put("control.ini", before);
+    for (size_t room = 0; room < after.size(); ++room) {
+        ProfileLimitDiskRoom(static_cast<long long>(room));
+        EXPECT_FALSE(SaveSettings()) << room;
+        ProfileLimitDiskRoom(-1);
+        ASSERT_EQ(config.Get("control.ini"), before) << "the disk full after " << room << " bytes";
+    }
+    ProfileLimitDiskRoom(static_cast<long long>(after.size()));
+    EXPECT_TRUE(SaveSettings());
+    ProfileLimitDiskRoom(-1);
+    EXPECT_EQ(config.Get("control.ini"), after);
 }
 
 TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
