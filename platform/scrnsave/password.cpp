@@ -17,33 +17,9 @@
 #include "platform_test_hooks.h"
 #include "profile.h"
 #include "profile_internal.h"
+#include "scrnsave_resource.h"
 
 namespace {
-
-// The string-table texts the library uses.
-enum {
-    IDS_PASSWORD_KEY = 1000,      // "PWProtected"
-    IDS_PROFILE_FILE = 1001,      // "control.ini"
-    IDS_SCREEN_SAVER = 1002,      // caption of the library's message boxes
-    IDS_PASSWORD = 1003,          // the prompt's label
-    IDS_PASSWORDS_DIFFER = 1004,  // the new password typed twice differently
-    IDS_CHANGE_PASSWORD = 1005,   // caption of the change-password boxes
-    IDS_WRONG_PASSWORD = 1006,    // a password that is not the stored one
-    IDS_SECTION = 1007,           // "Screen Saver.Zenara"
-};
-
-// Dialogs and their controls.
-constexpr int kPromptDialog = 2001;
-constexpr int kNoticeDialog = 2002;
-enum {
-    IDC_OLD_PASSWORD = 2010,
-    IDC_NEW_PASSWORD = 2011,
-    IDC_AGAIN_PASSWORD = 2012,
-    IDC_OLD_LABEL = 2020,
-    IDC_PROMPT_LABEL = 2031,
-    IDC_PROMPT_PASSWORD = 2032,
-    IDC_NOTICE_TEXT = 2040,
-};
 
 constexpr const char *kHashKey = "PasswordHash";
 constexpr const char *kHashMethod = "$y$";  // yescrypt
@@ -217,7 +193,7 @@ void CheckPrompt(HWND prompt) {
     }
     ++g_password.failures;
     g_password.notice =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kNoticeDialog), saver, NoticeProc);
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_WRONG_PASSWORD), saver, NoticeProc);
 }
 
 BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -316,7 +292,7 @@ bool ScreenSaverAskPassword(HWND saver) {
     if (!PasswordProtected() || !ScreenSaverPasswordSet()) return false;
     g_password.saver = saver;
     g_password.prompt =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kPromptDialog), saver, PromptProc);
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT), saver, PromptProc);
     // A protected saver never ends without the password, even when the
     // prompt could not be made (it is tried again at the next input).
     return true;

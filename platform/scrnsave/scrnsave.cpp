@@ -19,6 +19,7 @@
 #include "kernel.h"
 #include "password.h"
 #include "png_file.h"
+#include "scrnsave_resource.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
 
@@ -143,7 +144,7 @@ int Configure(bool) {
     }
     SetPresenter(gtk);
     g_hooks->register_dialog_classes(GetProgramInstance());
-    const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr,
+    const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                                  g_hooks->configure_procedure);
     if (result == -1) {
         std::fprintf(stderr, "zenaview: the configuration dialog is not available\n");

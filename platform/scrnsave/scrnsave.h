@@ -25,7 +25,7 @@ struct ScreenSaverOption {
 
 struct ScreenSaverHooks {
     WNDPROC saver_procedure;      // the saver window's procedure
-    DLGPROC configure_procedure;  // dialog 2003's procedure
+    DLGPROC configure_procedure;  // IDD_CONFIGURE's procedure
     BOOL (*register_dialog_classes)(HINSTANCE instance);
     int (*frames_shown)();  // finished maps shown so far
     const char *name;       // for --help and --version: "Zenara"

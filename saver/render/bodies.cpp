@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "layers.h"
 #include "render_test_hooks.h"
+#include "resource.h"
 
 namespace {
 
@@ -37,10 +39,10 @@ constexpr int kMarkerY = 14;
 constexpr int kIconHalf = 16;
 constexpr int kMoonIconDy = 13;
 
-// Icon resources of the three sets.
-constexpr int kBodyIconFirst = 1700;
-constexpr int kStarIconFirst = 1751;
-constexpr int kObjectIconFirst = 1781;
+// The three icon sets are numbered in turn from their first icon.
+static_assert(IDI_PLUTO - IDI_SUN + 1 == BODY_COUNT);
+static_assert(IDI_STAR8 - IDI_STAR0 + 1 == std::size(SaverState{}.star_icons));
+static_assert(IDI_IRREGULAR_GALAXY - IDI_ELLIPTICAL + 1 == std::size(SaverState{}.object_icons));
 
 // The phase icon's transparency mask, one row a line: a 1 bit lets the
 // background show; 4 bytes a row, the most significant bit leftmost.
@@ -83,15 +85,18 @@ const uint8_t kMoonMask[kMoonSide][4] = {
 double g_moon_icon_date = kNeverBuilt;
 bool g_moon_icon_south_up = false;
 
-void LoadIconSet(HICON *icons, int count, int first) {
-    for (int i = 0; i < count; ++i)
-        icons[i] = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(first + i));
+// Icons first, first + 1, ... into the whole set.
+template <size_t N>
+void LoadIconSet(HICON (&icons)[N], int first) {
+    for (size_t i = 0; i < N; ++i)
+        icons[i] = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(first + static_cast<int>(i)));
 }
 
-void FreeIconSet(HICON *icons, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (icons[i] != nullptr) DestroyIcon(icons[i]);
-        icons[i] = nullptr;
+template <size_t N>
+void FreeIconSet(HICON (&icons)[N]) {
+    for (HICON &icon : icons) {
+        if (icon != nullptr) DestroyIcon(icon);
+        icon = nullptr;
     }
 }
 
@@ -194,9 +199,9 @@ void BuildPhaseIcon(HDC dc, double phase, bool south_up) {
 
 void LoadBodyIcons() {
     if (g_saver.icon_users < 1) {
-        LoadIconSet(g_saver.body_icons, BODY_COUNT, kBodyIconFirst);
-        LoadIconSet(g_saver.star_icons, 9, kStarIconFirst);
-        LoadIconSet(g_saver.object_icons, 10, kObjectIconFirst);
+        LoadIconSet(g_saver.body_icons, IDI_SUN);
+        LoadIconSet(g_saver.star_icons, IDI_STAR0);
+        LoadIconSet(g_saver.object_icons, IDI_ELLIPTICAL);
     }
     ++g_saver.icon_users;
 }
@@ -206,9 +211,9 @@ void LoadBodyIcons() {
 void FreeBodyIcons() {
     --g_saver.icon_users;
     if (g_saver.icon_users >= 1) return;
-    FreeIconSet(g_saver.body_icons, BODY_COUNT);
-    FreeIconSet(g_saver.star_icons, 9);
-    FreeIconSet(g_saver.object_icons, 10);
+    FreeIconSet(g_saver.body_icons);
+    FreeIconSet(g_saver.star_icons);
+    FreeIconSet(g_saver.object_icons);
     ForgetMoonIcon();
 }
 

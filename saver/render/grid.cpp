@@ -12,6 +12,7 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "resource.h"
 #include "zenara.h"
 
 namespace {
@@ -35,8 +36,6 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
 
 // Label formats of the string table, each handed one int.
-constexpr UINT IDS_HOUR_LABEL = 242;
-constexpr UINT IDS_DEGREE_LABEL = 243;
 constexpr const char *kHourLabel = "%dh";
 constexpr const char *kDegreeLabel = "%d\xB0";  // degree sign of Windows-1252
 constexpr const char *kLabelArguments = "d";

@@ -7,11 +7,11 @@
 #include "chart.h"
 #include "layers.h"
 #include "render_test_hooks.h"
+#include "resource.h"
 #include "star_catalogue.h"
 
 namespace {
 
-constexpr UINT kSymbolFaceText = 162;       // string table: the Symbol font's face name
 constexpr int kStarsPerCheck = 40;          // visible stars between two checks for input
 constexpr int kGreekBelow = 32;             // a designation's first byte below this is Greek
 constexpr char kGreekOffset = 0x60;         // ... drawn as this plus the value in the Symbol font
@@ -88,7 +88,7 @@ void DrawStars(double limit_magnitude) {
     HDC dc = g_chart.dc;
     const int h = g_chart.label_height;
     HFONT font_a = CreateLabelFont(h, 0, ANSI_CHARSET, nullptr);
-    HFONT font_b = CreateLabelFont(h, 0, SYMBOL_CHARSET, LoadText(kSymbolFaceText));
+    HFONT font_b = CreateLabelFont(h, 0, SYMBOL_CHARSET, LoadText(IDS_SYMBOL_FACE));
     HGDIOBJ old_font = SelectObject(dc, font_a);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE);

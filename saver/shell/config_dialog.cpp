@@ -1,6 +1,7 @@
-// The configuration dialogs: the main dialog (2003) with the observer's
-// place and the password option, the detailed configuration (5400) with
-// what the map shows, and the related-software list (101).
+// The configuration dialogs: the main dialog (IDD_CONFIGURE) with the
+// observer's place and the password option, the detailed configuration
+// (IDD_DETAILED) with what the map shows, and the related-software list
+// (IDD_RELATED).
 #include "config_dialog.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "password.h"
 #include "profile.h"
+#include "resource.h"
 #include "setting_table.h"
 #include "settings.h"
 
@@ -17,22 +19,6 @@ const char *const kScreenSaverName = "Zenara";
 const char *const kScreenSaverVersion = "0.1.0";
 
 namespace {
-
-// Dialog resources.
-constexpr int kRelatedDialog = 101;
-constexpr int kChangePasswordDialog = 2000;
-
-// Controls of dialog 2003 besides the settings' own (setting_table.h).
-enum {
-    IDC_SET_PASSWORD = 109,
-    IDC_HELP = 110,
-    IDC_NORTH = 1005,
-    IDC_SOUTH = 1006,
-    IDC_EAST = 1008,
-    IDC_WEST = 1009,
-    IDC_DETAILED = 1010,
-    IDC_RELATED = 1011,
-};
 
 constexpr const char *kCaption = "Zenara Screen Saver";
 constexpr const char *kHelpText = "Zenara screen saver.";
@@ -190,12 +176,12 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
             EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
             return FALSE;
         case IDC_SET_PASSWORD:
-            RunSubDialog(dialog, kChangePasswordDialog, DLGCHANGEPASSWORD);
+            RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
             SetFocus(g_configure.ok_button);
             return FALSE;
-        case IDC_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
+        case ID_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
         case IDC_DETAILED: RunSubDialog(dialog, IDD_DETAILED, DLGDETAILEDCONF); return FALSE;
-        case IDC_RELATED: RunSubDialog(dialog, kRelatedDialog, DLGRELATED); return FALSE;
+        case IDC_RELATED: RunSubDialog(dialog, IDD_RELATED, DLGRELATED); return FALSE;
         default: return FALSE;
         }
     default: return FALSE;

@@ -18,6 +18,7 @@
 #include "overrides.h"
 #include "profile.h"
 #include "render_test_hooks.h"
+#include "resource.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
 #include "time_zone.h"
@@ -66,14 +67,6 @@ constexpr int kSplitTimingLines = 3;
 constexpr BYTE kMapColours[9][3] = {
     {0, 0, 0},   {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
     {128, 0, 0}, {0, 128, 0},     {0, 0, 255},   {0, 0, 128},
-};
-
-enum : UINT {
-    IDS_NORTH = 154,
-    IDS_SOUTH = 155,
-    IDS_EAST = 156,
-    IDS_WEST = 157,
-    IDS_NO_MEMORY = 1010,
 };
 
 HPALETTE CreateMapPalette() {
@@ -239,9 +232,9 @@ void OnTimer(HWND window) {
                     g_window.tz_notice_countdown = kNoticeTicks;
                     g_window.tz_notice_procedure =
                         MakeProcInstance(reinterpret_cast<FARPROC>(NOTZDLG), GetProgramInstance());
-                    g_window.tz_notice =
-                        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), window,
-                                     reinterpret_cast<DLGPROC>(g_window.tz_notice_procedure));
+                    g_window.tz_notice = CreateDialog(
+                        GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), window,
+                        reinterpret_cast<DLGPROC>(g_window.tz_notice_procedure));
                 }
                 g_window.tz_tested = true;
             }

@@ -9,38 +9,8 @@
 
 #include <iterator>
 
+#include "resource.h"
 #include "zenara.h"
-
-// Dialogs that show settings, and their controls.
-enum {
-    IDD_CONFIGURE = 2003,
-    IDD_DETAILED = 5400,
-};
-enum {  // dialog 2003
-    IDC_PASSWORD_PROTECTED = 108,
-    IDC_LATITUDE_DEG = 1000,
-    IDC_LATITUDE_MIN = 1001,
-    IDC_LATITUDE_SEC = 1002,
-    IDC_LONGITUDE_DEG = 1003,
-    IDC_LONGITUDE_MIN = 1004,
-    IDC_LONGITUDE_SEC = 1007,
-};
-enum {  // dialog 5400
-    IDC_SHOW_STAR_NAMES = 1001,
-    IDC_STAR_NAME_MAG = 1002,
-    IDC_SHOW_CODES = 1003,
-    IDC_CODES_MAG = 1004,
-    IDC_OUTLINES = 5403,
-    IDC_BOUNDARIES = 5404,
-    IDC_NAMES = 5405,
-    IDC_ALIGN = 5407,
-    IDC_DEEPSKY = 5410,
-    IDC_DEEPSKY_MAG = 5419,
-    IDC_COORDINATES = 5420,
-    IDC_SOLAR_SYSTEM = 5421,
-    IDC_STAR_LIMIT = 5423,
-    IDC_TIMING = 5424,
-};
 
 // How a key's decimal integer is held in memory.
 enum SettingKind {

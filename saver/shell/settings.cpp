@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "profile.h"
+#include "resource.h"
 #include "setting_table.h"
 #include "settings.h"
 
@@ -18,20 +19,6 @@ constexpr double kMaxStarLimitMag = 6.5;
 // Degrees in one minute and in one second of arc.
 constexpr double kDegreesPerMinute = 0.016666666666666666;
 constexpr double kDegreesPerSecond = 0.0002777777777777778;
-
-// String table texts of the store and the screen-saver library.
-enum {
-    IDS_PASSWORD_KEY = 1000,
-    IDS_PROFILE_FILE = 1001,
-    IDS_SCREEN_SAVER = 1002,
-    IDS_PASSWORD = 1003,
-    IDS_PASSWORDS_DIFFER = 1004,
-    IDS_CHANGE_PASSWORD = 1005,
-    IDS_WRONG_PASSWORD = 1006,
-    IDS_SECTION = 1007,
-    IDS_NO_HELP_MEMORY = 1008,
-    IDS_HELP_FILE = 1009,
-};
 
 void LoadInto(UINT id, char *buffer, int size) {
     LoadString(GetProgramInstance(), id, buffer, size);

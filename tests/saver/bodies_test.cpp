@@ -149,7 +149,8 @@ TEST_F(Bodies, TheSolarSystemLayerDrawsWhatIsUpWithItsIcons) {
             EXPECT_EQ(icons[k].y, y - (moon ? 13 : 16)) << "body " << i;
         }
     }
-    EXPECT_NE(g_saver.body_icons[BODY_MOON], nullptr) << "icon 1703 for the Moon without a phase";
+    EXPECT_NE(g_saver.body_icons[BODY_MOON], nullptr)
+        << "the Earth's icon for the Moon without a phase";
     g_settings.SolarSystemObj = 0;
     EXPECT_TRUE(Only(Draw(canvas.dc, circle, 5.5), GdiOp::DrawIcon).empty());
 }

@@ -20,6 +20,7 @@
 #include "password.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
+#include "resource.h"
 #include "settings.h"
 #include "user_internal.h"
 
@@ -63,7 +64,7 @@ struct ConfigDialogTest : ::testing::Test {
     }
     // The main dialog, modeless so that the test can work it.
     HWND Open() {
-        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr,
+        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                               SCREENSAVERCONFIGUREDIALOG);
         EXPECT_NE(d, nullptr);
         return d;
@@ -81,35 +82,18 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
         const char *stored;             // lines of the section
         const char *lat[3], *lon[3];    // the six edits
         bool north, south, east, west;  // the radio buttons
-        bool protect;                   // box 108 and button 109
-    } cases[] = {
-        {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
-        {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n",
-         {"33", "52", "0"},
-         {"151", "12", "0"},
-         false,
-         true,
-         true,
-         false,
-         false},
-        {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n",
-         {"0", "40", "0"},
-         {"0", "7", "0"},
-         false,
-         false,
-         false,
-         false,
-         true},
-        {"LatitudeMin=65531\nLatitudeSec=61\nPWProtected=2\n",
-         {"47", "65531", "61"},
-         {"122", "7", "0"},
-         true,
-         false,
-         false,
-         true,
-         true},
+        bool protect;                   // the password box, and its button enabled
     };
-    const int lat_ids[] = {1000, 1001, 1002}, lon_ids[] = {1003, 1004, 1007};
+    // clang-format off
+    const Case cases[] = {
+        {"",                                                                      {"47", "40", "0"},    {"122", "7", "0"},  true,  false, false, true,  false},
+        {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n", {"33", "52", "0"},    {"151", "12", "0"}, false, true,  true,  false, false},
+        {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n",                         {"0", "40", "0"},     {"0", "7", "0"},    false, false, false, false, true},
+        {"LatitudeMin=65531\nLatitudeSec=61\nPWProtected=2\n",                     {"47", "65531", "61"}, {"122", "7", "0"}, true,  false, false, true,  true},
+    };
+    // clang-format on
+    const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC};
+    const int lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     for (const Case &c : cases) {
         config.Put("control.ini", std::string("[Screen Saver.Zenara]\n") + c.stored);
         HWND d = Open();
@@ -117,12 +101,13 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
             EXPECT_EQ(Text(d, lat_ids[i]), c.lat[i]) << c.stored;
             EXPECT_EQ(Text(d, lon_ids[i]), c.lon[i]) << c.stored;
         }
-        EXPECT_EQ(IsDlgButtonChecked(d, 1005), c.north ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 1006), c.south ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 1008), c.east ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 1009), c.west ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsDlgButtonChecked(d, 108), c.protect ? 1u : 0u) << c.stored;
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, 109)), c.protect ? TRUE : FALSE) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_NORTH), c.north ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_SOUTH), c.south ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_EAST), c.east ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_WEST), c.west ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), c.protect ? 1u : 0u) << c.stored;
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD)), c.protect ? TRUE : FALSE)
+            << c.stored;
         DestroyWindow(d);
     }
 }
@@ -130,26 +115,29 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
 TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
     struct Case {
         const char *deg, *min, *sec;
-        int hemisphere;  // radio to click: 1005, 1006, or 0 for none
+        int hemisphere;  // radio to click: IDC_NORTH, IDC_SOUTH, or 0 for none
         const char *want_deg, *want_min, *want_sec;
-    } cases[] = {
-        {"33", "52", "0", 1006, "65503", "52", "0"},
-        {"0", "30", "0", 1006, "0", "30", "0"},  // South with 0 degrees stays 0 (North)
-        {"47", "40", "0", 1005, "47", "40", "0"},
-        {"north", "4O", "", 1005, "0", "0", "0"},  // not numbers: 0
-        {" 12", "12x", "-5", 1006, "65524", "0", "0"},
-        {"70000", "65535", "99", 1005, "0", "65535", "99"},  // beyond 16 bits: 0
     };
+    // clang-format off
+    const Case cases[] = {
+        {"33",    "52",    "0",  IDC_SOUTH, "65503", "52",    "0"},
+        {"0",     "30",    "0",  IDC_SOUTH, "0",     "30",    "0"},   // South with 0 degrees stays 0 (North)
+        {"47",    "40",    "0",  IDC_NORTH, "47",    "40",    "0"},
+        {"north", "4O",    "",   IDC_NORTH, "0",     "0",     "0"},   // not numbers: 0
+        {" 12",   "12x",   "-5", IDC_SOUTH, "65524", "0",     "0"},
+        {"70000", "65535", "99", IDC_NORTH, "0",     "65535", "99"},  // beyond 16 bits: 0
+    };
+    // clang-format on
     for (const Case &c : cases) {
         config.Put("control.ini", "[Screen Saver.Zenara]\nLatitudeDeg=0\n");
         HWND d = Open();
-        Replace(d, 1000, c.deg);
-        Replace(d, 1001, c.min);
-        Replace(d, 1002, c.sec);
+        Replace(d, IDC_LATITUDE_DEG, c.deg);
+        Replace(d, IDC_LATITUDE_MIN, c.min);
+        Replace(d, IDC_LATITUDE_SEC, c.sec);
         if (c.hemisphere != 0) DialogClick(d, c.hemisphere);
-        DialogClick(d, 1003);
-        DialogType(d, "1");    // longitude 1221 ...
-        DialogClick(d, 1008);  // ... East
+        DialogClick(d, IDC_LONGITUDE_DEG);
+        DialogType(d, "1");        // longitude 1221 ...
+        DialogClick(d, IDC_EAST);  // ... East
         DialogClick(d, IDOK);
         EXPECT_FALSE(IsWindow(d)) << "OK ends the dialog";
         EXPECT_EQ(Key("LatitudeDeg"), c.want_deg) << c.deg;
@@ -168,12 +156,12 @@ TEST_F(ConfigDialogTest, DetailedLimitsAreClampedAtSavingAndCancelWritesNothing)
     // 7.2 typed in the detailed dialog, OK there: in memory only.
     HWND d = Open();
     g_steps = {[](HWND detailed) {
-        EXPECT_EQ(Text(detailed, 5423), "5.5");
-        Replace(detailed, 5423, "7.2");
-        DialogClick(detailed, 1003);  // codes off
+        EXPECT_EQ(Text(detailed, IDC_STAR_LIMIT), "5.5");
+        Replace(detailed, IDC_STAR_LIMIT, "7.2");
+        DialogClick(detailed, IDC_SHOW_CODES);  // codes off
         DialogClick(detailed, IDOK);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Zenara Screen Saver: Detailed Configuration"});
     EXPECT_DOUBLE_EQ(g_settings.StarLimitMag, 7.2);
     EXPECT_EQ(g_settings.StarBflam, 0);
@@ -185,10 +173,10 @@ TEST_F(ConfigDialogTest, DetailedLimitsAreClampedAtSavingAndCancelWritesNothing)
     // The same with OK: 65 stored, 6.5 in memory, shown as 6.5 next time.
     d = Open();
     g_steps = {[](HWND detailed) {
-        Replace(detailed, 5423, "7.2");
+        Replace(detailed, IDC_STAR_LIMIT, "7.2");
         DialogClick(detailed, IDOK);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     bool again = false;
     g_steps = {[&again](HWND detailed) {
         again = true;
@@ -196,7 +184,7 @@ TEST_F(ConfigDialogTest, DetailedLimitsAreClampedAtSavingAndCancelWritesNothing)
     }};
     DialogKey(d, VK_RETURN, 0);  // on the focused button: the detailed dialog again
     EXPECT_TRUE(again);
-    DialogClick(d, 1000);
+    DialogClick(d, IDC_LATITUDE_DEG);
     DialogKey(d, VK_RETURN, 0);  // in an edit: the default button, OK
     EXPECT_FALSE(IsWindow(d));
     EXPECT_EQ(Key("StarLimitMag"), "65");
@@ -204,10 +192,10 @@ TEST_F(ConfigDialogTest, DetailedLimitsAreClampedAtSavingAndCancelWritesNothing)
     d = Open();
     std::string shown;
     g_steps = {[&shown](HWND detailed) {
-        shown = Text(detailed, 5423);
+        shown = Text(detailed, IDC_STAR_LIMIT);
         DialogKey(detailed, VK_ESCAPE, 0);
     }};
-    DialogClick(d, 1010);
+    DialogClick(d, IDC_DETAILED);
     EXPECT_EQ(shown, "6.5");
     DestroyWindow(d);
 }
@@ -224,12 +212,15 @@ TEST_F(ConfigDialogTest, DetailedDialogReadsEveryEditAndBox) {
         config.Put("control.ini", "");
         HWND d = Open();
         g_steps = {[&c](HWND detailed) {
-            for (int id : {5423, 1002, 1004, 5419}) Replace(detailed, id, c.text);
-            for (int id : {5403, 5404, 5405, 5407, 5410, 1001, 1003, 5420, 5421, 5424})
+            for (int id : {IDC_STAR_LIMIT, IDC_STAR_NAME_MAG, IDC_CODES_MAG, IDC_DEEPSKY_MAG})
+                Replace(detailed, id, c.text);
+            for (int id : {IDC_OUTLINES, IDC_BOUNDARIES, IDC_NAMES, IDC_ALIGN, IDC_DEEPSKY,
+                           IDC_SHOW_STAR_NAMES, IDC_SHOW_CODES, IDC_COORDINATES, IDC_SOLAR_SYSTEM,
+                           IDC_TIMING})
                 DialogClick(detailed, id);
             DialogClick(detailed, IDOK);
         }};
-        DialogClick(d, 1010);
+        DialogClick(d, IDC_DETAILED);
         EXPECT_EQ(g_settings.StarLimitMag, c.want) << c.text;
         EXPECT_EQ(g_settings.StarNameMag, c.want) << c.text;
         EXPECT_EQ(g_settings.StarBflamMag, c.want) << c.text;
@@ -250,15 +241,15 @@ TEST_F(ConfigDialogTest, PasswordBoxClickedTwiceComesBack) {
     for (const char *stored : {"PWProtected=0\n", "PWProtected=1\n"}) {
         config.Put("control.ini", std::string("[Screen Saver.Zenara]\n") + stored);
         HWND d = Open();
-        const UINT box = IsDlgButtonChecked(d, 108);
-        const BOOL button = IsWindowEnabled(GetDlgItem(d, 109));
+        const UINT box = IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED);
+        const BOOL button = IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD));
         EXPECT_EQ(box == 1, button == TRUE) << stored;
-        DialogClick(d, 108);
-        EXPECT_NE(IsDlgButtonChecked(d, 108), box) << stored;
-        EXPECT_NE(IsWindowEnabled(GetDlgItem(d, 109)), button) << stored;
-        DialogClick(d, 108);
-        EXPECT_EQ(IsDlgButtonChecked(d, 108), box) << stored;
-        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, 109)), button) << stored;
+        DialogClick(d, IDC_PASSWORD_PROTECTED);
+        EXPECT_NE(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), box) << stored;
+        EXPECT_NE(IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD)), button) << stored;
+        DialogClick(d, IDC_PASSWORD_PROTECTED);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), box) << stored;
+        EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_SET_PASSWORD)), button) << stored;
         DestroyWindow(d);
     }
 }
@@ -267,7 +258,7 @@ TEST_F(ConfigDialogTest, SetPasswordRunsTheLibraryDialogAndGivesTheFocusToOk) {
     config.Put("control.ini", "[Screen Saver.Zenara]\nPWProtected=1\n");
     HWND d = Open();
     g_steps = {[](HWND change) { DialogKey(change, VK_ESCAPE, 0); }};
-    DialogClick(d, 109);
+    DialogClick(d, IDC_SET_PASSWORD);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Change Password"});
     EXPECT_EQ(GetFocus(), GetDlgItem(d, IDOK));
     DestroyWindow(d);
@@ -280,7 +271,7 @@ TEST_F(ConfigDialogTest, F1AndRelatedSoftware) {
         text = Text(box, 0xFFFF);
         DialogKey(box, VK_RETURN, 0);
     }};
-    DialogClick(d, 1000);
+    DialogClick(d, IDC_LATITUDE_DEG);
     DialogKey(d, VK_F1, 0);
     PumpMessages();  // the help message is posted
     EXPECT_EQ(g_titles, std::vector<std::string>{"Zenara Screen Saver"});
@@ -295,7 +286,7 @@ TEST_F(ConfigDialogTest, F1AndRelatedSoftware) {
                    stayed = IsWindow(related);
                },
                [](HWND related) { DialogClick(related, IDOK); }};
-    DialogClick(d, 1011);
+    DialogClick(d, IDC_RELATED);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Related Software"});
     EXPECT_TRUE(g_steps.empty());
@@ -315,7 +306,7 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeWrittenIsSaidAndLosesNothing) {
         chmod(config.folder.c_str(), 0500);
     }
     HWND d = Open();
-    Replace(d, 1000, "20");
+    Replace(d, IDC_LATITUDE_DEG, "20");
     std::string said;
     g_steps = {[&said](HWND box) {
         said = Text(box, 0xFFFF);
@@ -324,7 +315,7 @@ TEST_F(ConfigDialogTest, AProfileThatCannotBeWrittenIsSaidAndLosesNothing) {
     DialogClick(d, IDOK);
     EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
     EXPECT_TRUE(IsWindow(d)) << "the dialog stays open with what was entered";
-    EXPECT_EQ(Text(d, 1000), "20");
+    EXPECT_EQ(Text(d, IDC_LATITUDE_DEG), "20");
     if (!root) {
         chmod(config.folder.c_str(), 0700);
         EXPECT_EQ(config.Get("control.ini"), before);
@@ -342,11 +333,11 @@ TEST_F(ConfigDialogTest, ANewPasswordIsWrittenByOkAndForgottenByCancel) {
         config.Put("control.ini", before);
         HWND d = Open();
         g_steps = {[](HWND change) {
-            Replace(change, 2011, "sky");
-            Replace(change, 2012, "sky");
+            Replace(change, IDC_NEW_PASSWORD, "sky");
+            Replace(change, IDC_AGAIN_PASSWORD, "sky");
             DialogClick(change, IDOK);
         }};
-        DialogClick(d, 109);
+        DialogClick(d, IDC_SET_PASSWORD);
         EXPECT_TRUE(g_steps.empty());
         EXPECT_EQ(config.Get("control.ini"), before) << "nothing is written yet";
         EXPECT_TRUE(CheckScreenSaverPassword("sky"));
@@ -375,12 +366,12 @@ TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
     config.Put("control.ini", before);
     HWND d = Open();
     g_steps = {[](HWND change) {
-        Replace(change, 2011, "moon");
-        Replace(change, 2012, "moon");
+        Replace(change, IDC_NEW_PASSWORD, "moon");
+        Replace(change, IDC_AGAIN_PASSWORD, "moon");
         DialogClick(change, IDOK);
     }};
-    DialogClick(d, 109);
-    Replace(d, 1000, "20");
+    DialogClick(d, IDC_SET_PASSWORD);
+    Replace(d, IDC_LATITUDE_DEG, "20");
     std::string said;
     for (const long long room : {0LL, 1LL, 100LL, 300LL}) {
         said.clear();
