@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "layers.h"
+#include "map_colours.h"
 #include "render_test_hooks.h"
 #include "resource.h"
 
@@ -102,9 +103,9 @@ void FreeIconSet(HICON (&icons)[N]) {
 
 // Paints the columns of one row of the picture outside [left, right] black.
 void DarkenRowOutside(HDC dc, int row, int left, int right) {
-    for (int x = 0; x < left; ++x) SetPixel(dc, x, row, RGB(0, 0, 0));
+    for (int x = 0; x < left; ++x) SetPixel(dc, x, row, kSkyColour);
     if (right + 1 < kMoonSide)
-        for (int x = right + 1; x < kMoonSide; ++x) SetPixel(dc, x, row, RGB(0, 0, 0));
+        for (int x = right + 1; x < kMoonSide; ++x) SetPixel(dc, x, row, kSkyColour);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "captions.h"
+#include "map_colours.h"
 #include "profile.h"
 #include "resource.h"
 #include "zenara.h"
@@ -154,7 +155,7 @@ void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const REC
 
     const UINT old_align = SetTextAlign(dc, TA_LEFT | TA_TOP);
     const int old_mode = SetBkMode(dc, OPAQUE);
-    const COLORREF old_background = SetBkColor(dc, RGB(0, 0, 0));
+    const COLORREF old_background = SetBkColor(dc, kCaptionBackground);
     const COLORREF old_text = SetTextColor(dc, colour);
 
     // Captions are texts, not labels: an '&' in them is shown as it is.

@@ -13,13 +13,9 @@
 #include "chart.h"
 #include "databases.h"
 #include "layers.h"
+#include "map_colours.h"
 
 namespace {
-
-constexpr COLORREF kNameColour = RGB(255, 255, 0);
-constexpr COLORREF kFigureColour = RGB(128, 128, 128);
-constexpr COLORREF kBoundaryColour = RGB(0, 128, 0);
-constexpr COLORREF kDeepSkyLabelColour = PALETTERGB(255, 128, 128);
 
 // Refresh and input checks: every 2nd name drawn, every 20th boundary
 // line read; the figures only refresh the captions, every 40th stroke.
@@ -69,7 +65,7 @@ void DrawConstellationNames() {
         old_font = SelectObject(dc, straight_font);
     }
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kNameColour);
+    SetTextColor(dc, kConstellationNameColour);
     SetTextAlign(dc, TA_CENTER | TA_BASELINE);
 
     char line[kDatabaseLineBuffer];

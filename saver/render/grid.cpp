@@ -12,13 +12,11 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "map_colours.h"
 #include "resource.h"
 #include "zenara.h"
 
 namespace {
-
-constexpr COLORREF kEquatorColour = RGB(0, 128, 128);  // poles, equator, hour labels
-constexpr COLORREF kEclipticColour = RGB(128, 0, 0);   // ecliptic, degree labels
 
 constexpr double kPoleArmFrom = 88.0;  // degrees of declination: the arms of a pole cross
 constexpr double kPole = 90.0;

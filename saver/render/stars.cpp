@@ -6,6 +6,7 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "map_colours.h"
 #include "render_test_hooks.h"
 #include "resource.h"
 #include "star_catalogue.h"
@@ -21,8 +22,6 @@ constexpr int kSecondLabelDx = -16;         // designation left of the star when
 constexpr int kIconHalf = 16;               // the star sits on the icon's pixel (16, 16)
 constexpr int kDotCount = 9;                // icons 1751-1759
 constexpr double kSlidingScaleBelow = 7.0;  // limits below this slide the dot scale
-
-const COLORREF kStarTextColour = PALETTERGB(255, 128, 128);
 
 // A catalogue a test handed in, walked in place of the resource.
 const void *g_test_bytes = nullptr;
@@ -92,7 +91,7 @@ void DrawStars(double limit_magnitude) {
     HGDIOBJ old_font = SelectObject(dc, font_a);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    SetTextColor(dc, kStarTextColour);
+    SetTextColor(dc, kStarLabelColour);
 
     const int limit_code = StarLimitCode(limit_magnitude);
     const double years = (g_saver.julian_date - kJ2000JulianDate) * kJulianYearsPerDay;

@@ -8,6 +8,7 @@
 // afresh at each move, so that no seam runs through it.
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "saver_window.h"
 
@@ -15,6 +16,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "map_colours.h"
 #include "overrides.h"
 #include "profile.h"
 #include "render_test_hooks.h"
@@ -63,23 +65,21 @@ constexpr int64_t kMemoryMessageSeconds = 10;
 constexpr int kSplitLines = 2;
 constexpr int kSplitTimingLines = 3;
 
-// The map's nine colours (red, green, blue).
-constexpr BYTE kMapColours[9][3] = {
-    {0, 0, 0},   {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
-    {128, 0, 0}, {0, 128, 0},     {0, 0, 255},   {0, 0, 128},
-};
-
+// The map's palette (map_colours.h).
 HPALETTE CreateMapPalette() {
     struct {
         WORD version;
         WORD count;
-        PALETTEENTRY entries[9];
+        PALETTEENTRY entries[std::size(kMapPalette)];
     } table;
     table.version = 0x300;
-    table.count = 9;
-    for (int i = 0; i < 9; ++i)
+    table.count = std::size(kMapPalette);
+    for (size_t i = 0; i < std::size(kMapPalette); ++i) {
+        const COLORREF c = kMapPalette[i];
         table.entries[i] =
-            PALETTEENTRY{kMapColours[i][0], kMapColours[i][1], kMapColours[i][2], PC_NOCOLLAPSE};
+            PALETTEENTRY{static_cast<BYTE>(GetRValue(c)), static_cast<BYTE>(GetGValue(c)),
+                         static_cast<BYTE>(GetBValue(c)), PC_NOCOLLAPSE};
+    }
     return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
 }
 
@@ -187,7 +187,7 @@ void ShowMemoryMessage(HWND window) {
     const int32_t x = Random15() * (width - extent.cx) / RAND_MAX_15;
     const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / RAND_MAX_15;
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    g_saver.outline_colour = RGB(255, 255, 255);
+    g_saver.outline_colour = kMemoryMessageColour;
     SetTextColor(dc, g_saver.outline_colour);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     TextOut(dc, x, y, text, length);
@@ -436,10 +436,10 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
 
 // Night, astronomical and nautical twilight, civil twilight, day.
 COLORREF TwilightColour(double sun_altitude) {
-    if (sun_altitude < -18.0) return RGB(128, 128, 128);
-    if (sun_altitude <= -6.0) return RGB(0, 0, 128);
-    if (sun_altitude <= -1.0) return RGB(128, 0, 0);
-    return RGB(0, 0, 255);
+    if (sun_altitude < -18.0) return kNightColour;
+    if (sun_altitude <= -6.0) return kDeepTwilightColour;
+    if (sun_altitude <= -1.0) return kCivilTwilightColour;
+    return kDayColour;
 }
 
 int ScreenSaverFramesShown() { return g_window.maps_shown; }
