@@ -1,4 +1,5 @@
-// KERNEL: the clock, random numbers and the embedded resources.
+// KERNEL: the program's names, the clock, random numbers and the embedded
+// resources.
 #include "kernel.h"
 
 #include <sys/mman.h>
@@ -14,6 +15,20 @@
 
 #include "platform_test_hooks.h"
 #include "resource_table.h"
+
+// ---- The program's names ---------------------------------------------------
+
+namespace {
+ProgramNames g_names = {"", "", ""};
+const char *OrEmpty(const char *text) { return text != nullptr ? text : ""; }
+}  // namespace
+
+void SetProgramNames(const ProgramNames &names) {
+    g_names = ProgramNames{OrEmpty(names.command), OrEmpty(names.config_folder),
+                           OrEmpty(names.window_class)};
+}
+
+const ProgramNames &GetProgramNames() { return g_names; }
 
 // ---- Clock ----------------------------------------------------------------
 

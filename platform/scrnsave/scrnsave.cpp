@@ -116,7 +116,12 @@ std::string DisplayDescription() {
 }  // namespace
 
 int SaveScreen() {
-    const PresenterOps *gtk = GtkPresenter();
+    std::string error;
+    const PresenterOps *gtk = ToolkitPresenter(&error);
+    if (gtk == nullptr && !error.empty()) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
     if (gtk == nullptr) {
         std::fprintf(stderr,
                      "zenaview: cannot open the display (%s); "
@@ -134,7 +139,12 @@ int SaveScreen() {
 }
 
 int Configure(bool) {
-    const PresenterOps *gtk = GtkPresenter();
+    std::string error;
+    const PresenterOps *gtk = ToolkitPresenter(&error);
+    if (gtk == nullptr && !error.empty()) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
     if (gtk == nullptr) {
         std::fprintf(stderr,
                      "zenaview: cannot open the display for the configuration dialog (%s); "
@@ -254,7 +264,10 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     return status;
 }
 
-void SetScreenSaverHooks(const ScreenSaverHooks *hooks) { g_hooks = hooks; }
+void SetScreenSaverHooks(const ScreenSaverHooks *hooks) {
+    g_hooks = hooks;
+    if (hooks != nullptr) SetProgramNames({hooks->command, hooks->config_folder, hooks->name});
+}
 
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
 

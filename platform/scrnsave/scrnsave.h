@@ -27,9 +27,12 @@ struct ScreenSaverHooks {
     WNDPROC saver_procedure;      // the saver window's procedure
     DLGPROC configure_procedure;  // IDD_CONFIGURE's procedure
     BOOL (*register_dialog_classes)(HINSTANCE instance);
-    int (*frames_shown)();  // finished maps shown so far
-    const char *name;       // for --help and --version: "Zenara"
-    const char *version;    // "0.1.0"
+    int (*frames_shown)();      // finished maps shown so far
+    const char *name;           // for --version, the saver window's title and the
+                                // toolkit's class of the windows: "Zenara"
+    const char *version;        // "0.1.0"
+    const char *command;        // the command, which begins every message: "zenaview"
+    const char *config_folder;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
     // The program's drawing options, and where their values go: called
     // once per option given, in command-line order, before the saver
     // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE
@@ -39,7 +42,8 @@ struct ScreenSaverHooks {
     void (*set_option)(int index, double first, double second);
 };
 
-// The hooks in force (ScreenSaverMain sets them; tests set them directly).
+// The hooks in force (ScreenSaverMain sets them; tests set them directly),
+// and with them the program's names for the whole layer (kernel.h).
 void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 
 // Runs the program as its command line asks; returns the exit status.

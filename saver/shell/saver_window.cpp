@@ -445,9 +445,17 @@ COLORREF TwilightColour(double sun_altitude) {
 int ScreenSaverFramesShown() { return g_window.maps_shown; }
 
 const ScreenSaverHooks kZenaraHooks = {
-    SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
-    ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
-    kDrawingOptions,        kDrawingOptionCount,        SetDrawingOption,
+    .saver_procedure = SCREENSAVERPROC,
+    .configure_procedure = SCREENSAVERCONFIGUREDIALOG,
+    .register_dialog_classes = RegisterDialogClasses,
+    .frames_shown = ScreenSaverFramesShown,
+    .name = kScreenSaverName,
+    .version = kScreenSaverVersion,
+    .command = "zenaview",
+    .config_folder = "zenara",
+    .options = kDrawingOptions,
+    .option_count = kDrawingOptionCount,
+    .set_option = SetDrawingOption,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -29,8 +29,11 @@ const ScreenSaverOption kOptions[] = {
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
-const ScreenSaverHooks kHooks = {nullptr, nullptr,  nullptr,      nullptr, "Zenara",
-                                 "0",     kOptions, kOptionCount, nullptr};
+const ScreenSaverHooks kHooks = {.name = "Zenara",
+                                 .version = "0",
+                                 .command = "zenaview",
+                                 .options = kOptions,
+                                 .option_count = kOptionCount};
 
 }  // namespace
 

@@ -16,8 +16,8 @@ const ScreenSaverOption kOptions[] = {
     {"star-limit", OPTION_NUMBER, -2, 6.5, "MAG", "faintest star"},
     {"grid", OPTION_SWITCH, 0, 0, nullptr, "grid"},
 };
-const ScreenSaverHooks kHooks = {nullptr, nullptr,  nullptr, nullptr, "Test",
-                                 "1",     kOptions, 3,       nullptr};
+const ScreenSaverHooks kHooks = {
+    .name = "Test", .version = "1", .command = "zenaview", .options = kOptions, .option_count = 3};
 
 CommandLine Parse(std::vector<std::string> args, const char *window_variable = nullptr) {
     args.insert(args.begin(), "zenaview");
