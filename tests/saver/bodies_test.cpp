@@ -3,6 +3,8 @@
 // pixel, the mask, when it is rebuilt, and its turn on southern maps), the
 // Moon picture, and the shared icon sets.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "render_test_hooks.h"
@@ -293,9 +295,60 @@ TEST_F(Bodies, AWaxingMoonIsLitTowardsTheWestOnBothHemispheres) {
     }
 }
 
-// The Moon picture: a disc centred on (16, 14) of radius 14 on black, with
-// one red marker pixel at (20, 14).
-TEST(MoonPicture, DiscAndMarker) {
+// The phase icon's mask, row by row: "ff e0 07 ff" is row 1; a 1 bit lets
+// the background show, the most significant bit of the first byte is the
+// leftmost pixel. Rows 0 and 28 to 31 are all ones.
+const char *const kMoonMaskRows[32] = {
+    "ff ff ff ff", "ff e0 07 ff", "ff 80 01 ff", "ff 00 00 ff", "fc 00 00 3f", "fc 00 00 3f",
+    "f8 00 00 1f", "f0 00 00 0f", "e0 00 00 0f", "e0 00 00 07", "e0 00 00 07", "c0 00 00 03",
+    "c0 00 00 03", "c0 00 00 03", "c0 00 00 03", "c0 00 00 03", "c0 00 00 03", "e0 00 00 07",
+    "e0 00 00 07", "e0 00 00 07", "f0 00 00 0f", "f0 00 00 0f", "f8 00 00 1f", "fc 00 00 3f",
+    "fe 00 00 7f", "ff 00 00 ff", "ff c0 03 ff", "ff f0 1f ff", "ff ff ff ff", "ff ff ff ff",
+    "ff ff ff ff", "ff ff ff ff",
+};
+
+// Row y of the mask as 32 letters: '.' the background shows, '#' the icon.
+std::string MaskRow(int y) {
+    unsigned bytes[4] = {};
+    std::sscanf(kMoonMaskRows[y], "%x %x %x %x", &bytes[0], &bytes[1], &bytes[2], &bytes[3]);
+    std::string row;
+    for (int x = 0; x < 32; ++x) row += (bytes[x / 8] >> (7 - x % 8)) & 1 ? '.' : '#';
+    return row;
+}
+
+// The phase icon at every phase, drawn over two backgrounds: where the mask
+// lets the background show, both stay as they were; everywhere else the
+// icon's own pixel shows, the same on both. A pixel that is neither (the
+// picture mixed into the sky) is an 'x'.
+TEST_F(Bodies, ThePhaseIconShowsExactlyThroughItsMaskRowByRow) {
+    SkyCanvas screen(64);
+    for (const double phase : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9}) {
+        for (const bool south_up : {false, true}) {
+            BuildPhaseIcon(screen.dc, phase, south_up);
+            ASSERT_NE(g_saver.moon_icon, nullptr);
+            IconCanvas magenta(RGB(255, 0, 255)), teal(RGB(0, 128, 128));
+            DrawIcon(magenta.canvas.dc, 0, 0, g_saver.moon_icon);
+            DrawIcon(teal.canvas.dc, 0, 0, g_saver.moon_icon);
+            for (int y = 0; y < 32; ++y) {
+                std::string got;
+                for (int x = 0; x < 32; ++x) {
+                    const COLORREF a = magenta.At(x, y), b = teal.At(x, y);
+                    got += a == RGB(255, 0, 255) && b == RGB(0, 128, 128) ? '.'
+                           : a == b                                      ? '#'
+                                                                         : 'x';
+                }
+                EXPECT_EQ(got, MaskRow(y)) << "row " << y << ", phase " << phase
+                                           << (south_up ? ", south up" : "");
+            }
+        }
+    }
+}
+
+// The Moon picture fits the mask: its disc (centred on (16, 14), radius
+// 14) lies on exactly the icon's opaque pixels and its black on exactly
+// the transparent ones, so no grey pixel is mixed into the sky and no
+// black one hides a star at the limb; one red marker pixel at (20, 14).
+TEST(MoonPicture, TheDiscCoversExactlyTheOpaquePixelsOfTheMask) {
     HBITMAP picture = LoadBitmap(GetProgramInstance(), "MoonIcon");
     ASSERT_NE(picture, nullptr);
     BITMAP bm{};
@@ -305,21 +358,20 @@ TEST(MoonPicture, DiscAndMarker) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, picture);
     for (int y = 0; y < 32; ++y) {
+        std::string got;
         for (int x = 0; x < 32; ++x) {
-            const double d = std::hypot(x - 16, y - 14);
             const COLORREF c = GetPixel(dc, x, y);
+            got += c == RGB(0, 0, 0) ? '.' : '#';
             if (x == 20 && y == 14) {
                 EXPECT_EQ(c, RGB(255, 0, 0)) << "the marker";
             } else {
                 EXPECT_NE(c, RGB(255, 0, 0)) << x << "," << y;
-                if (d <= 13.5) {
-                    EXPECT_NE(c, RGB(0, 0, 0)) << "inside the disc " << x << "," << y;
-                }
-                if (d > 14.5) {
-                    EXPECT_EQ(c, RGB(0, 0, 0)) << "outside the disc " << x << "," << y;
-                }
+            }
+            if (std::hypot(x - 16, y - 14) > 14.5) {
+                EXPECT_EQ(c, RGB(0, 0, 0)) << x << "," << y;
             }
         }
+        EXPECT_EQ(got, MaskRow(y)) << "row " << y;
     }
     SelectObject(dc, old);
     DeleteDC(dc);
