@@ -233,22 +233,28 @@ TEST_F(Bodies, PhaseIconLosesItsMarkerAndShowsThroughItsMask) {
 TEST_F(Bodies, ThePhaseIconIsRebuiltAfterFiveMinutesEitherWay) {
     const double minute = 1.0 / 1440.0;
     const double base = kWinterEveningJd;
-    const struct {
-        double at;  // minutes from base
-        double latitude;
+    struct Step {
+        double at;           // minutes from base
+        int16_t hemisphere;  // of the map
         bool built;
-    } steps[] = {
-        {0.0, 47.67, true},  // the first call always builds
-        {4.9, 47.67, false},  {5.1, 47.67, true},
-        {0.2, 47.67, false},  {-0.1, 47.67, true},  // 5.2 minutes back
-        {-0.1, 47.67, false}, {4.0, 47.67, false},
-        {4.0, -33.87, true},  // the map turned: the shading turns too
-        {4.0, -33.87, false},
     };
+    // clang-format off
+    const Step steps[] = {
+        {0.0,   1, true},   // the first call always builds
+        {4.9,   1, false},
+        {5.1,   1, true},
+        {0.2,   1, false},
+        {-0.1,  1, true},   // 5.2 minutes back
+        {-0.1,  1, false},
+        {4.0,   1, false},
+        {4.0,  -1, true},   // the map turned: the shading turns too
+        {4.0,  -1, false},
+    };
+    // clang-format on
     ForgetMoonIcon();
     SkyCanvas screen(64);
     for (const auto &s : steps) {
-        g_saver.latitude = s.latitude;
+        g_saver.hemisphere = s.hemisphere;
         GdiRecordAllDCs(true);
         GdiClearRecords();
         UpdateMoonIcon(screen.dc, base + s.at * minute);
@@ -276,16 +282,16 @@ TEST_F(Bodies, AWaxingMoonIsLitTowardsTheWestOnBothHemispheres) {
         if (std::fabs(phase - 0.25) < 0.01) break;
     }
     ASSERT_NEAR(phase, 0.25, 0.01);
-    for (const double latitude : {47.67, -33.87}) {
-        g_saver.latitude = latitude;
+    for (const int16_t hemisphere : {1, -1}) {
+        g_saver.hemisphere = hemisphere;
         ForgetMoonIcon();
         SkyCanvas screen(64);
         UpdateMoonIcon(screen.dc, jd);
         IconCanvas shown(RGB(255, 0, 255));
         DrawIcon(shown.canvas.dc, 0, 0, g_saver.moon_icon);
-        const bool south = latitude < 0;
-        EXPECT_EQ(shown.At(6, 14) == RGB(0, 0, 0), !south) << latitude;
-        EXPECT_EQ(shown.At(26, 14) == RGB(0, 0, 0), south) << latitude;
+        const bool south = hemisphere < 0;
+        EXPECT_EQ(shown.At(6, 14) == RGB(0, 0, 0), !south) << hemisphere;
+        EXPECT_EQ(shown.At(26, 14) == RGB(0, 0, 0), south) << hemisphere;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "kernel.h"
 #include "memory_file.h"
 #include "platform_test_hooks.h"
+#include "sky_constants.h"
 #include "star_catalogue.h"
 
 namespace {
@@ -118,8 +119,43 @@ TEST(StarCatalogue, PositionAtTheDateOfTheMap) {
     StarPosition(&records[0], years, &ra, &dec);
     EXPECT_NEAR(ra, 219.88673391927082, 1e-12);
     EXPECT_NEAR(dec, -60.831213642028054, 1e-12);
-    EXPECT_EQ(StarLimitCode(5.5), 700);
-    EXPECT_EQ(StarLimitCode(8.0), 950);
+}
+
+// Magnitude codes are hundredths of a magnitude above V = -1.5, both ways:
+// a star's code as its magnitude, a limit as the last code drawn.
+TEST(StarCatalogue, MagnitudeCodesBothWays) {
+    struct Code {
+        uint16_t code;
+        double magnitude;
+    };
+    // clang-format off
+    const Code stars[] = {
+        {0,     -1.5},
+        {149,   -0.01},
+        {150,    0.0},
+        {800,    6.5},
+        {65535, 653.85},
+    };
+    // clang-format on
+    for (const Code &c : stars) {
+        StarRecord r{};
+        r.magnitude_code = c.code;
+        EXPECT_NEAR(StarMagnitude(&r), c.magnitude, 1e-12) << c.code;
+    }
+    struct Limit {
+        double magnitude;
+        int code;
+    };
+    // clang-format off
+    const Limit limits[] = {
+        {-1.5, 0},
+        {5.5,  700},
+        {6.5,  800},
+        {8.0,  950},
+        {-2.0, -50},
+    };
+    // clang-format on
+    for (const Limit &l : limits) EXPECT_EQ(StarLimitCode(l.magnitude), l.code) << l.magnitude;
 }
 
 // A catalogue without the last-record flag, cut anywhere: the walk gives
