@@ -104,18 +104,25 @@ int SquareSize(HWND window) {
 }
 
 // A new place for the square: a random monitor (when there are several),
-// and a random place on it along its longer side.
+// and a random place on it along its longer side; or, for a picture that
+// asks for it, the middle of the first monitor.
 void PlaceSquare(HWND window) {
     constexpr int kMaxMonitors = 16;
     RECT monitors[kMaxMonitors];
     int count = GetWindowMonitors(window, monitors, kMaxMonitors);
     if (count > kMaxMonitors) count = kMaxMonitors;
-    const RECT &m = monitors[count > 1 ? Random15() * count / (RAND_MAX_15 + 1) : 0];
+    const bool centred = ScreenSaverPlacementInForce() == PLACEMENT_CENTRED;
+    const RECT &m = monitors[count > 1 && !centred ? Random15() * count / (RAND_MAX_15 + 1) : 0];
     const int size = SmallerSide(m);
     const int32_t width = m.right - m.left;
     const int32_t height = m.bottom - m.top;
-    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
-    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    if (centred) {
+        g_window.disc_x = static_cast<int16_t>(m.left + (width - size) / 2);
+        g_window.disc_y = static_cast<int16_t>(m.top + (height - size) / 2);
+    } else {
+        g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
+        g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    }
     g_window.disc_size = size;
 }
 
