@@ -41,7 +41,7 @@ struct ScreenSaverHooks {
     int (*frames_shown)();      // finished maps shown so far
     const char *name;           // for --version, the saver window's title and the
                                 // toolkit's class of the windows: "Zenara"
-    const char *version;        // "0.1.0"
+    const char *version;        // for --version: "1.2.3"
     const char *command;        // the command, which begins every message: "zenaview"
     const char *config_folder;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
     // The program's drawing options, and where their values go: called
@@ -75,10 +75,22 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //                  display mode: draw into the window XSCREENSAVER_WINDOW
 //                  names, else the given one, else the root window
 //   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ] [--scale N]
+//                  [--position centre|random]
 //   --help, --version
 //   --NAME VALUE   one of the hooks' commands, alone
 // Long options take one dash or two (-root, --root); see command_line.h.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
+
+// Where the saver window puts its map: at a random place, as a screen
+// saver must so that nothing burns in (the full-screen saver, the display
+// mode), or in the middle of the screen, as a picture drawn by --render
+// shows it unless --position random asks for the random place.
+enum ScreenSaverPlacement {
+    PLACEMENT_RANDOM,
+    PLACEMENT_CENTRED,
+};
+ScreenSaverPlacement ScreenSaverPlacementInForce();
+void SetScreenSaverPlacement(ScreenSaverPlacement placement);
 
 // Every message of the saver window ends here after its procedure: ends
 // the saver on a key, a mouse button, or a mouse movement of more than 3
@@ -104,5 +116,7 @@ void ResetScreenSaverInput();
 bool ParseRenderSize(const char *text, int *width, int *height);
 bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
+// --position: "centre" (or "center") or "random", in any case.
+bool ParseRenderPosition(const char *text, ScreenSaverPlacement *placement);
 
 #endif
