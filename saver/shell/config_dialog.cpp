@@ -5,25 +5,29 @@
 #include "config_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "password.h"
 #include "profile.h"
 #include "resource.h"
 #include "setting_table.h"
 #include "settings.h"
+#include "version.h"
 
 const char *const kScreenSaverName = "Zenara";
-const char *const kScreenSaverVersion = "0.1.0";
+const char *const kScreenSaverVersion = kZenaraVersion;
 
 namespace {
 
 constexpr const char *kCaption = "Zenara Screen Saver";
 constexpr const char *kHelpText = "Zenara screen saver.";
-// An edit of the detailed dialog is read up to this many characters.
-constexpr int kMagnitudeTextBytes = 80;
+// An edit is read up to this many characters.
+constexpr int kEditTextBytes = 80;
+constexpr int kTenthsPerMagnitude = 10;
 
 // What the main dialog keeps while it is open: two of its controls, and
 // whether it holds a batch of writes (from its start to its end, so that a
@@ -35,21 +39,23 @@ struct ConfigureDialogState {
 };
 ConfigureDialogState g_configure;
 
-// One place field (degrees, minutes or seconds) and its edit.
-struct PlaceEdit {
-    int id;
-    int16_t SaverSettings::*field;
+// One coordinate of the place: its degrees, minutes and seconds, the
+// hemisphere buttons of its sign, and the most degrees it may have.
+struct Coordinate {
+    const char *name;
+    int16_t SaverSettings::*fields[3];
+    int positive_id, negative_id;
 };
-const PlaceEdit kLatitudeEdits[] = {
-    {IDC_LATITUDE_DEG, &SaverSettings::LatitudeDeg},
-    {IDC_LATITUDE_MIN, &SaverSettings::LatitudeMin},
-    {IDC_LATITUDE_SEC, &SaverSettings::LatitudeSec},
-};
-const PlaceEdit kLongitudeEdits[] = {
-    {IDC_LONGITUDE_DEG, &SaverSettings::LongitudeDeg},
-    {IDC_LONGITUDE_MIN, &SaverSettings::LongitudeMin},
-    {IDC_LONGITUDE_SEC, &SaverSettings::LongitudeSec},
-};
+const Coordinate kLatitude = {
+    "Latitude",
+    {&SaverSettings::LatitudeDeg, &SaverSettings::LatitudeMin, &SaverSettings::LatitudeSec},
+    IDC_NORTH,
+    IDC_SOUTH};
+const Coordinate kLongitude = {
+    "Longitude",
+    {&SaverSettings::LongitudeDeg, &SaverSettings::LongitudeMin, &SaverSettings::LongitudeSec},
+    IDC_WEST,
+    IDC_EAST};
 
 // A field shown as an unsigned number: the degrees without their sign,
 // minutes and seconds as their 16-bit unsigned value.
@@ -59,30 +65,111 @@ void ShowUnsigned(HWND dialog, int id, int value) {
     SetDlgItemText(dialog, id, text);
 }
 
-// An edit read as an unsigned 16-bit integer; text that is not such a
-// number reads as 0.
-int16_t ReadUnsigned(HWND dialog, int id) {
-    BOOL ok = FALSE;
-    const UINT value = GetDlgItemInt(dialog, id, &ok, FALSE);
-    return ok && value <= 0xFFFFu ? static_cast<int16_t>(static_cast<uint16_t>(value)) : 0;
-}
-
 // Shows one coordinate: |degrees|, minutes, seconds, and the hemisphere
 // button for the sign (neither when the degrees are 0).
-void ShowPlace(HWND dialog, const PlaceEdit (&edits)[3], int positive_id, int negative_id) {
-    const int degrees = g_settings.*edits[0].field;
-    ShowUnsigned(dialog, edits[0].id, degrees < 0 ? -degrees : degrees);
-    ShowUnsigned(dialog, edits[1].id, g_settings.*edits[1].field);
-    ShowUnsigned(dialog, edits[2].id, g_settings.*edits[2].field);
-    const int first = std::min(positive_id, negative_id), last = std::max(positive_id, negative_id);
-    if (degrees > 0) CheckRadioButton(dialog, first, last, positive_id);
-    if (degrees < 0) CheckRadioButton(dialog, first, last, negative_id);
+void ShowPlace(HWND dialog, const Coordinate &c) {
+    const int degrees = g_settings.*c.fields[0];
+    ShowUnsigned(dialog, SettingRowOf(c.fields[0]).control, degrees < 0 ? -degrees : degrees);
+    for (int i = 1; i < 3; ++i)
+        ShowUnsigned(dialog, SettingRowOf(c.fields[i]).control, g_settings.*c.fields[i]);
+    const int first = std::min(c.positive_id, c.negative_id);
+    const int last = std::max(c.positive_id, c.negative_id);
+    if (degrees > 0) CheckRadioButton(dialog, first, last, c.positive_id);
+    if (degrees < 0) CheckRadioButton(dialog, first, last, c.negative_id);
 }
 
-void ReadPlace(HWND dialog, const PlaceEdit (&edits)[3], int negative_id) {
-    for (const PlaceEdit &e : edits) g_settings.*e.field = ReadUnsigned(dialog, e.id);
-    if (IsDlgButtonChecked(dialog, negative_id))
-        g_settings.*edits[0].field = static_cast<int16_t>(-(g_settings.*edits[0].field));
+// ---- Checking what was entered ------------------------------------------------
+
+// Says in a message box why the field is refused, then gives it the focus
+// back (where the toolkit selects its text, ready to be typed over).
+void Refuse(HWND dialog, int control, const std::string &text) {
+    MessageBox(dialog, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, control));
+}
+
+// The text of an edit, without the blanks at its ends.
+std::string EditText(HWND dialog, int id) {
+    char text[kEditTextBytes];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    std::string s = text;
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// A whole number from 0 to most, digits only.
+bool WholeNumber(const std::string &text, int most, int *value) {
+    if (text.empty() || text.size() > 5) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > most) return false;
+    *value = v;
+    return true;
+}
+
+// One field of a coordinate, a whole number from 0 to most; refused
+// with a message naming it and its range.
+bool ReadWhole(HWND dialog, const SettingRow &row, int most, int *value) {
+    if (WholeNumber(EditText(dialog, row.control), most, value)) return true;
+    Refuse(
+        dialog, row.control,
+        std::string(row.field) + ": enter a whole number from 0 to " + std::to_string(most) + ".");
+    return false;
+}
+
+// One coordinate as entered: each field in its range, and in all at most
+// the degrees of its degrees field; the hemisphere's sign on the degrees.
+bool ReadPlace(HWND dialog, const Coordinate &c, int16_t values[3]) {
+    const SettingRow &degrees = SettingRowOf(c.fields[0]);
+    const int most = std::max(-degrees.low, degrees.high);
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const SettingRow &row = SettingRowOf(c.fields[i]);
+        if (!ReadWhole(dialog, row, i == 0 ? most : row.high, &v[i])) return false;
+    }
+    if (v[0] == most && (v[1] != 0 || v[2] != 0)) {
+        const SettingRow &row = SettingRowOf(c.fields[v[1] != 0 ? 1 : 2]);
+        Refuse(dialog, row.control,
+               std::string(c.name) + ": at most " + std::to_string(most) + " degrees; with " +
+                   std::to_string(most) + " degrees the minutes and seconds are 0.");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) values[i] = static_cast<int16_t>(v[i]);
+    if (IsDlgButtonChecked(dialog, c.negative_id)) values[0] = static_cast<int16_t>(-values[0]);
+    return true;
+}
+
+// A magnitude as the detailed dialog takes it: a decimal number (a comma
+// may stand for the point), within the row's range once rounded to the
+// tenths the store keeps. Refused with a message naming the field and its
+// range.
+bool ReadMagnitude(HWND dialog, const SettingRow &row, double *value) {
+    std::string text = EditText(dialog, row.control);
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find_first_of(",.", comma + 1) == std::string::npos &&
+        text.find('.') == std::string::npos)
+        text[comma] = '.';
+    char *end = nullptr;
+    const double v = text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos
+                         ? NAN
+                         : std::strtod(text.c_str(), &end);
+    const bool whole_text = end != nullptr && *end == '\0';
+    if (whole_text && std::isfinite(v)) {
+        const long tenths = std::lround(v * kTenthsPerMagnitude);
+        if (tenths >= row.low && tenths <= row.high) {
+            *value = v;
+            return true;
+        }
+    }
+    char low[16], high[16];
+    std::snprintf(low, sizeof low, "%s", FormatMagnitude(row.low / double(kTenthsPerMagnitude)));
+    std::snprintf(high, sizeof high, "%s", FormatMagnitude(row.high / double(kTenthsPerMagnitude)));
+    Refuse(dialog, row.control,
+           std::string(row.field) + ": enter a magnitude from " + low + " to " + high + ".");
+    return false;
 }
 
 BOOL InitConfigureDialog(HWND dialog) {
@@ -94,21 +181,27 @@ BOOL InitConfigureDialog(HWND dialog) {
     g_configure.ok_button = GetDlgItem(dialog, IDOK);
     CheckDlgButton(dialog, IDC_PASSWORD_PROTECTED, g_settings.PWProtected ? 1 : 0);
     // The latitude's sign is North, the longitude's West.
-    ShowPlace(dialog, kLatitudeEdits, IDC_NORTH, IDC_SOUTH);
-    ShowPlace(dialog, kLongitudeEdits, IDC_WEST, IDC_EAST);
+    ShowPlace(dialog, kLatitude);
+    ShowPlace(dialog, kLongitude);
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
     return TRUE;
 }
 
 // OK: the place and the password option from the controls, then every
 // setting into the profile, with a new password if one was set, in one
-// replacement of the file. A profile that cannot be written is said so,
-// and the dialog stays open with what was entered (and the new password
-// still held).
+// replacement of the file. A field out of its range is refused, and
+// nothing is taken or written until every field is good. A profile that
+// cannot be written is said so, and the dialog stays open with what was
+// entered (and the new password still held).
 void SaveConfigureDialog(HWND dialog) {
+    int16_t latitude[3], longitude[3];
+    if (!ReadPlace(dialog, kLatitude, latitude) || !ReadPlace(dialog, kLongitude, longitude))
+        return;
     g_settings.PWProtected = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) ? 1 : 0;
-    ReadPlace(dialog, kLatitudeEdits, IDC_SOUTH);
-    ReadPlace(dialog, kLongitudeEdits, IDC_EAST);
+    for (int i = 0; i < 3; ++i) {
+        g_settings.*kLatitude.fields[i] = latitude[i];
+        g_settings.*kLongitude.fields[i] = longitude[i];
+    }
     if (!SaveSettings()) {
         char path[512] = "";
         if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
@@ -202,16 +295,22 @@ extern "C" BOOL DLGDETAILEDCONF(HWND dialog, UINT message, WPARAM wparam, LPARAM
         return TRUE;
     case WM_COMMAND:
         if (wparam == IDOK) {
-            // Into memory only: the main dialog's OK writes the profile.
-            for (const SettingRow &r : kSettings) {
+            // Into memory only: the main dialog's OK writes the profile;
+            // nothing is taken while a magnitude is refused.
+            double magnitudes[kSettingCount];
+            for (int i = 0; i < kSettingCount; ++i) {
+                const SettingRow &r = kSettings[i];
+                if (r.dialog == IDD_DETAILED && r.kind == SETTING_TENTHS &&
+                    !ReadMagnitude(dialog, r, &magnitudes[i]))
+                    return TRUE;
+            }
+            for (int i = 0; i < kSettingCount; ++i) {
+                const SettingRow &r = kSettings[i];
                 if (r.dialog != IDD_DETAILED) continue;
-                if (r.kind == SETTING_TENTHS) {
-                    char text[kMagnitudeTextBytes];
-                    GetDlgItemText(dialog, r.control, text, sizeof text);
-                    g_settings.*r.tenths = std::strtod(text, nullptr);  // not a number: 0.0
-                } else {
+                if (r.kind == SETTING_TENTHS)
+                    g_settings.*r.tenths = magnitudes[i];
+                else
                     g_settings.*r.whole = IsDlgButtonChecked(dialog, r.control) ? 1 : 0;
-                }
             }
             EndDialog(dialog, TRUE);
             return TRUE;

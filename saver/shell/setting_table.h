@@ -64,6 +64,18 @@ inline constexpr SettingRow kSettings[] = {
 // clang-format on
 inline constexpr int kSettingCount = static_cast<int>(std::size(kSettings));
 
+// The row of a field of SaverSettings.
+constexpr const SettingRow &SettingRowOf(int16_t SaverSettings::*field) {
+    for (const SettingRow &r : kSettings)
+        if (r.whole == field) return r;
+    return kSettings[0];  // never: every field has its row (checked below)
+}
+constexpr const SettingRow &SettingRowOf(double SaverSettings::*field) {
+    for (const SettingRow &r : kSettings)
+        if (r.tenths == field) return r;
+    return kSettings[0];
+}
+
 namespace setting_table_checks {
 
 // Every row says where its value goes, once, and SaveSettings' order

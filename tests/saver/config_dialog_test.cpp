@@ -21,6 +21,10 @@
 #include "platform_test_hooks.h"
 #include "profile.h"
 #include "resource.h"
+#include "saver_window.h"
+#include "scoped_time_zone.h"
+#include "scrnsave.h"
+#include "setting_table.h"
 #include "settings.h"
 #include "user_internal.h"
 
@@ -50,7 +54,11 @@ void Replace(HWND dialog, int id, const char *text) { SetDlgItemText(dialog, id,
 
 struct ConfigDialogTest : ::testing::Test {
     ScopedConfigFolder config;
+    ScopedTimeZone zone;
     void SetUp() override {
+        // No zone with a place unless a test gives one: the defaults' place.
+        SetTz("UTC");
+        SetSystemZoneFile("/nonexistent/zone-file");
         ResetUser();
         SetPresenter(HeadlessPresenter());
         SetModalDialogDriver(Driver);
@@ -77,23 +85,61 @@ struct ConfigDialogTest : ::testing::Test {
     }
 };
 
+TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
+    SetTz("Europe/Berlin");
+    HWND d = Open();
+    const char *want[] = {"52", "30", "0", "13", "22", "0"};
+    const int ids[] = {1000, 1001, 1002, 1003, 1004, 1007};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(d, ids[i]), want[i]) << ids[i];
+    EXPECT_TRUE(IsDlgButtonChecked(d, 1005)) << "North";
+    EXPECT_TRUE(IsDlgButtonChecked(d, 1008)) << "East";
+    DialogClick(d, IDOK);
+    EXPECT_EQ(Key("LatitudeDeg"), "52");
+    EXPECT_EQ(Key("LatitudeMin"), "30");
+    EXPECT_EQ(Key("LongitudeDeg"), "65523");  // -13: East
+    EXPECT_EQ(Key("LongitudeMin"), "22");
+    // Saved now: another zone no longer moves it.
+    SetTz("Australia/Sydney");
+    d = Open();
+    EXPECT_EQ(Text(d, 1000), "52");
+    EXPECT_EQ(Text(d, 1003), "13");
+}
+
 TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
     struct Case {
         const char *stored;             // lines of the section
         const char *lat[3], *lon[3];    // the six edits
         bool north, south, east, west;  // the radio buttons
-        bool protect;                   // the password box, and its button enabled
+        bool protect;                   // box 108 and button 109
+    } cases[] = {
+        {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
+        {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n",
+         {"33", "52", "0"},
+         {"151", "12", "0"},
+         false,
+         true,
+         true,
+         false,
+         false},
+        {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n",
+         {"0", "40", "0"},
+         {"0", "7", "0"},
+         false,
+         false,
+         false,
+         false,
+         true},
+        {"LatitudeMin=59\nLatitudeSec=59\nPWProtected=2\n",
+         {"47", "59", "59"},
+         {"122", "7", "0"},
+         true,
+         false,
+         false,
+         true,
+         true},
     };
-    // clang-format off
-    const Case cases[] = {
-        {"",                                                                      {"47", "40", "0"},    {"122", "7", "0"},  true,  false, false, true,  false},
-        {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n", {"33", "52", "0"},    {"151", "12", "0"}, false, true,  true,  false, false},
-        {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n",                         {"0", "40", "0"},     {"0", "7", "0"},    false, false, false, false, true},
-        {"LatitudeMin=65531\nLatitudeSec=61\nPWProtected=2\n",                     {"47", "65531", "61"}, {"122", "7", "0"}, true,  false, false, true,  true},
-    };
-    // clang-format on
-    const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC};
-    const int lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
+    const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC},
+              lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     for (const Case &c : cases) {
         config.Put("control.ini", std::string("[Screen Saver.Zenara]\n") + c.stored);
         HWND d = Open();
@@ -117,17 +163,15 @@ TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
         const char *deg, *min, *sec;
         int hemisphere;  // radio to click: IDC_NORTH, IDC_SOUTH, or 0 for none
         const char *want_deg, *want_min, *want_sec;
+    } cases[] = {
+        {"33", "52", "0", IDC_SOUTH, "65503", "52", "0"},
+        {"0", "30", "0", IDC_SOUTH, "0", "30", "0"},  // South with 0 degrees stays 0 (North)
+        {"47", "40", "0", IDC_NORTH, "47", "40", "0"},
+        {" 12 ", "0", "5", IDC_SOUTH, "65524", "0", "5"},
+        {"90", "0", "0", IDC_NORTH, "90", "0", "0"},
+        {"90", "00", "0", IDC_SOUTH, "65446", "0", "0"},
+        {"0", "59", "59", 0, "0", "59", "59"},
     };
-    // clang-format off
-    const Case cases[] = {
-        {"33",    "52",    "0",  IDC_SOUTH, "65503", "52",    "0"},
-        {"0",     "30",    "0",  IDC_SOUTH, "0",     "30",    "0"},   // South with 0 degrees stays 0 (North)
-        {"47",    "40",    "0",  IDC_NORTH, "47",    "40",    "0"},
-        {"north", "4O",    "",   IDC_NORTH, "0",     "0",     "0"},   // not numbers: 0
-        {" 12",   "12x",   "-5", IDC_SOUTH, "65524", "0",     "0"},
-        {"70000", "65535", "99", IDC_NORTH, "0",     "65535", "99"},  // beyond 16 bits: 0
-    };
-    // clang-format on
     for (const Case &c : cases) {
         config.Put("control.ini", "[Screen Saver.Zenara]\nLatitudeDeg=0\n");
         HWND d = Open();
@@ -135,15 +179,16 @@ TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
         Replace(d, IDC_LATITUDE_MIN, c.min);
         Replace(d, IDC_LATITUDE_SEC, c.sec);
         if (c.hemisphere != 0) DialogClick(d, c.hemisphere);
+        Replace(d, IDC_LONGITUDE_DEG, "");
         DialogClick(d, IDC_LONGITUDE_DEG);
-        DialogType(d, "1");        // longitude 1221 ...
+        DialogType(d, "151");      // longitude 151 ...
         DialogClick(d, IDC_EAST);  // ... East
         DialogClick(d, IDOK);
         EXPECT_FALSE(IsWindow(d)) << "OK ends the dialog";
         EXPECT_EQ(Key("LatitudeDeg"), c.want_deg) << c.deg;
         EXPECT_EQ(Key("LatitudeMin"), c.want_min) << c.min;
         EXPECT_EQ(Key("LatitudeSec"), c.want_sec) << c.sec;
-        EXPECT_EQ(Key("LongitudeDeg"), "64315") << "-1221";
+        EXPECT_EQ(Key("LongitudeDeg"), "65385") << "-151";
     }
     for (const char *key :
          {"PWProtected", "LongitudeMin", "LongitudeSec", "StarLimitMag", "StarNames", "StarNameMag",
@@ -152,28 +197,113 @@ TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
         EXPECT_NE(Key(key), "(none)") << key;
 }
 
-TEST_F(ConfigDialogTest, DetailedLimitsAreClampedAtSavingAndCancelWritesNothing) {
-    // 7.2 typed in the detailed dialog, OK there: in memory only.
+// A field out of its range, or not a whole number, is refused with a
+// message box that names it and its range; the focus goes back to it, the
+// dialog stays open, and nothing is taken or written, even of the fields
+// that were good, until every field is.
+TEST_F(ConfigDialogTest, EveryPlaceFieldRefusesWhatIsOutOfItsRange) {
+    struct Case {
+        const char *lat[3], *lon[3];
+        int focus;  // the field refused
+        const char *said;
+    } cases[] = {
+        {{"95", "0", "0"},
+         {"10", "0", "0"},
+         IDC_LATITUDE_DEG,
+         "Latitude, degrees: enter a whole number from 0 to 90."},
+        {{"north", "0", "0"},
+         {"10", "0", "0"},
+         IDC_LATITUDE_DEG,
+         "Latitude, degrees: enter a whole number from 0 to 90."},
+        {{"", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"-5", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"4O", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"1e1", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
+        {{"10", "75", "0"},
+         {"10", "0", "0"},
+         IDC_LATITUDE_MIN,
+         "Latitude, minutes: enter a whole number from 0 to 59."},
+        {{"10", "0", "99"},
+         {"10", "0", "0"},
+         IDC_LATITUDE_SEC,
+         "Latitude, seconds: enter a whole number from 0 to 59."},
+        {{"10", "0", "0"},
+         {"200", "0", "0"},
+         IDC_LONGITUDE_DEG,
+         "Longitude, degrees: enter a whole number from 0 to 180."},
+        {{"10", "0", "0"},
+         {"10", "60", "0"},
+         IDC_LONGITUDE_MIN,
+         "Longitude, minutes: enter a whole number from 0 to 59."},
+        {{"10", "0", "0"},
+         {"10", "0", "65596"},
+         IDC_LONGITUDE_SEC,
+         "Longitude, seconds: enter a whole number from 0 to 59."},
+        {{"90", "1", "0"},
+         {"10", "0", "0"},
+         IDC_LATITUDE_MIN,
+         "Latitude: at most 90 degrees; with 90 degrees the minutes and seconds are 0."},
+        {{"10", "0", "0"},
+         {"180", "0", "1"},
+         IDC_LONGITUDE_SEC,
+         "Longitude: at most 180 degrees; with 180 degrees the minutes and seconds are 0."},
+    };
+    const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC},
+              lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
+    const std::string before = "[Screen Saver.Zenara]\nLatitudeDeg=47\nTiming=1\n";
+    for (const Case &c : cases) {
+        config.Put("control.ini", before);
+        HWND d = Open();
+        DialogClick(d, IDC_PASSWORD_PROTECTED);  // a change of the password option, not to be taken
+        for (int i = 0; i < 3; ++i) {
+            Replace(d, lat_ids[i], c.lat[i]);
+            Replace(d, lon_ids[i], c.lon[i]);
+        }
+        std::string said;
+        g_titles.clear();
+        g_steps = {[&said](HWND box) {
+            said = Text(box, 0xFFFF);
+            DialogKey(box, VK_RETURN, 0);
+        }};
+        DialogClick(d, IDOK);
+        EXPECT_EQ(g_titles, std::vector<std::string>{"Zenara Screen Saver"}) << c.said;
+        EXPECT_EQ(said.rfind(c.said, 0), 0u) << said;
+        ASSERT_TRUE(IsWindow(d)) << c.said;
+        EXPECT_EQ(GetFocus(), GetDlgItem(d, c.focus)) << c.said;
+        EXPECT_EQ(config.Get("control.ini"), before) << c.said;
+        EXPECT_EQ(g_settings.LatitudeDeg, 47) << "nothing taken: " << c.said;
+        EXPECT_EQ(g_settings.PWProtected, 1) << "the box's own toggle only: " << c.said;
+        // Mended, the same OK writes the whole dialog.
+        Replace(d, c.focus, "0");
+        DialogClick(d, IDOK);
+        EXPECT_FALSE(IsWindow(d)) << c.said;
+        EXPECT_EQ(Key("PWProtected"), "1") << c.said;
+        EXPECT_NE(Key("LongitudeDeg"), "122") << c.said;
+    }
+}
+
+TEST_F(ConfigDialogTest, DetailedChangesWaitForOkAndCancelWritesNothing) {
+    // 6 typed in the detailed dialog, OK there: in memory only.
     HWND d = Open();
     g_steps = {[](HWND detailed) {
         EXPECT_EQ(Text(detailed, IDC_STAR_LIMIT), "5.5");
-        Replace(detailed, IDC_STAR_LIMIT, "7.2");
+        Replace(detailed, IDC_STAR_LIMIT, "6");
         DialogClick(detailed, IDC_SHOW_CODES);  // codes off
         DialogClick(detailed, IDOK);
     }};
     DialogClick(d, IDC_DETAILED);
     EXPECT_EQ(g_titles, std::vector<std::string>{"Zenara Screen Saver: Detailed Configuration"});
-    EXPECT_DOUBLE_EQ(g_settings.StarLimitMag, 7.2);
+    EXPECT_DOUBLE_EQ(g_settings.StarLimitMag, 6.0);
     EXPECT_EQ(g_settings.StarBflam, 0);
     // Cancel in the main dialog: nothing reaches the file.
     DialogKey(d, VK_ESCAPE, 0);
     EXPECT_FALSE(IsWindow(d));
     EXPECT_EQ(config.Get("control.ini"), "");
 
-    // The same with OK: 65 stored, 6.5 in memory, shown as 6.5 next time.
+    // The same with OK: 65 stored for 6.5, shown as 6.5 next time.
     d = Open();
     g_steps = {[](HWND detailed) {
-        Replace(detailed, IDC_STAR_LIMIT, "7.2");
+        Replace(detailed, IDC_STAR_LIMIT, "6.5");
         DialogClick(detailed, IDOK);
     }};
     DialogClick(d, IDC_DETAILED);
@@ -200,41 +330,128 @@ TEST_F(ConfigDialogTest, DetailedLimitsAreClampedAtSavingAndCancelWritesNothing)
     DestroyWindow(d);
 }
 
-TEST_F(ConfigDialogTest, DetailedDialogReadsEveryEditAndBox) {
-    struct Case {
+// Each magnitude field takes a decimal number (a comma for the point
+// too) in its range, rounded to tenths; anything else is refused with a
+// message naming the field and its range, the focus back on the field,
+// and nothing of the dialog taken.
+TEST_F(ConfigDialogTest, EveryMagnitudeFieldRefusesWhatIsOutOfItsRange) {
+    struct Field {
+        int id;
+        double SaverSettings::*value;
+        const char *too_faint;  // just past the faint end, once rounded
+        const char *said;
+    } fields[] = {
+        {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag, "6.56",
+         "Stars, magnitude limit: enter a magnitude from -2 to 6.5."},
+        {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag, "7",
+         "Star names, magnitude limit: enter a magnitude from -2 to 6.5."},
+        {IDC_CODES_MAG, &SaverSettings::StarBflamMag, "6.6",
+         "Bayer/Flamsteed codes, magnitude limit: enter a magnitude from -2 to 6.5."},
+        {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag, "16.1",
+         "Deep sky objects, magnitude limit: enter a magnitude from -2 to 16."},
+    };
+    struct Good {
         const char *text;
         double want;
-    } cases[] = {
-        {"3.5", 3.5}, {"abc", 0.0}, {"", 0.0},           {" 4.25x", 4.25},
-        {"5,5", 5.0}, {"-1", -1.0}, {"1e400", HUGE_VAL},
-    };
-    for (const Case &c : cases) {
-        config.Put("control.ini", "");
-        HWND d = Open();
-        g_steps = {[&c](HWND detailed) {
-            for (int id : {IDC_STAR_LIMIT, IDC_STAR_NAME_MAG, IDC_CODES_MAG, IDC_DEEPSKY_MAG})
-                Replace(detailed, id, c.text);
-            for (int id : {IDC_OUTLINES, IDC_BOUNDARIES, IDC_NAMES, IDC_ALIGN, IDC_DEEPSKY,
-                           IDC_SHOW_STAR_NAMES, IDC_SHOW_CODES, IDC_COORDINATES, IDC_SOLAR_SYSTEM,
-                           IDC_TIMING})
-                DialogClick(detailed, id);
-            DialogClick(detailed, IDOK);
-        }};
-        DialogClick(d, IDC_DETAILED);
-        EXPECT_EQ(g_settings.StarLimitMag, c.want) << c.text;
-        EXPECT_EQ(g_settings.StarNameMag, c.want) << c.text;
-        EXPECT_EQ(g_settings.StarBflamMag, c.want) << c.text;
-        EXPECT_EQ(g_settings.DeepskyMag, c.want) << c.text;
-        // Every box turned over from the defaults.
-        const SaverSettings &s = g_settings;
-        EXPECT_EQ(std::vector<int>({s.ConstOutlines, s.ConstBounds, s.ConstNames, s.ConstNameAlign,
-                                    s.Deepsky, s.StarNames, s.StarBflam, s.Coordinates,
-                                    s.SolarSystemObj, s.Timing}),
-                  std::vector<int>({0, 0, 0, 1, 0, 0, 0, 0, 0, 1}))
-            << c.text;
-        DialogClick(d, IDOK);  // saving clamps and never fails on odd values
-        EXPECT_LE(g_settings.StarLimitMag, 6.5);
+    } good[] = {{"3.5", 3.5}, {" 4.25 ", 4.25}, {"5,5", 5.5}, {"-1", -1.0},
+                {"-2", -2.0}, {"6.54", 6.54},   {"0", 0.0},   {"-0.04", -0.04}};
+    for (const Field &f : fields) {
+        const char *bad[] = {f.too_faint, "abc", "",      "-2.1", "-2.06", "1e1",
+                             "4.25x",     "--1", "5,5,5", "inf",  "0x1"};
+        for (const Good &g : good) {
+            HWND d = Open();
+            g_steps = {[&](HWND detailed) {
+                Replace(detailed, f.id, g.text);
+                DialogClick(detailed, IDOK);
+            }};
+            DialogClick(d, IDC_DETAILED);
+            EXPECT_DOUBLE_EQ(g_settings.*f.value, g.want) << f.said << " " << g.text;
+            DestroyWindow(d);
+        }
+        for (const char *text : bad) {
+            HWND d = Open();
+            const double before = g_settings.*f.value;
+            std::string said;
+            bool refused_here = false;
+            g_steps = {[&](HWND detailed) {
+                           Replace(detailed, f.id, text);
+                           DialogClick(detailed, IDC_TIMING);  // a box, not to be taken
+                           DialogClick(detailed, IDOK);
+                           refused_here =
+                               IsWindow(detailed) && GetFocus() == GetDlgItem(detailed, f.id);
+                       },
+                       [&said](HWND box) {
+                           said = Text(box, 0xFFFF);
+                           DialogClick(box, IDOK);
+                       },
+                       [](HWND detailed) { DialogClick(detailed, IDCANCEL); }};
+            // (the message box comes while the detailed dialog's OK runs)
+            DialogClick(d, IDC_DETAILED);
+            EXPECT_EQ(said, f.said) << text;
+            EXPECT_TRUE(refused_here) << f.said << " " << text;
+            EXPECT_EQ(g_settings.*f.value, before) << text;
+            EXPECT_EQ(g_settings.Timing, 0) << text;
+            DestroyWindow(d);
+        }
     }
+}
+
+// Every magnitude field, across its range and below zero: typed, saved,
+// shown again when the dialogs reopen, and what the saver window loads to
+// draw with.
+TEST_F(ConfigDialogTest, MagnitudesRoundTripThroughTheDialogsAndTheSaver) {
+    for (const SettingRow &row : kSettings) {
+        if (row.kind != SETTING_TENTHS) continue;
+        for (int tenths : {row.low, row.low + 1, -15, -5, -1, 0, 1, 25, row.high - 1, row.high}) {
+            const std::string typed = FormatMagnitude(tenths / 10.0);
+            HWND d = Open();
+            g_steps = {[&](HWND detailed) {
+                Replace(detailed, row.control, typed.c_str());
+                DialogClick(detailed, IDOK);
+            }};
+            DialogClick(d, IDC_DETAILED);
+            DialogClick(d, IDOK);
+            ASSERT_FALSE(IsWindow(d)) << row.key << " " << typed;
+            EXPECT_EQ(Key(row.key), std::to_string(static_cast<uint16_t>(tenths))) << typed;
+            d = Open();
+            std::string shown;
+            g_steps = {[&](HWND detailed) {
+                shown = Text(detailed, row.control);
+                DialogKey(detailed, VK_ESCAPE, 0);
+            }};
+            DialogClick(d, IDC_DETAILED);
+            DestroyWindow(d);
+            EXPECT_EQ(shown, typed) << row.key;
+            g_settings = SaverSettings{};
+            SetScreenSaverHooks(&kZenaraHooks);
+            ASSERT_NE(CreateScreenSaverWindow(), nullptr);
+            EXPECT_DOUBLE_EQ(g_settings.*row.tenths, tenths / 10.0) << row.key << " " << typed;
+            ResetUser();  // the saver window and the quit message its end posts
+            SetPresenter(HeadlessPresenter());
+        }
+    }
+}
+
+TEST_F(ConfigDialogTest, DetailedDialogReadsEveryBox) {
+    config.Put("control.ini", "");
+    HWND d = Open();
+    g_steps = {[](HWND detailed) {
+        for (int id :
+             {IDC_OUTLINES, IDC_BOUNDARIES, IDC_NAMES, IDC_ALIGN, IDC_DEEPSKY, IDC_SHOW_STAR_NAMES,
+              IDC_SHOW_CODES, IDC_COORDINATES, IDC_SOLAR_SYSTEM, IDC_TIMING})
+            DialogClick(detailed, id);
+        DialogClick(detailed, IDOK);
+    }};
+    DialogClick(d, IDC_DETAILED);
+    // Every box turned over from the defaults.
+    const SaverSettings &s = g_settings;
+    EXPECT_EQ(
+        std::vector<int>({s.ConstOutlines, s.ConstBounds, s.ConstNames, s.ConstNameAlign, s.Deepsky,
+                          s.StarNames, s.StarBflam, s.Coordinates, s.SolarSystemObj, s.Timing}),
+        std::vector<int>({0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
+    DialogClick(d, IDOK);
+    EXPECT_EQ(Key("ConstNameAlign"), "1");
+    EXPECT_EQ(Key("Coordinates"), "0");
 }
 
 TEST_F(ConfigDialogTest, PasswordBoxClickedTwiceComesBack) {

@@ -1,6 +1,8 @@
 // The one table of settings against the other places that must agree with
 // it: the dialogs' controls and the command line's options.
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -82,6 +84,47 @@ TEST_F(SettingTableTest, TheOptionsFollowTheRows) {
         }
     }
     EXPECT_EQ(at, kDrawingOptionCount);
+}
+
+std::string SourceFile(const std::string &name) {
+    std::ifstream in(std::string(ZENARA_SOURCE_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The range and default of a row as the README and the manual write them.
+std::string DocumentedRange(const SettingRow &r) {
+    if (r.kind == SETTING_FLAG) return "0 or 1";
+    return std::to_string(r.low) + " to " + std::to_string(r.high);
+}
+
+// The README's table and the manual's SETTINGS list every key with the
+// range and default the store uses.
+TEST_F(SettingTableTest, TheReadmeAndTheManualDocumentEveryKey) {
+    const std::string readme = SourceFile("README.md");
+    std::string manual = SourceFile("packaging/zenaview.1");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
+    for (const SettingRow &r : kSettings) {
+        const std::string key = r.key != nullptr ? r.key : "PWProtected";
+        const std::string row_start = "| `" + key + "` |";
+        const size_t at = readme.find(row_start);
+        ASSERT_NE(at, std::string::npos) << key << " is not in the README's table";
+        const std::string line = readme.substr(at, readme.find('\n', at) - at);
+        EXPECT_NE(
+            line.find("| " + DocumentedRange(r) + " | " + std::to_string(r.default_value) + " |"),
+            std::string::npos)
+            << line;
+        const std::string heading = ".TP\n.B " + key + "\n";
+        const size_t entry = manual.find(heading);
+        ASSERT_NE(entry, std::string::npos) << key << " is not in the manual";
+        const size_t text = entry + heading.size();
+        const std::string said = manual.substr(text, manual.find(".TP", text) - text);
+        EXPECT_NE(said.find(": " + DocumentedRange(r) + "; default " +
+                            std::to_string(r.default_value) + "."),
+                  std::string::npos)
+            << said;
+    }
 }
 
 }  // namespace
