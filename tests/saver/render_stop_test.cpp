@@ -47,7 +47,7 @@ TEST(RenderStop, AStopSignalLeavesThePictureAsItWas) {
         SetScreenSaverHooks(&kZenaraHooks);
         StartStopSignals();
         raise(SIGTERM);  // waits for the loop, which takes it at once
-        _exit(Render(picture.c_str(), 320, 240, 1, 1800000000));
+        _exit(Render(picture.c_str(), 320, 240, 1, 1800000000, PLACEMENT_CENTRED));
     }
     close(err[1]);
     std::string said;
