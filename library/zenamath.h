@@ -118,6 +118,13 @@ ZENAMATH_API double GMST(double jd);
 
 /* ---- Sun, Moon and planets ---------------------------------------------- */
 
+/* PHASE, HIGHMOON and PLANETS at any date: far from the years of their
+   stated accuracy they lose it, but within 10 000 Julian years of J2000.0
+   every output is a finite number; a date that is not a number, or an
+   infinity, makes every output that depends on it not a number (the
+   right ascension and declination of every body); beyond, every call
+   still returns, and nothing more is promised. */
+
 /* Moon phase (0 new, 0.25 first quarter, 0.5 full, 0.75 last quarter,
    always in [0, 1)) for a Julian date, with the illuminated fraction, the
    Moon's age in days, Moon distance (km) and angular diameter (degrees),
