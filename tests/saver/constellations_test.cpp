@@ -299,10 +299,17 @@ TEST_F(DatabaseLayers, DeepSkyObjectsDownToTheLimit) {
                         {60.0, 20.0, 6, "Q1"},
                         {83.633, 22.0145, 5, "M1"},
                         {10.6847, 41.2689, 1, "M31"}};
+    // clang-format off
     const struct {
         double jd, limit;
         size_t count;
-    } cases[] = {{kJd2026, 5.0, 4}, {kJd2026, 4.5, 3}, {kJd2100, 5.0, 4}, {kJd2026, 1.0, 0}};
+    } cases[] = {
+        {kJd2026, 5.0, 4},
+        {kJd2026, 4.5, 3},
+        {kJd2100, 5.0, 4},
+        {kJd2026, 1.0, 0},
+    };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.jd << " limit " << c.limit);
         SetUpMap(kSeattleLatitude, kSeattleLongitude, c.jd);

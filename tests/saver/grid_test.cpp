@@ -59,10 +59,16 @@ using GridLayer = MapFixture;
 // and it leaves no object behind. (Where the lines lie is the geometry
 // above, the pole and the labels below.)
 TEST_F(GridLayer, LinesInOrderPolesFirstThenEquatorThenEcliptic) {
+    // clang-format off
     const struct {
         double latitude, longitude;
         double pole;  // declination of the pole above the horizon, 0 for none
-    } places[] = {{47.7, 122.3, 90.0}, {-33.9, -151.2, -90.0}, {0.0, 0.0, 0.0}};
+    } places[] = {
+        {47.7,  122.3,  90.0},
+        {-33.9, -151.2, -90.0},
+        {0.0,   0.0,    0.0},
+    };
+    // clang-format on
     for (const auto &place : places) {
         SCOPED_TRACE(place.latitude);
         SetUpMap(place.latitude, place.longitude, UCTTOJ(2026, 11, 22, 4, 0, 0));
@@ -119,10 +125,15 @@ TEST_F(GridLayer, NorthPoleCrossAboveTheCentreSouthPoleClippedAway) {
 // (south at the top), 0 to 345 degrees at the matching tick end; only
 // those whose point is on the map.
 TEST_F(GridLayer, LabelsOnTheSideTowardsTheTopOnlyWhereTheirPointIsUp) {
+    // clang-format off
     const struct {
         double latitude, longitude;
         double side;  // degrees off the line of the label points
-    } places[] = {{47.7, 122.3, 0.75}, {-33.9, -151.2, -0.75}};
+    } places[] = {
+        {47.7,  122.3,  0.75},
+        {-33.9, -151.2, -0.75},
+    };
+    // clang-format on
     for (const auto &place : places) {
         SCOPED_TRACE(place.latitude);
         SetUpMap(place.latitude, place.longitude, UCTTOJ(2026, 11, 22, 4, 0, 0));
