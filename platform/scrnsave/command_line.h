@@ -7,6 +7,7 @@
 //   --render FILE.png      the headless renderer, with --size, --at, --scale
 //                          and --position
 //   --help, --version
+//   --NAME VALUE           a command of the program's own (ScreenSaverHooks), alone
 //   (anything else)        configuration dialog without owner
 //
 // Long options are read by getopt_long_only, so one dash or two both work
@@ -29,7 +30,8 @@ enum CommandMode {
     COMMAND_RENDER,           // headless renderer
     COMMAND_HELP,
     COMMAND_VERSION,
-    COMMAND_ERROR,  // error holds the one line to print; exit status 2
+    COMMAND_PROGRAM,  // one of the hooks' commands
+    COMMAND_ERROR,    // error holds the one line to print; exit status 2
 };
 
 // One drawing option as given: index into the hooks' option table.
@@ -52,6 +54,12 @@ struct CommandLine {
     unsigned long window_id = 0;           // (else the root window)
     bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
     std::vector<CommandOption> options;
+    int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
+    std::string command_value;  // and its value
+    // Which places the names given were taken as: said on stderr (one
+    // line each, without "zenaview: ") by the renderer, or when stderr is
+    // a terminal.
+    std::vector<std::string> notes;
     std::string error;  // COMMAND_ERROR: one line, without "zenaview: "
 };
 
