@@ -89,10 +89,11 @@ TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
     SetTz("Europe/Berlin");
     HWND d = Open();
     const char *want[] = {"52", "30", "0", "13", "22", "0"};
-    const int ids[] = {1000, 1001, 1002, 1003, 1004, 1007};
+    const int ids[] = {IDC_LATITUDE_DEG,  IDC_LATITUDE_MIN,  IDC_LATITUDE_SEC,
+                       IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(d, ids[i]), want[i]) << ids[i];
-    EXPECT_TRUE(IsDlgButtonChecked(d, 1005)) << "North";
-    EXPECT_TRUE(IsDlgButtonChecked(d, 1008)) << "East";
+    EXPECT_TRUE(IsDlgButtonChecked(d, IDC_NORTH)) << "North";
+    EXPECT_TRUE(IsDlgButtonChecked(d, IDC_EAST)) << "East";
     DialogClick(d, IDOK);
     EXPECT_EQ(Key("LatitudeDeg"), "52");
     EXPECT_EQ(Key("LatitudeMin"), "30");
@@ -101,8 +102,8 @@ TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
     // Saved now: another zone no longer moves it.
     SetTz("Australia/Sydney");
     d = Open();
-    EXPECT_EQ(Text(d, 1000), "52");
-    EXPECT_EQ(Text(d, 1003), "13");
+    EXPECT_EQ(Text(d, IDC_LATITUDE_DEG), "52");
+    EXPECT_EQ(Text(d, IDC_LONGITUDE_DEG), "13");
 }
 
 TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
