@@ -15,14 +15,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstring>
+
+#include "file_replace.h"
 
 namespace {
 
@@ -212,20 +212,6 @@ void PutRow(DeflateWriter *w, const uint32_t *pixels, int width) {
     }
 }
 
-// Writes all of size bytes; false with errno set when the system refuses.
-bool WriteAll(int fd, const char *data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 std::string SystemError(int code) { return std::strerror(code); }
 
 // Writes the bytes to a path that is not a regular file (a pipe, a device).
@@ -235,7 +221,7 @@ bool WriteInPlace(const char *path, const std::string &png, std::string *error) 
         *error = SystemError(errno);
         return false;
     }
-    if (!WriteAll(fd, png.data(), png.size())) {
+    if (!WriteAllBytes(fd, png)) {
         *error = SystemError(errno);
         close(fd);
         return false;
@@ -245,14 +231,6 @@ bool WriteInPlace(const char *path, const std::string &png, std::string *error) 
         return false;
     }
     return true;
-}
-
-// The mode a new file gets: the old file's, else what the umask leaves.
-mode_t NewFileMode(const struct stat *old, bool exists) {
-    if (exists) return old->st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 
 // The encoding itself; the allocation of the growing text may fail.
@@ -324,30 +302,15 @@ bool WritePngFile(cairo_surface_t *surface, const char *path, std::string *error
             picture ? "not enough memory to encode the picture" : "the picture cannot be encoded";
         return false;
     }
-    // A link names the file to replace; the link itself stays.
-    std::string target = path;
-    char resolved[PATH_MAX];
-    struct stat old = {};
-    const bool exists = stat(path, &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, png, error);
-    if (exists && realpath(path, resolved) != nullptr) target = resolved;
-
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-    std::string temporary = folder + ".zenaview-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
+    // A pipe or a device at the name (or a link to one, which the kernel's
+    // rules for links let us follow or not) takes the bytes in place.
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return WriteInPlace(path, png, error);
+    // Anything else is replaced whole: a link there itself, never the file
+    // it names, so that a link another user left cannot turn the write
+    // onto a file of theirs or ours.
+    if (!ReplaceFileWhole(path, png, ReplacementMode(path))) {
         *error = SystemError(errno);
-        return false;
-    }
-    int failure = 0;
-    if (fchmod(fd, NewFileMode(&old, exists)) != 0 || !WriteAll(fd, png.data(), png.size()))
-        failure = errno;
-    if (close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
-    if (failure != 0) {
-        unlink(temporary.c_str());
-        *error = SystemError(failure);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -126,22 +127,59 @@ TEST(PngFile, ReadsBackPixelForPixel) {
     EXPECT_EQ(folder.Entries(), 1) << "a temporary file was left behind";
 }
 
-TEST(PngFile, ReplacingKeepsTheModeAndFollowsLinks) {
+TEST(PngFile, ReplacingKeepsTheModeOfTheUsersOwnFile) {
     ScratchFolder folder;
-    const std::string real = folder.path + "/real.png";
-    const std::string link = folder.path + "/link.png";
-    std::ofstream(real) << "old";
-    chmod(real.c_str(), 0640);
-    std::filesystem::create_symlink("real.png", link);
+    const std::string old = folder.path + "/old.png";
+    std::ofstream(old) << "old";
+    chmod(old.c_str(), 0640);
     cairo_surface_t *picture = Picture(Fill::kBands, 40, 30, CAIRO_FORMAT_ARGB32);
     std::string error;
-    ASSERT_TRUE(WritePngFile(picture, link.c_str(), &error)) << error;
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    ASSERT_TRUE(WritePngFile(picture, old.c_str(), &error)) << error;
+    struct stat st = {};
+    ASSERT_EQ(stat(old.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(old).substr(1, 3), "PNG");
+    EXPECT_EQ(folder.Entries(), 1);
+    cairo_surface_destroy(picture);
+}
+
+// A link at the name is replaced, as mv replaces it: the file it names
+// (the user's own, another user's, or none) is never written, so a link
+// planted in a shared folder cannot turn the write onto another file.
+TEST(PngFile, ALinkIsReplacedNeverTheFileItNames) {
+    ScratchFolder folder;
+    const std::string real = folder.path + "/real.png";
+    std::ofstream(real) << "old";
+    chmod(real.c_str(), 0640);
+    const bool other_user = geteuid() == 0 && chown(real.c_str(), 65534, 65534) == 0;
+    // clang-format off
+    const struct {
+        const char *link;
+        const char *names;
+    } cases[] = {
+        {"/link.png",     "real.png"},
+        {"/dangling.png", "missing.png"},
+    };
+    // clang-format on
+    cairo_surface_t *picture = Picture(Fill::kBands, 40, 30, CAIRO_FORMAT_ARGB32);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = folder.path + c.link;
+        std::filesystem::create_symlink(c.names, link);
+        std::string error;
+        ASSERT_TRUE(WritePngFile(picture, link.c_str(), &error)) << error;
+        EXPECT_FALSE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(ReadFile(link).substr(1, 3), "PNG");
+    }
+    EXPECT_EQ(ReadFile(real), "old");
     struct stat st = {};
     ASSERT_EQ(stat(real.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadFile(real).substr(1, 3), "PNG");
-    EXPECT_EQ(folder.Entries(), 2);
+    if (other_user) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/missing.png"));
+    EXPECT_EQ(folder.Entries(), 3);
     cairo_surface_destroy(picture);
 }
 
