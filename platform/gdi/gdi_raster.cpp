@@ -528,8 +528,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     // are drawn. (Other formats also get their unused byte set, and a
     // monochrome target its grey text pixels made black or white.)
     if (!t.mono && cairo_image_surface_get_format(dc->surface) == CAIRO_FORMAT_RGB24) {
-        if (!icon->runs_known &&
-            !GdiWithoutThrow(false, [icon] {
+        if (!icon->runs_known && !GdiWithoutThrow(false, [icon] {
                 FindIconRuns(icon);
                 return true;
             })) {

@@ -136,6 +136,9 @@ int SaveScreen() {
         return 1;
     }
     SetPresenter(gtk);
+    // Once, before anything is shown: what later becomes of the profile
+    // file changes nothing of how this saver ends.
+    ScreenSaverLoadProtection();
     if (CreateScreenSaverWindow() == nullptr) {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
