@@ -27,6 +27,8 @@ void KernelFailResourceAccess(const char *name);
 // Forgets that an unusable zone file was reported, so that a test sees the
 // report again.
 void TimeZoneForgetReports();
+// Where the system's note of its zone name is read (nullptr: /etc/timezone).
+void SetSystemZoneNameFile(const char *path);
 
 // ---- Profile files ----------------------------------------------------------
 // Forgets which files and keys were already reported as unusable, so that
@@ -40,6 +42,10 @@ enum ProfileWriteFault {
                                         // temporary file stays, no rename
 };
 void ProfileInjectWriteFault(ProfileWriteFault fault);
+// The disk holds only this many more bytes of the profile writer's files:
+// a write beyond them stores what fits and then fails as a full disk does
+// (ENOSPC). Negative: no limit (the start).
+void ProfileLimitDiskRoom(long long bytes);
 
 // ---- USER and the screen-saver library ----------------------------------------
 // Resets USER to program start (no windows, timers or messages).

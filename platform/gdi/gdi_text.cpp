@@ -566,12 +566,15 @@ Result TextCall(HDC dc, Result failed, Body &&body) noexcept {
 
 }  // namespace
 
+#ifdef ZENARA_SANITIZED_BUILD
 // Fontconfig keeps blocks of its parsed configuration that no pointer
 // reaches any more; they are the library's, made once, and not ours to
-// free. The leak checker of sanitizer builds is told to pass over them.
+// free. The leak checker of sanitizer builds is told to pass over them
+// (its runtime looks the name up in the program).
 extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
+#endif
 
 std::string GdiTextToUtf8(const char *text, int count, bool symbol) {
     GdiFont font;

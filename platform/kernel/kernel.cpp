@@ -1,4 +1,5 @@
-// KERNEL: the clock, random numbers and the embedded resources.
+// KERNEL: the program's names, the clock, random numbers and the embedded
+// resources.
 #include "kernel.h"
 
 #include <sys/mman.h>
@@ -16,6 +17,20 @@
 #include "platform_test_hooks.h"
 #include "resource_table.h"
 
+// ---- The program's names ---------------------------------------------------
+
+namespace {
+ProgramNames g_names = {"", "", ""};
+const char *OrEmpty(const char *text) { return text != nullptr ? text : ""; }
+}  // namespace
+
+void SetProgramNames(const ProgramNames &names) {
+    g_names = ProgramNames{OrEmpty(names.command), OrEmpty(names.config_folder),
+                           OrEmpty(names.window_class)};
+}
+
+const ProgramNames &GetProgramNames() { return g_names; }
+
 // ---- Clock ----------------------------------------------------------------
 
 namespace {
@@ -25,6 +40,7 @@ struct Clock {
     bool auto_advance = false;
     int64_t fake_start_seconds = 0;
     uint64_t fake_elapsed_ms = 0;
+    DWORD fake_tick_origin = 0;  // the tick count at the fake clock's start
 };
 Clock g_clock;
 
@@ -37,7 +53,7 @@ uint64_t MonotonicMs() {
 }  // namespace
 
 DWORD GetTickCount() {
-    if (g_clock.fake) return static_cast<DWORD>(g_clock.fake_elapsed_ms);
+    if (g_clock.fake) return g_clock.fake_tick_origin + static_cast<DWORD>(g_clock.fake_elapsed_ms);
     return static_cast<DWORD>(MonotonicMs());
 }
 
@@ -51,6 +67,11 @@ void UseFakeClock(int64_t start_unix_seconds) {
     g_clock.fake = true;
     g_clock.fake_start_seconds = start_unix_seconds;
     g_clock.fake_elapsed_ms = 0;
+    g_clock.fake_tick_origin = 0;
+}
+
+void SetFakeTickOrigin(bool from_real_clock) {
+    g_clock.fake_tick_origin = from_real_clock ? static_cast<DWORD>(MonotonicMs()) : 0;
 }
 
 void AdvanceFakeClock(uint32_t milliseconds) { g_clock.fake_elapsed_ms += milliseconds; }

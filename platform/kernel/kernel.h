@@ -1,5 +1,6 @@
-// KERNEL of Zenara's platform layer: the clock, the C-library-style random
-// numbers, and the resources embedded in the program.
+// KERNEL of Zenara's platform layer: the program's names, the clock, the
+// C-library-style random numbers, and the resources embedded in the
+// program.
 #ifndef ZENARA_PLATFORM_KERNEL_H
 #define ZENARA_PLATFORM_KERNEL_H
 
@@ -8,6 +9,18 @@
 #include <cstdio>
 
 #include "wintypes.h"
+
+// ---- The program's names ---------------------------------------------------
+// The layer never names the program itself: the screen-saver library is
+// told its names (ScreenSaverHooks) and hands them on here, for the rest
+// of the layer. Until then each is "".
+struct ProgramNames {
+    const char *command;        // begins every message: "zenaview: ..."
+    const char *config_folder;  // the folder of its profile files, under $XDG_CONFIG_HOME
+    const char *window_class;   // the toolkit's class of its windows
+};
+void SetProgramNames(const ProgramNames &names);
+const ProgramNames &GetProgramNames();
 
 // ---- Clock ----------------------------------------------------------------
 // Milliseconds since an arbitrary start, 32-bit, wrapping.
@@ -19,6 +32,10 @@ int64_t GetCalendarTime();
 // The one clock both come from can be replaced by a fake one, which moves
 // only when told to. Calendar time then starts at start_unix_seconds.
 void UseFakeClock(int64_t start_unix_seconds);
+// The fake clock's tick count starts at 0, or, from_real_clock, at the
+// real tick count of now (so that what is seeded from it differs from run
+// to run); calendar time is not moved.
+void SetFakeTickOrigin(bool from_real_clock);
 // Advances the fake clock.
 void AdvanceFakeClock(uint32_t milliseconds);
 // Whether the fake clock is in use.

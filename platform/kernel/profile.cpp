@@ -1,6 +1,7 @@
-// Profile files: the INI reader and writer behind GetPrivateProfileInt,
-// GetPrivateProfileString, WritePrivateProfileString and the win.ini
-// readers.
+// Profile files: reading, changing and replacing the files behind
+// GetPrivateProfileInt, GetPrivateProfileString, WritePrivateProfileString
+// and the win.ini readers, and the batches of readings. What a file's
+// bytes mean is the document model's (profile_document.cpp).
 #include "profile.h"
 
 #include <dirent.h>
@@ -28,11 +29,12 @@ constexpr const char *kWindowsProfile = "win.ini";
 constexpr const char *kIntlSection = "intl";
 constexpr mode_t kFolderMode = 0700;   // the user's own settings
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+constexpr mode_t kOwnerOnlyMode = 0600;
 
 ProfileWriteFault g_fault = PROFILE_FAULT_NONE;
+// Bytes the disk still holds for the writes of test faults; -1: no limit.
+long long g_disk_room = -1;
 
-constexpr const char kUtf8Bom[] = "\xEF\xBB\xBF";
-constexpr size_t kUtf8BomBytes = 3;
 constexpr size_t kBytesPerMegabyte = 1024u * 1024u;
 
 // What was already reported on stderr (each file and key once).
@@ -46,80 +48,24 @@ struct BatchReading {
 int g_batch_depth = 0;
 std::vector<BatchReading> g_batch;
 
+// One change of a write batch: WritePrivateProfileString's arguments.
+struct HeldChange {
+    std::string section;
+    bool has_key, has_value;
+    std::string key, value;
+};
+// The changes a write batch holds for one file, in the order made.
+struct HeldFile {
+    std::string path;
+    bool owner_only;  // the new file is its owner's alone (a password hash)
+    std::vector<HeldChange> changes;
+};
+int g_write_depth = 0;
+std::vector<HeldFile> g_held;
+
 void ReportOnce(const std::string &message) {
     if (!g_reported.insert(message).second) return;
     std::fprintf(stderr, "zenaview: %s\n", message.c_str());
-}
-
-// ---- The document model ---------------------------------------------------
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-// A section header "[name]": sets *name and returns true.
-bool SectionHeader(std::string_view line, std::string_view *name) {
-    const std::string_view t = Trim(line);
-    if (t.empty() || t[0] != '[') return false;
-    const size_t close = t.find(']');
-    if (close == std::string_view::npos) return false;
-    *name = Trim(t.substr(1, close - 1));
-    return true;
-}
-
-// A key line "key=value" (comments start with ';'): sets *key, *value.
-bool KeyLine(std::string_view line, std::string_view *key, std::string_view *value) {
-    const std::string_view t = Trim(line);
-    if (t.empty() || t[0] == ';' || t[0] == '[') return false;
-    const size_t eq = t.find('=');
-    if (eq == std::string_view::npos) return false;
-    *key = Trim(t.substr(0, eq));
-    *value = Trim(t.substr(eq + 1));
-    return !key->empty();
-}
-
-// Index of the first line after the header at `header` that belongs to
-// the next section (or the line count).
-size_t SectionEnd(const ProfileDocument &d, size_t header) {
-    std::string_view ignored;
-    size_t i = header + 1;
-    while (i < d.lines.size() && !SectionHeader(d.lines[i].text, &ignored)) ++i;
-    return i;
-}
-
-// Lines that came together by a change must read back as the same lines:
-// a line ended by a lone CR before an empty line ended by LF would merge
-// with it into one CR LF, so it takes CR LF itself.
-void KeepLinesApart(ProfileDocument *d) {
-    for (size_t i = 0; i + 1 < d->lines.size(); ++i) {
-        const ProfileLine &next = d->lines[i + 1];
-        if (d->lines[i].ending == "\r" && next.text.empty() && !next.ending.empty() &&
-            next.ending[0] == '\n')
-            d->lines[i].ending = "\r\n";
-    }
-}
-
-std::string DefaultEnding(const ProfileDocument &d) {
-    for (const ProfileLine &l : d.lines)
-        if (!l.ending.empty()) return l.ending;
-    return "\n";
 }
 
 // ---- Files ----------------------------------------------------------------
@@ -195,7 +141,17 @@ int ReadFileBytes(const std::string &path, std::string *bytes) {
 bool WriteAll(int fd, const std::string &bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        size_t want = bytes.size() - done;
+        if (g_disk_room >= 0 && static_cast<unsigned long long>(g_disk_room) < want) {
+            // What fits reaches the disk, then it is full.
+            want = static_cast<size_t>(g_disk_room);
+            if (want == 0) {
+                errno = ENOSPC;
+                return false;
+            }
+        }
+        const ssize_t n = write(fd, bytes.data() + done, want);
+        if (n > 0 && g_disk_room >= 0) g_disk_room -= n;
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
@@ -314,16 +270,41 @@ bool ResolvePath(const char *file, std::string *path) {
     return true;
 }
 
-// The document of a profile file; empty when it is missing or unreadable.
-// Inside a batch, the reading made first.
+// Makes the held changes to a document, in the order they were made.
+// Returns whether it changed.
+bool ApplyChanges(ProfileDocument *d, const std::vector<HeldChange> &changes) {
+    bool changed = false;
+    for (const HeldChange &c : changes)
+        changed = ProfileSet(d, c.section, c.has_key ? &c.key : nullptr,
+                             c.has_value ? &c.value : nullptr) ||
+                  changed;
+    return changed;
+}
+
+HeldFile *HeldFor(const std::string &path) {
+    for (HeldFile &h : g_held)
+        if (h.path == path) return &h;
+    return nullptr;
+}
+
+// The document of a profile file as it reads; empty when it is missing or
+// unreadable. Inside a batch of readings, the reading made first; with the
+// changes a write batch holds for it.
 ProfileDocument LoadDocument(const std::string &path) {
+    ProfileDocument d;
+    bool cached = false;
     if (g_batch_depth > 0)
         for (const BatchReading &r : g_batch)
-            if (r.path == path) return r.document;
-    std::string bytes;
-    ProfileDocument d;
-    if (ReadFileBytes(path, &bytes) == 1) d = ParseProfile(bytes);
-    if (g_batch_depth > 0) g_batch.push_back(BatchReading{path, d});
+            if (r.path == path) {
+                d = r.document;
+                cached = true;
+            }
+    if (!cached) {
+        std::string bytes;
+        if (ReadFileBytes(path, &bytes) == 1) d = ParseProfile(bytes);
+        if (g_batch_depth > 0) g_batch.push_back(BatchReading{path, d});
+    }
+    if (const HeldFile *h = HeldFor(path)) ApplyChanges(&d, h->changes);
     return d;
 }
 
@@ -389,193 +370,11 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
 
 }  // namespace
 
-// ---- Document model ------------------------------------------------------
-
-ProfileDocument ParseProfile(std::string_view bytes) {
-    ProfileDocument d;
-    if (bytes.substr(0, kUtf8BomBytes) == std::string_view(kUtf8Bom, kUtf8BomBytes)) {
-        d.bom = std::string(kUtf8Bom, kUtf8BomBytes);
-        bytes.remove_prefix(kUtf8BomBytes);
-    }
-    size_t start = 0;
-    while (start < bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            d.lines.push_back(ProfileLine{std::string(bytes.substr(start)), ""});
-            break;
-        }
-        const bool crlf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
-        const char *ending = crlf ? "\r\n" : bytes[end] == '\r' ? "\r" : "\n";
-        d.lines.push_back(ProfileLine{std::string(bytes.substr(start, end - start)), ending});
-        start = end + (crlf ? 2 : 1);
-    }
-    return d;
-}
-
-std::string SerializeProfile(const ProfileDocument &document) {
-    std::string out = document.bom;
-    for (const ProfileLine &l : document.lines) {
-        out += l.text;
-        out += l.ending;
-    }
-    return out;
-}
-
-bool ProfileLookup(const ProfileDocument &document, std::string_view section, std::string_view key,
-                   std::string *value) {
-    bool inside = false;
-    for (const ProfileLine &l : document.lines) {
-        std::string_view name, k, v;
-        if (SectionHeader(l.text, &name)) {
-            inside = SameName(name, section);
-        } else if (inside && KeyLine(l.text, &k, &v) && SameName(k, key)) {
-            *value = std::string(v);
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> ProfileNames(const ProfileDocument &document, const std::string *section) {
-    std::vector<std::string> names;
-    auto add = [&names](std::string_view n) {
-        for (const std::string &seen : names)
-            if (SameName(seen, n)) return;
-        names.emplace_back(n);
-    };
-    bool inside = false;
-    for (const ProfileLine &l : document.lines) {
-        std::string_view name, k, v;
-        if (SectionHeader(l.text, &name)) {
-            inside = section != nullptr && SameName(name, *section);
-            if (section == nullptr) add(name);
-        } else if (inside && KeyLine(l.text, &k, &v)) {
-            add(k);
-        }
-    }
-    return names;
-}
-
-namespace {
-
-bool ChangeDocument(ProfileDocument *document, std::string_view section, const std::string *key,
-                    const std::string *value) {
-    ProfileDocument &d = *document;
-    bool changed = false;
-    if (key == nullptr) {
-        for (size_t i = 0; i < d.lines.size();) {
-            std::string_view name;
-            if (SectionHeader(d.lines[i].text, &name) && SameName(name, section)) {
-                d.lines.erase(d.lines.begin() + static_cast<long>(i),
-                              d.lines.begin() + static_cast<long>(SectionEnd(d, i)));
-                changed = true;
-            } else {
-                ++i;
-            }
-        }
-        return changed;
-    }
-    size_t first_header = d.lines.size();
-    bool set = false;
-    bool inside = false;
-    for (size_t i = 0; i < d.lines.size();) {
-        std::string_view name, k, v;
-        if (SectionHeader(d.lines[i].text, &name)) {
-            inside = SameName(name, section);
-            if (inside && first_header == d.lines.size()) first_header = i;
-        } else if (inside && KeyLine(d.lines[i].text, &k, &v) && SameName(k, *key)) {
-            if (value == nullptr) {
-                // Every copy goes, or a later one would show through.
-                d.lines.erase(d.lines.begin() + static_cast<long>(i));
-                changed = true;
-                continue;
-            }
-            if (!set && v != *value) {
-                // Keep the key's spelling and the blanks before the value.
-                std::string &text = d.lines[i].text;
-                size_t at = text.find('=') + 1;
-                while (at < text.size() && IsBlank(text[at])) ++at;
-                text = text.substr(0, at) + *value;
-                changed = true;
-            }
-            set = true;  // later copies are never read
-        }
-        ++i;
-    }
-    if (value == nullptr || set) return changed;
-    const std::string ending = DefaultEnding(d);
-    const std::string line = *key + "=" + *value;
-    if (first_header < d.lines.size()) {
-        // After the last key of the section, or right after its header.
-        size_t at = first_header + 1;
-        const size_t end = SectionEnd(d, first_header);
-        for (size_t j = first_header + 1; j < end; ++j) {
-            std::string_view k, v;
-            if (KeyLine(d.lines[j].text, &k, &v)) at = j + 1;
-        }
-        if (d.lines[at - 1].ending.empty()) d.lines[at - 1].ending = ending;
-        d.lines.insert(d.lines.begin() + static_cast<long>(at), ProfileLine{line, ending});
-        return true;
-    }
-    if (!d.lines.empty()) {
-        if (d.lines.back().ending.empty()) d.lines.back().ending = ending;
-        if (!Trim(d.lines.back().text).empty()) d.lines.push_back(ProfileLine{"", ending});
-    }
-    d.lines.push_back(ProfileLine{"[" + std::string(section) + "]", ending});
-    d.lines.push_back(ProfileLine{line, ending});
-    return true;
-}
-
-}  // namespace
-
-bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
-                const std::string *value) {
-    const bool changed = ChangeDocument(document, section, key, value);
-    if (changed) KeepLinesApart(document);
-    return changed;
-}
-
-bool ProfileWritable(const char *section, const char *key, const char *value) {
-    auto has_break = [](const char *s) {
-        return s != nullptr && std::strpbrk(s, "\r\n") != nullptr;
-    };
-    if (section == nullptr || has_break(section) || has_break(key) || has_break(value))
-        return false;
-    const std::string_view s = Trim(section);
-    if (s.empty() || s.size() != std::strlen(section) || std::strchr(section, ']') != nullptr)
-        return false;
-    if (key != nullptr) {
-        const std::string_view k = Trim(key);
-        if (k.empty() || k.size() != std::strlen(key) || k[0] == '[' || k[0] == ';' ||
-            std::strchr(key, '=') != nullptr)
-            return false;
-    }
-    // A value keeps its blanks only inside; leading or trailing ones would
-    // be lost on reading, so they are refused rather than changed.
-    if (value != nullptr && Trim(value).size() != std::strlen(value)) return false;
-    return true;
-}
-
-bool ProfileValueIsNumber(std::string_view value) {
-    if (!value.empty() && value[0] == '-') value.remove_prefix(1);
-    return !value.empty() && value[0] >= '0' && value[0] <= '9';
-}
-
-unsigned ProfileValueToInt(std::string_view value, unsigned default_value) {
-    if (!ProfileValueIsNumber(value)) return default_value & 0xffffu;
-    const bool negative = value[0] == '-';
-    if (negative) value.remove_prefix(1);
-    unsigned v = 0;
-    for (char c : value) {
-        if (c < '0' || c > '9') break;
-        v = (v * 10u + static_cast<unsigned>(c - '0')) & 0xffffu;
-    }
-    return negative ? (0x10000u - v) & 0xffffu : v;
-}
-
 void ProfileForgetReports() { g_reported.clear(); }
 
 void ProfileInjectWriteFault(ProfileWriteFault fault) { g_fault = fault; }
+
+void ProfileLimitDiskRoom(long long bytes) { g_disk_room = bytes < 0 ? -1 : bytes; }
 
 // ---- The calls -----------------------------------------------------------
 
@@ -609,10 +408,13 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
     return CopyOut(value, buffer, size);
 }
 
-BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
-                               const char *file) {
-    std::string path;
-    if (!ProfileWritable(section, key, value) || !ResolvePath(file, &path)) return FALSE;
+namespace {
+
+// Writes the held changes of one file: under the folder's writer lock, the
+// file as it is now, with the changes made, replaces it in one step (when
+// they change it at all).
+bool WriteHeldFile(const HeldFile &held) {
+    std::string path = held.path;
     ForgetBatchReading(path);
     // Write through a symbolic link to the file it names.
     struct stat lst;
@@ -624,11 +426,11 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
         }
     }
     const std::string folder = FolderOf(path);
-    if (!MakeFolders(folder)) return FALSE;
+    if (!MakeFolders(folder)) return false;
     // One writer at a time in the folder: the read, change and rename
     // below are one step for every process that writes these files.
     const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0) return FALSE;
+    if (lock < 0) return false;
     while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
     }
     std::string bytes;
@@ -636,21 +438,70 @@ BOOL WritePrivateProfileString(const char *section, const char *key, const char 
     bool ok = found >= 0;
     if (ok) {
         ProfileDocument d = ParseProfile(bytes);
-        const std::string k = key != nullptr ? key : "";
-        const std::string v = value != nullptr ? value : "";
-        const bool changed =
-            ProfileSet(&d, section, key != nullptr ? &k : nullptr, value != nullptr ? &v : nullptr);
-        if (changed) {
+        if (ApplyChanges(&d, held.changes)) {
             RemoveStaleTemporaries(folder, path.substr(path.find_last_of('/') + 1));
             struct stat st;
-            const mode_t mode =
+            mode_t mode =
                 found == 1 && stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
+            if (held.owner_only) mode = kOwnerOnlyMode;
             ok = ReplaceFile(path, SerializeProfile(d), mode);
         }
     }
     flock(lock, LOCK_UN);
     close(lock);
-    return ok ? TRUE : FALSE;
+    return ok;
+}
+
+// Holds one change for the file, or writes it at once outside a batch.
+BOOL WriteProfileChange(const char *section, const char *key, const char *value, const char *file,
+                        bool owner_only) {
+    std::string path;
+    if (!ProfileWritable(section, key, value) || !ResolvePath(file, &path)) return FALSE;
+    BeginProfileWrites();
+    HeldFile *held = HeldFor(path);
+    if (held == nullptr) {
+        g_held.push_back(HeldFile{path, false, {}});
+        held = &g_held.back();
+    }
+    held->owner_only = held->owner_only || owner_only;
+    held->changes.push_back(HeldChange{section, key != nullptr, value != nullptr,
+                                       key != nullptr ? key : "", value != nullptr ? value : ""});
+    ForgetBatchReading(path);
+    const BOOL ok = g_write_depth > 1 || CommitProfileWrites();
+    EndProfileWrites();
+    return ok;
+}
+
+}  // namespace
+
+BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
+                               const char *file) {
+    return WriteProfileChange(section, key, value, file, false);
+}
+
+BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
+                                 const char *file) {
+    return WriteProfileChange(section, key, value, file, true);
+}
+
+void BeginProfileWrites() { ++g_write_depth; }
+
+BOOL CommitProfileWrites() {
+    bool all = true;
+    for (size_t i = 0; i < g_held.size();) {
+        if (WriteHeldFile(g_held[i])) {
+            g_held.erase(g_held.begin() + static_cast<long>(i));
+        } else {
+            all = false;
+            ++i;
+        }
+    }
+    return all ? TRUE : FALSE;
+}
+
+void EndProfileWrites() {
+    if (g_write_depth == 0) return;
+    if (--g_write_depth == 0) g_held.clear();
 }
 
 namespace {
@@ -663,7 +514,7 @@ bool WindowsProfileValue(const char *section, const char *key, std::string *valu
         ProfileLookup(LoadDocument(*path), section, key, value))
         return true;
     path->clear();  // the locale's values are numbers or texts as asked
-    return SameName(section, kIntlSection) && LocaleIntlValue(key, value);
+    return ProfileSameName(section, kIntlSection) && LocaleIntlValue(key, value);
 }
 
 }  // namespace

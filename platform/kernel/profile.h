@@ -40,7 +40,8 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
 // with blanks at either end (reading would lose them), key names holding
 // '=' or starting with '[' or ';', section names holding ']', a file
 // larger than 1 MB, and a file that cannot be replaced; the old file is
-// then left as it was.
+// then left as it was. Inside a batch of writes (below) the change is
+// only held, and TRUE means its arguments were good.
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const char *file);
 
@@ -59,6 +60,19 @@ int GetProfileString(const char *section, const char *key, const char *default_t
 // fresh. Batches nest; the outermost end forgets the readings.
 void BeginProfileBatch();
 void EndProfileBatch();
+
+// A batch of writes: between BeginProfileWrites and EndProfileWrites,
+// WritePrivateProfileString holds its change instead of writing it, and
+// the readers see the held changes as if they were in the file.
+// CommitProfileWrites writes everything held: each changed file is read as
+// it is now, given the changes in the order they were made, and replaced
+// once, so that a failure (a full disk) leaves that file byte for byte as
+// it was and its changes still held; it returns whether every file was
+// written. Batches nest; the outermost EndProfileWrites forgets what was
+// not written.
+void BeginProfileWrites();
+BOOL CommitProfileWrites();
+void EndProfileWrites();
 
 // The full path of a profile file name, as the calls above resolve it, into
 // buffer (at most size - 1 bytes). Returns FALSE when the path does not fit

@@ -1,11 +1,14 @@
-// The INI document model behind the profile calls, and the test hooks of
-// the profile writer. Not for the saver's code.
+// The INI document model behind the profile calls (profile_document.cpp)
+// and the locale's [intl] values (profile_intl.cpp). Not for the saver's
+// code.
 #ifndef ZENARA_PLATFORM_PROFILE_INTERNAL_H
 #define ZENARA_PLATFORM_PROFILE_INTERNAL_H
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "wintypes.h"
 
 // One line of a profile file: its bytes without the line ending, and the
 // ending itself ("\n", "\r\n", "\r", or "" for a last line without one), so
@@ -38,6 +41,15 @@ std::vector<std::string> ProfileNames(const ProfileDocument &document, const std
 // nullptr: removes the key). Returns whether the document changed.
 bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
                 const std::string *value);
+
+// WritePrivateProfileString for a file that must be its owner's alone:
+// the file it writes is readable and writable by its owner only.
+BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
+                                 const char *file);
+
+// Whether two section or key names are the same, without regard to the
+// case of ASCII letters.
+bool ProfileSameName(std::string_view a, std::string_view b);
 
 // Whether section, key and value can be written without changing the
 // shape of the file (no line breaks, no '=' in a key, and so on).

@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "dialog_internal.h"
-#include "gdi_internal.h"
-#include "gtk_input.h"
-#include "user_internal.h"
+#include "gtk_module.h"
 
 namespace {
 
 constexpr const char *kDialogFamily = "DejaVu Sans";
-constexpr const char *kIndexKey = "zenara-control-index";
+constexpr const char *kIndexKey = "dialog-control-index";
 
 struct GtkForm {
     GtkWidget *window = nullptr;
@@ -66,7 +63,7 @@ const char *StyleClass(int pixels) {
     static std::map<int, std::string> classes;
     auto found = classes.find(pixels);
     if (found != classes.end()) return found->second.c_str();
-    const std::string name = "zenara-dialog-" + std::to_string(pixels);
+    const std::string name = "dialog-font-" + std::to_string(pixels);
     const int mark = pixels + 1;
     const std::string css = "window." + name + " * { font-family: \"" + kDialogFamily +
                             "\"; font-size: " + std::to_string(pixels) +
@@ -130,8 +127,8 @@ GtkWidget *StaticText(const DialogLayoutControl &c, int font_pixels) {
 void OnChanged(GtkEditable *editable, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
     if (form->quiet) return;
-    DialogToolkitText(form->dialog, IndexOf(GTK_WIDGET(editable)),
-                      gtk_entry_get_text(GTK_ENTRY(editable)));
+    Host().dialog_text(form->dialog, IndexOf(GTK_WIDGET(editable)),
+                       gtk_entry_get_text(GTK_ENTRY(editable)));
 }
 
 // A control used through its mnemonic takes the focus, as a click gives it.
@@ -145,20 +142,20 @@ void OnToggled(GtkToggleButton *button, gpointer user) {
     if (form->quiet || IndexOf(GTK_WIDGET(button)) < 0) return;
     if (gtk_toggle_button_get_active(button) || !GTK_IS_RADIO_BUTTON(button))
         TakeFocus(GTK_WIDGET(button));
-    DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)),
-                         gtk_toggle_button_get_active(button) != FALSE);
+    Host().dialog_clicked(form->dialog, IndexOf(GTK_WIDGET(button)),
+                          gtk_toggle_button_get_active(button) != FALSE);
 }
 
 void OnClicked(GtkButton *button, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
     if (form->quiet) return;
     TakeFocus(GTK_WIDGET(button));
-    DialogToolkitClicked(form->dialog, IndexOf(GTK_WIDGET(button)), false);
+    Host().dialog_clicked(form->dialog, IndexOf(GTK_WIDGET(button)), false);
 }
 
 gboolean OnFocusIn(GtkWidget *widget, GdkEvent *, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
-    DialogToolkitFocus(form->dialog, IndexOf(widget));
+    Host().dialog_focus(form->dialog, IndexOf(widget));
     return FALSE;
 }
 
@@ -170,22 +167,22 @@ gboolean OnKey(GtkWidget *window, GdkEventKey *event, gpointer user) {
     if (event->state & GDK_SHIFT_MASK) modifiers |= DIALOG_KEY_SHIFT;
     if (event->state & GDK_MOD1_MASK) modifiers |= DIALOG_KEY_ALT;
     switch (event->keyval) {
-    case GDK_KEY_Escape: return DialogToolkitKey(form->dialog, VK_ESCAPE, modifiers);
-    case GDK_KEY_F1: return DialogToolkitKey(form->dialog, VK_F1, modifiers);
+    case GDK_KEY_Escape: return Host().dialog_key(form->dialog, VK_ESCAPE, modifiers);
+    case GDK_KEY_F1: return Host().dialog_key(form->dialog, VK_F1, modifiers);
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter: {
         GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
         // A focused push button takes Return itself (GTK clicks it).
         if (focus != nullptr && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
-        return DialogToolkitKey(form->dialog, VK_RETURN, modifiers);
+        return Host().dialog_key(form->dialog, VK_RETURN, modifiers);
     }
     default: return FALSE;
     }
 }
 
 gboolean OnDelete(GtkWidget *, GdkEvent *, gpointer user) {
-    PostMessage(static_cast<GtkForm *>(user)->dialog, WM_CLOSE, 0, 0);
+    Host().post_message(static_cast<GtkForm *>(user)->dialog, WM_CLOSE, 0, 0);
     return TRUE;  // the dialog manager decides
 }
 
@@ -221,7 +218,7 @@ void Connect(GtkForm *form, GtkWidget *widget, int index) {
 
 }  // namespace
 
-void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, bool texts_only) {
+void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_form, bool texts_only) {
     auto *form = new GtkForm;
     form->dialog = dialog;
     form->popup = !layout.caption;
@@ -234,8 +231,8 @@ void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, 
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
     gtk_window_move(GTK_WINDOW(window), layout.x, layout.y);
-    if (owner_shown != nullptr)
-        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(Form(owner_shown)->window));
+    if (owner_form != nullptr)
+        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(Form(owner_form)->window));
     if (layout.modal) gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     GtkWidget *frame = gtk_frame_new(nullptr);
     gtk_frame_set_shadow_type(GTK_FRAME(frame), layout.caption ? GTK_SHADOW_NONE : GTK_SHADOW_OUT);
@@ -370,14 +367,14 @@ void DialogGtkSetText(void *shown, int index, const std::string &windows1252) {
         if (password) {
             gtk_entry_set_text(GTK_ENTRY(widget), windows1252.c_str());
         } else {
-            const std::string utf8 = GdiTextToUtf8(windows1252.c_str(), -1, false);
+            const std::string utf8 = Host().text_to_utf8(windows1252.c_str(), -1, false);
             gtk_entry_set_text(GTK_ENTRY(widget), utf8.c_str());
         }
     } else if (GTK_IS_LABEL(widget)) {
-        const std::string utf8 = GdiTextToUtf8(windows1252.c_str(), -1, false);
+        const std::string utf8 = Host().text_to_utf8(windows1252.c_str(), -1, false);
         gtk_label_set_text_with_mnemonic(GTK_LABEL(widget), GtkMnemonicText(utf8).c_str());
     } else if (GTK_IS_BUTTON(widget)) {
-        const std::string utf8 = GdiTextToUtf8(windows1252.c_str(), -1, false);
+        const std::string utf8 = Host().text_to_utf8(windows1252.c_str(), -1, false);
         gtk_button_set_label(GTK_BUTTON(widget), GtkMnemonicText(utf8).c_str());
     }
     form->quiet = false;

@@ -1,18 +1,16 @@
-// The entry of the toolkit module: its GTK presenter and GTK dialogs, in
-// the record the program looks up when it loads the module.
-#include "toolkit_module.h"
+// The entry of the toolkit module: it keeps the host record it is given
+// and opens the GTK presenter.
+#include "gtk_module.h"
 
 namespace {
-
-const ToolkitModuleEntries kEntries = {
-    kToolkitModuleVersion, GtkPresenter,      DialogGtkOpen,    DialogGtkShow,
-    DialogGtkClose,        DialogGtkPresent,  DialogGtkSetText, DialogGtkSetChecked,
-    DialogGtkSetEnabled,   DialogGtkSetFocus,
-};
-
+const ToolkitHost *g_host = nullptr;
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const ToolkitModuleEntries *
-ZenaraToolkitEntries() {
-    return &kEntries;
+const ToolkitHost &Host() { return *g_host; }
+
+extern "C" __attribute__((visibility("default"))) const PresenterOps *TOOLKIT_ENTRY(
+    const ToolkitHost *host) {
+    if (host == nullptr) return nullptr;
+    g_host = host;
+    return OpenGtkPresenter();
 }

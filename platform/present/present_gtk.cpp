@@ -19,16 +19,11 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #endif
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
+#include <clocale>
 #include <vector>
 
-#include <clocale>
-
-#include "gtk_input.h"
-#include "user_internal.h"
+#include "gtk_module.h"
 
 namespace {
 
@@ -96,8 +91,8 @@ int RootX(double x_root) { return static_cast<int>(x_root); }
 
 gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     const UINT message = event->type == GDK_KEY_PRESS ? WM_KEYDOWN : WM_KEYUP;
-    QueueInputMessage(static_cast<HWND>(user), message,
-                      static_cast<WPARAM>(event->hardware_keycode), 0);
+    Host().queue_input_message(static_cast<HWND>(user), message,
+                               static_cast<WPARAM>(event->hardware_keycode), 0);
     return TRUE;
 }
 
@@ -106,9 +101,9 @@ gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
 void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, double y_root) {
     const int turn = sideways ? (up_or_left ? -WHEEL_DELTA : WHEEL_DELTA)
                               : (up_or_left ? WHEEL_DELTA : -WHEEL_DELTA);
-    QueueInputMessage(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
-                      static_cast<WPARAM>(MAKELPARAM(0, static_cast<uint16_t>(turn))),
-                      MAKELPARAM(RootX(x_root), RootX(y_root)));
+    Host().queue_input_message(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+                               static_cast<WPARAM>(MAKELPARAM(0, static_cast<uint16_t>(turn))),
+                               MAKELPARAM(RootX(x_root), RootX(y_root)));
 }
 
 gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
@@ -129,8 +124,8 @@ gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
         return TRUE;
     default: return TRUE;
     }
-    QueueInputMessage(static_cast<HWND>(user), message, 0,
-                      MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
+    Host().queue_input_message(static_cast<HWND>(user), message, 0,
+                               MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
     return TRUE;
 }
 
@@ -152,8 +147,8 @@ gboolean OnScroll(GtkWidget *, GdkEventScroll *event, gpointer user) {
 }
 
 gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
-    QueueInputMessage(static_cast<HWND>(user), WM_MOUSEMOVE, 0,
-                      MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
+    Host().queue_input_message(static_cast<HWND>(user), WM_MOUSEMOVE, 0,
+                               MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
     return TRUE;
 }
 
@@ -298,19 +293,32 @@ int Monitors(RECT *rects, int capacity) {
     return count;
 }
 
-const PresenterOps kGtk = {"gtk",           Create,     Destroy,     Update,  Pump,
-                           SetCursorHidden, ScreenSize, ScreenScale, Monitors};
+const PresenterOps kGtk = {
+    .create = Create,
+    .destroy = Destroy,
+    .update = Update,
+    .pump = Pump,
+    .set_cursor_hidden = SetCursorHidden,
+    .screen_size = ScreenSize,
+    .screen_scale = ScreenScale,
+    .monitors = Monitors,
+    .dialog_open = DialogGtkOpen,
+    .dialog_show = DialogGtkShow,
+    .dialog_close = DialogGtkClose,
+    .dialog_present = DialogGtkPresent,
+    .dialog_set_text = DialogGtkSetText,
+    .dialog_set_checked = DialogGtkSetChecked,
+    .dialog_set_enabled = DialogGtkSetEnabled,
+    .dialog_set_focus = DialogGtkSetFocus,
+};
 
 #ifdef GDK_WINDOWING_X11
 // The X server went away (it was stopped, or the connection broke): nothing
-// more can be shown or freed there. One line says so and the program ends
-// at once with status 1, before anything else tries to talk to the server.
+// more can be shown or freed there. The host says so in one line and ends
+// the program at once, before anything else tries to talk to the server.
 int OnDisplayLost(Display *display) {
-    const char *name = display != nullptr ? DisplayString(display) : nullptr;
-    std::fprintf(stderr, "zenaview: lost the connection to the display %s; ending\n",
-                 name != nullptr ? name : "");
-    std::fflush(stderr);
-    _exit(1);
+    Host().display_lost(display != nullptr ? DisplayString(display) : nullptr);
+    return 0;
 }
 #endif
 
@@ -329,7 +337,7 @@ bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
 }
 
 void RegrabSaverWindow(HWND window) {
-    if (window == nullptr || !IsWindow(window) || !(window->style & WS_POPUP)) return;
+    if (window == nullptr || !Host().is_window(window) || !(window->style & WS_POPUP)) return;
     GtkWindowData *data = Data(window);
     if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
 }
@@ -346,13 +354,13 @@ void ConnectToolkitInput(GtkWidget *widget, HWND target) {
     g_signal_connect(widget, "scroll-event", G_CALLBACK(OnScroll), target);
 }
 
-const PresenterOps *GtkPresenter() {
+const PresenterOps *OpenGtkPresenter() {
     static bool tried = false;
     static bool ok = false;
     if (!tried) {
         tried = true;
-        g_set_prgname("zenaview");
-        gdk_set_program_class("Zenara");
+        g_set_prgname(Host().command);
+        gdk_set_program_class(Host().window_class);
         ok = gtk_init_check(nullptr, nullptr);
 #ifdef GDK_WINDOWING_X11
         if (ok && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(OnDisplayLost);

@@ -36,8 +36,16 @@ int Monitors(RECT *rects, int capacity) {
     return g_monitor_count;
 }
 
-const PresenterOps kHeadless = {"headless",      Create,     Destroy,     Update,  Pump,
-                                SetCursorHidden, ScreenSize, ScreenScale, Monitors};
+const PresenterOps kHeadless = {
+    .create = Create,
+    .destroy = Destroy,
+    .update = Update,
+    .pump = Pump,
+    .set_cursor_hidden = SetCursorHidden,
+    .screen_size = ScreenSize,
+    .screen_scale = ScreenScale,
+    .monitors = Monitors,
+};
 
 }  // namespace
 

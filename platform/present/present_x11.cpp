@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "stop_signals.h"
 #include "user_internal.h"
 
 namespace {
@@ -59,10 +60,8 @@ int OnXError(Display *, XErrorEvent *event) {
 }
 
 // The X server went away: one line and out (Xlib cannot go on).
-int OnXIOError(Display *) {
-    static const char kText[] = "zenaview: lost the connection to the X server; stopping\n";
-    (void)!write(2, kText, sizeof kText - 1);
-    _exit(1);
+int OnXIOError(Display *display) {
+    EndForLostDisplay(display != nullptr ? DisplayString(display) : nullptr);
 }
 
 void PostQuitOnce() {
@@ -225,7 +224,14 @@ void ScreenSize(int *width, int *height) {
     *height = g_x.height;
 }
 
-const PresenterOps kForeign = {"x11", Create, Destroy, Update, Pump, SetCursorHidden, ScreenSize};
+const PresenterOps kForeign = {
+    .create = Create,
+    .destroy = Destroy,
+    .update = Update,
+    .pump = Pump,
+    .set_cursor_hidden = SetCursorHidden,
+    .screen_size = ScreenSize,
+};
 
 // Catches SIGTERM and SIGINT; signals that came while the program started
 // (blocked until now) are handled at once.

@@ -1,23 +1,48 @@
 // Loads the toolkit module (toolkit_module.h) the first time a display is
-// wanted, from the folder of the running program, and forwards the GTK
-// presenter and GTK dialog calls to it.
+// wanted, and hands it the host calls it may make.
+//
+// The module is looked for relative to the running program, so that an
+// installed tree still works when it is moved: beside the program (the
+// build tree), then in each folder of TOOLKIT_MODULE_FOLDERS, relative to
+// the program's folder (the install's libdir/zenara as seen from its
+// bindir and from xscreensaver's folder of modes, then
+// ../lib/<multiarch>/zenara and ../lib/zenara).
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "dialog_internal.h"
+#include "gdi_internal.h"
+#include "kernel.h"
+#include "stop_signals.h"
 #include "toolkit_module.h"
 
 namespace {
 
 struct ToolkitModule {
     bool tried = false;
-    const ToolkitModuleEntries *entries = nullptr;  // nullptr: not loaded
+    const PresenterOps *presenter = nullptr;  // nullptr: none
+    std::string error;                        // why the module is not loaded, or ""
 };
 ToolkitModule g_module;
+
+ToolkitHost g_host = {
+    .command = "",
+    .window_class = "",
+    .post_message = PostMessage,
+    .is_window = IsWindow,
+    .queue_input_message = QueueInputMessage,
+    .dialog_text = DialogToolkitText,
+    .dialog_clicked = DialogToolkitClicked,
+    .dialog_focus = DialogToolkitFocus,
+    .dialog_key = DialogToolkitKey,
+    .text_to_utf8 = GdiTextToUtf8,
+    .display_lost = EndForLostDisplay,
+};
 
 // The folder of the running program, with its final slash ("" if unknown).
 std::string ProgramFolder() {
@@ -29,6 +54,23 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? "" : program.substr(0, slash + 1);
 }
 
+// The folders to look in, in order, each with its final slash.
+std::vector<std::string> ModuleFolders() {
+    const std::string program = ProgramFolder();
+    std::vector<std::string> folders = {program};
+    const std::string relative = TOOLKIT_MODULE_FOLDERS;
+    for (size_t start = 0; start < relative.size();) {
+        size_t end = relative.find(':', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string folder = program + relative.substr(start, end - start) + "/";
+        bool known = false;
+        for (const std::string &f : folders) known = known || f == folder;
+        if (!known && end > start) folders.push_back(folder);
+        start = end + 1;
+    }
+    return folders;
+}
+
 bool DisplayNamed() {
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char *value = std::getenv(name);
@@ -37,75 +79,54 @@ bool DisplayNamed() {
     return false;
 }
 
-const ToolkitModuleEntries *Load() {
-    if (g_module.tried) return g_module.entries;
-    g_module.tried = true;
-    // Beside the program (the build tree), else where the install puts it.
-    std::string path = ProgramFolder() + ZENARA_TOOLKIT_MODULE;
-    if (access(path.c_str(), F_OK) != 0) path = ZENARA_MODULE_DIR "/" ZENARA_TOOLKIT_MODULE;
+// The presenter of the module, or nullptr with the reason in *error ("":
+// the module is there but the toolkit cannot open the display).
+const PresenterOps *Load(std::string *error) {
+    std::string path;
+    std::string looked;
+    for (const std::string &folder : ModuleFolders()) {
+        if (access((folder + TOOLKIT_MODULE_FILE).c_str(), F_OK) == 0) {
+            path = folder + TOOLKIT_MODULE_FILE;
+            break;
+        }
+        looked += (looked.empty() ? "" : ", ") + (folder.empty() ? std::string(".") : folder);
+    }
+    if (path.empty()) {
+        *error = std::string("cannot find the display module ") + TOOLKIT_MODULE_FILE +
+                 " (looked in " + looked + ")";
+        return nullptr;
+    }
     void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         // dlerror names the file and the reason.
-        std::fprintf(stderr, "zenaview: cannot load the display module: %s\n", dlerror());
+        *error = std::string("cannot load the display module: ") + dlerror();
         return nullptr;
     }
-    auto entry = reinterpret_cast<ToolkitEntryFunction>(dlsym(handle, ZENARA_TOOLKIT_ENTRY));
-    const ToolkitModuleEntries *entries = entry != nullptr ? entry() : nullptr;
-    if (entries == nullptr || entries->version != kToolkitModuleVersion) {
-        std::fprintf(stderr, "zenaview: the display module %s belongs to another build\n",
-                     path.c_str());
+    auto entry = reinterpret_cast<ToolkitEntryFunction>(dlsym(handle, TOOLKIT_ENTRY_NAME));
+    if (entry == nullptr) {
+        *error = "the display module " + path + " belongs to another build";
         dlclose(handle);
         return nullptr;
     }
-    g_module.entries = entries;
-    return entries;
+    g_host.command = GetProgramNames().command;
+    g_host.window_class = GetProgramNames().window_class;
+    // The module stays loaded for the life of the process, whatever the
+    // entry answers: GTK cannot be unloaded once it has started.
+    return entry(&g_host);
 }
 
 }  // namespace
 
 // With no display named there is nothing to open: the module stays unloaded.
-const PresenterOps *GtkPresenter() {
-    if (!g_module.tried && !DisplayNamed()) return nullptr;
-    const ToolkitModuleEntries *entries = Load();
-    return entries != nullptr ? entries->presenter() : nullptr;
-}
-
-// The GTK form of dialogs, forwarded to the module (none without it: the
-// dialog manager then has no toolkit form, as on the headless presenter).
-void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, bool texts_only) {
-    const ToolkitModuleEntries *entries = Load();
-    return entries != nullptr ? entries->dialog_open(layout, dialog, owner_shown, texts_only)
-                              : nullptr;
-}
-
-void DialogGtkShow(void *shown) {
-    if (shown != nullptr && g_module.entries != nullptr) g_module.entries->dialog_show(shown);
-}
-
-void DialogGtkClose(void *shown) {
-    if (shown != nullptr && g_module.entries != nullptr) g_module.entries->dialog_close(shown);
-}
-
-void DialogGtkPresent(void *shown) {
-    if (shown != nullptr && g_module.entries != nullptr) g_module.entries->dialog_present(shown);
-}
-
-void DialogGtkSetText(void *shown, int index, const std::string &windows1252) {
-    if (shown != nullptr && g_module.entries != nullptr)
-        g_module.entries->dialog_set_text(shown, index, windows1252);
-}
-
-void DialogGtkSetChecked(void *shown, int index, bool checked) {
-    if (shown != nullptr && g_module.entries != nullptr)
-        g_module.entries->dialog_set_checked(shown, index, checked);
-}
-
-void DialogGtkSetEnabled(void *shown, int index, bool enabled) {
-    if (shown != nullptr && g_module.entries != nullptr)
-        g_module.entries->dialog_set_enabled(shown, index, enabled);
-}
-
-void DialogGtkSetFocus(void *shown, int index) {
-    if (shown != nullptr && g_module.entries != nullptr)
-        g_module.entries->dialog_set_focus(shown, index);
+const PresenterOps *ToolkitPresenter(std::string *error) {
+    if (!g_module.tried) {
+        if (!DisplayNamed()) {
+            if (error != nullptr) error->clear();
+            return nullptr;
+        }
+        g_module.tried = true;
+        g_module.presenter = Load(&g_module.error);
+    }
+    if (error != nullptr) *error = g_module.error;
+    return g_module.presenter;
 }

@@ -1,43 +1,46 @@
 // The toolkit module: everything of the platform layer that needs GTK or
-// GDK (the GTK presenter, the GTK form of dialogs) is built as a shared
-// object of its own, zenaview-gtk.so, installed beside the program and
-// loaded only when a display is used. The headless renderer and the tests
-// never load a toolkit.
+// GDK (the GTK presenter and its form of dialogs) is built as a shared
+// object of its own, installed with the program and loaded only when a
+// display is used. The headless renderer and the tests never load a
+// toolkit.
 //
-// The module calls back into the program's platform layer (the program
-// exports it); the program reaches the module through this one record.
+// The boundary runs one way. The module exports one entry, which takes
+// the record of the host calls it may make (ToolkitHost) and returns its
+// presenter; it calls nothing of the program but through that record, and
+// the program exports nothing to it.
 #ifndef ZENARA_PLATFORM_TOOLKIT_MODULE_H
 #define ZENARA_PLATFORM_TOOLKIT_MODULE_H
 
 #include <string>
+#include <string_view>
 
-#include "dialog_internal.h"
+#include "toolkit_layout.h"  // generated: TOOLKIT_ENTRY, from these headers
 #include "user_internal.h"
 
-// The file name of the module, looked up beside the running program.
-#define ZENARA_TOOLKIT_MODULE "zenaview-gtk.so"
-// The one symbol the module exports: a function returning its entries.
-#define ZENARA_TOOLKIT_ENTRY "ZenaraToolkitEntries"
-
-// Raised whenever the record or the calls behind it change, so that a
-// program never runs a module built from other sources.
-constexpr int kToolkitModuleVersion = 2;
-
-struct ToolkitModuleEntries {
-    int version;                         // kToolkitModuleVersion of the module's build
-    const PresenterOps *(*presenter)();  // GtkPresenter of the module
-    // The GTK form of dialogs (dialog_internal.h, DialogGtk*).
-    void *(*dialog_open)(const DialogLayout &layout, HWND dialog, void *owner_shown,
-                         bool texts_only);
-    void (*dialog_show)(void *shown);
-    void (*dialog_close)(void *shown);
-    void (*dialog_present)(void *shown);
-    void (*dialog_set_text)(void *shown, int index, const std::string &windows1252);
-    void (*dialog_set_checked)(void *shown, int index, bool checked);
-    void (*dialog_set_enabled)(void *shown, int index, bool enabled);
-    void (*dialog_set_focus)(void *shown, int index);
+// What the module may ask of the program.
+struct ToolkitHost {
+    const char *command;       // the program's command name (g_set_prgname)
+    const char *window_class;  // the toolkit's class of its windows
+    // The window calls of user.h and user_internal.h.
+    BOOL (*post_message)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    BOOL (*is_window)(HWND window);
+    void (*queue_input_message)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+    // The dialog manager's DialogToolkit* calls (dialog_internal.h).
+    void (*dialog_text)(HWND dialog, int index, std::string_view utf8);
+    void (*dialog_clicked)(HWND dialog, int index, bool checked);
+    void (*dialog_focus)(HWND dialog, int index);
+    bool (*dialog_key)(HWND dialog, UINT key, UINT modifiers);
+    // A text of the program's code page as UTF-8 (GdiTextToUtf8).
+    std::string (*text_to_utf8)(const char *text, int count, bool symbol);
+    // The display went away: one line, and the program ends (never returns).
+    void (*display_lost)(const char *display_name);
 };
 
-using ToolkitEntryFunction = const ToolkitModuleEntries *(*)();
+// The module's entry: opens the toolkit on the display the environment
+// names and returns the presenter, or nullptr when it cannot be opened.
+// Its symbol is TOOLKIT_ENTRY, whose name is made at build time from the
+// text of the headers the program and the module share: a module built
+// from other headers has no entry of that name, so it is never run.
+using ToolkitEntryFunction = const PresenterOps *(*)(const ToolkitHost *host);
 
 #endif

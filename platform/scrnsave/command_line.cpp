@@ -8,6 +8,7 @@
 #include <getopt.h>
 #include <signal.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -28,9 +29,11 @@ enum : int {
     kSizeOption,
     kAtOption,
     kScaleOption,
+    kPositionOption,
     kHelpOption,
     kVersionOption,
     kProgramOption = 512,
+    kCommandOption = 1024,  // the program's commands, one code each
 };
 
 struct FixedOption {
@@ -43,6 +46,7 @@ const FixedOption kFixedOptions[] = {
     {"render", required_argument, kRenderOption}, {"size", required_argument, kSizeOption},
     {"at", required_argument, kAtOption},         {"help", no_argument, kHelpOption},
     {"version", no_argument, kVersionOption},     {"scale", required_argument, kScaleOption},
+    {"position", required_argument, kPositionOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -83,17 +87,29 @@ bool ParseMagnitudeLike(const char *text, double *value) {
     return ParseNumber(copy.c_str(), value);
 }
 
-// "LAT,LON", decimal degrees, north and east positive.
-bool ParsePlace(const char *text, double *latitude, double *longitude) {
+// How a place value reads as LAT,LON.
+enum PlaceNumbers { PLACE_NOT_NUMBERS, PLACE_OUT_OF_RANGE, PLACE_NUMBERS };
+
+std::string WithoutBlanks(std::string text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// "LAT,LON", decimal degrees, north and east positive, blanks allowed
+// around each number ("-33.87, 151.21").
+PlaceNumbers ParsePlace(const char *text, double *latitude, double *longitude) {
     const char *comma = text != nullptr ? std::strchr(text, ',') : nullptr;
-    if (comma == nullptr) return false;
-    const std::string first(text, static_cast<size_t>(comma - text));
+    if (comma == nullptr) return PLACE_NOT_NUMBERS;
+    const std::string first = WithoutBlanks(std::string(text, static_cast<size_t>(comma - text)));
+    const std::string second = WithoutBlanks(comma + 1);
     double lat, lon;
-    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(comma + 1, &lon)) return false;
-    if (std::fabs(lat) > kMaxLatitude || std::fabs(lon) > kMaxLongitude) return false;
+    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(second.c_str(), &lon))
+        return PLACE_NOT_NUMBERS;
+    if (std::fabs(lat) > kMaxLatitude || std::fabs(lon) > kMaxLongitude) return PLACE_OUT_OF_RANGE;
     *latitude = lat;
     *longitude = lon;
-    return true;
+    return PLACE_NUMBERS;
 }
 
 // The option as the user wrote it, without a "=value".
@@ -142,13 +158,18 @@ std::vector<option> LongOptions(const ScreenSaverHooks *hooks, std::vector<std::
             options.push_back(option{o.name, required_argument, nullptr, code});
         }
     }
+    const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
+    for (int i = 0; i < commands; ++i)
+        options.push_back(
+            option{hooks->commands[i].name, required_argument, nullptr, kCommandOption + i});
     options.push_back(option{nullptr, 0, nullptr, 0});
     return options;
 }
 
 // One of the program's options: its value into c->options, or c->error.
-void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, const char *value,
+void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, const char *value,
                        CommandLine *c) {
+    const ScreenSaverOption &o = hooks->options[index];
     CommandOption taken{index, 0.0, 0.0};
     switch (o.kind) {
     case OPTION_SWITCH: taken.first = negated ? 0.0 : 1.0; break;
@@ -160,15 +181,25 @@ void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, cons
             return;
         }
         break;
-    case OPTION_PLACE:
-        if (!ParsePlace(value, &taken.first, &taken.second)) {
-            c->error = Format(
-                "bad --%s '%s': expected LAT,LON in decimal degrees, north and "
-                "east positive (like 51.48,-0.01)",
-                o.name, value);
+    case OPTION_PLACE: {
+        constexpr const char *kPlaceForm =
+            "LAT,LON in decimal degrees, north and east positive (like 51.48,-0.01)";
+        const PlaceNumbers numbers = ParsePlace(value, &taken.first, &taken.second);
+        if (numbers == PLACE_NUMBERS) break;
+        char note[512] = "";
+        if (numbers == PLACE_NOT_NUMBERS && hooks->find_place != nullptr) {
+            if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
+                std::fabs(taken.first) <= kMaxLatitude && std::fabs(taken.second) <= kMaxLongitude) {
+                c->notes.push_back(Quoted(note));
+                break;
+            }
+            c->error = Format("bad --%s '%s': ", o.name, value) + Quoted(note) + "; or give " +
+                       kPlaceForm;
             return;
         }
-        break;
+        c->error = Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm;
+        return;
+    }
     }
     c->options.push_back(taken);
 }
@@ -204,6 +235,19 @@ bool ParseRenderScale(const char *text, int *scale) {
         return false;
     *scale = text[0] - '0';
     return true;
+}
+
+bool ParseRenderPosition(const char *text, ScreenSaverPlacement *placement) {
+    if (text == nullptr) return false;
+    if (strcasecmp(text, "centre") == 0 || strcasecmp(text, "center") == 0) {
+        *placement = PLACEMENT_CENTRED;
+        return true;
+    }
+    if (strcasecmp(text, "random") == 0) {
+        *placement = PLACEMENT_RANDOM;
+        return true;
+    }
+    return false;
 }
 
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
@@ -269,8 +313,10 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
-    bool scale_given = false;
-    bool stray = false;  // an argument that is none of ours: configure
+    bool scale_given = false, position_given = false;
+    int commands_given = 0;     // the program's commands (one at most)
+    bool others_given = false;  // drawing options
+    bool stray = false;         // an argument that is none of ours: configure
     std::string stray_text;
     optind = 0;  // glibc: start afresh
     opterr = 0;
@@ -321,14 +367,24 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             if (!ParseRenderScale(value, &c.scale))
                 c.error = Format("bad --scale '%s': expected 1, 2, 3 or 4", value);
             break;
+        case kPositionOption:
+            position_given = true;
+            if (!ParseRenderPosition(value, &c.placement))
+                c.error = Format("bad --position '%s': expected centre or random", value);
+            break;
         case kHelpOption: help = true; break;
         case kVersionOption: version = true; break;
-        default: {
-            const int index = (code - kProgramOption) / 2;
-            TakeProgramOption(hooks->options[index], index, (code - kProgramOption) % 2 == 1, value,
-                              &c);
+        default:
+            if (code >= kCommandOption) {
+                commands_given += c.command >= 0 ? 2 : 1;
+                c.command = code - kCommandOption;
+                c.command_value = value;
+                break;
+            }
+            others_given = true;
+            TakeProgramOption(hooks, (code - kProgramOption) / 2, (code - kProgramOption) % 2 == 1,
+                              value, &c);
             break;
-        }
         }
     }
     if (c.error.empty() && optind < argc) {
@@ -338,8 +394,16 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
 
     if (c.error.empty() && stray && (display || render))
         c.error = Format("unexpected argument '%s' (zenaview --help)", stray_text);
+    if (c.error.empty() && c.command >= 0 &&
+        (commands_given > 1 || others_given || display || render || help || version || stray ||
+         size_given || c.moment_given || scale_given || position_given))
+        c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (zenaview --" +
+                  hooks->commands[c.command].name + " " + hooks->commands[c.command].value_name +
+                  ")";
     if (!c.error.empty()) {
         c.mode = COMMAND_ERROR;
+    } else if (c.command >= 0) {
+        c.mode = COMMAND_PROGRAM;
     } else if (help) {
         c.mode = COMMAND_HELP;
     } else if (version) {
@@ -348,8 +412,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_CONFIGURE;
     } else if (display && render) {
         c.error = "--render and --root or --window-id do not go together";
-    } else if ((size_given || c.moment_given || scale_given) && !render) {
-        c.error = "--size, --at and --scale go with --render FILE.png";
+    } else if ((size_given || c.moment_given || scale_given || position_given) && !render) {
+        c.error = "--size, --at, --scale and --position go with --render FILE.png";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
         c.error = Format(
             "--size %s does not divide by --scale %s: each side must be a "
@@ -393,6 +457,10 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     the renderer's UT moment (default now)\n"
                  "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
                  "                     screen pixel each way; --size stays the picture's size\n"
+                 "  --position centre|random\n"
+                 "                     where the renderer's map stands on a screen wider or\n"
+                 "                     taller than it: in the middle (default), or at the\n"
+                 "                     random place the saver would give it\n"
                  "  --help, --version\n"
                  "Drawing options, with --root, --window-id or --render, for this run only\n"
                  "(the settings of the configuration dialog stay as they are):\n");
@@ -408,6 +476,14 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
             std::fprintf(out, "  %-28s %s (%s)\n", left, o.help, NumberRange(o).c_str());
         else
             std::fprintf(out, "  %-28s %s\n", left, o.help);
+    }
+    const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
+    if (commands > 0) std::fprintf(out, "Commands, each alone:\n");
+    for (int i = 0; i < commands; ++i) {
+        const ScreenSaverCommand &command = hooks->commands[i];
+        char left[64];
+        std::snprintf(left, sizeof left, "--%s %s", command.name, command.value_name);
+        std::fprintf(out, "  %-28s %s\n", left, command.help);
     }
     std::fprintf(out, "One dash or two: -root is --root. See zenaview(1).\n");
     return 0;
@@ -428,8 +504,12 @@ int RunCommandLine(int argc, char **argv) {
     if (c.mode != COMMAND_DISPLAY) sigprocmask(SIG_SETMASK, &before, nullptr);
     if (hooks != nullptr && hooks->set_option != nullptr)
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
+    // Which place a name was taken as, where someone reads it.
+    if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
+        for (const std::string &note : c.notes) std::fprintf(stderr, "zenaview: %s\n", note.c_str());
     switch (c.mode) {
     case COMMAND_ERROR: std::fprintf(stderr, "zenaview: %s\n", c.error.c_str()); return 2;
+    case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
     case COMMAND_HELP: return Usage(stdout, hooks);
     case COMMAND_VERSION: std::printf("zenaview (%s) %s\n", hooks->name, hooks->version); return 0;
     case COMMAND_SAVE: return SaveScreen();
@@ -437,7 +517,7 @@ int RunCommandLine(int argc, char **argv) {
     case COMMAND_CONFIGURE: return Configure(false);
     case COMMAND_RENDER:
         return Render(c.render_path.c_str(), c.width, c.height, c.scale,
-                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)));
+                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement);
     case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
     }
     return 2;

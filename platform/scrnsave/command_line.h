@@ -4,8 +4,10 @@
 //   /s -s s (any case)     save the screen
 //   /c -c c (any case)     configuration dialog owned by the active window
 //   --root, --window-id ID display mode (xscreensaver's convention)
-//   --render FILE.png      the headless renderer, with --size, --at and --scale
+//   --render FILE.png      the headless renderer, with --size, --at, --scale
+//                          and --position
 //   --help, --version
+//   --NAME VALUE           a command of the program's own (ScreenSaverHooks), alone
 //   (anything else)        configuration dialog without owner
 //
 // Long options are read by getopt_long_only, so one dash or two both work
@@ -28,7 +30,8 @@ enum CommandMode {
     COMMAND_RENDER,           // headless renderer
     COMMAND_HELP,
     COMMAND_VERSION,
-    COMMAND_ERROR,  // error holds the one line to print; exit status 2
+    COMMAND_PROGRAM,  // one of the hooks' commands
+    COMMAND_ERROR,    // error holds the one line to print; exit status 2
 };
 
 // One drawing option as given: index into the hooks' option table.
@@ -44,12 +47,19 @@ struct CommandLine {
     int width = 1024;         // COMMAND_RENDER, pixels
     int height = 1024;
     int scale = 1;                         // COMMAND_RENDER: picture pixels per screen pixel
+    ScreenSaverPlacement placement = PLACEMENT_CENTRED;  // COMMAND_RENDER: where the map stands
     bool moment_given = false;             // --at; else the renderer draws now
     int64_t moment = 0;                    // calendar seconds, UT
     bool window_given = false;             // COMMAND_DISPLAY: a window id to use
     unsigned long window_id = 0;           // (else the root window)
     bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
     std::vector<CommandOption> options;
+    int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
+    std::string command_value;  // and its value
+    // Which places the names given were taken as: said on stderr (one
+    // line each, without "zenaview: ") by the renderer, or when stderr is
+    // a terminal.
+    std::vector<std::string> notes;
     std::string error;  // COMMAND_ERROR: one line, without "zenaview: "
 };
 
@@ -69,7 +79,8 @@ int RunCommandLine(int argc, char **argv);
 const ScreenSaverHooks *ScreenSaverHooksInForce();
 int SaveScreen();
 int Configure(bool owned);
-int Render(const char *path, int width, int height, int scale, int64_t moment);
+int Render(const char *path, int width, int height, int scale, int64_t moment,
+           ScreenSaverPlacement placement);
 int ShowInForeignWindow(bool window_given, unsigned long window_id);
 
 #endif

@@ -4,7 +4,6 @@
 #include "password.h"
 
 #include <crypt.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -25,37 +24,10 @@
 #include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
+#include "profile_internal.h"
+#include "scrnsave_resource.h"
 
 namespace {
-
-// The string-table texts the library uses.
-enum {
-    IDS_PASSWORD_KEY = 1000,      // "PWProtected"
-    IDS_PROFILE_FILE = 1001,      // "control.ini"
-    IDS_SCREEN_SAVER = 1002,      // caption of the library's message boxes
-    IDS_PASSWORD = 1003,          // the prompt's label
-    IDS_PASSWORDS_DIFFER = 1004,  // the new password typed twice differently
-    IDS_CHANGE_PASSWORD = 1005,   // caption of the change-password boxes
-    IDS_WRONG_PASSWORD = 1006,    // a password that is not the stored one
-    IDS_SECTION = 1007,           // "Screen Saver.Zenara"
-    IDS_CHECK_MEMORY = 1011,      // memory ran out while a password was checked
-    IDS_END_ELSEWHERE = 1012,     // how a saver no key ends is ended (%d: its process)
-};
-
-// Dialogs and their controls.
-constexpr int kPromptDialog = 2001;
-constexpr int kNoticeDialog = 2002;
-constexpr int kUncheckableDialog = 2004;
-enum {
-    IDC_OLD_PASSWORD = 2010,
-    IDC_NEW_PASSWORD = 2011,
-    IDC_AGAIN_PASSWORD = 2012,
-    IDC_OLD_LABEL = 2020,
-    IDC_PROMPT_LABEL = 2031,
-    IDC_PROMPT_PASSWORD = 2032,
-    IDC_NOTICE_TEXT = 2040,
-    IDC_UNCHECKABLE_WAY_OUT = 2052,
-};
 
 constexpr const char *kHashKey = "PasswordHash";
 constexpr const char *kHashMethod = "$y$";  // yescrypt, what Zenara writes
@@ -72,8 +44,6 @@ constexpr UINT kPromptTimerMs = 500;
 constexpr UINT kFirstWaitMs = 2000;
 constexpr UINT kMostWaitMs = 60000;
 constexpr UINT kNoticeTimer = 1;
-constexpr mode_t kOwnerOnly = 0600;
-constexpr mode_t kFolderMode = 0700;
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
 
 // What the saver's start found (ScreenSaverLoadProtection).
@@ -468,23 +438,6 @@ bool StoredHash(std::string *hash) {
     return false;
 }
 
-// The profile file exists and is its owner's alone before a hash goes in.
-bool MakeOwnerOnly(const std::string &path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
-    }
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, kOwnerOnly);
-    if (fd < 0) return false;
-    struct stat st;
-    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-                    fchmod(fd, kOwnerOnly) == 0;
-    close(fd);
-    return ok;
-}
-
 void PostHelp(HWND dialog) { PostMessage(dialog, ScreenSaverHelpMessage(), 0, 0); }
 
 // ---- The change-password dialog -------------------------------------------------
@@ -594,7 +547,7 @@ void MakeUncheckable(const std::string &why) {
 }
 
 void OpenUncheckable(HWND saver) {
-    g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kUncheckableDialog),
+    g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_UNCHECKABLE),
                                      saver, UncheckableProc);
 }
 
@@ -628,7 +581,7 @@ void CheckPrompt(HWND prompt) {
         ++g_password.failures;
     }
     g_password.notice =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kNoticeDialog), saver, NoticeProc);
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_WRONG_PASSWORD), saver, NoticeProc);
 }
 
 BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -683,17 +636,8 @@ bool SetScreenSaverPassword(const char *password, std::string *why) {
     if (crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, salt, sizeof salt) == nullptr) return false;
     std::string hash;
     if (Hash(password, salt, &hash) != HASH_DONE) return false;
-    if (path.empty() || !MakeOwnerOnly(path)) return false;
     const bool ok =
-        WritePrivateProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
-    // A file made in between by another writer is made the user's alone.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd >= 0) {
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
-            fchmod(fd, kOwnerOnly);
-        close(fd);
-    }
+        WriteOwnerOnlyProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
     if (ok) g_password.damage_reported = false;
     return ok;
 }
@@ -768,7 +712,7 @@ bool ScreenSaverAskPassword(HWND saver) {
     case PROTECTION_UNCHECKABLE: OpenUncheckable(saver); break;
     case PROTECTION_PASSWORD:
         g_password.prompt =
-            CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kPromptDialog), saver, PromptProc);
+            CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT), saver, PromptProc);
         break;
     }
     // A protected saver never ends without the password, even when the

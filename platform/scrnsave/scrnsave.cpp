@@ -19,6 +19,7 @@
 #include "kernel.h"
 #include "password.h"
 #include "png_file.h"
+#include "scrnsave_resource.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
 
@@ -35,6 +36,7 @@ SaverInput g_input;
 // The program's hooks; none until ScreenSaverMain or a test sets them.
 const ScreenSaverHooks *g_hooks = nullptr;
 HWND g_saver_window = nullptr;  // the last saver window made
+ScreenSaverPlacement g_placement = PLACEMENT_RANDOM;
 
 int FramesShown() {
     return g_hooks != nullptr && g_hooks->frames_shown != nullptr ? g_hooks->frames_shown() : 0;
@@ -127,7 +129,12 @@ std::string DisplayDescription() {
 }  // namespace
 
 int SaveScreen() {
-    const PresenterOps *gtk = GtkPresenter();
+    std::string error;
+    const PresenterOps *gtk = ToolkitPresenter(&error);
+    if (gtk == nullptr && !error.empty()) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
     if (gtk == nullptr) {
         std::fprintf(stderr,
                      "zenaview: cannot open the display (%s); "
@@ -148,7 +155,12 @@ int SaveScreen() {
 }
 
 int Configure(bool) {
-    const PresenterOps *gtk = GtkPresenter();
+    std::string error;
+    const PresenterOps *gtk = ToolkitPresenter(&error);
+    if (gtk == nullptr && !error.empty()) {
+        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        return 1;
+    }
     if (gtk == nullptr) {
         std::fprintf(stderr,
                      "zenaview: cannot open the display for the configuration dialog (%s); "
@@ -158,7 +170,7 @@ int Configure(bool) {
     }
     SetPresenter(gtk);
     g_hooks->register_dialog_classes(GetProgramInstance());
-    const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr,
+    const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                                  g_hooks->configure_procedure);
     if (result == -1) {
         std::fprintf(stderr, "zenaview: the configuration dialog is not available\n");
@@ -170,12 +182,17 @@ int Configure(bool) {
 // Runs the saver on the headless presenter, in virtual time from one
 // second before the moment, until the first map has been shown. The
 // picture is width x height pixels; at a scale above 1 the saver sees a
-// screen that many times smaller, each of its pixels scale x scale.
-int Render(const char *path, int width, int height, int scale, int64_t moment) {
+// screen that many times smaller, each of its pixels scale x scale. The
+// map stands where placement says.
+int Render(const char *path, int width, int height, int scale, int64_t moment,
+           ScreenSaverPlacement placement) {
+    SetScreenSaverPlacement(placement);
     SetPresenter(HeadlessPresenter());
     SetHeadlessScale(scale);
     SetHeadlessScreenSize(width / scale, height / scale);
     UseFakeClock(moment - 1);
+    // A random place is seeded from the tick count, as the saver's is.
+    SetFakeTickOrigin(placement == PLACEMENT_RANDOM);
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();
     if (window == nullptr && GdiMemoryRanOut()) {
@@ -276,7 +293,10 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     return status;
 }
 
-void SetScreenSaverHooks(const ScreenSaverHooks *hooks) { g_hooks = hooks; }
+void SetScreenSaverHooks(const ScreenSaverHooks *hooks) {
+    g_hooks = hooks;
+    if (hooks != nullptr) SetProgramNames({hooks->command, hooks->config_folder, hooks->name});
+}
 
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
 
@@ -292,6 +312,10 @@ HWND CreateScreenSaverWindow() {
 }
 
 HWND ScreenSaverWindow() { return g_saver_window; }
+
+ScreenSaverPlacement ScreenSaverPlacementInForce() { return g_placement; }
+
+void SetScreenSaverPlacement(ScreenSaverPlacement placement) { g_placement = placement; }
 
 void ResetScreenSaverInput() { g_input = SaverInput{}; }
 

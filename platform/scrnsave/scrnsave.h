@@ -13,7 +13,9 @@
 enum ScreenSaverOptionKind {
     OPTION_SWITCH,  // --NAME turns it on (1), --no-NAME off (0)
     OPTION_NUMBER,  // --NAME VALUE, a decimal number from low to high
-    OPTION_PLACE,   // --NAME LAT,LON: decimal degrees, north and east positive
+    OPTION_PLACE,   // --NAME LAT,LON: decimal degrees, north and east positive,
+                    // blanks allowed around each number; or a name for the
+                    // hooks' find_place
 };
 struct ScreenSaverOption {
     const char *name;  // the long option without its dashes: "star-limit"
@@ -23,13 +25,25 @@ struct ScreenSaverOption {
     const char *help;        // for --help: one short line
 };
 
+// A command of the program's own ("--places TEXT"): it runs instead of
+// the saver, alone on the command line, with the one value it takes.
+struct ScreenSaverCommand {
+    const char *name;        // the long option without its dashes: "places"
+    const char *value_name;  // for --help: "TEXT"
+    const char *help;        // for --help: one short line
+    int (*run)(const char *value);  // returns the exit status
+};
+
 struct ScreenSaverHooks {
     WNDPROC saver_procedure;      // the saver window's procedure
-    DLGPROC configure_procedure;  // dialog 2003's procedure
+    DLGPROC configure_procedure;  // IDD_CONFIGURE's procedure
     BOOL (*register_dialog_classes)(HINSTANCE instance);
-    int (*frames_shown)();  // finished maps shown so far
-    const char *name;       // for --help and --version: "Zenara"
-    const char *version;    // "0.1.0"
+    int (*frames_shown)();      // finished maps shown so far
+    const char *name;           // for --version, the saver window's title and the
+                                // toolkit's class of the windows: "Zenara"
+    const char *version;        // for --version: "1.2.3"
+    const char *command;        // the command, which begins every message: "zenaview"
+    const char *config_folder;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
     // The program's drawing options, and where their values go: called
     // once per option given, in command-line order, before the saver
     // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE
@@ -37,9 +51,20 @@ struct ScreenSaverHooks {
     const ScreenSaverOption *options;
     int option_count;
     void (*set_option)(int index, double first, double second);
+    // A PLACE value that is not LAT,LON: a name the program looks up. True
+    // with the place's latitude and longitude (degrees, north and east
+    // positive) and, in note, which place that is; false with, in note,
+    // why there is none. Each note is one line without "zenaview: ".
+    // nullptr: places are given as LAT,LON only.
+    bool (*find_place)(const char *text, double *latitude, double *longitude, char *note,
+                       int note_size);
+    // The program's own commands.
+    const ScreenSaverCommand *commands;
+    int command_count;
 };
 
-// The hooks in force (ScreenSaverMain sets them; tests set them directly).
+// The hooks in force (ScreenSaverMain sets them; tests set them directly),
+// and with them the program's names for the whole layer (kernel.h).
 void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 
 // Runs the program as its command line asks; returns the exit status.
@@ -50,9 +75,22 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //                  display mode: draw into the window XSCREENSAVER_WINDOW
 //                  names, else the given one, else the root window
 //   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ] [--scale N]
+//                  [--position centre|random]
 //   --help, --version
+//   --NAME VALUE   one of the hooks' commands, alone
 // Long options take one dash or two (-root, --root); see command_line.h.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
+
+// Where the saver window puts its map: at a random place, as a screen
+// saver must so that nothing burns in (the full-screen saver, the display
+// mode), or in the middle of the screen, as a picture drawn by --render
+// shows it unless --position random asks for the random place.
+enum ScreenSaverPlacement {
+    PLACEMENT_RANDOM,
+    PLACEMENT_CENTRED,
+};
+ScreenSaverPlacement ScreenSaverPlacementInForce();
+void SetScreenSaverPlacement(ScreenSaverPlacement placement);
 
 // Every message of the saver window ends here after its procedure: ends
 // the saver on a key, a mouse button, or a mouse movement of more than 3
@@ -78,5 +116,7 @@ void ResetScreenSaverInput();
 bool ParseRenderSize(const char *text, int *width, int *height);
 bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
+// --position: "centre" (or "center") or "random", in any case.
+bool ParseRenderPosition(const char *text, ScreenSaverPlacement *placement);
 
 #endif

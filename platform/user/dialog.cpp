@@ -6,8 +6,9 @@
 // dialog procedure first. The controls are a model kept here: kind, text,
 // check state, enabled state and the focus. The model is the whole dialog
 // on the headless presenter (drawn into the dialog's backing image, for
-// tests and pictures); on GTK the dialog is shown as GTK widgets that
-// follow the model and report the user's changes back to it. Keyboard and
+// tests and pictures); on a presenter with a toolkit form of dialogs
+// (GTK) the dialog is shown as the toolkit's widgets, which follow the
+// model and report the user's changes back to it. Keyboard and
 // pointer input on a dialog that has nothing but texts goes to its owner:
 // a notice over the saver is part of the saver's screen.
 #include <strings.h>
@@ -16,6 +17,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialog_internal.h"
@@ -74,8 +76,16 @@ struct DialogData {
     bool modal = false;
     bool ended = false;
     int result = 0;
-    void *shown = nullptr;  // the GTK form, when there is one
+    void *form = nullptr;                    // the toolkit's form, when there is one
+    const PresenterOps *form_ops = nullptr;  // the presenter that made it
 };
+
+// Tells the dialog's toolkit form, when it has one, what the model did.
+template <typename... Params, typename... Args>
+void ToForm(const DialogData &d, void (*PresenterOps::*call)(void *, Params...), Args &&...args) {
+    if (d.form != nullptr && d.form_ops->*call != nullptr)
+        (d.form_ops->*call)(d.form, std::forward<Args>(args)...);
+}
 
 // A control's handle names its dialog and its place in it.
 struct ControlHandle {
@@ -404,7 +414,7 @@ void PaintDialog(HWND window, const DialogData &d) {
 
 void ShowChecked(HWND dialog, DialogData *d, int index, bool on) {
     d->controls[static_cast<size_t>(index)].checked = on;
-    DialogGtkSetChecked(d->shown, index, on);
+    ToForm(*d, &PresenterOps::dialog_set_checked, index, on);
     InvalidateRect(dialog, nullptr, FALSE);
 }
 
@@ -427,7 +437,7 @@ bool Focusable(const DialogControl &c) {
 void FocusIndex(HWND dialog, DialogData *d, int index) {
     d->focus = index;
     g_focus_dialog = dialog;
-    if (index >= 0) DialogGtkSetFocus(d->shown, index);
+    if (index >= 0) ToForm(*d, &PresenterOps::dialog_set_focus, index);
 }
 
 // Where the focus goes first: the first enabled tab stop.
@@ -562,7 +572,7 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
         return 0;
     case WM_DESTROY:
         d->procedure(window, message, wparam, lparam);
-        DialogGtkClose(d->shown);
+        ToForm(*d, &PresenterOps::dialog_close);
         for (DialogControl &c : d->controls) {
             Wipe(&c.text);
             g_controls.erase(
@@ -703,18 +713,19 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
         g_controls.push_back(ControlHandle{c.handle, window, static_cast<int>(i)});
     }
     window->dialog_data = d;
-    if (std::strcmp(presenter->name, "gtk") == 0) {
+    if (presenter->dialog_open != nullptr) {
         const DialogData *owner_data = Data(d->owner);
-        d->shown =
-            DialogGtkOpen(layout, window, owner_data != nullptr ? owner_data->shown : nullptr,
-                          HasOnlyTexts(d->controls));
+        d->form_ops = presenter;
+        d->form = presenter->dialog_open(layout, window,
+                                         owner_data != nullptr ? owner_data->form : nullptr,
+                                         HasOnlyTexts(d->controls));
     }
     // TRUE from WM_INITDIALOG: the dialog manager sets the focus.
     if (procedure(window, WM_INITDIALOG, 0, 0) && Data(window) == d && d->focus < 0)
         FocusIndex(window, d, FirstTabStop(*d));
     if (!IsWindow(window) || Data(window) != d) return nullptr;  // ended itself
-    DialogGtkShow(d->shown);
-    if (d->focus >= 0) DialogGtkSetFocus(d->shown, d->focus);
+    ToForm(*d, &PresenterOps::dialog_show);
+    if (d->focus >= 0) ToForm(*d, &PresenterOps::dialog_set_focus, d->focus);
     return window;
 }
 
@@ -735,7 +746,8 @@ int RunModal(HWND dialog) {
     HWND owner = d->owner;
     const bool owner_enabled = owner != nullptr && IsWindowEnabled(owner);
     if (owner_enabled) EnableWindow(owner, FALSE);
-    const bool headless = std::strcmp(CurrentPresenter()->name, "gtk") != 0;
+    // Without a toolkit form no user can answer the dialog.
+    const bool headless = CurrentPresenter()->dialog_open == nullptr;
     int idle_rounds = 0;
     int quit_code = 0;
     bool quit = false;
@@ -774,7 +786,7 @@ int RunModal(HWND dialog) {
     if (IsWindow(owner) && Data(owner) != nullptr) {
         // The owner comes back with the focus where it was (a disabled
         // dialog's widgets lose it).
-        DialogGtkPresent(Data(owner)->shown);
+        ToForm(*Data(owner), &PresenterOps::dialog_present);
         FocusIndex(owner, Data(owner), Data(owner)->focus);
     }
     if (quit) PostQuitMessage(quit_code);  // for the loop outside
@@ -871,7 +883,7 @@ BOOL SetDlgItemText(HWND dialog, int id, const char *text) {
     Store(&c->text, value);
     Wipe(&value);
     if (c->kind != DIALOG_EDITTEXT) c->mnemonic = DialogMnemonic(c->text);
-    DialogGtkSetText(d->shown, IndexOf(*d, id), c->text);
+    ToForm(*d, &PresenterOps::dialog_set_text, IndexOf(*d, id), c->text);
     InvalidateRect(dialog, nullptr, FALSE);
     return TRUE;
 }
@@ -926,7 +938,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         DialogControl &c = d->controls[static_cast<size_t>(h->index)];
         const bool was_disabled = !c.enabled;
         c.enabled = enable != FALSE;
-        DialogGtkSetEnabled(d->shown, h->index, c.enabled);
+        ToForm(*d, &PresenterOps::dialog_set_enabled, h->index, c.enabled);
         // A control that loses the ability to take the focus passes it on.
         if (!c.enabled && d->focus == h->index) FocusIndex(h->dialog, d, NextTabStop(*d, false));
         InvalidateRect(h->dialog, nullptr, FALSE);
@@ -935,7 +947,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if (!IsWindow(window)) return FALSE;
     const bool was_disabled = !window->enabled;
     window->enabled = enable != FALSE;
-    if (DialogData *d = Data(window)) DialogGtkSetEnabled(d->shown, -1, window->enabled);
+    if (DialogData *d = Data(window))
+        ToForm(*d, &PresenterOps::dialog_set_enabled, -1, window->enabled);
     return was_disabled ? TRUE : FALSE;
 }
 

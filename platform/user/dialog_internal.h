@@ -1,5 +1,6 @@
-// What the dialog manager shares with its GTK form, the screen-saver
-// library and the tests. Not for the saver's code.
+// What the dialog manager shares with the toolkit's form of dialogs (a
+// presenter's dialog_* calls), the screen-saver library and the tests.
+// Not for the saver's code.
 #ifndef ZENARA_PLATFORM_DIALOG_INTERNAL_H
 #define ZENARA_PLATFORM_DIALOG_INTERNAL_H
 
@@ -38,25 +39,6 @@ std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int wid
 std::string DialogTextWithoutMnemonic(const std::string &text);
 // The mnemonic of a control text, lower case ('s' for "&Set"), or 0.
 char DialogMnemonic(const std::string &text);
-
-// ---- The GTK form (dialog_gtk.cpp) -----------------------------------------
-// Builds a dialog's GTK widgets (hidden until DialogGtkShow): static texts,
-// group boxes, edits, check boxes, radio buttons and push buttons, in the
-// template's tab order. What the user does is reported to the dialog
-// manager through the DialogToolkit* calls below. owner_shown is the
-// owner dialog's form (or nullptr); texts_only: keyboard and pointer input
-// go to dialog, the window, as the presenter queues them for windows.
-void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_shown, bool texts_only);
-void DialogGtkShow(void *shown);
-void DialogGtkClose(void *shown);
-// Brings the dialog back to the front with the keyboard focus.
-void DialogGtkPresent(void *shown);
-// The model changed: show it (none of these report back).
-void DialogGtkSetText(void *shown, int index, const std::string &windows1252);
-void DialogGtkSetChecked(void *shown, int index, bool checked);
-// index -1: the whole dialog.
-void DialogGtkSetEnabled(void *shown, int index, bool enabled);
-void DialogGtkSetFocus(void *shown, int index);
 
 // ---- From the toolkit to the model (only queue messages) ----------------------
 // The text of edit index is now utf8.

@@ -198,8 +198,4 @@ bool ParseDialogTemplate(std::string_view bytes, DialogTemplate *dialog, std::st
     return true;
 }
 
-bool IsStaticText(DialogControlKind kind) {
-    return kind == DIALOG_LTEXT || kind == DIALOG_CTEXT || kind == DIALOG_RTEXT;
-}
-
 std::string DialogTextToWindows1252(std::string_view utf8) { return Utf8ToWindows1252Lossy(utf8); }

@@ -73,7 +73,9 @@ struct DialogTemplate {
 bool ParseDialogTemplate(std::string_view bytes, DialogTemplate *dialog, std::string *error);
 
 // Whether a control kind shows a text only (LTEXT, CTEXT, RTEXT).
-bool IsStaticText(DialogControlKind kind);
+inline bool IsStaticText(DialogControlKind kind) {
+    return kind == DIALOG_LTEXT || kind == DIALOG_CTEXT || kind == DIALOG_RTEXT;
+}
 
 // UTF-8 as Windows-1252 bytes (windows1252.h): a character without a byte,
 // and each byte of a malformed sequence, becomes '?'.

@@ -29,10 +29,11 @@ struct WindowObject {
     void *dialog_data = nullptr;              // the dialog manager's record, if a dialog
 };
 
+struct DialogLayout;  // dialog_internal.h
+
 // A presenter shows windows' backing images and turns toolkit events into
 // messages on our queue. One is current for the whole program.
 struct PresenterOps {
-    const char *name;
     // Makes the on-screen form of a new window (may set pointer_known).
     void (*create)(HWND window);
     // Removes it.
@@ -53,6 +54,29 @@ struct PresenterOps {
     // most capacity of them; returns how many there are. nullptr: one
     // monitor, the whole screen.
     int (*monitors)(RECT *rects, int capacity);
+
+    // The toolkit's form of dialogs, all nullptr on a presenter that has
+    // none: the dialog manager's model is then the whole dialog, painted
+    // into its backing image, and a modal dialog has no one to answer it
+    // but the messages already queued (or a test's driver).
+    //
+    // dialog_open builds the form of a dialog (hidden until dialog_show);
+    // owner_form is the owner dialog's form (or nullptr); texts_only:
+    // keyboard and pointer input go to dialog, the window, as the
+    // presenter queues them for windows. What the user does goes back to
+    // the model through the DialogToolkit* calls (dialog_internal.h).
+    void *(*dialog_open)(const DialogLayout &layout, HWND dialog, void *owner_form,
+                         bool texts_only);
+    void (*dialog_show)(void *form);
+    void (*dialog_close)(void *form);
+    // Brings the dialog back to the front with the keyboard focus.
+    void (*dialog_present)(void *form);
+    // The model changed: show it (none of these report back).
+    void (*dialog_set_text)(void *form, int index, const std::string &windows1252);
+    void (*dialog_set_checked)(void *form, int index, bool checked);
+    // index -1: the whole dialog.
+    void (*dialog_set_enabled)(void *form, int index, bool enabled);
+    void (*dialog_set_focus)(void *form, int index);
 };
 
 void SetPresenter(const PresenterOps *presenter);
@@ -71,8 +95,10 @@ constexpr int kMaxScreenScale = 4;
 // The current presenter's scale, 1 to kMaxScreenScale.
 int PresenterScale();
 
-// The GTK 3 presenter, or nullptr when there is no display to open.
-const PresenterOps *GtkPresenter();
+// The toolkit's presenter (GTK 3, from the toolkit module), or nullptr
+// when there is no display to open; then *error (when given) is "", or
+// the one line that says why the module could not be loaded.
+const PresenterOps *ToolkitPresenter(std::string *error = nullptr);
 
 // The foreign-window presenter (xscreensaver's display mode): the saver
 // window is shown in the X window window_id when window_given, else in the

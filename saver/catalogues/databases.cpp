@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel.h"
+#include "resource.h"
 #include "zenara.h"
 
 namespace {
@@ -23,9 +24,9 @@ struct LineFormat {
     const char *arguments;
 };
 const LineFormat kLineFormats[] = {
-    {STRING_FIGURE_FORMAT, "%3s,%u,%d,%u,%d", "sudud"},
-    {STRING_BOUNDARY_FORMAT, "%d,%u,%d", "dud"},
-    {STRING_NAME_FORMAT, "%d,%u,%s", "dus"},
+    {IDS_FIGURE_FORMAT, "%3s,%u,%d,%u,%d", "sudud"},
+    {IDS_BOUNDARY_FORMAT, "%d,%u,%d", "dud"},
+    {IDS_NAME_FORMAT, "%d,%u,%s", "dus"},
 };
 
 // The string-table format id, checked: a text that is missing, cut short,
@@ -80,7 +81,7 @@ bool NextDataLine(FILE *stream, char *buffer, int size) {
 
 bool ReadConstellationLabel(const char *line, ConstellationLabel *label) {
     char format[kFormatBuffer], copy[kDatabaseLineBuffer];
-    LoadFormat(STRING_NAME_FORMAT, format, sizeof label->name, sizeof copy);
+    LoadFormat(IDS_NAME_FORMAT, format, sizeof label->name, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     int ra = label->ra_code;
     unsigned dec = static_cast<uint16_t>(label->dec_code);
@@ -97,7 +98,7 @@ bool ReadConstellationLabel(const char *line, ConstellationLabel *label) {
 
 bool ReadFigureStroke(const char *line, FigureStroke *stroke) {
     char format[kFormatBuffer], copy[kDatabaseLineBuffer];
-    LoadFormat(STRING_FIGURE_FORMAT, format, sizeof stroke->abbreviation, sizeof copy);
+    LoadFormat(IDS_FIGURE_FORMAT, format, sizeof stroke->abbreviation, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     unsigned ra1 = stroke->ra_from_code, ra2 = stroke->ra_to_code;
     int dec1 = stroke->dec_from_code, dec2 = stroke->dec_to_code;
@@ -116,7 +117,7 @@ bool ReadFigureStroke(const char *line, FigureStroke *stroke) {
 
 bool ReadBoundaryPoint(const char *line, BoundaryPoint *point) {
     char format[kFormatBuffer], copy[kDatabaseLineBuffer];
-    LoadFormat(STRING_BOUNDARY_FORMAT, format, 0, sizeof copy);
+    LoadFormat(IDS_BOUNDARY_FORMAT, format, 0, sizeof copy);
     CopyLine(line, copy, sizeof copy);
     int code = point->code, dec = point->dec_code;
     unsigned ra = point->ra_code;
@@ -153,7 +154,7 @@ DeepSkyLine ReadDeepSkyObject(const char *line, double limit_magnitude, DeepSkyO
     if (third != nullptr) *third = '\0';
 
     char codes[kFormatBuffer];
-    LoadString(GetProgramInstance(), STRING_DEEPSKY_TYPES, codes, kFormatBuffer);
+    LoadString(GetProgramInstance(), IDS_DEEPSKY_TYPES, codes, kFormatBuffer);
     const size_t code_count = std::strlen(codes) / 2;
     int16_t index = -1;
     for (size_t i = 0; i < code_count && i < kDeepskyTypeCount && index < 0; ++i)

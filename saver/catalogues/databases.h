@@ -15,22 +15,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "zenara.h"
+
 // Line buffers, bytes: at most size - 1 characters of a line are read at a
 // time; a longer line comes in pieces, each handled as a line.
 constexpr int kDatabaseLineBuffer = 80;  // CNAMES, CONLINES, CBOUNDS
 constexpr int kDeepskyLineBuffer = 132;  // DEEPOBJ
 
-// String-table texts: the line formats and the deep-sky type codes.
-enum : unsigned {
-    STRING_DEEPSKY_TYPES = 163,    // "EGSGOCGCDNPNQSDSDKIG", ten codes of two letters
-    STRING_FIGURE_FORMAT = 236,    // "%3s,%u,%d,%u,%d"
-    STRING_BOUNDARY_FORMAT = 239,  // "%d,%u,%d"
-    STRING_NAME_FORMAT = 240,      // "%d,%u,%s"
-};
-
 constexpr double kDatabaseRaUnitDegrees = 0.015;  // hours x 1000 to degrees
 constexpr double kDatabaseDecUnitDegrees = 0.01;  // degrees x 100 to degrees
-constexpr int kDeepskyTypeCount = 10;
 constexpr double kDeepskyEndMagnitude = -99.0;
 
 // Opens the DATABASE resource of that name (names match without regard to

@@ -5,9 +5,12 @@
 #include <cstring>
 #include <ctime>
 #include <initializer_list>
+#include <iterator>
 
 #include "captions.h"
+#include "map_colours.h"
 #include "profile.h"
+#include "resource.h"
 #include "zenara.h"
 
 namespace {
@@ -24,15 +27,6 @@ constexpr const char *kDateArguments = "slsdsl";
 
 // The WIN.INI section of the international settings, and its keys.
 constexpr const char *kIntlSection = "intl";
-
-// String table texts of the captions.
-enum {
-    IDS_SUNDAY = 16,  // to 22, Saturday
-    IDS_TIME24_FORMAT = 200,
-    IDS_TIME12_FORMAT = 201,
-    IDS_DATE_FORMAT = 203,
-    IDS_UT_LABEL = 212,
-};
 
 constexpr int kCaptionBytes = 80;  // each caption text
 // Blanks between a caption and the other one, part of both texts.
@@ -80,7 +74,8 @@ void LoadIntlSettings() {
                kTime12Format);
     LoadFormat(IDS_DATE_FORMAT, i.date_format, sizeof i.date_format, kDateArguments, kDateFormat);
     LoadString(GetProgramInstance(), IDS_UT_LABEL, i.ut_label, sizeof i.ut_label);
-    for (int day = 0; day < 7; ++day)
+    static_assert(IDS_SATURDAY - IDS_SUNDAY + 1 == std::size(IntlSettings{}.weekdays));
+    for (size_t day = 0; day < std::size(i.weekdays); ++day)
         LoadString(GetProgramInstance(), IDS_SUNDAY + static_cast<UINT>(day), i.weekdays[day],
                    sizeof i.weekdays[day]);
 }
@@ -160,7 +155,7 @@ void DrawCaptions(HDC dc, const struct tm *local, const struct tm *ut, const REC
 
     const UINT old_align = SetTextAlign(dc, TA_LEFT | TA_TOP);
     const int old_mode = SetBkMode(dc, OPAQUE);
-    const COLORREF old_background = SetBkColor(dc, RGB(0, 0, 0));
+    const COLORREF old_background = SetBkColor(dc, kCaptionBackground);
     const COLORREF old_text = SetTextColor(dc, colour);
 
     // Captions are texts, not labels: an '&' in them is shown as it is.

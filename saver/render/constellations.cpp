@@ -13,13 +13,10 @@
 #include "chart.h"
 #include "databases.h"
 #include "layers.h"
+#include "map_colours.h"
+#include "sky_constants.h"
 
 namespace {
-
-constexpr COLORREF kNameColour = RGB(255, 255, 0);
-constexpr COLORREF kFigureColour = RGB(128, 128, 128);
-constexpr COLORREF kBoundaryColour = RGB(0, 128, 0);
-constexpr COLORREF kDeepSkyLabelColour = PALETTERGB(255, 128, 128);
 
 // Refresh and input checks: every 2nd name drawn, every 20th boundary
 // line read; the figures only refresh the captions, every 40th stroke.
@@ -27,13 +24,11 @@ constexpr int kNamesPerCheck = 2;
 constexpr int kBoundaryLinesPerCheck = 20;
 constexpr int kFigureLinesPerRefresh = 40;
 
-// A deep-sky symbol is 32 x 32 pixels centred on the object; the label
+// A deep-sky symbol is an icon centred on the object (layers.h); the label
 // starts right of it, a little below.
-constexpr int kIconCentre = 16;
 constexpr int kDeepSkyLabelDx = 8;
 constexpr int kDeepSkyLabelDy = 2;
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kQuarterTurn = 90.0;      // degrees
 constexpr double kTenthsPerDegree = 10.0;  // escapement units
 
@@ -69,7 +64,7 @@ void DrawConstellationNames() {
         old_font = SelectObject(dc, straight_font);
     }
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kNameColour);
+    SetTextColor(dc, kConstellationNameColour);
     SetTextAlign(dc, TA_CENTER | TA_BASELINE);
 
     char line[kDatabaseLineBuffer];

@@ -12,12 +12,12 @@
 
 #include "chart.h"
 #include "layers.h"
+#include "map_colours.h"
+#include "resource.h"
+#include "sky_constants.h"
 #include "zenara.h"
 
 namespace {
-
-constexpr COLORREF kEquatorColour = RGB(0, 128, 128);  // poles, equator, hour labels
-constexpr COLORREF kEclipticColour = RGB(128, 0, 0);   // ecliptic, degree labels
 
 constexpr double kPoleArmFrom = 88.0;  // degrees of declination: the arms of a pole cross
 constexpr double kPole = 90.0;
@@ -30,20 +30,12 @@ constexpr double kTickHalfLength = 0.75;                        // degrees acros
 constexpr double kTickHalfLengthRadians = 0.01308996938995747;  // the same in radians
 constexpr int kEclipticChords = 32;
 constexpr double kEclipticChordStep = 0.19634954084936207;  // radians: 2 pi / 32, 11.25 degrees
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
 
 // Label formats of the string table, each handed one int.
-constexpr UINT IDS_HOUR_LABEL = 242;
-constexpr UINT IDS_DEGREE_LABEL = 243;
 constexpr const char *kHourLabel = "%dh";
 constexpr const char *kDegreeLabel = "%d\xB0";  // degree sign of Windows-1252
 constexpr const char *kLabelArguments = "d";
 constexpr int kLabelBytes = 80;
-
-// Degrees reduced to 0 <= a < 360.
-double FullTurn(double degrees) { return degrees - std::floor(degrees * kTurnsPerDegree) * 360.0; }
 
 // Writes format with value at the sky position when it is on the map.
 void DrawLabel(const char *format, int value, const SkyPosition &at) {

@@ -1,122 +1,61 @@
-// The configuration dialogs: the main dialog (2003) with the observer's
-// place and the password option, the detailed configuration (5400) with
-// what the map shows, and the related-software list (101).
+// The configuration dialogs: the main dialog (IDD_CONFIGURE) with the
+// observer's place and the password option, the detailed configuration
+// (IDD_DETAILED) with what the map shows, and the related-software list
+// (IDD_RELATED).
 #include "config_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "password.h"
 #include "profile.h"
+#include "resource.h"
+#include "setting_table.h"
 #include "settings.h"
+#include "version.h"
 
 const char *const kScreenSaverName = "Zenara";
-const char *const kScreenSaverVersion = "0.1.0";
+const char *const kScreenSaverVersion = kZenaraVersion;
 
 namespace {
 
-// Dialog resources.
-constexpr int kDetailedDialog = 5400;
-constexpr int kRelatedDialog = 101;
-constexpr int kChangePasswordDialog = 2000;
-
-// Controls of dialog 2003.
-enum {
-    IDC_PASSWORD_PROTECTED = 108,
-    IDC_SET_PASSWORD = 109,
-    IDC_HELP = 110,
-    IDC_LATITUDE_DEG = 1000,
-    IDC_LATITUDE_MIN = 1001,
-    IDC_LATITUDE_SEC = 1002,
-    IDC_LONGITUDE_DEG = 1003,
-    IDC_LONGITUDE_MIN = 1004,
-    IDC_NORTH = 1005,
-    IDC_SOUTH = 1006,
-    IDC_LONGITUDE_SEC = 1007,
-    IDC_EAST = 1008,
-    IDC_WEST = 1009,
-    IDC_DETAILED = 1010,
-    IDC_RELATED = 1011,
-};
-
-// Controls of dialog 5400.
-enum {
-    IDC_SHOW_STAR_NAMES = 1001,
-    IDC_STAR_NAME_MAG = 1002,
-    IDC_SHOW_CODES = 1003,
-    IDC_CODES_MAG = 1004,
-    IDC_OUTLINES = 5403,
-    IDC_BOUNDARIES = 5404,
-    IDC_NAMES = 5405,
-    IDC_ALIGN = 5407,
-    IDC_DEEPSKY = 5410,
-    IDC_DEEPSKY_MAG = 5419,
-    IDC_COORDINATES = 5420,
-    IDC_SOLAR_SYSTEM = 5421,
-    IDC_STAR_LIMIT = 5423,
-    IDC_TIMING = 5424,
-};
-
 constexpr const char *kCaption = "Zenara Screen Saver";
 constexpr const char *kHelpText = "Zenara screen saver.";
-// An edit of the detailed dialog is read up to this many characters.
-constexpr int kMagnitudeTextBytes = 80;
+// An edit is read up to this many characters.
+constexpr int kEditTextBytes = 80;
+constexpr int kTenthsPerMagnitude = 10;
 
-// The two controls the main dialog keeps while it is open.
+// What the main dialog keeps while it is open: two of its controls, and
+// whether it holds a batch of writes (from its start to its end, so that a
+// new password waits for OK with the settings, and Cancel writes nothing).
 struct ConfigureDialogState {
     HWND set_password_button;
     HWND ok_button;
+    bool writes_held;
 };
 ConfigureDialogState g_configure;
 
-// A check box of the detailed dialog and the flag it shows.
-struct FlagBox {
-    int id;
-    int16_t SaverSettings::*flag;
+// One coordinate of the place: its degrees, minutes and seconds, the
+// hemisphere buttons of its sign, and the most degrees it may have.
+struct Coordinate {
+    const char *name;
+    int16_t SaverSettings::*fields[3];
+    int positive_id, negative_id;
 };
-// A magnitude edit of the detailed dialog and the limit it shows.
-struct MagnitudeEdit {
-    int id;
-    double SaverSettings::*value;
-};
-// In the order the dialog reads them back: stars, deep sky, constellations,
-// grid, solar system, timing.
-const MagnitudeEdit kMagnitudeEdits[] = {
-    {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag},
-    {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag},
-    {IDC_CODES_MAG, &SaverSettings::StarBflamMag},
-    {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag},
-};
-const FlagBox kFlagBoxes[] = {
-    {IDC_SHOW_STAR_NAMES, &SaverSettings::StarNames},
-    {IDC_SHOW_CODES, &SaverSettings::StarBflam},
-    {IDC_DEEPSKY, &SaverSettings::Deepsky},
-    {IDC_OUTLINES, &SaverSettings::ConstOutlines},
-    {IDC_BOUNDARIES, &SaverSettings::ConstBounds},
-    {IDC_NAMES, &SaverSettings::ConstNames},
-    {IDC_ALIGN, &SaverSettings::ConstNameAlign},
-    {IDC_COORDINATES, &SaverSettings::Coordinates},
-    {IDC_SOLAR_SYSTEM, &SaverSettings::SolarSystemObj},
-    {IDC_TIMING, &SaverSettings::Timing},
-};
-
-// One place field (degrees, minutes or seconds) and its edit.
-struct PlaceEdit {
-    int id;
-    int16_t SaverSettings::*field;
-};
-const PlaceEdit kLatitudeEdits[] = {
-    {IDC_LATITUDE_DEG, &SaverSettings::LatitudeDeg},
-    {IDC_LATITUDE_MIN, &SaverSettings::LatitudeMin},
-    {IDC_LATITUDE_SEC, &SaverSettings::LatitudeSec},
-};
-const PlaceEdit kLongitudeEdits[] = {
-    {IDC_LONGITUDE_DEG, &SaverSettings::LongitudeDeg},
-    {IDC_LONGITUDE_MIN, &SaverSettings::LongitudeMin},
-    {IDC_LONGITUDE_SEC, &SaverSettings::LongitudeSec},
-};
+const Coordinate kLatitude = {
+    "Latitude",
+    {&SaverSettings::LatitudeDeg, &SaverSettings::LatitudeMin, &SaverSettings::LatitudeSec},
+    IDC_NORTH,
+    IDC_SOUTH};
+const Coordinate kLongitude = {
+    "Longitude",
+    {&SaverSettings::LongitudeDeg, &SaverSettings::LongitudeMin, &SaverSettings::LongitudeSec},
+    IDC_WEST,
+    IDC_EAST};
 
 // A field shown as an unsigned number: the degrees without their sign,
 // minutes and seconds as their 16-bit unsigned value.
@@ -126,52 +65,143 @@ void ShowUnsigned(HWND dialog, int id, int value) {
     SetDlgItemText(dialog, id, text);
 }
 
-// An edit read as an unsigned 16-bit integer; text that is not such a
-// number reads as 0.
-int16_t ReadUnsigned(HWND dialog, int id) {
-    BOOL ok = FALSE;
-    const UINT value = GetDlgItemInt(dialog, id, &ok, FALSE);
-    return ok && value <= 0xFFFFu ? static_cast<int16_t>(static_cast<uint16_t>(value)) : 0;
-}
-
 // Shows one coordinate: |degrees|, minutes, seconds, and the hemisphere
 // button for the sign (neither when the degrees are 0).
-void ShowPlace(HWND dialog, const PlaceEdit (&edits)[3], int positive_id, int negative_id) {
-    const int degrees = g_settings.*edits[0].field;
-    ShowUnsigned(dialog, edits[0].id, degrees < 0 ? -degrees : degrees);
-    ShowUnsigned(dialog, edits[1].id, g_settings.*edits[1].field);
-    ShowUnsigned(dialog, edits[2].id, g_settings.*edits[2].field);
-    const int first = std::min(positive_id, negative_id), last = std::max(positive_id, negative_id);
-    if (degrees > 0) CheckRadioButton(dialog, first, last, positive_id);
-    if (degrees < 0) CheckRadioButton(dialog, first, last, negative_id);
+void ShowPlace(HWND dialog, const Coordinate &c) {
+    const int degrees = g_settings.*c.fields[0];
+    ShowUnsigned(dialog, SettingRowOf(c.fields[0]).control, degrees < 0 ? -degrees : degrees);
+    for (int i = 1; i < 3; ++i)
+        ShowUnsigned(dialog, SettingRowOf(c.fields[i]).control, g_settings.*c.fields[i]);
+    const int first = std::min(c.positive_id, c.negative_id);
+    const int last = std::max(c.positive_id, c.negative_id);
+    if (degrees > 0) CheckRadioButton(dialog, first, last, c.positive_id);
+    if (degrees < 0) CheckRadioButton(dialog, first, last, c.negative_id);
 }
 
-void ReadPlace(HWND dialog, const PlaceEdit (&edits)[3], int negative_id) {
-    for (const PlaceEdit &e : edits) g_settings.*e.field = ReadUnsigned(dialog, e.id);
-    if (IsDlgButtonChecked(dialog, negative_id))
-        g_settings.*edits[0].field = static_cast<int16_t>(-(g_settings.*edits[0].field));
+// ---- Checking what was entered ------------------------------------------------
+
+// Says in a message box why the field is refused, then gives it the focus
+// back (where the toolkit selects its text, ready to be typed over).
+void Refuse(HWND dialog, int control, const std::string &text) {
+    MessageBox(dialog, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, control));
+}
+
+// The text of an edit, without the blanks at its ends.
+std::string EditText(HWND dialog, int id) {
+    char text[kEditTextBytes];
+    GetDlgItemText(dialog, id, text, sizeof text);
+    std::string s = text;
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// A whole number from 0 to most, digits only.
+bool WholeNumber(const std::string &text, int most, int *value) {
+    if (text.empty() || text.size() > 5) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > most) return false;
+    *value = v;
+    return true;
+}
+
+// One field of a coordinate, a whole number from 0 to most; refused
+// with a message naming it and its range.
+bool ReadWhole(HWND dialog, const SettingRow &row, int most, int *value) {
+    if (WholeNumber(EditText(dialog, row.control), most, value)) return true;
+    Refuse(
+        dialog, row.control,
+        std::string(row.field) + ": enter a whole number from 0 to " + std::to_string(most) + ".");
+    return false;
+}
+
+// One coordinate as entered: each field in its range, and in all at most
+// the degrees of its degrees field; the hemisphere's sign on the degrees.
+bool ReadPlace(HWND dialog, const Coordinate &c, int16_t values[3]) {
+    const SettingRow &degrees = SettingRowOf(c.fields[0]);
+    const int most = std::max(-degrees.low, degrees.high);
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const SettingRow &row = SettingRowOf(c.fields[i]);
+        if (!ReadWhole(dialog, row, i == 0 ? most : row.high, &v[i])) return false;
+    }
+    if (v[0] == most && (v[1] != 0 || v[2] != 0)) {
+        const SettingRow &row = SettingRowOf(c.fields[v[1] != 0 ? 1 : 2]);
+        Refuse(dialog, row.control,
+               std::string(c.name) + ": at most " + std::to_string(most) + " degrees; with " +
+                   std::to_string(most) + " degrees the minutes and seconds are 0.");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) values[i] = static_cast<int16_t>(v[i]);
+    if (IsDlgButtonChecked(dialog, c.negative_id)) values[0] = static_cast<int16_t>(-values[0]);
+    return true;
+}
+
+// A magnitude as the detailed dialog takes it: a decimal number (a comma
+// may stand for the point), within the row's range once rounded to the
+// tenths the store keeps. Refused with a message naming the field and its
+// range.
+bool ReadMagnitude(HWND dialog, const SettingRow &row, double *value) {
+    std::string text = EditText(dialog, row.control);
+    const size_t comma = text.find(',');
+    if (comma != std::string::npos && text.find_first_of(",.", comma + 1) == std::string::npos &&
+        text.find('.') == std::string::npos)
+        text[comma] = '.';
+    char *end = nullptr;
+    const double v = text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos
+                         ? NAN
+                         : std::strtod(text.c_str(), &end);
+    const bool whole_text = end != nullptr && *end == '\0';
+    if (whole_text && std::isfinite(v)) {
+        const long tenths = std::lround(v * kTenthsPerMagnitude);
+        if (tenths >= row.low && tenths <= row.high) {
+            *value = v;
+            return true;
+        }
+    }
+    char low[16], high[16];
+    std::snprintf(low, sizeof low, "%s", FormatMagnitude(row.low / double(kTenthsPerMagnitude)));
+    std::snprintf(high, sizeof high, "%s", FormatMagnitude(row.high / double(kTenthsPerMagnitude)));
+    Refuse(dialog, row.control,
+           std::string(row.field) + ": enter a magnitude from " + low + " to " + high + ".");
+    return false;
 }
 
 BOOL InitConfigureDialog(HWND dialog) {
+    if (!g_configure.writes_held) BeginProfileWrites();
+    g_configure.writes_held = true;
     LoadSaverStrings();
     LoadSettings();
     g_configure.set_password_button = GetDlgItem(dialog, IDC_SET_PASSWORD);
     g_configure.ok_button = GetDlgItem(dialog, IDOK);
     CheckDlgButton(dialog, IDC_PASSWORD_PROTECTED, g_settings.PWProtected ? 1 : 0);
     // The latitude's sign is North, the longitude's West.
-    ShowPlace(dialog, kLatitudeEdits, IDC_NORTH, IDC_SOUTH);
-    ShowPlace(dialog, kLongitudeEdits, IDC_WEST, IDC_EAST);
+    ShowPlace(dialog, kLatitude);
+    ShowPlace(dialog, kLongitude);
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
     return TRUE;
 }
 
 // OK: the place and the password option from the controls, then every
-// setting into the profile. A profile that cannot be written is said so,
-// and the dialog stays open with what was entered.
+// setting into the profile, with a new password if one was set, in one
+// replacement of the file. A field out of its range is refused, and
+// nothing is taken or written until every field is good. A profile that
+// cannot be written is said so, and the dialog stays open with what was
+// entered (and the new password still held).
 void SaveConfigureDialog(HWND dialog) {
+    int16_t latitude[3], longitude[3];
+    if (!ReadPlace(dialog, kLatitude, latitude) || !ReadPlace(dialog, kLongitude, longitude))
+        return;
     g_settings.PWProtected = IsDlgButtonChecked(dialog, IDC_PASSWORD_PROTECTED) ? 1 : 0;
-    ReadPlace(dialog, kLatitudeEdits, IDC_SOUTH);
-    ReadPlace(dialog, kLongitudeEdits, IDC_EAST);
+    for (int i = 0; i < 3; ++i) {
+        g_settings.*kLatitude.fields[i] = latitude[i];
+        g_settings.*kLongitude.fields[i] = longitude[i];
+    }
     if (!SaveSettings()) {
         char path[512] = "";
         if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
@@ -224,6 +254,11 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
     }
     switch (message) {
     case WM_INITDIALOG: return InitConfigureDialog(dialog);
+    case WM_DESTROY:
+        // What was not written by OK is forgotten.
+        if (g_configure.writes_held) EndProfileWrites();
+        g_configure.writes_held = false;
+        return FALSE;
     case WM_COMMAND:
         switch (wparam) {
         case IDOK: SaveConfigureDialog(dialog); return TRUE;
@@ -234,12 +269,12 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
             EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
             return FALSE;
         case IDC_SET_PASSWORD:
-            RunSubDialog(dialog, kChangePasswordDialog, DLGCHANGEPASSWORD);
+            RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
             SetFocus(g_configure.ok_button);
             return FALSE;
-        case IDC_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
-        case IDC_DETAILED: RunSubDialog(dialog, kDetailedDialog, DLGDETAILEDCONF); return FALSE;
-        case IDC_RELATED: RunSubDialog(dialog, kRelatedDialog, DLGRELATED); return FALSE;
+        case ID_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
+        case IDC_DETAILED: RunSubDialog(dialog, IDD_DETAILED, DLGDETAILEDCONF); return FALSE;
+        case IDC_RELATED: RunSubDialog(dialog, IDD_RELATED, DLGRELATED); return FALSE;
         default: return FALSE;
         }
     default: return FALSE;
@@ -250,21 +285,33 @@ extern "C" BOOL DLGDETAILEDCONF(HWND dialog, UINT message, WPARAM wparam, LPARAM
     switch (message) {
     case WM_INITDIALOG:
         // From the settings in memory, as the main dialog holds them.
-        for (const MagnitudeEdit &e : kMagnitudeEdits)
-            SetDlgItemText(dialog, e.id, FormatMagnitude(g_settings.*e.value));
-        for (const FlagBox &b : kFlagBoxes)
-            CheckDlgButton(dialog, b.id, g_settings.*b.flag ? 1 : 0);
+        for (const SettingRow &r : kSettings) {
+            if (r.dialog != IDD_DETAILED) continue;
+            if (r.kind == SETTING_TENTHS)
+                SetDlgItemText(dialog, r.control, FormatMagnitude(g_settings.*r.tenths));
+            else
+                CheckDlgButton(dialog, r.control, g_settings.*r.whole ? 1 : 0);
+        }
         return TRUE;
     case WM_COMMAND:
         if (wparam == IDOK) {
-            // Into memory only: the main dialog's OK writes the profile.
-            for (const MagnitudeEdit &e : kMagnitudeEdits) {
-                char text[kMagnitudeTextBytes];
-                GetDlgItemText(dialog, e.id, text, sizeof text);
-                g_settings.*e.value = std::strtod(text, nullptr);  // not a number: 0.0
+            // Into memory only: the main dialog's OK writes the profile;
+            // nothing is taken while a magnitude is refused.
+            double magnitudes[kSettingCount];
+            for (int i = 0; i < kSettingCount; ++i) {
+                const SettingRow &r = kSettings[i];
+                if (r.dialog == IDD_DETAILED && r.kind == SETTING_TENTHS &&
+                    !ReadMagnitude(dialog, r, &magnitudes[i]))
+                    return TRUE;
             }
-            for (const FlagBox &b : kFlagBoxes)
-                g_settings.*b.flag = IsDlgButtonChecked(dialog, b.id) ? 1 : 0;
+            for (int i = 0; i < kSettingCount; ++i) {
+                const SettingRow &r = kSettings[i];
+                if (r.dialog != IDD_DETAILED) continue;
+                if (r.kind == SETTING_TENTHS)
+                    g_settings.*r.tenths = magnitudes[i];
+                else
+                    g_settings.*r.whole = IsDlgButtonChecked(dialog, r.control) ? 1 : 0;
+            }
             EndDialog(dialog, TRUE);
             return TRUE;
         }

@@ -1,83 +1,70 @@
-// Drawing options of the command line. Each option of the table names the
-// setting it stands for; a value given is kept until the saver window is
-// made, then put over the loaded settings (never written back).
+// Drawing options of the command line: --place, and one option for each
+// setting of the table that names one. A value given is kept until the
+// saver window is made, then put over the loaded settings (never written
+// back).
 #include "overrides.h"
 
+#include <array>
+
+#include "setting_table.h"
 #include "shell_test_hooks.h"
 #include "zenara.h"
 
 namespace {
 
-// Magnitude limits accepted on the command line: the dialog's own range
-// for stars, deeper for deep-sky objects, which are fainter.
-constexpr double kBrightestMag = -2.0;
-constexpr double kFaintestStarMag = 6.5;
-constexpr double kFaintestDeepSkyMag = 16.0;
+constexpr int kTenthsPerMagnitude = 10;
+constexpr int kPlace = -1;  // the option's row: the observer's place, not one setting
 
-// What each option sets: a flag or a magnitude of SaverSettings, or the
-// observer's place.
-struct OptionTarget {
-    int16_t SaverSettings::*flag;
-    double SaverSettings::*magnitude;
+constexpr int CountOptions() {
+    int count = 1;  // --place
+    for (const SettingRow &r : kSettings)
+        if (r.option != nullptr) ++count;
+    return count;
+}
+constexpr int kOptionCount = CountOptions();
+
+// The options in the order --help lists them: the place, then the
+// settings' options in table order; and the row each one sets.
+struct DrawingOptions {
+    std::array<ScreenSaverOption, kOptionCount> options;
+    std::array<int, kOptionCount> rows;
 };
 
-}  // namespace
-
-// The options in the order --help lists them; kOptionTargets follows it.
-const ScreenSaverOption kDrawingOptions[] = {
-    {"place", OPTION_PLACE, 0, 0, "LAT,LON",
-     "observer's place in degrees, north and east positive"},
-    {"star-limit", OPTION_NUMBER, kBrightestMag, kFaintestStarMag, "MAG", "faintest star drawn"},
-    {"star-names", OPTION_SWITCH, 0, 0, nullptr, "names of the bright stars"},
-    {"star-name-limit", OPTION_NUMBER, kBrightestMag, kFaintestStarMag, "MAG",
-     "faintest star named"},
-    {"codes", OPTION_SWITCH, 0, 0, nullptr, "Bayer and Flamsteed codes of the stars"},
-    {"code-limit", OPTION_NUMBER, kBrightestMag, kFaintestStarMag, "MAG",
-     "faintest star with its code"},
-    {"deep-sky", OPTION_SWITCH, 0, 0, nullptr, "galaxies, clusters and nebulae"},
-    {"deep-sky-limit", OPTION_NUMBER, kBrightestMag, kFaintestDeepSkyMag, "MAG",
-     "faintest deep-sky object drawn"},
-    {"figures", OPTION_SWITCH, 0, 0, nullptr, "constellation figures"},
-    {"boundaries", OPTION_SWITCH, 0, 0, nullptr, "constellation boundaries"},
-    {"constellation-names", OPTION_SWITCH, 0, 0, nullptr, "constellation names"},
-    {"aligned-names", OPTION_SWITCH, 0, 0, nullptr, "constellation names turned along the horizon"},
-    {"grid", OPTION_SWITCH, 0, 0, nullptr, "equator, ecliptic and coordinate grid"},
-    {"solar-system", OPTION_SWITCH, 0, 0, nullptr, "Sun, Moon and planets"},
-    {"timing", OPTION_SWITCH, 0, 0, nullptr, "how long each map took to draw"},
-};
-const int kDrawingOptionCount = sizeof kDrawingOptions / sizeof kDrawingOptions[0];
-
-namespace {
-
-const OptionTarget kOptionTargets[] = {
-    {nullptr, nullptr},  // place
-    {nullptr, &SaverSettings::StarLimitMag},
-    {&SaverSettings::StarNames, nullptr},
-    {nullptr, &SaverSettings::StarNameMag},
-    {&SaverSettings::StarBflam, nullptr},
-    {nullptr, &SaverSettings::StarBflamMag},
-    {&SaverSettings::Deepsky, nullptr},
-    {nullptr, &SaverSettings::DeepskyMag},
-    {&SaverSettings::ConstOutlines, nullptr},
-    {&SaverSettings::ConstBounds, nullptr},
-    {&SaverSettings::ConstNames, nullptr},
-    {&SaverSettings::ConstNameAlign, nullptr},
-    {&SaverSettings::Coordinates, nullptr},
-    {&SaverSettings::SolarSystemObj, nullptr},
-    {&SaverSettings::Timing, nullptr},
-};
-static_assert(sizeof kOptionTargets / sizeof kOptionTargets[0] ==
-                  sizeof kDrawingOptions / sizeof kDrawingOptions[0],
-              "one target per drawing option");
+constexpr DrawingOptions MakeOptions() {
+    DrawingOptions d{};
+    d.options[0] = {"place", OPTION_PLACE, 0,
+                    0,       "LAT,LON",    "observer's place in degrees, north and east positive"};
+    d.rows[0] = kPlace;
+    int at = 1;
+    for (int i = 0; i < kSettingCount; ++i) {
+        const SettingRow &r = kSettings[i];
+        if (r.option == nullptr) continue;
+        if (r.kind == SETTING_TENTHS)
+            d.options[at] = {r.option,
+                             OPTION_NUMBER,
+                             double(r.low) / kTenthsPerMagnitude,
+                             double(r.high) / kTenthsPerMagnitude,
+                             "MAG",
+                             r.help};
+        else
+            d.options[at] = {r.option, OPTION_SWITCH, 0, 0, nullptr, r.help};
+        d.rows[at++] = i;
+    }
+    return d;
+}
+constexpr DrawingOptions kOptions = MakeOptions();
 
 struct GivenOption {
     bool given;
     double first;   // flag 1/0, magnitude, or latitude (north positive)
     double second;  // longitude, east positive
 };
-GivenOption g_given[sizeof kOptionTargets / sizeof kOptionTargets[0]];
+GivenOption g_given[kOptionCount];
 
 }  // namespace
+
+const ScreenSaverOption *const kDrawingOptions = kOptions.options.data();
+const int kDrawingOptionCount = kOptionCount;
 
 void SetDrawingOption(int index, double first, double second) {
     if (index < 0 || index >= kDrawingOptionCount) return;
@@ -88,16 +75,17 @@ void ApplyDrawingOptions() {
     for (int i = 0; i < kDrawingOptionCount; ++i) {
         const GivenOption &g = g_given[i];
         if (!g.given) continue;
-        const OptionTarget &t = kOptionTargets[i];
-        if (t.flag != nullptr) {
-            g_settings.*t.flag = g.first != 0.0 ? 1 : 0;
-        } else if (t.magnitude != nullptr) {
-            g_settings.*t.magnitude = g.first;
-        } else {
+        if (kOptions.rows[i] == kPlace) {
             // The map's longitude is west positive.
             g_saver.latitude = g.first;
             g_saver.longitude = -g.second;
+            continue;
         }
+        const SettingRow &r = kSettings[kOptions.rows[i]];
+        if (r.kind == SETTING_TENTHS)
+            g_settings.*r.tenths = g.first;
+        else
+            g_settings.*r.whole = g.first != 0.0 ? 1 : 0;
     }
 }
 

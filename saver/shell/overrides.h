@@ -6,7 +6,7 @@
 #include "scrnsave.h"
 
 // The options, for ScreenSaverHooks: the table and where values go.
-extern const ScreenSaverOption kDrawingOptions[];
+extern const ScreenSaverOption *const kDrawingOptions;
 extern const int kDrawingOptionCount;
 void SetDrawingOption(int index, double first, double second);
 

@@ -8,6 +8,7 @@
 // afresh at each move, so that no seam runs through it.
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 #include "saver_window.h"
 
@@ -15,9 +16,12 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "map_colours.h"
 #include "overrides.h"
+#include "place_names.h"
 #include "profile.h"
 #include "render_test_hooks.h"
+#include "resource.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
 #include "time_zone.h"
@@ -62,31 +66,21 @@ constexpr int64_t kMemoryMessageSeconds = 10;
 constexpr int kSplitLines = 2;
 constexpr int kSplitTimingLines = 3;
 
-// The map's nine colours (red, green, blue).
-constexpr BYTE kMapColours[9][3] = {
-    {0, 0, 0},   {128, 128, 128}, {255, 255, 0}, {255, 128, 128}, {0, 128, 128},
-    {128, 0, 0}, {0, 128, 0},     {0, 0, 255},   {0, 0, 128},
-};
-
-enum : UINT {
-    IDS_NORTH = 154,
-    IDS_SOUTH = 155,
-    IDS_EAST = 156,
-    IDS_WEST = 157,
-    IDS_NO_MEMORY = 1010,
-};
-
+// The map's palette (map_colours.h).
 HPALETTE CreateMapPalette() {
     struct {
         WORD version;
         WORD count;
-        PALETTEENTRY entries[9];
+        PALETTEENTRY entries[std::size(kMapPalette)];
     } table;
     table.version = 0x300;
-    table.count = 9;
-    for (int i = 0; i < 9; ++i)
+    table.count = std::size(kMapPalette);
+    for (size_t i = 0; i < std::size(kMapPalette); ++i) {
+        const COLORREF c = kMapPalette[i];
         table.entries[i] =
-            PALETTEENTRY{kMapColours[i][0], kMapColours[i][1], kMapColours[i][2], PC_NOCOLLAPSE};
+            PALETTEENTRY{static_cast<BYTE>(GetRValue(c)), static_cast<BYTE>(GetGValue(c)),
+                         static_cast<BYTE>(GetBValue(c)), PC_NOCOLLAPSE};
+    }
     return CreatePalette(reinterpret_cast<const LOGPALETTE *>(&table));
 }
 
@@ -111,18 +105,25 @@ int SquareSize(HWND window) {
 }
 
 // A new place for the square: a random monitor (when there are several),
-// and a random place on it along its longer side.
+// and a random place on it along its longer side; or, for a picture that
+// asks for it, the middle of the first monitor.
 void PlaceSquare(HWND window) {
     constexpr int kMaxMonitors = 16;
     RECT monitors[kMaxMonitors];
     int count = GetWindowMonitors(window, monitors, kMaxMonitors);
     if (count > kMaxMonitors) count = kMaxMonitors;
-    const RECT &m = monitors[count > 1 ? Random15() * count / (RAND_MAX_15 + 1) : 0];
+    const bool centred = ScreenSaverPlacementInForce() == PLACEMENT_CENTRED;
+    const RECT &m = monitors[count > 1 && !centred ? Random15() * count / (RAND_MAX_15 + 1) : 0];
     const int size = SmallerSide(m);
     const int32_t width = m.right - m.left;
     const int32_t height = m.bottom - m.top;
-    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
-    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    if (centred) {
+        g_window.disc_x = static_cast<int16_t>(m.left + (width - size) / 2);
+        g_window.disc_y = static_cast<int16_t>(m.top + (height - size) / 2);
+    } else {
+        g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
+        g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    }
     g_window.disc_size = size;
 }
 
@@ -194,7 +195,7 @@ void ShowMemoryMessage(HWND window) {
     const int32_t x = Random15() * (width - extent.cx) / RAND_MAX_15;
     const int32_t y = extent.cy + Random15() * (height - 2 * extent.cy) / RAND_MAX_15;
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    g_saver.outline_colour = RGB(255, 255, 255);
+    g_saver.outline_colour = kMemoryMessageColour;
     SetTextColor(dc, g_saver.outline_colour);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     TextOut(dc, x, y, text, length);
@@ -239,9 +240,9 @@ void OnTimer(HWND window) {
                     g_window.tz_notice_countdown = kNoticeTicks;
                     g_window.tz_notice_procedure =
                         MakeProcInstance(reinterpret_cast<FARPROC>(NOTZDLG), GetProgramInstance());
-                    g_window.tz_notice =
-                        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), window,
-                                     reinterpret_cast<DLGPROC>(g_window.tz_notice_procedure));
+                    g_window.tz_notice = CreateDialog(
+                        GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), window,
+                        reinterpret_cast<DLGPROC>(g_window.tz_notice_procedure));
                 }
                 g_window.tz_tested = true;
             }
@@ -270,37 +271,116 @@ void OnTimer(HWND window) {
         ShowMemoryMessage(window);
 }
 
-// Composes one map off screen and copies it to the window.
-void DrawMap(HWND window, HDC paint_dc) {
-    int64_t now = GetCalendarTime();
-    struct tm local, ut;
-    BreakDownTime(now, &local, &ut);
-    g_saver.julian_date = MapJulianDate(&ut);
-    PlaceBodies(g_saver.julian_date);
-    UpdateMoonIcon(paint_dc, g_saver.julian_date);
-
-    RECT client;
-    ClientSize(window, &client);
+// Where the map goes: the square's size, and a new place for it on the
+// first map and every ten minutes (*moved is then set). The captions
+// follow a moved square at once only the first time; later the old square
+// stays visible, with its captions, until the new map is copied.
+int PlaceMap(HWND window, int64_t now, bool *moved) {
     int size = SquareSize(window);
     g_saver.caption_rect =
         RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size, g_window.disc_y + size};
     g_saver.caption_time = now;
-
-    bool moved = false;
+    *moved = false;
     if (!g_window.placed || now - g_window.last_move_time > kPlacementSeconds) {
         PlaceSquare(window);
         size = g_window.disc_size;
-        // The first time the captions follow at once; later the old square
-        // stays visible (and keeps its captions) until the new map is copied.
         if (!g_window.placed)
             g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
                                         g_window.disc_y + size};
         g_window.last_move_time = now;
         g_window.placed = true;
-        moved = true;
+        *moved = true;
     }
+    return size;
+}
 
+// Draws the map into the bitmap square of dc (size x size): the black
+// square, the frame (horizon circle, ticks and letters in the twilight
+// colour) and the sky inside the circle. Sets calculation_ms; *metrics
+// gets the paint context's text metrics, which set the frame's inset.
+void ComposeMap(HDC dc, HDC paint_dc, int size, const struct tm &local, const struct tm &ut,
+                TEXTMETRIC *metrics) {
     const RECT square{0, 0, size, size};
+    const DWORD start = GetTickCount();
+    GetTextMetrics(paint_dc, metrics);
+    FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const int a = metrics->tmMaxCharWidth + 1;
+    const int b = metrics->tmHeight + 1;
+    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    // In a small square the captions cannot share the top line: the UT one
+    // goes to the bottom line, and the circle leaves room for the letters
+    // at its top and bottom between the caption lines (and the timing line).
+    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
+    if (g_saver.captions_split) {
+        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
+        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
+    }
+    g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
+    g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
+    DrawFrame(dc, size, *metrics);
+
+    // The sky is drawn inside the disc only.
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    HRGN disc = CreateEllipticRgnIndirect(&g_saver.circle_rect);
+    if (disc != nullptr) {
+        if (SelectClipRgn(dc, disc) == ERROR) SelectClipRgn(dc, nullptr);
+        DeleteObject(disc);
+    }
+    g_saver.caption_dc = paint_dc;
+    DrawChart(1, dc, &g_saver.circle_rect, g_settings.StarLimitMag);
+    SelectClipRgn(dc, nullptr);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    g_window.calculation_ms = GetTickCount() - start;
+}
+
+// Finishes a map that was drawn to its end and shows it: the captions of
+// the present second and the timing line into the bitmap, then the
+// bitmap onto the window at the square's place (the rest of the window
+// blacked out first when the square has moved).
+void ShowMap(HWND window, HDC paint_dc, HDC dc, int size, bool moved, const TEXTMETRIC &metrics) {
+    const RECT square{0, 0, size, size};
+    const int64_t now = GetCalendarTime();
+    struct tm local, ut;
+    BreakDownTime(now, &local, &ut);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
+    if (g_settings.Timing) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
+                      static_cast<long>(g_window.calculation_ms / 1000),
+                      static_cast<long>(g_window.calculation_ms % 1000));
+        SetTextColor(dc, g_saver.outline_colour);
+        RECT bottom = square;
+        if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
+        DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
+    }
+    if (moved) {
+        RECT client;
+        ClientSize(window, &client);
+        BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr, 0,
+               0, BLACKNESS);
+    }
+    if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0) CloseTimeZoneNotice();
+    BitBlt(paint_dc, g_window.disc_x, g_window.disc_y, size, size, dc, 0, 0, SRCCOPY);
+    ++g_window.maps_shown;
+}
+
+// Draws one map of the present moment off screen and copies it to the
+// window, unless input came while it was drawn.
+void DrawMap(HWND window, HDC paint_dc) {
+    const int64_t now = GetCalendarTime();
+    struct tm local, ut;
+    BreakDownTime(now, &local, &ut);
+    g_saver.julian_date = MapJulianDate(&ut);
+    // South at the top for a southern observer; the phase icon turns with it.
+    g_saver.hemisphere = g_saver.latitude < 0 ? -1 : 1;
+    PlaceBodies(g_saver.julian_date);
+    UpdateMoonIcon(paint_dc, g_saver.julian_date);
+
+    bool moved = false;
+    const int size = PlaceMap(window, now, &moved);
     // Monitors of other sizes need a bitmap of another size.
     if (g_window.map_bitmap != nullptr) {
         BITMAP info;
@@ -326,65 +406,11 @@ void DrawMap(HWND window, HDC paint_dc) {
         old_memory_palette = SelectPalette(dc, g_window.map_palette, FALSE);
     HGDIOBJ old_bitmap = SelectObject(dc, g_window.map_bitmap);
 
-    const DWORD start = GetTickCount();
-    g_saver.hemisphere = g_saver.latitude < 0 ? -1 : 1;
     TEXTMETRIC metrics;
-    GetTextMetrics(paint_dc, &metrics);
-    FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    const int a = metrics.tmMaxCharWidth + 1;
-    const int b = metrics.tmHeight + 1;
-    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
-    // In a small square the captions cannot share the top line: the UT one
-    // goes to the bottom line, and the circle leaves room for the letters
-    // at its top and bottom between the caption lines (and the timing line).
-    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
-    if (g_saver.captions_split) {
-        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
-        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
-    }
-    g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
-    g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
-    DrawFrame(dc, size, metrics);
-
-    // The sky is drawn inside the disc only.
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
-    HRGN disc = CreateEllipticRgnIndirect(&g_saver.circle_rect);
-    if (disc != nullptr) {
-        if (SelectClipRgn(dc, disc) == ERROR) SelectClipRgn(dc, nullptr);
-        DeleteObject(disc);
-    }
-    g_saver.caption_dc = paint_dc;
-    DrawChart(1, dc, &g_saver.circle_rect, g_settings.StarLimitMag);
-    SelectClipRgn(dc, nullptr);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-    g_window.calculation_ms = GetTickCount() - start;
-
-    if (!g_saver.render_aborted) {
-        now = GetCalendarTime();
-        BreakDownTime(now, &local, &ut);
-        SetTextAlign(dc, TA_LEFT | TA_TOP);
-        DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
-        if (g_settings.Timing) {
-            char text[64];
-            std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
-                          static_cast<long>(g_window.calculation_ms / 1000),
-                          static_cast<long>(g_window.calculation_ms % 1000));
-            SetTextColor(dc, g_saver.outline_colour);
-            RECT bottom = square;
-            if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
-            DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
-        }
-        if (moved)
-            BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr,
-                   0, 0, BLACKNESS);
-        if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0)
-            CloseTimeZoneNotice();
-        BitBlt(paint_dc, g_window.disc_x, g_window.disc_y, size, size, dc, 0, 0, SRCCOPY);
-        ++g_window.maps_shown;
-    }
+    ComposeMap(dc, paint_dc, size, local, ut, &metrics);
+    if (!g_saver.render_aborted) ShowMap(window, paint_dc, dc, size, moved, metrics);
     g_saver.render_aborted = false;
+
     if (g_window.map_palette != nullptr) {
         SelectPalette(dc, old_memory_palette, FALSE);
         SelectPalette(paint_dc, old_paint_palette, FALSE);
@@ -443,18 +469,29 @@ extern "C" LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wparam, LPA
 
 // Night, astronomical and nautical twilight, civil twilight, day.
 COLORREF TwilightColour(double sun_altitude) {
-    if (sun_altitude < -18.0) return RGB(128, 128, 128);
-    if (sun_altitude <= -6.0) return RGB(0, 0, 128);
-    if (sun_altitude <= -1.0) return RGB(128, 0, 0);
-    return RGB(0, 0, 255);
+    if (sun_altitude < -18.0) return kNightColour;
+    if (sun_altitude <= -6.0) return kDeepTwilightColour;
+    if (sun_altitude <= -1.0) return kCivilTwilightColour;
+    return kDayColour;
 }
 
 int ScreenSaverFramesShown() { return g_window.maps_shown; }
 
 const ScreenSaverHooks kZenaraHooks = {
-    SCREENSAVERPROC,        SCREENSAVERCONFIGUREDIALOG, RegisterDialogClasses,
-    ScreenSaverFramesShown, kScreenSaverName,           kScreenSaverVersion,
-    kDrawingOptions,        kDrawingOptionCount,        SetDrawingOption,
+    .saver_procedure = SCREENSAVERPROC,
+    .configure_procedure = SCREENSAVERCONFIGUREDIALOG,
+    .register_dialog_classes = RegisterDialogClasses,
+    .frames_shown = ScreenSaverFramesShown,
+    .name = kScreenSaverName,
+    .version = kScreenSaverVersion,
+    .command = "zenaview",
+    .config_folder = "zenara",
+    .options = kDrawingOptions,
+    .option_count = kDrawingOptionCount,
+    .set_option = SetDrawingOption,
+    .find_place = FindPlaceOption,
+    .commands = kPlaceCommands,
+    .command_count = kPlaceCommandCount,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

@@ -1,98 +1,68 @@
 // Settings store: the profile section "Screen Saver.Zenara" of control.ini
 // and its in-memory copy, SaverSettings.
 //
-// Every key holds a decimal integer, read as an unsigned 16-bit number.
-// Location fields and flags take it as 16-bit signed (65503 is -33);
-// magnitudes are tenths of a magnitude. Writing is the reverse: "%u" of
-// the low 16 bits.
+// Every key holds a decimal integer of 16 bits, signed or not: location
+// fields take it as 16-bit signed (65503 is -33, and so is -33 written by
+// hand), magnitudes likewise as tenths of a magnitude (65466 is -7.0),
+// flags are on when it is nonzero. Writing is the reverse: "%u" of the low
+// 16 bits. The keys, defaults and ranges are the table's (setting_table.h).
+// A section that holds no place at all takes the place of the local time
+// zone.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
 
 #include "profile.h"
+#include "resource.h"
+#include "setting_table.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
+#include "sky_constants.h"
+#include "time_zone.h"
 
 namespace {
 
-// How a key's 16-bit value is held in memory.
-enum SettingKind {
-    SETTING_SIGNED,  // 16-bit signed (location fields)
-    SETTING_FLAG,    // 16-bit, any nonzero value is on
-    SETTING_TENTHS,  // unsigned tenths of a magnitude, held as a double
-};
-
-struct SettingKey {
-    const char *key;    // nullptr: the loaded key name of string 1000
-    int default_value;  // as stored: tenths for magnitudes
-    SettingKind kind;
-    int16_t SaverSettings::*whole;  // SIGNED and FLAG fields
-    double SaverSettings::*tenths;  // TENTHS fields
-};
-
-// The keys in the order they are read, with their defaults. The defaults
-// place the observer at 47 deg 40' 0" North, 122 deg 7' 0" West.
-const SettingKey kSettingKeys[] = {
-    {nullptr, 0, SETTING_FLAG, &SaverSettings::PWProtected, nullptr},
-    {"LatitudeDeg", 47, SETTING_SIGNED, &SaverSettings::LatitudeDeg, nullptr},
-    {"LatitudeMin", 40, SETTING_SIGNED, &SaverSettings::LatitudeMin, nullptr},
-    {"LatitudeSec", 0, SETTING_SIGNED, &SaverSettings::LatitudeSec, nullptr},
-    {"LongitudeDeg", 122, SETTING_SIGNED, &SaverSettings::LongitudeDeg, nullptr},
-    {"LongitudeMin", 7, SETTING_SIGNED, &SaverSettings::LongitudeMin, nullptr},
-    {"LongitudeSec", 0, SETTING_SIGNED, &SaverSettings::LongitudeSec, nullptr},
-    {"StarLimitMag", 55, SETTING_TENTHS, nullptr, &SaverSettings::StarLimitMag},
-    {"StarNames", 1, SETTING_FLAG, &SaverSettings::StarNames, nullptr},
-    {"StarNameMag", 20, SETTING_TENTHS, nullptr, &SaverSettings::StarNameMag},
-    {"StarBflam", 1, SETTING_FLAG, &SaverSettings::StarBflam, nullptr},
-    {"StarBflamMag", 25, SETTING_TENTHS, nullptr, &SaverSettings::StarBflamMag},
-    {"Deepsky", 1, SETTING_FLAG, &SaverSettings::Deepsky, nullptr},
-    {"DeepskyMag", 25, SETTING_TENTHS, nullptr, &SaverSettings::DeepskyMag},
-    {"SolarSystemObj", 1, SETTING_FLAG, &SaverSettings::SolarSystemObj, nullptr},
-    {"ConstOutlines", 1, SETTING_FLAG, &SaverSettings::ConstOutlines, nullptr},
-    {"ConstBounds", 1, SETTING_FLAG, &SaverSettings::ConstBounds, nullptr},
-    {"ConstNames", 1, SETTING_FLAG, &SaverSettings::ConstNames, nullptr},
-    {"ConstNameAlign", 0, SETTING_FLAG, &SaverSettings::ConstNameAlign, nullptr},
-    {"Coordinates", 1, SETTING_FLAG, &SaverSettings::Coordinates, nullptr},
-    {"Timing", 0, SETTING_FLAG, &SaverSettings::Timing, nullptr},
-};
-constexpr int kSettingCount = sizeof kSettingKeys / sizeof kSettingKeys[0];
-
-// The order SaveSettings writes them in (indices into kSettingKeys): the
-// read order, but SolarSystemObj after Coordinates.
-const int kWriteOrder[kSettingCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
-                                        11, 12, 13, 15, 16, 17, 18, 19, 14, 20};
+constexpr int kTenthsPerMagnitude = 10;
+// The numbers a key may hold: its 16 bits, signed or not.
+constexpr long kLowest16Bit = -32768;
+constexpr long kHighest16Bit = 65535;
+constexpr long kBeyondAnyValue = 1000000;  // digits past this change nothing
 
 // Faintest star limit that is ever saved, magnitudes.
 constexpr double kMaxStarLimitMag = 6.5;
-// Degrees in one minute and in one second of arc.
-constexpr double kDegreesPerMinute = 0.016666666666666666;
-constexpr double kDegreesPerSecond = 0.0002777777777777778;
-
-// String table texts of the store and the screen-saver library.
-enum {
-    IDS_PASSWORD_KEY = 1000,
-    IDS_PROFILE_FILE = 1001,
-    IDS_SCREEN_SAVER = 1002,
-    IDS_PASSWORD = 1003,
-    IDS_PASSWORDS_DIFFER = 1004,
-    IDS_CHANGE_PASSWORD = 1005,
-    IDS_WRONG_PASSWORD = 1006,
-    IDS_SECTION = 1007,
-    IDS_NO_HELP_MEMORY = 1008,
-    IDS_HELP_FILE = 1009,
-};
 
 void LoadInto(UINT id, char *buffer, int size) {
     LoadString(GetProgramInstance(), id, buffer, size);
 }
 
-const char *KeyName(const SettingKey &k) {
+const char *KeyName(const SettingRow &k) {
     return k.key != nullptr ? k.key : g_saver_strings.password_key;
 }
 
 // Tenths of a magnitude as the store keeps them: trunc(10 x value + 0.5)
-// as a 32-bit integer; a value beyond that range (or not a number) is 0.
+// as a 32-bit integer, a negative value rounded away from zero the same
+// way (-0.25 is -3 tenths, as the dialog shows it); a value beyond that
+// range (or not a number) is 0.
 int MagnitudeTenths(double value) {
-    const double t = 10.0 * value + 0.5;
+    const double t = value < 0 ? 10.0 * value - 0.5 : 10.0 * value + 0.5;
     if (!(t > -2147483648.0 && t < 2147483648.0)) return 0;
     return static_cast<int32_t>(t);
+}
+
+// The place of the last LoadSettings came from this zone ("" when not).
+char g_place_zone[256];
+
+// One coordinate to the nearest second: signed degrees, minutes, seconds.
+void ToFields(double degrees, int16_t *whole, int16_t *minutes, int16_t *seconds) {
+    const long total = std::lround(std::fabs(degrees) * 3600.0);
+    const int16_t d = static_cast<int16_t>(total / 3600);
+    *whole = degrees < 0 ? static_cast<int16_t>(-d) : d;
+    *minutes = static_cast<int16_t>(total % 3600 / 60);
+    *seconds = static_cast<int16_t>(total % 60);
 }
 
 // The strings are loaded before the first reading even if the caller forgot.
@@ -100,7 +70,127 @@ void EnsureSaverStrings() {
     if (g_saver_strings.profile_file[0] == '\0') LoadSaverStrings();
 }
 
+// ---- Reading values that may have been written by hand ----------------------
+
+// What GetPrivateProfileString gives for a missing key: a value never
+// holds a line break.
+constexpr const char *kMissing = "\n";
+// A value is read up to this many bytes; a longer one is no number.
+constexpr int kValueBytes = 64;
+// A value is quoted in a report up to this many characters.
+constexpr size_t kQuotedChars = 24;
+
+// The reports already made, each said once.
+std::set<std::string> g_reported;
+
+void ReportOnce(const std::string &text) {
+    if (!g_reported.insert(text).second) return;
+    std::fprintf(stderr, "zenaview: %s\n", text.c_str());
+}
+
+// "in /home/me/.config/zenara/control.ini, [Screen Saver.Zenara] ".
+std::string Where() {
+    char path[512];
+    if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
+        std::snprintf(path, sizeof path, "%s", g_saver_strings.profile_file);
+    return std::string("in ") + path + ", [" + g_saver_strings.section + "] ";
+}
+
+// A value as a report shows it: control characters as '?', a long one cut.
+std::string Quoted(const char *text) {
+    std::string out;
+    for (const char *p = text; *p != '\0'; ++p) {
+        if (out.size() == kQuotedChars) return out + "...";
+        const unsigned char c = static_cast<unsigned char>(*p);
+        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
+    }
+    return out;
+}
+
+// A stored number with its unit, for reports: "55 (5.5)" for a magnitude.
+std::string Shown(const SettingRow &k, int stored) {
+    std::string text = std::to_string(stored);
+    if (k.kind == SETTING_TENTHS) {
+        char magnitude[16];
+        std::snprintf(magnitude, sizeof magnitude, " (%.1f)", stored / double(kTenthsPerMagnitude));
+        text += magnitude;
+    }
+    return text;
+}
+
+// A whole decimal number, as the store writes it (65503) or a person does
+// (-33): digits, a minus sign allowed before them, and nothing else.
+bool WholeNumber(const char *text, long *value) {
+    const bool negative = text[0] == '-';
+    const char *p = negative ? text + 1 : text;
+    if (*p == '\0') return false;
+    long v = 0;
+    for (; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        if (v < kBeyondAnyValue) v = v * 10 + (*p - '0');
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+// The 16-bit value of a key's text as the store keeps it (a number from
+// -32768 to 65535 taken as 16 bits: 65503 and -33 are both -33; a flag
+// any number at all), or the default, with a report, when the text is no
+// such number or the value is out of the key's range.
+int StoredValue(const SettingRow &k, const char *text) {
+    const std::string fallback = "; the default " + Shown(k, k.default_value) + " is used";
+    long v = 0;
+    if (std::strlen(text) + 1 >= static_cast<size_t>(kValueBytes) || !WholeNumber(text, &v)) {
+        ReportOnce(Where() + KeyName(k) + "=" + Quoted(text) + " is not a whole number (" +
+                   SettingRangeText(k) + ")" + fallback);
+        return k.default_value;
+    }
+    const bool sixteen_bits = v >= kLowest16Bit && v <= kHighest16Bit;
+    const int value = sixteen_bits ? static_cast<int16_t>(static_cast<uint16_t>(v)) : 0;
+    if (!sixteen_bits || (k.kind != SETTING_FLAG && (value < k.low || value > k.high))) {
+        ReportOnce(Where() + KeyName(k) + "=" + Quoted(text) + " is out of range (" +
+                   SettingRangeText(k) + ")" + fallback);
+        return k.default_value;
+    }
+    return value;
+}
+
+// A latitude or longitude whose degrees, minutes and seconds add up to
+// more than its degrees field allows (90 deg 30'): reported, and the
+// three fields take their defaults.
+void KeepWithinTheGlobe(int16_t SaverSettings::*degrees, int16_t SaverSettings::*minutes,
+                        int16_t SaverSettings::*seconds) {
+    const SettingRow &d = SettingRowOf(degrees), &m = SettingRowOf(minutes),
+                     &s = SettingRowOf(seconds);
+    const int most = std::max(-d.low, d.high);
+    const int whole = std::abs(g_settings.*degrees);
+    if (whole < most || (g_settings.*minutes == 0 && g_settings.*seconds == 0)) return;
+    ReportOnce(Where() + d.key + "=" + std::to_string(g_settings.*degrees) + ", " + m.key + "=" +
+               std::to_string(g_settings.*minutes) + ", " + s.key + "=" +
+               std::to_string(g_settings.*seconds) + " is more than " + std::to_string(most) +
+               " degrees; the defaults " + std::to_string(d.default_value) + ", " +
+               std::to_string(m.default_value) + ", " + std::to_string(s.default_value) +
+               " are used");
+    g_settings.*degrees = static_cast<int16_t>(d.default_value);
+    g_settings.*minutes = static_cast<int16_t>(m.default_value);
+    g_settings.*seconds = static_cast<int16_t>(s.default_value);
+}
+
 }  // namespace
+
+void ForgetSettingsReports() { g_reported.clear(); }
+
+std::string SettingRangeText(const SettingRow &k) {
+    switch (k.kind) {
+    case SETTING_FLAG: return "0 for off, 1 for on";
+    case SETTING_SIGNED: return std::to_string(k.low) + " to " + std::to_string(k.high);
+    case SETTING_TENTHS: break;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "%d to %d, tenths of a magnitude: %.1f to %.1f", k.low, k.high,
+                  k.low / double(kTenthsPerMagnitude), k.high / double(kTenthsPerMagnitude));
+    return text;
+}
 
 // Loads the texts of string table 1000-1009 into g_saver_strings, in the
 // order 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1009, 1008 (and 1007,
@@ -120,20 +210,47 @@ void LoadSaverStrings() {
 }
 
 // Reads every key of the section into g_settings, in table order. A
-// missing file, section or key, or a value that is not a number, gives the
-// key's default. Never fails. Every key comes from one reading of the file.
+// missing file, section or key gives the key's default; so does a value
+// that is not a whole number or is out of the key's range, and a latitude
+// or longitude past 90 or 180 degrees in all (its three fields), each
+// reported once on stderr. A section without any location key takes the
+// place of the local time zone where it has one. Never fails. Every key
+// comes from one reading of the file.
 void LoadSettings() {
     EnsureSaverStrings();
     BeginProfileBatch();
-    for (const SettingKey &k : kSettingKeys) {
-        const UINT raw = GetPrivateProfileInt(g_saver_strings.section, KeyName(k), k.default_value,
-                                              g_saver_strings.profile_file);
+    bool holds_place = false;
+    for (const SettingRow &k : kSettings) {
+        char text[kValueBytes];
+        GetPrivateProfileString(g_saver_strings.section, KeyName(k), kMissing, text, sizeof text,
+                                g_saver_strings.profile_file);
+        const bool missing = std::strcmp(text, kMissing) == 0;
+        // The whole-degree, minute and second fields are the place's.
+        if (k.kind == SETTING_SIGNED && !missing) holds_place = true;
+        const int stored = missing ? k.default_value : StoredValue(k, text);
         if (k.kind == SETTING_TENTHS)
-            g_settings.*k.tenths = static_cast<uint16_t>(raw) / 10.0;
+            g_settings.*k.tenths = stored / double(kTenthsPerMagnitude);
         else
-            g_settings.*k.whole = static_cast<int16_t>(static_cast<uint16_t>(raw));
+            g_settings.*k.whole = static_cast<int16_t>(stored);
     }
     EndProfileBatch();
+    KeepWithinTheGlobe(&SaverSettings::LatitudeDeg, &SaverSettings::LatitudeMin,
+                       &SaverSettings::LatitudeSec);
+    KeepWithinTheGlobe(&SaverSettings::LongitudeDeg, &SaverSettings::LongitudeMin,
+                       &SaverSettings::LongitudeSec);
+    g_place_zone[0] = '\0';
+    double latitude, longitude;
+    if (!holds_place && TimeZonePlace(&latitude, &longitude, g_place_zone, sizeof g_place_zone))
+        SetSettingsPlace(latitude, longitude);
+}
+
+const char *SettingsPlaceZone() { return g_place_zone; }
+
+void SetSettingsPlace(double latitude, double longitude) {
+    SaverSettings &s = g_settings;
+    ToFields(latitude, &s.LatitudeDeg, &s.LatitudeMin, &s.LatitudeSec);
+    // The settings' longitude is west positive.
+    ToFields(-longitude, &s.LongitudeDeg, &s.LongitudeMin, &s.LongitudeSec);
 }
 
 namespace {
@@ -156,19 +273,24 @@ void WriteSettingInt(const char *section, const char *key, int value) {
 
 // Limits StarLimitMag to 6.5 (in memory too), then writes every key in the
 // saving order; magnitudes as tenths. A limit that is not a number counts
-// as over the limit. Returns whether every key was written (each write
-// replaces the file whole, so a failed one leaves the file as it was).
+// as over the limit. The keys go in one batch, so the file is replaced
+// once, with all of them or (on failure) none. Returns whether the file was
+// written, together with whatever else the open batches hold.
 bool SaveSettings() {
     EnsureSaverStrings();
     if (!(g_settings.StarLimitMag <= kMaxStarLimitMag)) g_settings.StarLimitMag = kMaxStarLimitMag;
-    bool all_written = true;
-    for (int index : kWriteOrder) {
-        const SettingKey &k = kSettingKeys[index];
-        const int value =
-            k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths) : g_settings.*k.whole;
-        all_written = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_written;
-    }
-    return all_written;
+    BeginProfileWrites();
+    bool all_held = true;
+    for (int position = 0; position < kSettingCount; ++position)
+        for (const SettingRow &k : kSettings) {
+            if (k.save_order != position) continue;
+            const int value = k.kind == SETTING_TENTHS ? MagnitudeTenths(g_settings.*k.tenths)
+                                                       : g_settings.*k.whole;
+            all_held = WriteSetting(g_saver_strings.section, KeyName(k), value) && all_held;
+        }
+    const bool written = all_held && CommitProfileWrites() != FALSE;
+    EndProfileWrites();
+    return written;
 }
 
 // The hemisphere is carried by the sign of the degrees alone; minutes and

@@ -3,13 +3,31 @@
 #ifndef ZENARA_SAVER_SHELL_SETTINGS_H
 #define ZENARA_SAVER_SHELL_SETTINGS_H
 
+#include <string>
+
+#include "setting_table.h"
 #include "zenara.h"
 
 void LoadSaverStrings();
+// Reads the profile section into g_settings. When it holds no place (no
+// location key at all), the place is that of the local time zone
+// (TimeZonePlace), else the defaults' 47 deg 40' N, 122 deg 7' W.
 void LoadSettings();
+// The zone whose place the last LoadSettings took ("Europe/Berlin"), or
+// "" when the place was saved or the defaults'.
+const char *SettingsPlaceZone();
+// Puts a place into the six location fields, to the nearest second of
+// arc: degrees, north and east positive (the fields keep west positive).
+// Within a degree of the equator or the Greenwich meridian the fields
+// cannot say South or East: such a place counts as North or West.
+void SetSettingsPlace(double latitude, double longitude);
 void WriteSettingInt(const char *section, const char *key, int value);
 // Whether every key could be written.
 bool SaveSettings();
+// The values a key accepts, in its file's units, as the reports and the
+// README say them: "-90 to 90", "-20 to 65, tenths of a magnitude: -2.0
+// to 6.5", "0 for off, 1 for on".
+std::string SettingRangeText(const SettingRow &row);
 // Decimal location from the degree, minute and second settings: degrees,
 // latitude north positive, longitude west positive.
 double SettingsLatitude();

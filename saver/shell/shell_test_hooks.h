@@ -25,6 +25,11 @@ void SetSaverCalculationMs(uint32_t milliseconds);
 void SetSystemZoneFile(const char *path);
 void ForgetTimeZoneSetUp();
 
+// ---- Settings store -----------------------------------------------------------
+// Forgets which unusable values were reported, so that a test sees the
+// report again.
+void ForgetSettingsReports();
+
 // ---- Drawing options of the command line ----------------------------------------
 // Forgets every option given.
 void ForgetDrawingOptions();

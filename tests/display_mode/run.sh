@@ -154,7 +154,7 @@ wait "$second_xvfb" 2>/dev/null
 wait_exit "$APP_PID" 2
 [ "$EXIT_STATUS" != "running" ] || fail "the saver outlived its X server"
 [ "$EXIT_STATUS" -ne 0 ] && [ "$EXIT_STATUS" -lt 128 ] || fail "a lost server gave status $EXIT_STATUS"
-[ "$(wc -l <"$WORK/saver.out")" -eq 1 ] && grep -q 'X server' "$WORK/saver.out" \
+[ "$(wc -l <"$WORK/saver.out")" -eq 1 ] && grep -q '^zenaview: lost the connection to the display' "$WORK/saver.out" \
   || fail "a lost server printed: $(cat "$WORK/saver.out")"
 APP_PID=
 XVFB_PID=$first_xvfb

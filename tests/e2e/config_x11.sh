@@ -35,6 +35,31 @@ wait_exit "$APP_PID" 5
 [ ! -e "$ini" ] || fail "Escape wrote $(cat "$ini")"
 APP_PID=
 
+# A latitude of 95: OK brings a message box (a second window of the
+# dialog's title) and writes nothing; after its OK the focus is back on
+# the latitude's degrees, so what is typed next mends them.
+dialog_windows() { xdotool search --onlyvisible --name '^Zenara Screen Saver$' 2>/dev/null | wc -l; }
+open_dialog
+xdotool key --delay 40 Tab Tab Tab ctrl+a
+xdotool type --delay 20 95
+xdotool key Return
+for _ in $(seq 50); do [ "$(dialog_windows)" -ge 2 ] && break; sleep 0.1; done
+[ "$(dialog_windows)" -ge 2 ] || fail "no message box for a latitude of 95"
+import -window root "$WORK/refused.png" 2>/dev/null
+[ ! -e "$ini" ] || fail "a refused latitude wrote $(cat "$ini")"
+xdotool key Return
+for _ in $(seq 50); do [ "$(dialog_windows)" -eq 1 ] && break; sleep 0.1; done
+[ "$(dialog_windows)" -eq 1 ] || fail "the message box did not close"
+sleep 0.3
+xdotool key ctrl+a
+xdotool type --delay 20 45
+xdotool key Return
+wait_exit "$APP_PID" 15
+[ "$EXIT_STATUS" = "0" ] || fail "the mended dialog did not end with status 0 ($EXIT_STATUS)"
+APP_PID=
+grep -qx 'LatitudeDeg=45' "$ini" || fail "the mended latitude was not stored: $(cat "$ini" 2>&1)"
+rm -f "$ini"
+
 # A place typed: 33 52 0 South, 151 12 30 East; Return is OK.
 open_dialog
 xdotool key --delay 40 Tab Tab Tab ctrl+a

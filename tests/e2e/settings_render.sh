@@ -36,14 +36,21 @@ cmp -s "$WORK/defaults.png" "$WORK/south.png" && fail "a southern place drew the
 render junk "control.ini is larger than"
 cmp -s "$WORK/defaults.png" "$WORK/junk.png" || fail "junk settings did not give the defaults"
 
-# Junk values in a file that is read: each is named once, the defaults drawn.
-{ head -c 5000 /dev/urandom | tr -d '\n\r'; printf '\n[Screen Saver.Zenara]\nLatitudeDeg=north\n'
-  printf 'Timing=junk\n'; } >"$XDG_CONFIG_HOME/zenara/control.ini"
-"$zenaview" --render "$WORK/values.png" --size 320x240 --at "$moment" 2>"$WORK/err" \
-  || fail "junk values: render failed: $(cat "$WORK/err")"
-[ "$(wc -l <"$WORK/err")" -eq 2 ] && grep -q 'LatitudeDeg=north is not a number' "$WORK/err" \
-  && grep -q 'Timing=junk is not a number' "$WORK/err" || fail "junk values printed: $(cat "$WORK/err")"
-cmp -s "$WORK/defaults.png" "$WORK/values.png" || fail "junk values did not give the defaults"
+# Junk values in a file that is read, and values out of their range: each
+# is named once, the defaults drawn.
+for values in 'LatitudeDeg=north\nTiming=junk' 'LatitudeDeg=33abc\nStarLimitMag=5.5' \
+              'LatitudeDeg=95\nLongitudeDeg=200' 'LatitudeDeg=90\nStarNameMag=65466'; do
+  { head -c 5000 /dev/urandom | tr -d '\n\r'; printf '\n[Screen Saver.Zenara]\n'"$values"'\n'; } \
+    >"$XDG_CONFIG_HOME/zenara/control.ini"
+  "$zenaview" --render "$WORK/values.png" --size 320x240 --at "$moment" 2>"$WORK/err" \
+    || fail "$values: render failed: $(cat "$WORK/err")"
+  [ "$(wc -l <"$WORK/err")" -eq 2 ] || fail "$values printed: $(cat "$WORK/err")"
+  for key in $(printf "$values" | sed 's/=.*//'); do
+    grep -q "$key=.* is \(not a whole number\|out of range\|more than 90 degrees\)" "$WORK/err" \
+      || fail "$values: $key is not named: $(cat "$WORK/err")"
+  done
+  cmp -s "$WORK/defaults.png" "$WORK/values.png" || fail "$values did not give the defaults"
+done
 
 rm -rf "$XDG_CONFIG_HOME"; echo "a file" >"$XDG_CONFIG_HOME"
 render unusable

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary folder, then: the files are exactly the
 # expected ones; the installed programs run; the xscreensaver settings file
-# parses and each of its options is one zenaview accepts; --help and the
+# parses and each of its options is one zenaview accepts; the moved
+# install (its prefix is not the configured one) runs /s and /c; --help and the
 # manual list every option; xscreensaver's own daemon, run as an ordinary
 # user, starts the installed mode in its window, and stops it without a
 # stray process; the uninstall removes every file.
@@ -82,6 +83,7 @@ done <"$WORK/options"
 # --help and the manual list every option.
 MANWIDTH=100 man -l "$(place "$mandir")/man1/zenaview.1" 2>"$WORK/man.err" >"$WORK/man" \
   || fail "the manual does not format"
+grep -q "Zenara $version" "$WORK/man" || fail "the manual does not give the version $version"
 "$installed" --help >"$WORK/help"
 grep -o -E -- '--(\[no-\])?[a-z][a-z-]+' "$WORK/help" | sed 's/\[no-\]//' | sort -u >"$WORK/help_options"
 [ "$(wc -l <"$WORK/help_options")" -ge 20 ] || fail "--help lists too little"
@@ -89,6 +91,44 @@ while read -r option; do
   grep -q -- "$option" "$WORK/man" || fail "the manual does not list $option"
 done <"$WORK/help_options"
 grep -q '^Exec=zenaview ' "$(place "$datadir")/applications/zenara-settings.desktop" || fail "desktop Exec"
+
+# The install stands where it was not configured to ($dest$prefix): both
+# installed programs find their display module from where they stand, and
+# run the saver and the configuration dialog there. Without the module,
+# one line names it.
+moved_part() {
+  start_xvfb 1024x768
+  local program
+  for program in "$(place "$bindir")/zenaview" "$installed"; do
+    "$program" /s >"$WORK/run.out" 2>&1 &
+    APP_PID=$!
+    timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null \
+      || fail "$program /s shows no saver: $(cat "$WORK/run.out")"
+    kill -TERM "$APP_PID"
+    wait_exit "$APP_PID" 5
+    [ "$EXIT_STATUS" = "0" ] && [ ! -s "$WORK/run.out" ] \
+      || fail "$program /s ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
+    "$program" /c >"$WORK/run.out" 2>&1 &
+    APP_PID=$!
+    timeout 10 xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null \
+      || fail "$program /c shows no dialog: $(cat "$WORK/run.out")"
+    sleep 0.3
+    xdotool key Escape
+    wait_exit "$APP_PID" 5
+    [ "$EXIT_STATUS" = "0" ] || fail "$program /c ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
+    APP_PID=
+  done
+  local module
+  module="$(place "$libdir")/zenara/zenaview-gtk.so"
+  mv "$module" "$WORK/module.so"
+  "$installed" /s >"$WORK/run.out" 2>&1
+  local status=$?
+  mv "$WORK/module.so" "$module"
+  [ "$status" -eq 1 ] && [ "$(wc -l <"$WORK/run.out")" -eq 1 ] && grep -q 'zenaview-gtk.so' "$WORK/run.out" \
+    || fail "without its module /s gave $status: $(cat "$WORK/run.out")"
+  kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=
+}
+moved_part
 
 # xscreensaver's own daemon runs the installed mode. It refuses to run
 # modes as root, so it runs as an ordinary user, with the one line in

@@ -74,7 +74,7 @@ Census Count(int x, int y, int w, int h, const char *picture) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    const PresenterOps *gtk = GtkPresenter();
+    const PresenterOps *gtk = ToolkitPresenter();
     if (gtk == nullptr) return Fail("no display");
     SetPresenter(gtk);
     unsetenv("TZ");

@@ -13,6 +13,7 @@
 #include "gdi.h"
 #include "kernel.h"
 #include "platform_test_hooks.h"
+#include "resource.h"
 #include "user_internal.h"
 
 namespace {
@@ -67,7 +68,8 @@ struct ControlsTest : ::testing::Test {
         ResetUser();
     }
     HWND Main() {
-        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(2003), nullptr, RecordingProc);
+        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
+                              RecordingProc);
         EXPECT_NE(d, nullptr);
         return d;
     }
@@ -76,9 +78,22 @@ struct ControlsTest : ::testing::Test {
 TEST_F(ControlsTest, TabWalksTheTabStopsInTemplateOrderSkippingDisabledOnes) {
     HWND d = Main();
     EXPECT_EQ(FocusedId(d), IDOK) << "the first tab stop has the focus";
-    EnableWindow(GetDlgItem(d, 109), FALSE);
-    const std::vector<int> order = {2,    108,  1000, 1001, 1002, 1005, 1006, 1003,
-                                    1004, 1007, 1008, 1009, 1010, 1011, 1};
+    EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), FALSE);
+    const std::vector<int> order = {IDCANCEL,
+                                    IDC_PASSWORD_PROTECTED,
+                                    IDC_LATITUDE_DEG,
+                                    IDC_LATITUDE_MIN,
+                                    IDC_LATITUDE_SEC,
+                                    IDC_NORTH,
+                                    IDC_SOUTH,
+                                    IDC_LONGITUDE_DEG,
+                                    IDC_LONGITUDE_MIN,
+                                    IDC_LONGITUDE_SEC,
+                                    IDC_EAST,
+                                    IDC_WEST,
+                                    IDC_DETAILED,
+                                    IDC_RELATED,
+                                    IDOK};
     std::vector<int> seen;
     for (size_t i = 0; i < order.size(); ++i) {
         DialogKey(d, VK_TAB, 0);
@@ -86,14 +101,14 @@ TEST_F(ControlsTest, TabWalksTheTabStopsInTemplateOrderSkippingDisabledOnes) {
     }
     EXPECT_EQ(seen, order);
     DialogKey(d, VK_TAB, DIALOG_KEY_SHIFT);
-    EXPECT_EQ(FocusedId(d), 1011);
-    EnableWindow(GetDlgItem(d, 109), TRUE);
-    SetFocus(GetDlgItem(d, 2));
+    EXPECT_EQ(FocusedId(d), IDC_RELATED);
+    EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), TRUE);
+    SetFocus(GetDlgItem(d, IDCANCEL));
     DialogKey(d, VK_TAB, 0);
-    EXPECT_EQ(FocusedId(d), 109);
+    EXPECT_EQ(FocusedId(d), IDC_SET_PASSWORD);
     // A control that is disabled while it has the focus passes it on.
-    EnableWindow(GetDlgItem(d, 109), FALSE);
-    EXPECT_EQ(FocusedId(d), 108);
+    EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), FALSE);
+    EXPECT_EQ(FocusedId(d), IDC_PASSWORD_PROTECTED);
     EXPECT_TRUE(g_commands.empty()) << "moving the focus commands nothing";
 }
 
@@ -102,69 +117,80 @@ TEST_F(ControlsTest, KeysCommandAsTheFocusAndTheTemplateSay) {
         int focus;  // control given the focus first
         UINT key, modifiers;
         std::vector<int> commands;
-        int checked_108;  // state of the check box afterwards
-    } cases[] = {
-        {1000, VK_RETURN, 0, {IDOK}, 0},  // in an edit: the default button
-        {1010, VK_RETURN, 0, {1010}, 0},  // a focused push button
-        {1000, VK_ESCAPE, 0, {IDCANCEL}, 0},
-        {1000, 'D', DIALOG_KEY_ALT, {1010}, 0},  // "&Detailed Configuration"
-        {1000, 'P', DIALOG_KEY_ALT, {108}, 1},   // "&Password Protected" turns over
-        {1000, 'P', 0, {}, 0},                   // typing in an edit
-        {1010, 'P', 0, {108}, 1},                // a letter alone away from edits
-        {108, VK_SPACE, 0, {108}, 1},
-        {1000, 'Q', DIALOG_KEY_ALT, {}, 0},  // no such mnemonic
+        int protected_checked;  // state of the check box afterwards
     };
+    // clang-format off
+    const Case cases[] = {
+        {IDC_LATITUDE_DEG,       VK_RETURN, 0,              {IDOK},                   0},  // in an edit: the default button
+        {IDC_DETAILED,           VK_RETURN, 0,              {IDC_DETAILED},           0},  // a focused push button
+        {IDC_LATITUDE_DEG,       VK_ESCAPE, 0,              {IDCANCEL},               0},
+        {IDC_LATITUDE_DEG,       'D',       DIALOG_KEY_ALT, {IDC_DETAILED},           0},  // "&Detailed Configuration"
+        {IDC_LATITUDE_DEG,       'P',       DIALOG_KEY_ALT, {IDC_PASSWORD_PROTECTED}, 1},  // "&Password Protected" turns over
+        {IDC_LATITUDE_DEG,       'P',       0,              {},                       0},  // typing in an edit
+        {IDC_DETAILED,           'P',       0,              {IDC_PASSWORD_PROTECTED}, 1},  // a letter alone away from edits
+        {IDC_PASSWORD_PROTECTED, VK_SPACE,  0,              {IDC_PASSWORD_PROTECTED}, 1},
+        {IDC_LATITUDE_DEG,       'Q',       DIALOG_KEY_ALT, {},                       0},  // no such mnemonic
+    };
+    // clang-format on
     for (const Case &c : cases) {
         HWND d = Main();
         g_commands.clear();
         SetFocus(GetDlgItem(d, c.focus));
         DialogKey(d, c.key, c.modifiers);
         EXPECT_EQ(g_commands, c.commands) << c.focus << " key " << c.key;
-        EXPECT_EQ(IsDlgButtonChecked(d, 108), static_cast<UINT>(c.checked_108)) << c.key;
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED),
+                  static_cast<UINT>(c.protected_checked))
+            << c.key;
         DestroyWindow(d);
     }
     // With no default button, Return gives IDOK.
     HWND detailed =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(5400), nullptr, RecordingProc);
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), nullptr, RecordingProc);
     g_commands.clear();
-    SetFocus(GetDlgItem(detailed, 5423));
+    SetFocus(GetDlgItem(detailed, IDC_STAR_LIMIT));
     DialogKey(detailed, VK_RETURN, 0);
     EXPECT_EQ(g_commands, std::vector<int>{IDOK});
 }
 
 TEST_F(ControlsTest, RadioGroupsAreSeparateAndMayStartWithNoneSelected) {
     HWND d = Main();
-    for (int id : {1005, 1006, 1008, 1009}) EXPECT_EQ(IsDlgButtonChecked(d, id), 0u) << id;
+    for (int id : {IDC_NORTH, IDC_SOUTH, IDC_EAST, IDC_WEST})
+        EXPECT_EQ(IsDlgButtonChecked(d, id), 0u) << id;
     struct Step {
         int click;
-        std::vector<int> checked;  // of 1005, 1006, 1008, 1009
-    } steps[] = {
-        {1006, {0, 1, 0, 0}}, {1008, {0, 1, 1, 0}},
-        {1005, {1, 0, 1, 0}}, {1005, {1, 0, 1, 0}},  // selecting the selected one keeps it
-        {1009, {1, 0, 0, 1}},
+        std::vector<int> checked;  // of North, South, East, West
     };
+    // clang-format off
+    const Step steps[] = {
+        {IDC_SOUTH, {0, 1, 0, 0}},
+        {IDC_EAST,  {0, 1, 1, 0}},
+        {IDC_NORTH, {1, 0, 1, 0}},
+        {IDC_NORTH, {1, 0, 1, 0}},  // selecting the selected one keeps it
+        {IDC_WEST,  {1, 0, 0, 1}},
+    };
+    // clang-format on
     for (const Step &s : steps) {
         DialogClick(d, s.click);
         std::vector<int> got;
-        for (int id : {1005, 1006, 1008, 1009})
+        for (int id : {IDC_NORTH, IDC_SOUTH, IDC_EAST, IDC_WEST})
             got.push_back(static_cast<int>(IsDlgButtonChecked(d, id)));
         EXPECT_EQ(got, s.checked) << s.click;
     }
     // Arrows move within the group and select.
-    SetFocus(GetDlgItem(d, 1009));
+    SetFocus(GetDlgItem(d, IDC_WEST));
     DialogKey(d, VK_UP, 0);
-    EXPECT_EQ(FocusedId(d), 1008);
-    EXPECT_EQ(IsDlgButtonChecked(d, 1008), 1u);
-    EXPECT_EQ(IsDlgButtonChecked(d, 1005), 1u) << "the other group keeps its choice";
+    EXPECT_EQ(FocusedId(d), IDC_EAST);
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_EAST), 1u);
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_NORTH), 1u) << "the other group keeps its choice";
     // CheckRadioButton sets one and clears the rest of the range.
-    CheckRadioButton(d, 1005, 1006, 1006);
-    EXPECT_EQ(IsDlgButtonChecked(d, 1005), 0u);
-    EXPECT_EQ(IsDlgButtonChecked(d, 1006), 1u);
+    CheckRadioButton(d, IDC_NORTH, IDC_SOUTH, IDC_SOUTH);
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_NORTH), 0u);
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_SOUTH), 1u);
     // Clicking a disabled control does nothing.
     g_commands.clear();
-    EnableWindow(GetDlgItem(d, 108), FALSE);
-    DialogClick(d, 108);
-    EXPECT_EQ(IsDlgButtonChecked(d, 108), 0u);
+    EnableWindow(GetDlgItem(d, IDC_PASSWORD_PROTECTED), FALSE);
+    DialogClick(d, IDC_PASSWORD_PROTECTED);
+    EXPECT_EQ(IsDlgButtonChecked(d, IDC_PASSWORD_PROTECTED), 0u);
     EXPECT_TRUE(g_commands.empty());
 }
 
@@ -187,31 +213,34 @@ TEST_F(ControlsTest, NumbersFromEdits) {
     };
     HWND d = Main();
     for (const Case &c : cases) {
-        SetDlgItemText(d, 1000, c.text);
+        SetDlgItemText(d, IDC_LATITUDE_DEG, c.text);
         BOOL translated = 2;
-        EXPECT_EQ(GetDlgItemInt(d, 1000, &translated, c.is_signed), c.want) << c.text;
+        EXPECT_EQ(GetDlgItemInt(d, IDC_LATITUDE_DEG, &translated, c.is_signed), c.want) << c.text;
         EXPECT_EQ(translated, c.translated) << c.text;
     }
     EXPECT_EQ(GetDlgItemInt(d, 4242, nullptr, FALSE), 0u) << "no such control";
     // Typing goes to the focused edit only.
-    SetFocus(GetDlgItem(d, 1001));
-    SetDlgItemText(d, 1001, "4");
+    SetFocus(GetDlgItem(d, IDC_LATITUDE_MIN));
+    SetDlgItemText(d, IDC_LATITUDE_MIN, "4");
     DialogType(d, "2");
     char text[8];
-    GetDlgItemText(d, 1001, text, sizeof text);
+    GetDlgItemText(d, IDC_LATITUDE_MIN, text, sizeof text);
     EXPECT_STREQ(text, "42");
-    SetFocus(GetDlgItem(d, 108));
+    SetFocus(GetDlgItem(d, IDC_PASSWORD_PROTECTED));
     DialogType(d, "9");
-    GetDlgItemText(d, 1001, text, sizeof text);
+    GetDlgItemText(d, IDC_LATITUDE_MIN, text, sizeof text);
     EXPECT_STREQ(text, "42");
 }
 
 TEST_F(ControlsTest, ModalDialogsAndMessageBoxes) {
     // Without anyone to answer, a modal dialog is sent Escape.
-    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5400), nullptr, EndingProc), 8);
-    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5400), nullptr, StubbornProc), -1);
-    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5499), nullptr, EndingProc), -1);
-    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5400), nullptr, nullptr), -1);
+    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), nullptr, EndingProc),
+              8);
+    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), nullptr, StubbornProc),
+              -1);
+    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5499), nullptr, EndingProc), -1)
+        << "no such dialog";
+    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), nullptr, nullptr), -1);
     EXPECT_EQ(WindowCount(), 0) << "modal dialogs are gone when they return";
 
     // A modal dialog owned by another disables it meanwhile.
@@ -221,7 +250,7 @@ TEST_F(ControlsTest, ModalDialogsAndMessageBoxes) {
         DialogClick(dialog, IDOK);
         return true;
     });
-    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5400), owner, EndingProc), 7);
+    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), owner, EndingProc), 7);
     EXPECT_TRUE(IsWindowEnabled(owner));
 
     SetModalDialogDriver(BoxDriver);
@@ -236,7 +265,9 @@ TEST_F(ControlsTest, ModalDialogsAndMessageBoxes) {
 // beside the control's mark.
 TEST_F(ControlsTest, LayoutsHoldWithNothingOverlappingOrCutOff) {
     HDC dc = CreateCompatibleDC(nullptr);
-    for (int resource : {2003, 5400, 101, 2000, 2001, 2002}) {
+    const int dialogs[] = {IDD_CONFIGURE,       IDD_DETAILED,        IDD_RELATED,
+                           IDD_CHANGE_PASSWORD, IDD_PASSWORD_PROMPT, IDD_WRONG_PASSWORD};
+    for (int resource : dialogs) {
         HWND d =
             CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(resource), nullptr, RecordingProc);
         ASSERT_NE(d, nullptr) << resource;
@@ -324,16 +355,16 @@ int DarkPixels(HWND dialog, int id) {
 
 TEST_F(ControlsTest, TheHeadlessFormShowsTheControlsState) {
     HWND d = Main();
-    const int unchecked = DarkPixels(d, 108);
+    const int unchecked = DarkPixels(d, IDC_PASSWORD_PROTECTED);
     EXPECT_GT(unchecked, 20) << "the box and its label";
-    CheckDlgButton(d, 108, BST_CHECKED);
-    EXPECT_GT(DarkPixels(d, 108), unchecked) << "the mark";
-    const int empty = DarkPixels(d, 1000);
-    SetDlgItemText(d, 1000, "888");
-    EXPECT_GT(DarkPixels(d, 1000), empty) << "the edit's text";
-    const int enabled = DarkPixels(d, 1010);
-    EnableWindow(GetDlgItem(d, 1010), FALSE);
-    EXPECT_LT(DarkPixels(d, 1010), enabled) << "a disabled button is grey";
+    CheckDlgButton(d, IDC_PASSWORD_PROTECTED, BST_CHECKED);
+    EXPECT_GT(DarkPixels(d, IDC_PASSWORD_PROTECTED), unchecked) << "the mark";
+    const int empty = DarkPixels(d, IDC_LATITUDE_DEG);
+    SetDlgItemText(d, IDC_LATITUDE_DEG, "888");
+    EXPECT_GT(DarkPixels(d, IDC_LATITUDE_DEG), empty) << "the edit's text";
+    const int enabled = DarkPixels(d, IDC_DETAILED);
+    EnableWindow(GetDlgItem(d, IDC_DETAILED), FALSE);
+    EXPECT_LT(DarkPixels(d, IDC_DETAILED), enabled) << "a disabled button is grey";
 }
 
 }  // namespace

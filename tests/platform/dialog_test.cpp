@@ -13,6 +13,7 @@
 #include "gdi.h"
 #include "kernel.h"
 #include "platform_test_hooks.h"
+#include "resource.h"
 #include "user_internal.h"
 
 namespace {
@@ -172,7 +173,8 @@ struct DialogFixture : ::testing::Test {
 TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
     HWND owner = CreateWindow("owner", "", WS_POPUP, 100, 50, 800, 600, nullptr, OwnerProc);
     ASSERT_NE(owner, nullptr);
-    HWND notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), owner, RecordingProc);
+    HWND notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), owner,
+                               RecordingProc);
     ASSERT_NE(notice, nullptr);
     ASSERT_EQ(g_sent.size(), 1u);
     EXPECT_EQ(g_sent[0], static_cast<UINT>(WM_INITDIALOG));
@@ -184,19 +186,19 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
         int id;
         const char *text;
     } texts[] = {
-        {7201,
+        {IDC_ZONE_MISSING,
          "No time zone is set (no TZ variable, no /etc/localtime).  Zenara Screen Saver is "
          "assuming you're in the North American Pacific time zone."},
-        {7202, "Set the time zone in the environment, for example:"},
-        {7203, "TZ=America/Los_Angeles"},
-        {7204, "TZ is one of:"},
-        {7205, "Area/City"},
-        {7206, "A zone of the time zone database"},
-        {7207, "tzn[+|-]hh[dzn]"},
-        {7208, "Zone name, hours west of UT, daylight zone name"},
-        {7209, "unset"},
-        {7210, "The system's zone, /etc/localtime"},
-        {7211,
+        {IDC_ZONE_HOW_TO_SET, "Set the time zone in the environment, for example:"},
+        {IDC_ZONE_EXAMPLE, "TZ=America/Los_Angeles"},
+        {IDC_ZONE_FORMS, "TZ is one of:"},
+        {IDC_ZONE_AREA_FORM, "Area/City"},
+        {IDC_ZONE_AREA_TEXT, "A zone of the time zone database"},
+        {IDC_ZONE_RULE_FORM, "tzn[+|-]hh[dzn]"},
+        {IDC_ZONE_RULE_TEXT, "Zone name, hours west of UT, daylight zone name"},
+        {IDC_ZONE_UNSET_FORM, "unset"},
+        {IDC_ZONE_UNSET_TEXT, "The system's zone, /etc/localtime"},
+        {IDC_ZONE_EXAMPLES,
          "For example, in North America: America/New_York or EST5EDT (Eastern), "
          "America/Chicago or CST6CDT (Central), America/Denver or MST7MDT (Mountain), "
          "America/Los_Angeles or PST8PDT (Pacific)."},
@@ -207,8 +209,9 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
                   static_cast<int>(std::strlen(t.text)));
         EXPECT_STREQ(buffer, t.text) << t.id;
     }
-    EXPECT_EQ(GetDlgItemText(notice, 7212, buffer, sizeof buffer), 0);
-    EXPECT_EQ(GetDlgItemText(notice, 7201, buffer, 10), 9);
+    EXPECT_EQ(GetDlgItemText(notice, IDC_ZONE_EXAMPLES + 1, buffer, sizeof buffer), 0)
+        << "no such text";
+    EXPECT_EQ(GetDlgItemText(notice, IDC_ZONE_MISSING, buffer, 10), 9);
     EXPECT_STREQ(buffer, "No time z");
 
     // 256 x 120 dialog units at (90, 31) from the owner's corner, in the
@@ -264,7 +267,8 @@ TEST_F(DialogFixture, TheNoticeHasItsTextsAndLayout) {
 
 TEST_F(DialogFixture, OwnedNoticeGoesWithItsOwnerAndMissingTemplatesMakeNothing) {
     HWND owner = CreateWindow("owner", "", WS_POPUP, 0, 0, 640, 480, nullptr, OwnerProc);
-    HWND notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), owner, RecordingProc);
+    HWND notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), owner,
+                               RecordingProc);
     ASSERT_NE(notice, nullptr);
     g_sent.clear();
     DestroyWindow(owner);
@@ -273,11 +277,15 @@ TEST_F(DialogFixture, OwnedNoticeGoesWithItsOwnerAndMissingTemplatesMakeNothing)
 
     const int windows = WindowCount();
     EXPECT_EQ(CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7299), nullptr, RecordingProc),
-              nullptr);
-    EXPECT_EQ(CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), nullptr, nullptr), nullptr);
+              nullptr)
+        << "no such dialog";
+    EXPECT_EQ(
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), nullptr, nullptr),
+        nullptr);
     EXPECT_EQ(WindowCount(), windows);
     // Without an owner the notice stands on its own, at its own position.
-    notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7200), nullptr, RecordingProc);
+    notice = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), nullptr,
+                          RecordingProc);
     ASSERT_NE(notice, nullptr);
     EXPECT_LT(notice->x, 200);
     DestroyWindow(notice);

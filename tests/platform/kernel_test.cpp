@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel.h"
+#include "resource.h"
 
 namespace {
 
@@ -35,13 +36,13 @@ TEST(Kernel, RandomNumbersRepeatForASeedAndStayIn15Bits) {
 
 TEST(Kernel, StringTableTextsAreWindows1252AndCut) {
     char buffer[80];
-    EXPECT_EQ(LoadString(GetProgramInstance(), 154, buffer, sizeof buffer), 5);
+    EXPECT_EQ(LoadString(GetProgramInstance(), IDS_NORTH, buffer, sizeof buffer), 5);
     EXPECT_STREQ(buffer, "North");
-    LoadString(GetProgramInstance(), 243, buffer, sizeof buffer);
+    LoadString(GetProgramInstance(), IDS_DEGREE_LABEL, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "%d\xb0") << "the degree sign is byte 0xB0";
-    EXPECT_EQ(LoadString(GetProgramInstance(), 1010, buffer, 6), 5);
+    EXPECT_EQ(LoadString(GetProgramInstance(), IDS_NO_MEMORY, buffer, 6), 5);
     EXPECT_STREQ(buffer, "Insuf");
-    EXPECT_EQ(LoadString(GetProgramInstance(), 9999, buffer, sizeof buffer), 0);
+    EXPECT_EQ(LoadString(GetProgramInstance(), 9999, buffer, sizeof buffer), 0) << "no such text";
     EXPECT_STREQ(buffer, "");
 }
 

@@ -23,6 +23,7 @@
 #include "platform_test_hooks.h"
 #include "profile.h"
 #include "scrnsave.h"
+#include "scrnsave_resource.h"
 #include "user_internal.h"
 
 namespace {
@@ -317,16 +318,16 @@ bool g_old_enabled = false;
 bool g_filled = false;  // the change dialog has been filled in once
 
 bool ChangeDriver(HWND dialog) {
-    if (dialog->title == "Change Password" && GetDlgItem(dialog, 2011) != nullptr) {
+    if (dialog->title == "Change Password" && GetDlgItem(dialog, IDC_NEW_PASSWORD) != nullptr) {
         if (g_filled) {  // already tried: give up
             DialogKey(dialog, VK_ESCAPE, 0);
             return true;
         }
         g_filled = true;
-        g_old_enabled = IsWindowEnabled(GetDlgItem(dialog, 2010)) != FALSE;
-        SetDlgItemText(dialog, 2010, g_change.old_password);
-        SetDlgItemText(dialog, 2011, g_change.fresh);
-        SetDlgItemText(dialog, 2012, g_change.again);
+        g_old_enabled = IsWindowEnabled(GetDlgItem(dialog, IDC_OLD_PASSWORD)) != FALSE;
+        SetDlgItemText(dialog, IDC_OLD_PASSWORD, g_change.old_password);
+        SetDlgItemText(dialog, IDC_NEW_PASSWORD, g_change.fresh);
+        SetDlgItemText(dialog, IDC_AGAIN_PASSWORD, g_change.again);
         DialogClick(dialog, IDOK);
         return true;
     }
@@ -356,8 +357,8 @@ TEST_F(PasswordTest, ChangePasswordDialogAsksForTheOldOneAndTheNewOneTwice) {
         g_change = c.typed;
         g_said.clear();
         g_filled = false;
-        const int result =
-            DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2000), nullptr, DLGCHANGEPASSWORD);
+        const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CHANGE_PASSWORD),
+                                     nullptr, DLGCHANGEPASSWORD);
         EXPECT_EQ(result, c.result) << c.typed.fresh;
         EXPECT_EQ(g_old_enabled, c.old_asked) << c.typed.fresh;
         EXPECT_EQ(g_said, c.said[0] ? std::vector<std::string>{c.said} : std::vector<std::string>{})
@@ -427,7 +428,7 @@ TEST_F(PromptTest, AProtectedSaverEndsOnlyAfterTheRightPassword) {
         HWND notice = ScreenSaverPasswordNotice();
         ASSERT_NE(notice, nullptr);
         char text[80];
-        GetDlgItemText(notice, 2040, text, sizeof text);
+        GetDlgItemText(notice, IDC_NOTICE_TEXT, text, sizeof text);
         EXPECT_STREQ(text, "The password is not correct.");
         Key();
         EXPECT_EQ(ScreenSaverPasswordPrompt(), nullptr) << "no prompt during the wait";

@@ -437,6 +437,80 @@ TEST(Profile, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeDeg", 0, kFile), 2u);
 }
 
+// A batch of writes holds its changes (the readers see them, the file does
+// not) until it is written, then replaces the file once; what another
+// writer did to the file meanwhile is kept; the outermost end forgets what
+// was not written.
+TEST(Profile, ABatchOfWritesReplacesTheFileOnce) {
+    ScopedConfigFolder config;
+    const std::string old = "; mine\n[S]\nA=1\n\n[T]\nB=2\n";
+    config.Put(kFile, old);
+    BeginProfileWrites();
+    EXPECT_TRUE(WritePrivateProfileString("S", "A", "10", kFile));
+    EXPECT_TRUE(WritePrivateProfileString("S", "New", "x", kFile));
+    EXPECT_TRUE(WritePrivateProfileString("T", nullptr, nullptr, kFile));
+    EXPECT_TRUE(WritePrivateProfileString("S", "A", "11", kFile));  // the later one counts
+    EXPECT_FALSE(WritePrivateProfileString("S", "bad\nkey", "1", kFile)) << "refused at once";
+    EXPECT_EQ(config.Get(kFile), old);
+    EXPECT_EQ(ReadString("S", "A"), "11");
+    EXPECT_EQ(ReadString("T", "B"), "?");
+    BeginProfileWrites();  // nested: its end writes nothing
+    EXPECT_TRUE(WritePrivateProfileString("S", "Inner", "y", kFile));
+    EndProfileWrites();
+    EXPECT_EQ(config.Get(kFile), old);
+    // Another program changes the file in between: its change stays.
+    config.Put(kFile, "; mine\n[S]\nA=1\nOther=3\n\n[T]\nB=2\n");
+    // Room for exactly one copy of the new file: one replacement fits.
+    const std::string want = "; mine\n[S]\nA=11\nOther=3\nNew=x\nInner=y\n\n";
+    ProfileLimitDiskRoom(static_cast<long long>(want.size()));
+    EXPECT_TRUE(CommitProfileWrites());
+    ProfileLimitDiskRoom(-1);
+    EXPECT_EQ(config.Get(kFile), want);
+    EXPECT_TRUE(CommitProfileWrites()) << "nothing more is held";
+    EXPECT_EQ(config.Get(kFile), want);
+    EndProfileWrites();
+
+    // A batch ended without being written leaves the file as it was.
+    BeginProfileWrites();
+    EXPECT_TRUE(WritePrivateProfileString("S", "A", "12", kFile));
+    EndProfileWrites();
+    EXPECT_EQ(config.Get(kFile), want);
+    EXPECT_EQ(ReadString("S", "A"), "11");
+}
+
+// The disk fills at any byte of the one replacement: the file stays byte
+// for byte, the changes stay held, and a later try writes them all.
+TEST(Profile, ABatchThatMeetsAFullDiskLeavesTheFileAndKeepsItsChanges) {
+    ScopedConfigFolder config;
+    const std::string old = "[S]\nA=1\n";
+    config.Put(kFile, old);
+    BeginProfileWrites();
+    for (int i = 0; i < 20; ++i)
+        WritePrivateProfileString("S", ("Key" + std::to_string(i)).c_str(), "value", kFile);
+    const std::string want = SerializeProfile([&] {
+        ProfileDocument d = ParseProfile(old);
+        for (int i = 0; i < 20; ++i) {
+            const std::string key = "Key" + std::to_string(i), value = "value";
+            ProfileSet(&d, "S", &key, &value);
+        }
+        return d;
+    }());
+    for (size_t room = 0; room < want.size(); ++room) {
+        ProfileLimitDiskRoom(static_cast<long long>(room));
+        EXPECT_FALSE(CommitProfileWrites()) << room;
+        ProfileLimitDiskRoom(-1);
+        ASSERT_EQ(config.Get(kFile), old) << "room for " << room << " bytes";
+        ASSERT_EQ(std::distance(std::filesystem::directory_iterator(config.folder),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "the temporary file is removed";
+    }
+    EXPECT_EQ(ReadString("S", "Key19"), "value") << "still held";
+    EXPECT_TRUE(CommitProfileWrites());
+    EndProfileWrites();
+    EXPECT_EQ(config.Get(kFile), want);
+}
+
 // A writer killed between making its temporary file and the rename leaves
 // the file behind; the next write that changes the file removes such
 // leftovers, and nothing else.

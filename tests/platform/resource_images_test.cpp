@@ -8,6 +8,7 @@
 
 #include "gdi.h"
 #include "kernel.h"
+#include "resource.h"
 #include "resource_images.h"
 #include "user.h"
 
@@ -105,7 +106,7 @@ TEST(ResourceImages, StarDotsAreTheTableOfWhiteDiscs) {
     const int disc_rows8[8] = {4, 6, 8, 8, 8, 8, 6, 4};
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE("star dot " + std::to_string(i));
-        const PixelMap map = Shipped(MAKEINTRESOURCE(1751 + i), "ICON");
+        const PixelMap map = Shipped(MAKEINTRESOURCE(IDI_STAR0 + i), "ICON");
         const Dot &d = dots[i];
         const int n = d.hi - d.lo + 1;
         for (int y = 0; y < 32; ++y) {
@@ -132,12 +133,30 @@ TEST(ResourceImages, BodyAndDeepSkyIconsAreSymbolsOnTheirCentre) {
     struct Symbol {
         int id, width, height;
     };
+    // clang-format off
     const Symbol symbols[] = {
-        {1700, 0, 0},  {1701, 0, 0},  {1702, 0, 0}, {1703, 0, 0},  {1704, 0, 0},
-        {1705, 0, 0},  {1706, 0, 0},  {1707, 0, 0}, {1708, 0, 0},  {1709, 0, 0},
-        {1781, 12, 7}, {1782, 16, 6}, {1783, 9, 9}, {1784, 9, 9},  {1785, 7, 7},
-        {1786, 13, 8}, {1787, 0, 0},  {1788, 9, 5}, {1789, 10, 8}, {1790, 10, 8},
+        {IDI_SUN, 0, 0},
+        {IDI_MERCURY, 0, 0},
+        {IDI_VENUS, 0, 0},
+        {IDI_EARTH, 0, 0},
+        {IDI_MARS, 0, 0},
+        {IDI_JUPITER, 0, 0},
+        {IDI_SATURN, 0, 0},
+        {IDI_URANUS, 0, 0},
+        {IDI_NEPTUNE, 0, 0},
+        {IDI_PLUTO, 0, 0},
+        {IDI_ELLIPTICAL, 12, 7},
+        {IDI_SPIRAL, 16, 6},
+        {IDI_OPEN_CLUSTER, 9, 9},
+        {IDI_GLOBULAR_CLUSTER, 9, 9},
+        {IDI_DIFFUSE_NEBULA, 7, 7},
+        {IDI_PLANETARY_NEBULA, 13, 8},
+        {IDI_QUASAR, 0, 0},
+        {IDI_MULTIPLE_STAR, 9, 5},
+        {IDI_DARK_NEBULA, 10, 8},
+        {IDI_IRREGULAR_GALAXY, 10, 8},
     };
+    // clang-format on
     for (const Symbol &s : symbols) {
         SCOPED_TRACE("icon " + std::to_string(s.id));
         const PixelMap map = Shipped(MAKEINTRESOURCE(s.id), "ICON");
@@ -159,7 +178,7 @@ TEST(ResourceImages, BodyAndDeepSkyIconsAreSymbolsOnTheirCentre) {
             EXPECT_EQ(bottom - top + 1, s.height);
         }
     }
-    const PixelMap dark = Shipped(MAKEINTRESOURCE(1789), "ICON");
+    const PixelMap dark = Shipped(MAKEINTRESOURCE(IDI_DARK_NEBULA), "ICON");
     EXPECT_EQ(At(dark, 15, 15), kBlack) << "the dark nebula has an opaque black centre";
     EXPECT_EQ(At(dark, 11, 15), kLightGrey) << "in a grey ring";
 }
@@ -177,17 +196,21 @@ TEST(ResourceImages, MoonPictureIsAGreyDiscAroundColumn16Row14WithItsMarker) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const int8_t p = At(moon, x, y);
-            const bool in_disc = (x - 16) * (x - 16) + (y - 14) * (y - 14) <= 14 * 14;
+            const int distance2 = (x - 16) * (x - 16) + (y - 14) * (y - 14);
+            const bool in_disc = distance2 <= 14 * 14;
             const bool shown = ((mask[y] >> (31 - x)) & 1) == 0;
             if (x == 20 && y == 14) continue;  // the marker
             EXPECT_NE(p, PIXEL_TRANSPARENT);
-            if (in_disc) {
+            // The disc lies on exactly the pixels the mask shows: the grey
+            // never reaches the sky around the icon, and the icon has no
+            // black rim over the stars behind it.
+            if (shown) {
                 EXPECT_TRUE(p == kLightGrey || p == kDarkGrey) << "grey disc at " << x << "," << y;
+                EXPECT_LE(distance2, 210) << "within radius 14 (to half a pixel) at " << x << "," << y;
+                ++lit;
             } else {
-                EXPECT_EQ(p, kBlack) << "black outside the disc at " << x << "," << y;
+                EXPECT_EQ(p, kBlack) << "black where the mask lets the sky show, " << x << "," << y;
             }
-            if (in_disc && shown) ++lit;
-            const int distance2 = (x - 16) * (x - 16) + (y - 14) * (y - 14);
             if (in_disc && !shown) {
                 EXPECT_GT(distance2, 150)
                     << "only the limb is hidden by the mask, at " << x << "," << y;
@@ -208,14 +231,15 @@ TEST(ResourceImages, LoadIconAndLoadBitmapMakeGdiObjects) {
     const RECT all = {0, 0, 64, 64};
     FillRect(dc, &all, blue);
 
-    HICON dot = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(1753));  // 3 x 3, 15-17
+    HICON dot = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(IDI_STAR2));  // 3 x 3, 15-17
     ASSERT_NE(dot, nullptr);
     EXPECT_TRUE(DrawIcon(dc, 10, 20, dot));
     EXPECT_EQ(GetPixel(dc, 10 + 16, 20 + 16), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 10 + 15, 20 + 17), RGB(255, 255, 255));
     EXPECT_EQ(GetPixel(dc, 10 + 14, 20 + 16), RGB(0, 0, 255)) << "transparent around the dot";
     EXPECT_EQ(GetPixel(dc, 10, 20), RGB(0, 0, 255));
-    EXPECT_EQ(LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(1750)), nullptr);
+    EXPECT_EQ(LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(IDI_STAR0 - 1)), nullptr)
+        << "no such icon";
     EXPECT_EQ(LoadIcon(GetProgramInstance(), "moonicon"), nullptr) << "a bitmap is no icon";
 
     HBITMAP moon = LoadBitmap(GetProgramInstance(), "moonicon");

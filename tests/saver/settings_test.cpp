@@ -1,12 +1,16 @@
 // Settings store: defaults, the 16-bit encodings, the order and the clamp
 // of saving, and files that hold junk or cannot be read.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "config_folder.h"
+#include "platform_test_hooks.h"
+#include "scoped_time_zone.h"
 #include "settings.h"
+#include "shell_test_hooks.h"
 
 namespace {
 
@@ -31,6 +35,17 @@ constexpr const char *kDefaults =
     "pw 0 lat 47 40 0 lon 122 7 0 mag 5.5 names 1 2.0 bflam 1 2.5 deep 1 2.5 solar 1 "
     "outlines 1 bounds 1 cnames 1 align 0 coords 1 timing 0";
 
+// No zone with a place for the life of the object: a section without a
+// place gives the defaults' place, whatever zone the machine or an
+// earlier test left.
+struct NoZonePlace {
+    ScopedTimeZone restore;
+    NoZonePlace() {
+        SetTz("UTC");
+        SetSystemZoneFile("/nonexistent/zone-file");
+    }
+};
+
 SaverSettings Load() {
     LoadSaverStrings();
     g_settings = SaverSettings{};
@@ -40,11 +55,73 @@ SaverSettings Load() {
 
 TEST(Settings, NoFileOrSectionGivesTheDefaults) {
     ScopedConfigFolder config;
+    NoZonePlace no_zone;
     EXPECT_EQ(Describe(Load()), kDefaults);
     EXPECT_NEAR(SettingsLatitude(), 47.6667, 5e-5);
     EXPECT_NEAR(SettingsLongitude(), 122.1167, 5e-5);
     config.Put("control.ini", "[Other]\nLatitudeDeg=1\n");
     EXPECT_EQ(Describe(Load()), kDefaults);
+}
+
+TEST(Settings, WithNoPlaceSavedThePlaceIsThatOfTheTimeZone) {
+    ScopedConfigFolder config;
+    ScopedTimeZone restore;
+    SetSystemZoneFile("/nonexistent/zone-file");
+    struct Case {
+        const char *tz;
+        const char *saved;  // the section's lines
+        const char *want;   // the place fields
+        const char *zone;   // SettingsPlaceZone
+    } cases[] = {
+        {"Europe/Berlin", "", "lat 52 30 0 lon -13 22 0", "Europe/Berlin"},  // zone1970.tab
+        {"Australia/Sydney", "", "lat -33 52 0 lon -151 13 0", "Australia/Sydney"},
+        {"US/Pacific", "", "lat 34 3 8 lon 118 14 34", "America/Los_Angeles"},  // a link
+        {"Europe/Oslo", "", "lat 59 54 47 lon -10 44 46", "Europe/Oslo"},  // from the place list
+        {"Europe/Berlin", "StarNames=0\n", "lat 52 30 0 lon -13 22 0", "Europe/Berlin"},
+        // A saved place wins, even one key of it (the others' defaults).
+        {"Europe/Berlin", "LatitudeDeg=10\n", "lat 10 40 0 lon 122 7 0", ""},
+        {"Europe/Berlin", "LongitudeSec=0\n", "lat 47 40 0 lon 122 7 0", ""},
+        // No zone with a place: the defaults.
+        {"UTC", "", "lat 47 40 0 lon 122 7 0", ""},
+        {"CET-1CEST", "", "lat 47 40 0 lon 122 7 0", ""},
+        {nullptr, "", "lat 47 40 0 lon 122 7 0", ""},
+    };
+    for (const Case &c : cases) {
+        SetTz(c.tz);
+        config.Put("control.ini", std::string(kSection) + c.saved);
+        const std::string got = Describe(Load());
+        EXPECT_NE(got.find(c.want), std::string::npos)
+            << (c.tz ? c.tz : "(unset)") << " " << c.saved << "gave " << got;
+        EXPECT_STREQ(SettingsPlaceZone(), c.zone) << (c.tz ? c.tz : "(unset)");
+    }
+    // The system zone when TZ names none.
+    SetTz(nullptr);
+    SetSystemZoneFile("/usr/share/zoneinfo/Europe/Berlin");
+    config.Put("control.ini", "");
+    EXPECT_NE(Describe(Load()).find("lat 52 30 0 lon -13 22 0"), std::string::npos);
+}
+
+TEST(Settings, APlaceGoesIntoTheFieldsToTheNearestSecond) {
+    struct Case {
+        double latitude, longitude;  // north and east positive
+        const char *want;
+    } cases[] = {
+        {52.5, 13.366667, "lat 52 30 0 lon -13 22 0"},
+        {-33.868, 151.207, "lat -33 52 5 lon -151 12 25"},
+        {45.523, -122.676, "lat 45 31 23 lon 122 40 34"},
+        {89.99999, -179.99999, "lat 90 0 0 lon 180 0 0"},   // seconds round up into degrees
+        {-0.5, 0.25, "lat 0 30 0 lon 0 15 0"},  // within a degree: North and West
+    };
+    for (const Case &c : cases) {
+        g_settings = SaverSettings{};
+        SetSettingsPlace(c.latitude, c.longitude);
+        const std::string got = Describe(g_settings);
+        EXPECT_NE(got.find(c.want), std::string::npos) << c.latitude << "," << c.longitude << ": " << got;
+    }
+    g_settings = SaverSettings{};
+    SetSettingsPlace(52.5, 13.366667);
+    EXPECT_NEAR(SettingsLatitude(), 52.5, 1e-9);
+    EXPECT_NEAR(SettingsLongitude(), -13.366667, 2e-4);
 }
 
 TEST(Settings, KeysReadWithTheirEncodings) {
@@ -55,20 +132,22 @@ TEST(Settings, KeysReadWithTheirEncodings) {
     } cases[] = {
         {"LatitudeDeg=65503\nLatitudeMin=52\nLatitudeSec=0\n", "pw 0 lat -33 52 0 lon 122 7 0"},
         {"LongitudeDeg=65535\nLongitudeMin=30\n", "pw 0 lat 47 40 0 lon -1 30 0"},
-        {"LatitudeDeg=32768\n", "pw 0 lat -32768 40 0"},
-        {"LatitudeDeg=70000\n", "pw 0 lat 4464 40 0"},  // 70000 mod 65536
-        {"LatitudeDeg=north\n", "pw 0 lat 47 40 0"},    // not a number: default
-        {"LatitudeDeg=-33\n", "pw 0 lat -33 40 0"},     // as a person writes it
+        {"LatitudeDeg=-33\n", "pw 0 lat -33 40 0"},  // as a person writes it
         {"LongitudeDeg=-0\n", "pw 0 lat 47 40 0 lon 0 7 0"},
-        {"LatitudeDeg=-x\n", "pw 0 lat 47 40 0"},   // no digit after the sign: default
-        {"LatitudeDeg=33S\n", "pw 0 lat 33 40 0"},  // leading digits
-        {"PWProtected=2\n", "pw 2 "},               // nonzero: on
+        {"LatitudeDeg=  12 \n", "pw 0 lat 12 40 0"},
+        {"LatitudeDeg=90\nLatitudeMin=0\n", "pw 0 lat 90 0 0"},
+        {"LatitudeDeg=-90\nLatitudeMin=0\nLatitudeSec=0\n", "pw 0 lat -90 0 0"},
+        {"LongitudeDeg=65356\nLongitudeMin=0\n", "lon -180 0 0"},
+        {"LatitudeMin=59\nLatitudeSec=59\n", "pw 0 lat 47 59 59"},
+        {"PWProtected=2\n", "pw 2 "},  // nonzero: on
         {"StarLimitMag=0\nStarNames=0\n", "mag 0.0 names 0 "},
-        {"StarLimitMag=65535\n", "mag 6553.5 "},
         {"StarLimitMag=23\n", "mag 2.3 "},
-        {"DeepskyMag=junk\nTiming=1\n",
-         "deep 1 2.5 solar 1 outlines 1 bounds 1 cnames 1 "
-         "align 0 coords 1 timing 1"},
+        // Magnitudes below zero, as the store writes them or by hand.
+        {"StarLimitMag=65535\n", "mag -0.1 "},
+        {"StarNameMag=65516\nStarBflamMag=-15\n", "names 1 -2.0 bflam 1 -1.5 "},
+        {"DeepskyMag=160\n", "deep 1 16.0 "},
+        {"DeepskyMag=65516\nTiming=1\n",
+         "deep 1 -2.0 solar 1 outlines 1 bounds 1 cnames 1 align 0 coords 1 timing 1"},
     };
     for (const Case &c : cases) {
         config.Put("control.ini", std::string(kSection) + c.lines);
@@ -86,7 +165,64 @@ TEST(Settings, KeysReadWithTheirEncodings) {
     EXPECT_DOUBLE_EQ(SettingsLatitude(), 0.5);
 }
 
+// A value written by hand that the store cannot use is said once on
+// stderr, naming the file, the key, the value, what the key accepts and
+// the default used in its place; the other keys are read as they stand.
+TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
+    ScopedConfigFolder config;
+    struct Case {
+        const char *lines;
+        const char *want;  // the settings text that results
+        const char *said;  // what the report says after the section's name
+    } cases[] = {
+        {"LatitudeDeg=33abc\nLatitudeMin=10\n", "lat 47 10 0",
+         "LatitudeDeg=33abc is not a whole number (-90 to 90); the default 47 is used"},
+        {"LatitudeDeg=95\n", "lat 47 40 0",
+         "LatitudeDeg=95 is out of range (-90 to 90); the default 47 is used"},
+        {"LatitudeDeg=65440\n", "lat 47 40 0", "LatitudeDeg=65440 is out of range"},  // -96
+        {"LatitudeDeg=70000\n", "lat 47 40 0", "LatitudeDeg=70000 is out of range"},
+        {"LatitudeDeg=north\n", "lat 47 40 0", "LatitudeDeg=north is not a whole number"},
+        {"LatitudeDeg=\n", "lat 47 40 0", "LatitudeDeg= is not a whole number"},
+        {"LatitudeMin=60\n", "lat 47 40 0",
+         "LatitudeMin=60 is out of range (0 to 59); the default 40 is used"},
+        {"LongitudeDeg=181\nLongitudeMin=3\n", "lon 122 3 0", "LongitudeDeg=181 is out of range"},
+        // Past the pole or the date line in all: the three fields' defaults.
+        {"LatitudeDeg=90\n", "lat 47 40 0 lon",
+         "LatitudeDeg=90, LatitudeMin=40, LatitudeSec=0 is more than 90 degrees; the "
+         "defaults 47, 40, 0 are used"},
+        {"LatitudeDeg=65446\nLatitudeMin=0\nLatitudeSec=1\n", "lat 47 40 0 lon",
+         "LatitudeDeg=-90, LatitudeMin=0, LatitudeSec=1 is more than 90 degrees"},
+        {"LongitudeDeg=-180\nLongitudeMin=1\n", "lon 122 7 0",
+         "LongitudeDeg=-180, LongitudeMin=1, LongitudeSec=0 is more than 180 degrees"},
+        // Magnitudes are tenths: 5.5 is no such number, 70 is 7.0.
+        {"StarLimitMag=5.5\n", "mag 5.5 ",
+         "StarLimitMag=5.5 is not a whole number (-20 to 65, tenths of a magnitude: -2.0 to "
+         "6.5); the default 55 (5.5) is used"},
+        {"StarLimitMag=70\n", "mag 5.5 ", "StarLimitMag=70 is out of range (-20 to 65"},
+        {"StarNameMag=65466\n", "names 1 2.0 ", "StarNameMag=65466 is out of range"},  // -7.0
+        {"DeepskyMag=161\n", "deep 1 2.5 ", "DeepskyMag=161 is out of range (-20 to 160"},
+        {"StarNames=yes\n", "names 1 ",
+         "StarNames=yes is not a whole number (0 for off, 1 for on); the default 1 is used"},
+        {"StarNames=65536\n", "names 1 ", "StarNames=65536 is out of range (0 for off"},
+        {"Timing=\x1b[2J\n", "timing 0", "Timing=?[2J is not a whole number"},
+    };
+    for (const Case &c : cases) {
+        config.Put("control.ini", std::string(kSection) + c.lines);
+        ForgetSettingsReports();
+        testing::internal::CaptureStderr();
+        const std::string got = Describe(Load());
+        Load();  // said once
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(got.find(c.want), std::string::npos) << c.lines << "gave " << got;
+        const std::string line =
+            "zenaview: in " + config.Path("control.ini") + ", [Screen Saver.Zenara] " + c.said;
+        EXPECT_EQ(said.rfind(line, 0), 0u) << c.lines << "said " << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
 TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
+    NoZonePlace no_zone;
     ScopedConfigFolder config;
     Load();
     g_settings.LatitudeDeg = -33;
@@ -116,7 +252,7 @@ TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
         const char *written;
     } limits[] = {{6.5, 6.5, "StarLimitMag=65"},
                   {6.49, 6.49, "StarLimitMag=65"},
-                  {-0.3, -0.3, "StarLimitMag=65534"},
+                  {-0.3, -0.3, "StarLimitMag=65533"},
                   {NAN, 6.5, "StarLimitMag=65"},
                   {1e300, 6.5, "StarLimitMag=65"}};
     for (const Limit &l : limits) {
@@ -129,6 +265,36 @@ TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
     g_settings.DeepskyMag = -1e300;
     SaveSettings();
     EXPECT_NE(config.Get("control.ini").find("DeepskyMag=0\n"), std::string::npos);
+}
+
+// Every magnitude of its whole range, in both directions, comes back from
+// the file as it was saved: below zero as the 16-bit form of its tenths.
+TEST(Settings, EveryMagnitudeRoundTripsAcrossItsRange) {
+    ScopedConfigFolder config;
+    for (const SettingRow &row : kSettings) {
+        if (row.kind != SETTING_TENTHS) continue;
+        for (int tenths = row.low; tenths <= row.high; ++tenths) {
+            Load();
+            g_settings.*row.tenths = tenths / 10.0;
+            ASSERT_TRUE(SaveSettings());
+            const std::string line =
+                std::string(row.key) + "=" + std::to_string(static_cast<uint16_t>(tenths)) + "\n";
+            ASSERT_NE(config.Get("control.ini").find(line), std::string::npos) << line;
+            ForgetSettingsReports();
+            testing::internal::CaptureStderr();
+            Load();
+            ASSERT_EQ(testing::internal::GetCapturedStderr(), "") << line;
+            ASSERT_DOUBLE_EQ(g_settings.*row.tenths, tenths / 10.0) << line;
+        }
+    }
+    // Rounded to tenths half away from zero either side: -0.25 is -0.3.
+    Load();
+    g_settings.StarNameMag = -0.25;
+    g_settings.StarBflamMag = 0.25;
+    ASSERT_TRUE(SaveSettings());
+    Load();
+    EXPECT_DOUBLE_EQ(g_settings.StarNameMag, -0.3);
+    EXPECT_DOUBLE_EQ(g_settings.StarBflamMag, 0.3);
 }
 
 TEST(Settings, SavingLeavesTheRestOfTheFileAsItWas) {
@@ -170,7 +336,35 @@ TEST(Settings, SavingLeavesTheRestOfTheFileAsItWas) {
               "; end");
 }
 
+// A save replaces the file once: room on the disk for one copy of the new
+// file is enough, and a disk that fills at any byte of it, wherever the
+// 21 keys stand, leaves the file byte for byte as it was.
+TEST(Settings, ASaveIsOneReplacementAndAFullDiskLeavesTheFile) {
+    ScopedConfigFolder config;
+    const std::string before =
+        "; mine\n[Screen Saver.Zenara]\nLatitudeDeg=51\nTiming=0\n\n[Other]\nKey=kept\n";
+    config.Put("control.ini", before);
+    Load();
+    g_settings.Timing = 1;
+    g_settings.LongitudeDeg = -10;
+    g_settings.StarNameMag = 3.5;
+    ASSERT_TRUE(SaveSettings());
+    const std::string after = config.Get("control.ini");
+    config.Put("control.ini", before);
+    for (size_t room = 0; room < after.size(); ++room) {
+        ProfileLimitDiskRoom(static_cast<long long>(room));
+        EXPECT_FALSE(SaveSettings()) << room;
+        ProfileLimitDiskRoom(-1);
+        ASSERT_EQ(config.Get("control.ini"), before) << "the disk full after " << room << " bytes";
+    }
+    ProfileLimitDiskRoom(static_cast<long long>(after.size()));
+    EXPECT_TRUE(SaveSettings());
+    ProfileLimitDiskRoom(-1);
+    EXPECT_EQ(config.Get("control.ini"), after);
+}
+
 TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
+    NoZonePlace no_zone;
     ScopedConfigFolder config;
     std::string blob;
     for (int i = 0; i < 3000; ++i) blob += static_cast<char>((i * 7919) % 256);
@@ -187,7 +381,7 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
          kDefaults},
         {"no final newline", std::string(kSection) + "Timing=1", "timing 1"},
         {"over 65535 everywhere", std::string(kSection) + "StarLimitMag=65591\nStarNames=65536\n",
-         "mag 5.5 names 0 "},
+         "mag 5.5 names 1 "},
     };
     for (const Case &c : cases) {
         config.Put("control.ini", c.bytes);
@@ -197,6 +391,7 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
 }
 
 TEST(Settings, AConfigFolderThatCannotBeUsedLeavesTheDefaults) {
+    NoZonePlace no_zone;
     ScopedConfigFolder config;
     const std::string file = config.root + "/plain-file";
     config.Put("x", "");

@@ -10,6 +10,7 @@
 
 #include "gdi_record.h"
 #include "platform_test_hooks.h"
+#include "resource.h"
 #include "saver_window.h"
 #include "scoped_time_zone.h"
 #include "settings.h"
@@ -68,7 +69,7 @@ TEST_F(NoticeFixture, OpensOnTheSecondTickAndClosesAtTheFirstDrawingAfter120Tick
     HWND notice = Notice();
     ASSERT_NE(notice, nullptr) << "the second tick opens the notice";
     char text[64];
-    GetDlgItemText(notice, 7203, text, sizeof text);
+    GetDlgItemText(notice, IDC_ZONE_EXAMPLE, text, sizeof text);
     EXPECT_STREQ(text, "TZ=America/Los_Angeles");
 
     int tick = 2, closed_at = 0, maps_when_closed = 0;
@@ -111,7 +112,7 @@ TEST_F(NoticeFixture, TellsHowToSetTheZoneInABoxThatFitsItsTexts) {
 
     std::string all;
     char text[256];
-    for (int id = 7201; id <= 7211; ++id) {
+    for (int id = IDC_ZONE_MISSING; id <= IDC_ZONE_EXAMPLES; ++id) {
         ASSERT_GT(GetDlgItemText(notice, id, text, sizeof text), 0) << id;
         all += std::string(text) + "\n";
     }

@@ -166,7 +166,6 @@ class SaverSoak : public ::testing::Test {
         setenv("TZ", kTimeZone, 1);
         config_.Put("control.ini", kFullLoad);
         g_soak_presenter = *HeadlessPresenter();
-        g_soak_presenter.name = "soak";
         g_soak_presenter.pump = SoakPump;
         g_soak_hooks = kZenaraHooks;
         g_soak_hooks.saver_procedure = SoakProcedure;

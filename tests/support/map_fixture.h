@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "kernel.h"
 #include "layers.h"
 #include "platform_test_hooks.h"
+#include "resource.h"
 #include "scrnsave.h"
 #include "user.h"
 #include "user_internal.h"
@@ -57,8 +59,9 @@ struct MapFixture : ::testing::Test {
         g_saver.caption_dc = caption_dc;
         g_saver.caption_time = INT32_MAX;  // no caption refresh unless a test asks
         g_saver.render_aborted = false;
-        for (int i = 0; i < 10; ++i)
-            g_saver.object_icons[i] = LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(1781 + i));
+        for (int i = 0; i < static_cast<int>(std::size(g_saver.object_icons)); ++i)
+            g_saver.object_icons[i] =
+                LoadIcon(GetProgramInstance(), MAKEINTRESOURCE(IDI_ELLIPTICAL + i));
         SetUpMap(kSeattleLatitude, kSeattleLongitude, UCTTOJ(2026, 11, 22, 4, 0, 0));
     }
 
@@ -69,7 +72,7 @@ struct MapFixture : ::testing::Test {
         for (const char *name : {"CNAMES", "CONLINES", "CBOUNDS", "DEEPOBJ"})
             KernelReplaceResource("DATABASE", name, nullptr, 0);
         KernelFailResourceAccess(nullptr);
-        for (int i = 0; i < 10; ++i) DestroyIcon(g_saver.object_icons[i]);
+        for (HICON icon : g_saver.object_icons) DestroyIcon(icon);
         SelectObject(dc, old_bitmap);
         DeleteObject(bitmap);
         DeleteDC(dc);

@@ -153,7 +153,6 @@ inline void PumpWithKey(bool wait, int timeout_ms) {
 inline const PresenterOps *KeyPresenter() {
     static PresenterOps ops = [] {
         PresenterOps o = *HeadlessPresenter();
-        o.name = "headless with a key";
         o.pump = PumpWithKey;
         return o;
     }();

@@ -1,0 +1,186 @@
+// The program's resource ids, beside the resources themselves
+// (resources.list, strings.txt, dialogs/): every numbered string, dialog,
+// icon and dialog control has its name here, and the code and the tests
+// use the names. The ids the screen-saver library loads (its texts 1000 to
+// 1009, 1011 and 1012, its dialogs 2000 to 2004) are the library's own and
+// come with it (scrnsave_resource.h, which says how these files are laid
+// out). The resource embedder checks both headers against the resources
+// at build time: an id without a name, or a name without a resource, stops
+// the build.
+#ifndef ZENARA_SAVER_RESOURCE_H
+#define ZENARA_SAVER_RESOURCE_H
+
+#include "scrnsave_resource.h"
+
+// ---- String table -----------------------------------------------------------
+
+// Weekday names of the captions, Sunday to Saturday in turn.
+enum {
+    IDS_SUNDAY = 16,
+    IDS_MONDAY = 17,
+    IDS_TUESDAY = 18,
+    IDS_WEDNESDAY = 19,
+    IDS_THURSDAY = 20,
+    IDS_FRIDAY = 21,
+    IDS_SATURDAY = 22,
+};
+
+// Compass letters of the horizon circle (the first character is drawn).
+enum {
+    IDS_NORTH = 154,
+    IDS_SOUTH = 155,
+    IDS_EAST = 156,
+    IDS_WEST = 157,
+};
+
+// The map's fonts and codes.
+enum {
+    IDS_SYMBOL_FACE = 162,    // the Symbol font's face name, for Greek letters
+    IDS_DEEPSKY_TYPES = 163,  // "EGSGOCGCDNPNQSDSDKIG", ten codes of two letters
+};
+
+// Caption formats.
+enum {
+    IDS_TIME24_FORMAT = 200,
+    IDS_TIME12_FORMAT = 201,
+    IDS_DATE_FORMAT = 203,
+    IDS_UT_LABEL = 212,
+};
+
+// Line formats of the text databases.
+enum {
+    IDS_FIGURE_FORMAT = 236,    // CONLINES: "%3s,%u,%d,%u,%d"
+    IDS_BOUNDARY_FORMAT = 239,  // CBOUNDS: "%d,%u,%d"
+    IDS_NAME_FORMAT = 240,      // CNAMES: "%d,%u,%s"
+};
+
+// Grid labels.
+enum {
+    IDS_HOUR_LABEL = 242,    // right ascension, "%dh"
+    IDS_DEGREE_LABEL = 243,  // declination, "%d°"
+};
+
+// The saver window's message when the map's bitmap cannot be made.
+enum {
+    IDS_NO_MEMORY = 1010,
+};
+
+// ---- Icons ------------------------------------------------------------------
+
+// Bodies, in body order (zenamath.h's BODY_SUN to BODY_PLUTO); the Moon
+// without its phase icon has the Earth's.
+enum {
+    IDI_SUN = 1700,
+    IDI_MERCURY = 1701,
+    IDI_VENUS = 1702,
+    IDI_EARTH = 1703,
+    IDI_MARS = 1704,
+    IDI_JUPITER = 1705,
+    IDI_SATURN = 1706,
+    IDI_URANUS = 1707,
+    IDI_NEPTUNE = 1708,
+    IDI_PLUTO = 1709,
+};
+
+// Star dots, brightest first.
+enum {
+    IDI_STAR0 = 1751,
+    IDI_STAR1 = 1752,
+    IDI_STAR2 = 1753,
+    IDI_STAR3 = 1754,
+    IDI_STAR4 = 1755,
+    IDI_STAR5 = 1756,
+    IDI_STAR6 = 1757,
+    IDI_STAR7 = 1758,
+    IDI_STAR8 = 1759,
+};
+
+// Deep-sky symbols, in the order of IDS_DEEPSKY_TYPES's codes.
+enum {
+    IDI_ELLIPTICAL = 1781,
+    IDI_SPIRAL = 1782,
+    IDI_OPEN_CLUSTER = 1783,
+    IDI_GLOBULAR_CLUSTER = 1784,
+    IDI_DIFFUSE_NEBULA = 1785,
+    IDI_PLANETARY_NEBULA = 1786,
+    IDI_QUASAR = 1787,
+    IDI_MULTIPLE_STAR = 1788,
+    IDI_DARK_NEBULA = 1789,
+    IDI_IRREGULAR_GALAXY = 1790,
+};
+
+// ---- Dialogs ----------------------------------------------------------------
+
+enum {
+    IDD_RELATED = 101,            // related software
+    IDD_DETAILED = 5400,          // detailed configuration
+    IDD_TIME_ZONE_NOTICE = 7200,  // no time zone is set
+};
+
+// Controls of IDD_CONFIGURE (the library's id for the program's dialog).
+enum {
+    IDC_PASSWORD_PROTECTED = 108,
+    IDC_SET_PASSWORD = 109,
+    IDC_LATITUDE_DEG = 1000,
+    IDC_LATITUDE_MIN = 1001,
+    IDC_LATITUDE_SEC = 1002,
+    IDC_LONGITUDE_DEG = 1003,
+    IDC_LONGITUDE_MIN = 1004,
+    IDC_NORTH = 1005,
+    IDC_SOUTH = 1006,
+    IDC_LONGITUDE_SEC = 1007,
+    IDC_EAST = 1008,
+    IDC_WEST = 1009,
+    IDC_DETAILED = 1010,
+    IDC_RELATED = 1011,
+};
+
+// The configuration dialog's help command (the library's F1 hook sends its
+// own message instead; no control has this id).
+enum {
+    ID_HELP = 110,
+};
+
+// Controls of IDD_DETAILED.
+enum {
+    IDC_SHOW_STAR_NAMES = 1001,
+    IDC_STAR_NAME_MAG = 1002,
+    IDC_SHOW_CODES = 1003,
+    IDC_CODES_MAG = 1004,
+    IDC_CONSTELLATIONS_GROUP = 5402,
+    IDC_OUTLINES = 5403,
+    IDC_BOUNDARIES = 5404,
+    IDC_NAMES = 5405,
+    IDC_STARS_GROUP = 5406,
+    IDC_ALIGN = 5407,
+    IDC_DEEPSKY_GROUP = 5408,
+    IDC_STAR_NAMES_GROUP = 5409,
+    IDC_DEEPSKY = 5410,
+    IDC_STAR_NAME_MAG_LABEL = 5412,
+    IDC_CODES_GROUP = 5414,
+    IDC_CODES_MAG_LABEL = 5416,
+    IDC_DEEPSKY_MAG_LABEL = 5418,
+    IDC_DEEPSKY_MAG = 5419,
+    IDC_COORDINATES = 5420,
+    IDC_SOLAR_SYSTEM = 5421,
+    IDC_STAR_LIMIT_LABEL = 5422,
+    IDC_STAR_LIMIT = 5423,
+    IDC_TIMING = 5424,
+};
+
+// Controls of IDD_TIME_ZONE_NOTICE: its texts, top to bottom.
+enum {
+    IDC_ZONE_MISSING = 7201,     // no time zone is set, the Pacific is assumed
+    IDC_ZONE_HOW_TO_SET = 7202,  // set it in the environment, for example:
+    IDC_ZONE_EXAMPLE = 7203,     // TZ=America/Los_Angeles
+    IDC_ZONE_FORMS = 7204,       // TZ is one of:
+    IDC_ZONE_AREA_FORM = 7205,   // Area/City
+    IDC_ZONE_AREA_TEXT = 7206,   // ... what that is
+    IDC_ZONE_RULE_FORM = 7207,   // tzn[+|-]hh[dzn]
+    IDC_ZONE_RULE_TEXT = 7208,   // ... what that is
+    IDC_ZONE_UNSET_FORM = 7209,  // unset
+    IDC_ZONE_UNSET_TEXT = 7210,  // ... what that is
+    IDC_ZONE_EXAMPLES = 7211,    // the North American zones
+};
+
+#endif

@@ -1,0 +1,130 @@
+// The one table of settings against the other places that must agree with
+// it: the dialogs' controls and the command line's options.
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "config_dialog.h"
+#include "dialog_internal.h"
+#include "overrides.h"
+#include "platform_test_hooks.h"
+#include "setting_table.h"
+#include "user_internal.h"
+
+namespace {
+
+struct SettingTableTest : ::testing::Test {
+    void SetUp() override {
+        ResetUser();
+        SetPresenter(HeadlessPresenter());
+    }
+    void TearDown() override { ResetUser(); }
+};
+
+// Every edit and check box of the two dialogs shows exactly one row, an
+// edit a magnitude or a place field, a check box a flag; every row has its
+// control.
+TEST_F(SettingTableTest, TheDialogsShowEveryRowAndNothingElse) {
+    const struct {
+        int dialog;
+        DLGPROC procedure;
+    } dialogs[] = {
+        {IDD_CONFIGURE, SCREENSAVERCONFIGUREDIALOG},
+        {IDD_DETAILED, DLGDETAILEDCONF},
+    };
+    for (const auto &d : dialogs) {
+        HWND dialog =
+            CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(d.dialog), nullptr, d.procedure);
+        ASSERT_NE(dialog, nullptr) << d.dialog;
+        std::set<int> shown;
+        for (int i = 0; i < DialogControlCount(dialog); ++i) {
+            DialogControlInfo c;
+            ASSERT_TRUE(DialogControlAt(dialog, i, &c));
+            if (c.kind != DIALOG_EDITTEXT && c.kind != DIALOG_AUTOCHECKBOX) continue;
+            const SettingRow *row = nullptr;
+            for (const SettingRow &r : kSettings)
+                if (r.dialog == d.dialog && r.control == c.id) row = &r;
+            ASSERT_NE(row, nullptr) << "control " << c.id << " of dialog " << d.dialog
+                                    << " shows no setting of the table";
+            const bool edit_kind = row->kind != SETTING_FLAG;
+            EXPECT_EQ(c.kind == DIALOG_EDITTEXT, edit_kind) << row->field;
+            shown.insert(c.id);
+        }
+        for (const SettingRow &r : kSettings) {
+            if (r.dialog != d.dialog) continue;
+            EXPECT_EQ(shown.count(r.control), 1u) << r.field;
+        }
+        DestroyWindow(dialog);
+    }
+}
+
+// The command line offers --place and one option for every row that names
+// one, of the row's kind and range, in table order.
+TEST_F(SettingTableTest, TheOptionsFollowTheRows) {
+    ASSERT_GE(kDrawingOptionCount, 1);
+    EXPECT_STREQ(kDrawingOptions[0].name, "place");
+    EXPECT_EQ(kDrawingOptions[0].kind, OPTION_PLACE);
+    int at = 1;
+    for (const SettingRow &r : kSettings) {
+        if (r.option == nullptr) continue;
+        ASSERT_LT(at, kDrawingOptionCount);
+        const ScreenSaverOption &o = kDrawingOptions[at++];
+        EXPECT_STREQ(o.name, r.option);
+        EXPECT_STREQ(o.help, r.help);
+        if (r.kind == SETTING_TENTHS) {
+            EXPECT_EQ(o.kind, OPTION_NUMBER) << r.option;
+            EXPECT_DOUBLE_EQ(o.low, r.low / 10.0) << r.option;
+            EXPECT_DOUBLE_EQ(o.high, r.high / 10.0) << r.option;
+        } else {
+            EXPECT_EQ(o.kind, OPTION_SWITCH) << r.option;
+        }
+    }
+    EXPECT_EQ(at, kDrawingOptionCount);
+}
+
+std::string SourceFile(const std::string &name) {
+    std::ifstream in(std::string(ZENARA_SOURCE_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The range and default of a row as the README and the manual write them.
+std::string DocumentedRange(const SettingRow &r) {
+    if (r.kind == SETTING_FLAG) return "0 or 1";
+    return std::to_string(r.low) + " to " + std::to_string(r.high);
+}
+
+// The README's table and the manual's SETTINGS list every key with the
+// range and default the store uses.
+TEST_F(SettingTableTest, TheReadmeAndTheManualDocumentEveryKey) {
+    const std::string readme = SourceFile("README.md");
+    std::string manual = SourceFile("packaging/zenaview.1");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(manual.empty());
+    for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
+    for (const SettingRow &r : kSettings) {
+        const std::string key = r.key != nullptr ? r.key : "PWProtected";
+        const std::string row_start = "| `" + key + "` |";
+        const size_t at = readme.find(row_start);
+        ASSERT_NE(at, std::string::npos) << key << " is not in the README's table";
+        const std::string line = readme.substr(at, readme.find('\n', at) - at);
+        EXPECT_NE(
+            line.find("| " + DocumentedRange(r) + " | " + std::to_string(r.default_value) + " |"),
+            std::string::npos)
+            << line;
+        const std::string heading = ".TP\n.B " + key + "\n";
+        const size_t entry = manual.find(heading);
+        ASSERT_NE(entry, std::string::npos) << key << " is not in the manual";
+        const size_t text = entry + heading.size();
+        const std::string said = manual.substr(text, manual.find(".TP", text) - text);
+        EXPECT_NE(said.find(": " + DocumentedRange(r) + "; default " +
+                            std::to_string(r.default_value) + "."),
+                  std::string::npos)
+            << said;
+    }
+}
+
+}  // namespace
