@@ -547,8 +547,8 @@ void MakeUncheckable(const std::string &why) {
 }
 
 void OpenUncheckable(HWND saver) {
-    g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_UNCHECKABLE),
-                                     saver, UncheckableProc);
+    g_password.prompt = CreateDialog(
+        GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_UNCHECKABLE), saver, UncheckableProc);
 }
 
 void CheckPrompt(HWND prompt) {
@@ -711,8 +711,8 @@ bool ScreenSaverAskPassword(HWND saver) {
     case PROTECTION_NONE: return false;
     case PROTECTION_UNCHECKABLE: OpenUncheckable(saver); break;
     case PROTECTION_PASSWORD:
-        g_password.prompt =
-            CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT), saver, PromptProc);
+        g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT),
+                                         saver, PromptProc);
         break;
     }
     // A protected saver never ends without the password, even when the

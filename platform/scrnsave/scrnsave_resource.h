@@ -37,10 +37,10 @@ enum {
 
 // Dialogs.
 enum {
-    IDD_CHANGE_PASSWORD = 2000,  // change password (DLGCHANGEPASSWORD)
-    IDD_PASSWORD_PROMPT = 2001,  // the password over a protected saver
-    IDD_WRONG_PASSWORD = 2002,   // a wrong password, until the next try
-    IDD_CONFIGURE = 2003,        // the program's configuration dialog
+    IDD_CHANGE_PASSWORD = 2000,       // change password (DLGCHANGEPASSWORD)
+    IDD_PASSWORD_PROMPT = 2001,       // the password over a protected saver
+    IDD_WRONG_PASSWORD = 2002,        // a wrong password, until the next try
+    IDD_CONFIGURE = 2003,             // the program's configuration dialog
     IDD_PASSWORD_UNCHECKABLE = 2004,  // over a protected saver whose password cannot be checked
 };
 

@@ -7,58 +7,7 @@
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
-need xdotool
-need python3
-setup_work
-start_xvfb 1024x768
-folder="$XDG_CONFIG_HOME/zenara"
-ini="$folder/control.ini"
-secret='Open Sesame 42'
-
-# The hash of a password in a scheme (a crypt setting or its prefix), as
-# libcrypt makes it.
-hash_of() {
-  python3 -W ignore - "$1" "$2" <<'PY'
-import crypt, sys
-password, scheme = sys.argv[1], sys.argv[2]
-methods = {'$6$': crypt.METHOD_SHA512, '$1$': crypt.METHOD_MD5, '$2b$': crypt.METHOD_BLOWFISH}
-setting = crypt.mksalt(methods[scheme]) if scheme in methods else scheme
-print(crypt.crypt(password, setting) or '')
-PY
-}
-good=$(hash_of "$secret" '$y$j9T$Exe88EAz753iZQFJbLJWc0')
-case $good in '$y$j9T$'*) ;; *) fail "no yescrypt hash from libcrypt: $good" ;; esac
-
-put_ini() {
-  mkdir -p "$folder"
-  chmod 700 "$XDG_CONFIG_HOME" "$folder"
-  printf '[Screen Saver.Zenara]\n%s\n' "$1" >"$ini"
-  chmod 600 "$ini"
-}
-
-start_saver() {
-  "$zenaview" /s >"$WORK/out" 2>&1 &
-  APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-  sleep 1
-}
-alive() { kill -0 "$APP_PID" 2>/dev/null; }
-shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-end_by_signal() {
-  kill -TERM "$APP_PID"
-  wait_exit "$APP_PID" 3
-  [ "$EXIT_STATUS" = "0" ] || fail "$1: SIGTERM gave status $EXIT_STATUS: $(cat "$WORK/out")"
-  APP_PID=
-}
-# Keys, the password, Return and a click, none of which may end it.
-try_to_end() {
-  xdotool key space
-  sleep 0.5
-  xdotool type --delay 10 "$secret"
-  xdotool key Return Escape Return
-  xdotool mousemove 500 400 click 1
-  sleep 0.5
-}
+. "$(dirname "$0")/password.bash"
 
 # Other schemes that libcrypt checks: the wrong password is refused, the
 # right one ends the saver.
@@ -71,18 +20,8 @@ PasswordHash=$hash"
   xdotool key space
   sleep 0.8
   shown '^Password$' || fail "[$scheme] no prompt"
-  xdotool type --delay 20 "${secret}x"
-  xdotool key Return
-  sleep 1
-  alive || fail "[$scheme] a wrong password ended the saver"
-  sleep 2
-  xdotool key space
-  sleep 0.8
-  xdotool type --delay 20 "$secret"
-  xdotool key Return
-  wait_exit "$APP_PID" 5
-  [ "$EXIT_STATUS" = "0" ] || fail "[$scheme] the right password did not end the saver ($EXIT_STATUS)"
-  APP_PID=
+  xdotool key Escape
+  refused_then_ended "$secret" "${secret}x" "[$scheme]"
 done
 
 # A folder that other users may write: its password is not used, and a
@@ -98,27 +37,14 @@ try_to_end
 alive || fail "a control.ini replaced in the open folder ended the saver"
 end_by_signal "open folder"
 
-# A trusted folder: what the file says after the start changes nothing.
+# A trusted folder: what the file says after the start changes nothing (the
+# option turned off, another hash).
 put_ini "PWProtected=1
 PasswordHash=$good"
 start_saver
 put_ini "PWProtected=0
-PasswordHash=$(hash_of planted '$y$j9T$Exe88EAz753iZQFJbLJWc0')"
-xdotool key space
-sleep 0.8
-alive || fail "the option, turned off after the start, ended the saver"
-xdotool type --delay 20 planted
-xdotool key Return
-sleep 1
-alive || fail "a hash put in after the start ended the saver"
-sleep 2
-xdotool key space
-sleep 0.8
-xdotool type --delay 20 "$secret"
-xdotool key Return
-wait_exit "$APP_PID" 5
-[ "$EXIT_STATUS" = "0" ] || fail "the password of the start did not end the saver ($EXIT_STATUS)"
-APP_PID=
+PasswordHash=$(hash_of planted "$yescrypt_setting")"
+refused_then_ended "$secret" planted "after the start"
 
 # Not dumpable while protected: run as an ordinary user, its /proc entry
 # then belongs to root (a core file or another of the user's processes
