@@ -4,18 +4,20 @@
 // backing image is put into it as an X image when the window's visual
 // takes its pixels as they are, else through a Cairo Xlib surface; its size
 // is followed (ConfigureNotify), its loss ends the program (DestroyNotify,
-// or an X error naming it), and SIGTERM and SIGINT arrive through a pipe
-// polled with the X connection. Input is never selected and nothing is
-// grabbed: input and locking belong to whoever made the window.
+// or an X error naming it), and the stop signals' descriptor is polled
+// with the X connection. Input is never selected and nothing is grabbed:
+// input and locking belong to whoever made the window. On a HiDPI desktop
+// (the X server's Xft.dpi resource, as the toolkit reads it for the other
+// modes) the saver window is that many times smaller than the X window and
+// its backing image holds the X window's pixels.
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +29,14 @@
 
 namespace {
 
+constexpr double kBaseDpi = 96.0;  // the resolution of scale 1
+
 struct ForeignWindow {
     Display *display = nullptr;
     Window window = 0;
     Visual *visual = nullptr;
-    int width = 0, height = 0;          // the X window's size now
+    int width = 0, height = 0;          // the X window's size now, in its pixels
+    int scale = 1;                      // X window pixels per pixel of the saver window
     cairo_surface_t *target = nullptr;  // Cairo surface on the X window
     cairo_device_t *device = nullptr;   // Cairo's record of the display
     int depth = 0;
@@ -40,17 +45,8 @@ struct ForeignWindow {
     HWND shown = nullptr;  // the saver window painted into it
     bool gone = false;     // the X window no longer exists
     bool quit_posted = false;
-    int signal_pipe[2] = {-1, -1};  // written by the signal handler
-    struct sigaction old_term = {}, old_int = {};
 };
 ForeignWindow g_x;
-
-void OnSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    if (g_x.signal_pipe[1] >= 0) (void)!write(g_x.signal_pipe[1], &byte, 1);
-    errno = saved;
-}
 
 // An X error naming a window or drawable that does not exist means our
 // window went away (it can only be ours: we make no other windows).
@@ -62,6 +58,13 @@ int OnXError(Display *, XErrorEvent *event) {
 // The X server went away: one line and out (Xlib cannot go on).
 int OnXIOError(Display *display) {
     EndForLostDisplay(display != nullptr ? DisplayString(display) : nullptr);
+}
+
+// A side of the saver window for a side of the X window: whole pixels of
+// the scale (the rest, at most scale - 1 pixels, is painted black).
+int LogicalSide(int pixels) {
+    const int side = pixels / g_x.scale;
+    return side > 0 ? side : 1;
 }
 
 void PostQuitOnce() {
@@ -125,25 +128,29 @@ void PutBackingImage(cairo_surface_t *image, int w, int h) {
                        static_cast<unsigned>(g_x.height - h));
 }
 
-// Paints the backing image at the window's corner, black beyond it.
+// Paints the backing image at the window's corner, pixel for pixel, black
+// beyond it.
 void Paint() {
     if (g_x.shown == nullptr || g_x.gone) return;
     cairo_surface_t *image = g_x.shown->surface;
     cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
     if (g_x.direct) {
-        PutBackingImage(image, g_x.shown->width, g_x.shown->height);
+        PutBackingImage(image, w, h);
         XFlush(g_x.display);
         return;
     }
     if (g_x.target == nullptr) return;
     cairo_t *cr = cairo_create(g_x.target);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    const int w = g_x.shown->width, h = g_x.shown->height;
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (g_x.width > w) cairo_rectangle(cr, w, 0, g_x.width - w, g_x.height);
     if (g_x.height > h) cairo_rectangle(cr, 0, h, w, g_x.height - h);
     cairo_fill(cr);
+    // The image's device scale makes one of its units that many pixels.
+    cairo_scale(cr, g_x.scale, g_x.scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(g_x.target);
     XFlush(g_x.display);
@@ -172,13 +179,6 @@ void Update(HWND window) {
     if (window == g_x.shown) Paint();
 }
 
-void DrainSignals() {
-    char bytes[16];
-    bool signalled = false;
-    while (read(g_x.signal_pipe[0], bytes, sizeof bytes) > 0) signalled = true;
-    if (signalled) PostQuitOnce();
-}
-
 void HandleEvent(const XEvent &event) {
     switch (event.type) {
     case ConfigureNotify:
@@ -188,7 +188,8 @@ void HandleEvent(const XEvent &event) {
             g_x.height = event.xconfigure.height;
             if (g_x.target != nullptr)
                 cairo_xlib_surface_set_size(g_x.target, g_x.width, g_x.height);
-            if (g_x.shown != nullptr) QueueWindowResize(g_x.shown, g_x.width, g_x.height);
+            if (g_x.shown != nullptr)
+                QueueWindowResize(g_x.shown, LogicalSide(g_x.width), LogicalSide(g_x.height));
             Paint();
         }
         break;
@@ -203,12 +204,13 @@ void HandleEvent(const XEvent &event) {
 }
 
 void Pump(bool wait, int timeout_ms) {
+    // A wait ends when the X connection or a stop signal has something
+    // (GetMessage takes the signal).
     if (wait && !g_x.quit_posted && XPending(g_x.display) == 0) {
         pollfd fds[2] = {{ConnectionNumber(g_x.display), POLLIN, 0},
-                         {g_x.signal_pipe[0], POLLIN, 0}};
+                         {StopSignalDescriptor(), POLLIN, 0}};
         poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
     }
-    DrainSignals();
     while (XPending(g_x.display) > 0) {
         XEvent event;
         XNextEvent(g_x.display, &event);
@@ -220,9 +222,11 @@ void Pump(bool wait, int timeout_ms) {
 void SetCursorHidden(bool) {}  // the caller's affair
 
 void ScreenSize(int *width, int *height) {
-    *width = g_x.width;
-    *height = g_x.height;
+    *width = LogicalSide(g_x.width);
+    *height = LogicalSide(g_x.height);
 }
+
+int ScreenScale() { return g_x.scale; }
 
 const PresenterOps kForeign = {
     .create = Create,
@@ -231,37 +235,8 @@ const PresenterOps kForeign = {
     .pump = Pump,
     .set_cursor_hidden = SetCursorHidden,
     .screen_size = ScreenSize,
+    .screen_scale = ScreenScale,
 };
-
-// Catches SIGTERM and SIGINT; signals that came while the program started
-// (blocked until now) are handled at once.
-bool CatchSignals() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    const bool piped = pipe2(g_x.signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0;
-    if (piped) {
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &g_x.old_term);
-        sigaction(SIGINT, &action, &g_x.old_int);
-    } else {
-        g_x.signal_pipe[0] = g_x.signal_pipe[1] = -1;
-    }
-    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
-    return piped;
-}
-
-void ReleaseSignals() {
-    if (g_x.signal_pipe[0] < 0) return;
-    sigaction(SIGTERM, &g_x.old_term, nullptr);
-    sigaction(SIGINT, &g_x.old_int, nullptr);
-    close(g_x.signal_pipe[0]);
-    close(g_x.signal_pipe[1]);
-    g_x.signal_pipe[0] = g_x.signal_pipe[1] = -1;
-}
 
 std::string MissingWindow(unsigned long id, const char *display) {
     char text[256];
@@ -271,20 +246,35 @@ std::string MissingWindow(unsigned long id, const char *display) {
 
 }  // namespace
 
+int ScaleFromXftDpi(const char *resources) {
+    if (resources == nullptr) return 1;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) return 1;
+    char *type = nullptr;
+    XrmValue value = {};
+    int scale = 1;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+        char *end = nullptr;
+        const double dpi = std::strtod(value.addr, &end);
+        if (end != value.addr && std::isfinite(dpi) && dpi > 0.0) {
+            const long rounded = std::lround(dpi / kBaseDpi);
+            scale = static_cast<int>(std::clamp<long>(rounded, 1, kMaxScreenScale));
+        }
+    }
+    XrmDestroyDatabase(database);
+    return scale;
+}
+
 const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
                                            std::string *error) {
     g_x = ForeignWindow{};
-    if (!CatchSignals()) {
-        *error = "cannot make a pipe for the signals";
-        return nullptr;
-    }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     const char *name = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
     g_x.display = XOpenDisplay(nullptr);
     if (g_x.display == nullptr) {
         *error = std::string("cannot open the display (DISPLAY=") + name + ")";
-        ReleaseSignals();
         return nullptr;
     }
     g_x.window = window_given ? window_id : DefaultRootWindow(g_x.display);
@@ -303,6 +293,7 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
     if (g_x.direct) g_x.gc = XCreateGC(g_x.display, g_x.window, 0, nullptr);
     g_x.width = attributes.width;
     g_x.height = attributes.height;
+    g_x.scale = ScaleFromXftDpi(XResourceManagerString(g_x.display));
     return &kForeign;
 }
 
@@ -320,5 +311,4 @@ void CloseForeignWindowPresenter() {
     }
     if (g_x.display != nullptr) XCloseDisplay(g_x.display);
     g_x.display = nullptr;
-    ReleaseSignals();
 }

@@ -60,7 +60,57 @@ TEST_F(ScreenTest, BackingImagesHoldScaleTimesScalePixelsForEachLogicalOne) {
     EXPECT_EQ(CreateWindow("Test", "Test", WS_POPUP, 0, 0, 9000, 100, nullptr, PlainProc), nullptr);
 }
 
+// A window that takes a new size keeps its presenter's scale.
+TEST_F(ScreenTest, AResizedWindowKeepsItsScale) {
+    SetHeadlessScale(2);
+    HWND w = CreateWindow("Test", "Test", WS_POPUP, 0, 0, 300, 200, nullptr, PlainProc);
+    ASSERT_NE(w, nullptr);
+    QueueWindowResize(w, 250, 120);
+    PostMessage(w, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));  // the new size is taken first
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 250);
+    EXPECT_EQ(client.bottom, 120);
+    EXPECT_EQ(cairo_image_surface_get_width(w->surface), 500);
+    EXPECT_EQ(cairo_image_surface_get_height(w->surface), 240);
+    double sx = 0, sy = 0;
+    cairo_surface_get_device_scale(w->surface, &sx, &sy);
+    EXPECT_EQ(sx, 2.0);
+    EXPECT_EQ(sy, 2.0);
+    DestroyWindow(w);
+}
+
+// The display mode's scale from the X server's resources: Xft.dpi over 96,
+// rounded, 1 to 4; 1 when there is none to read.
+TEST(XftDpi, GivesTheDisplayModesScale) {
+    const struct {
+        const char *resources;
+        int scale;
+    } cases[] = {
+        {nullptr, 1},
+        {"", 1},
+        {"Xft.dpi:\t96\n", 1},
+        {"Xft.dpi:\t192\n", 2},
+        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
+        {"Xft.dpi: 144", 2},  // 1.5 rounds up
+        {"Xft.dpi: 120", 1},  // 1.25 rounds down
+        {"Xft.dpi: 96.5", 1},
+        {"Xft.dpi: 1000", 4},
+        {"Xft.dpi: 0", 1},
+        {"Xft.dpi: -192", 1},
+        {"Xft.dpi: many", 1},
+        {"Xft.dpi: nan", 1},
+        {"Xft.dpi:", 1},
+        {"Xcursor.size: 192\n", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScaleFromXftDpi(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
+}
+
 TEST_F(ScreenTest, MonitorsAreGivenInTheWindowsCoordinatesAndCutToIt) {
+    // clang-format off
     const struct {
         const char *name;
         std::vector<RECT> monitors;  // screen coordinates; none: the screen
@@ -68,27 +118,13 @@ TEST_F(ScreenTest, MonitorsAreGivenInTheWindowsCoordinatesAndCutToIt) {
         std::vector<RECT> expected;  // window coordinates
     } cases[] = {
         {"one screen", {}, {0, 0, 1600, 900}, {{0, 0, 1600, 900}}},
-        {"side by side",
-         {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}},
-         {0, 0, 3200, 1080},
-         {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}},
-        {"stacked",
-         {{0, 0, 800, 600}, {0, 600, 800, 1200}},
-         {0, 0, 800, 1200},
-         {{0, 0, 800, 600}, {0, 600, 800, 1200}}},
-        {"window off the origin, one monitor partly off it",
-         {{0, 0, 1000, 800}, {1000, 0, 2000, 800}},
-         {500, 100, 1500, 700},
-         {{0, 0, 500, 600}, {500, 0, 1000, 600}}},
-        {"a monitor the window does not touch is left out",
-         {{0, 0, 800, 600}, {5000, 0, 5800, 600}},
-         {0, 0, 800, 600},
-         {{0, 0, 800, 600}}},
-        {"a window off every monitor gets its client area",
-         {{0, 0, 800, 600}},
-         {900, 0, 1300, 300},
-         {{0, 0, 400, 300}}},
+        {"side by side", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}, {0, 0, 3200, 1080}, {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}},
+        {"stacked", {{0, 0, 800, 600}, {0, 600, 800, 1200}}, {0, 0, 800, 1200}, {{0, 0, 800, 600}, {0, 600, 800, 1200}}},
+        {"window off the origin, one monitor partly off it", {{0, 0, 1000, 800}, {1000, 0, 2000, 800}}, {500, 100, 1500, 700}, {{0, 0, 500, 600}, {500, 0, 1000, 600}}},
+        {"a monitor the window does not touch is left out", {{0, 0, 800, 600}, {5000, 0, 5800, 600}}, {0, 0, 800, 600}, {{0, 0, 800, 600}}},
+        {"a window off every monitor gets its client area", {{0, 0, 800, 600}}, {900, 0, 1300, 300}, {{0, 0, 400, 300}}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SetHeadlessScreenSize(c.window.right, c.window.bottom);
         SetHeadlessMonitors(c.monitors.data(), static_cast<int>(c.monitors.size()));
