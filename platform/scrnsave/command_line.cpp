@@ -42,10 +42,14 @@ struct FixedOption {
     int code;
 };
 const FixedOption kFixedOptions[] = {
-    {"root", no_argument, kRootOption},           {"window-id", required_argument, kWindowIdOption},
-    {"render", required_argument, kRenderOption}, {"size", required_argument, kSizeOption},
-    {"at", required_argument, kAtOption},         {"help", no_argument, kHelpOption},
-    {"version", no_argument, kVersionOption},     {"scale", required_argument, kScaleOption},
+    {"root", no_argument, kRootOption},
+    {"window-id", required_argument, kWindowIdOption},
+    {"render", required_argument, kRenderOption},
+    {"size", required_argument, kSizeOption},
+    {"at", required_argument, kAtOption},
+    {"help", no_argument, kHelpOption},
+    {"version", no_argument, kVersionOption},
+    {"scale", required_argument, kScaleOption},
     {"position", required_argument, kPositionOption},
 };
 
@@ -189,12 +193,13 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
         char note[512] = "";
         if (numbers == PLACE_NOT_NUMBERS && hooks->find_place != nullptr) {
             if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
-                std::fabs(taken.first) <= kMaxLatitude && std::fabs(taken.second) <= kMaxLongitude) {
+                std::fabs(taken.first) <= kMaxLatitude &&
+                std::fabs(taken.second) <= kMaxLongitude) {
                 c->notes.push_back(Quoted(note));
                 break;
             }
-            c->error = Format("bad --%s '%s': ", o.name, value) + Quoted(note) + "; or give " +
-                       kPlaceForm;
+            c->error =
+                Format("bad --%s '%s': ", o.name, value) + Quoted(note) + "; or give " + kPlaceForm;
             return;
         }
         c->error = Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm;
@@ -506,7 +511,8 @@ int RunCommandLine(int argc, char **argv) {
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
     // Which place a name was taken as, where someone reads it.
     if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
-        for (const std::string &note : c.notes) std::fprintf(stderr, "zenaview: %s\n", note.c_str());
+        for (const std::string &note : c.notes)
+            std::fprintf(stderr, "zenaview: %s\n", note.c_str());
     switch (c.mode) {
     case COMMAND_ERROR: std::fprintf(stderr, "zenaview: %s\n", c.error.c_str()); return 2;
     case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());

@@ -46,13 +46,13 @@ struct CommandLine {
     std::string render_path;  // COMMAND_RENDER
     int width = 1024;         // COMMAND_RENDER, pixels
     int height = 1024;
-    int scale = 1;                         // COMMAND_RENDER: picture pixels per screen pixel
+    int scale = 1;  // COMMAND_RENDER: picture pixels per screen pixel
     ScreenSaverPlacement placement = PLACEMENT_CENTRED;  // COMMAND_RENDER: where the map stands
-    bool moment_given = false;             // --at; else the renderer draws now
-    int64_t moment = 0;                    // calendar seconds, UT
-    bool window_given = false;             // COMMAND_DISPLAY: a window id to use
-    unsigned long window_id = 0;           // (else the root window)
-    bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
+    bool moment_given = false;                           // --at; else the renderer draws now
+    int64_t moment = 0;                                  // calendar seconds, UT
+    bool window_given = false;                           // COMMAND_DISPLAY: a window id to use
+    unsigned long window_id = 0;                         // (else the root window)
+    bool window_from_environment = false;                // the id came from XSCREENSAVER_WINDOW
     std::vector<CommandOption> options;
     int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
     std::string command_value;  // and its value

@@ -218,8 +218,7 @@ BOOL InitConfigureDialog(HWND dialog) {
     ShowPlace(dialog, kLongitude);
     // A place the settings did not hold: where it came from.
     const std::string zone = SettingsPlaceZone();
-    SetDlgItemText(dialog, IDC_PLACE_NAME,
-                   zone.empty() ? "" : ("Time zone: " + zone).c_str());
+    SetDlgItemText(dialog, IDC_PLACE_NAME, zone.empty() ? "" : ("Time zone: " + zone).c_str());
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
     return TRUE;
 }

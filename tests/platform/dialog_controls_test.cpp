@@ -79,22 +79,14 @@ TEST_F(ControlsTest, TabWalksTheTabStopsInTemplateOrderSkippingDisabledOnes) {
     HWND d = Main();
     EXPECT_EQ(FocusedId(d), IDOK) << "the first tab stop has the focus";
     EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), FALSE);
-    const std::vector<int> order = {IDCANCEL,
-                                    IDC_PASSWORD_PROTECTED,
-                                    IDC_LATITUDE_DEG,
-                                    IDC_LATITUDE_MIN,
-                                    IDC_LATITUDE_SEC,
-                                    IDC_NORTH,
-                                    IDC_SOUTH,
-                                    IDC_LONGITUDE_DEG,
-                                    IDC_LONGITUDE_MIN,
-                                    IDC_LONGITUDE_SEC,
-                                    IDC_EAST,
-                                    IDC_WEST,
-                                    IDC_FIND_PLACE,
-                                    IDC_DETAILED,
-                                    IDC_RELATED,
-                                    IDOK};
+    const std::vector<int> order = {IDCANCEL,          IDC_PASSWORD_PROTECTED,
+                                    IDC_LATITUDE_DEG,  IDC_LATITUDE_MIN,
+                                    IDC_LATITUDE_SEC,  IDC_NORTH,
+                                    IDC_SOUTH,         IDC_LONGITUDE_DEG,
+                                    IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC,
+                                    IDC_EAST,          IDC_WEST,
+                                    IDC_FIND_PLACE,    IDC_DETAILED,
+                                    IDC_RELATED,       IDOK};
     std::vector<int> seen;
     for (size_t i = 0; i < order.size(); ++i) {
         DialogKey(d, VK_TAB, 0);
@@ -375,15 +367,16 @@ BOOL NotingProc(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_COMMAND) {
         const unsigned code = HIWORD(static_cast<DWORD>(lparam));
         if (code != EN_CHANGE)
-            g_notes.push_back(std::to_string(wparam) + (code != 0 ? ":" + std::to_string(code) : ""));
+            g_notes.push_back(std::to_string(wparam) +
+                              (code != 0 ? ":" + std::to_string(code) : ""));
     }
     return message == WM_INITDIALOG;
 }
 
 TEST_F(ControlsTest, AListBoxHoldsTextsAndSaysWhatTheUserSelects) {
     g_notes.clear();
-    HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_FIND_PLACE), nullptr,
-                          NotingProc);
+    HWND d =
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_FIND_PLACE), nullptr, NotingProc);
     ASSERT_NE(d, nullptr);
     HWND list = GetDlgItem(d, IDC_FIND_MATCHES);
     EXPECT_EQ(ListBox_GetCount(list), 0);
@@ -439,8 +432,8 @@ TEST_F(ControlsTest, AListBoxHoldsTextsAndSaysWhatTheUserSelects) {
 }
 
 TEST_F(ControlsTest, TheHeadlessListShowsItsItemsAndTheSelectedOne) {
-    HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_FIND_PLACE), nullptr,
-                          StubbornProc);
+    HWND d =
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_FIND_PLACE), nullptr, StubbornProc);
     ASSERT_NE(d, nullptr);
     HWND list = GetDlgItem(d, IDC_FIND_MATCHES);
     const int empty = DarkPixels(d, IDC_FIND_MATCHES);
@@ -454,4 +447,3 @@ TEST_F(ControlsTest, TheHeadlessListShowsItsItemsAndTheSelectedOne) {
 }
 
 }  // namespace
-
