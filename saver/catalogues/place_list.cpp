@@ -387,6 +387,7 @@ void Records(const PlaceList &list, const std::vector<uint32_t> &numbers, int ma
 struct ProgramList {
     bool tried = false;
     bool good = false;
+    HGLOBAL data = nullptr;  // the loaded resource the list points into
     PlaceList list;
 };
 ProgramList g_program;
@@ -525,8 +526,8 @@ const PlaceList *ProgramPlaceList() {
         // The resource stays loaded and locked for the life of the process.
         HINSTANCE instance = GetProgramInstance();
         HRSRC info = FindResource(instance, kResourceName, kResourceType);
-        HGLOBAL data = LoadResource(instance, info);
-        const void *bytes = LockResource(data);
+        g_program.data = LoadResource(instance, info);
+        const void *bytes = LockResource(g_program.data);
         g_program.good =
             bytes != nullptr && ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
                                                                SizeofResource(instance, info)),
@@ -535,4 +536,10 @@ const PlaceList *ProgramPlaceList() {
     return g_program.good ? &g_program.list : nullptr;
 }
 
-void ForgetProgramPlaceList() { g_program = ProgramList{}; }
+void ForgetProgramPlaceList() {
+    if (g_program.data != nullptr) {
+        GlobalUnlock(g_program.data);
+        FreeResource(g_program.data);
+    }
+    g_program = ProgramList{};
+}
