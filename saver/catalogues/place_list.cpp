@@ -387,8 +387,8 @@ void Records(const PlaceList &list, const std::vector<uint32_t> &numbers, int ma
 struct ProgramList {
     bool tried = false;
     bool good = false;
-    HGLOBAL data = nullptr;  // the loaded resource the list points into
     PlaceList list;
+    HGLOBAL resource = nullptr;  // loaded and locked while the list is kept
 };
 ProgramList g_program;
 
@@ -526,20 +526,18 @@ const PlaceList *ProgramPlaceList() {
         // The resource stays loaded and locked for the life of the process.
         HINSTANCE instance = GetProgramInstance();
         HRSRC info = FindResource(instance, kResourceName, kResourceType);
-        g_program.data = LoadResource(instance, info);
-        const void *bytes = LockResource(g_program.data);
-        g_program.good =
-            bytes != nullptr && ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
-                                                               SizeofResource(instance, info)),
-                                              &g_program.list);
+        HGLOBAL data = LoadResource(instance, info);
+        g_program.resource = data;
+        const void *bytes = LockResource(data);
+        g_program.good = bytes != nullptr &&
+                         ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
+                                                        SizeofResource(instance, info)),
+                                       &g_program.list);
     }
     return g_program.good ? &g_program.list : nullptr;
 }
 
 void ForgetProgramPlaceList() {
-    if (g_program.data != nullptr) {
-        GlobalUnlock(g_program.data);
-        FreeResource(g_program.data);
-    }
+    if (g_program.resource != nullptr) FreeResource(g_program.resource);
     g_program = ProgramList{};
 }
