@@ -3,43 +3,15 @@
 // fills the degree fields, which OK of the main dialog then saves; near
 // names for an unknown name; nothing picked, Cancel, and a damaged place
 // list.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "config_dialog.h"
-#include "config_folder.h"
-#include "dialog_internal.h"
-#include "kernel.h"
+#include "config_dialog_fixture.h"
 #include "place_list.h"
-#include "platform_test_hooks.h"
-#include "profile.h"
-#include "resource.h"
-#include "scoped_time_zone.h"
-#include "settings.h"
-#include "user_internal.h"
 
 namespace {
-
-// What the modal dialogs do, in turn; each step gets the dialog waiting.
-std::vector<std::function<void(HWND)>> g_steps;
-std::vector<std::string> g_titles;  // every modal dialog seen, by title
-bool Driver(HWND dialog) {
-    if (g_titles.empty() || g_titles.back() != dialog->title) g_titles.push_back(dialog->title);
-    if (g_steps.empty()) return false;
-    auto step = g_steps.front();
-    g_steps.erase(g_steps.begin());
-    step(dialog);
-    return true;
-}
-
-std::string Text(HWND dialog, int id) {
-    char buffer[256];
-    GetDlgItemText(dialog, id, buffer, sizeof buffer);
-    return buffer;
-}
 
 std::vector<std::string> Items(HWND dialog) {
     std::vector<std::string> items;
@@ -62,36 +34,11 @@ std::string Fields(HWND d) {
     return s;
 }
 
-struct FindPlaceTest : ::testing::Test {
-    ScopedConfigFolder config;
-    ScopedTimeZone zone;
-    void SetUp() override {
-        SetTz("UTC");  // the defaults' place
-        SetSystemZoneFile("/nonexistent/zone-file");
-        ResetUser();
-        SetPresenter(HeadlessPresenter());
-        SetModalDialogDriver(Driver);
-        g_steps.clear();
-        g_titles.clear();
-        g_settings = SaverSettings{};
-    }
+struct FindPlaceTest : ConfigDialogFixture {
     void TearDown() override {
-        SetModalDialogDriver(nullptr);
-        ResetUser();
+        ConfigDialogFixture::TearDown();
         KernelReplaceResource("DATABASE", "PLACES", nullptr, 0);
         ForgetProgramPlaceList();
-    }
-    HWND Open() {
-        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
-                              SCREENSAVERCONFIGUREDIALOG);
-        EXPECT_NE(d, nullptr);
-        return d;
-    }
-    std::string Key(const char *key) {
-        char buffer[64];
-        GetPrivateProfileString("Screen Saver.Zenara", key, "(none)", buffer, sizeof buffer,
-                                "control.ini");
-        return buffer;
     }
 };
 
