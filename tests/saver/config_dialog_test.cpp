@@ -112,7 +112,7 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
         const char *stored;             // lines of the section
         const char *lat[3], *lon[3];    // the six edits
         bool north, south, east, west;  // the radio buttons
-        bool protect;                   // box 108 and button 109
+        bool protect;                   // the password box, its button enabled
     } cases[] = {
         {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
         {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n", {"33", "52", "0"}, {"151", "12", "0"}, false, true, true, false, false},
