@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include "user_internal.h"
+#include "xscreensaver_entry.h"
 
 #include <getopt.h>
 #include <signal.h>
@@ -30,6 +31,8 @@ enum : int {
     kScaleOption,
     kHelpOption,
     kVersionOption,
+    kAddOption,
+    kRemoveOption,
     kProgramOption = 512,
 };
 
@@ -39,10 +42,16 @@ struct FixedOption {
     int code;
 };
 const FixedOption kFixedOptions[] = {
-    {"root", no_argument, kRootOption},           {"window-id", required_argument, kWindowIdOption},
-    {"render", required_argument, kRenderOption}, {"size", required_argument, kSizeOption},
-    {"at", required_argument, kAtOption},         {"help", no_argument, kHelpOption},
-    {"version", no_argument, kVersionOption},     {"scale", required_argument, kScaleOption},
+    {"root", no_argument, kRootOption},
+    {"window-id", required_argument, kWindowIdOption},
+    {"render", required_argument, kRenderOption},
+    {"size", required_argument, kSizeOption},
+    {"at", required_argument, kAtOption},
+    {"help", no_argument, kHelpOption},
+    {"version", no_argument, kVersionOption},
+    {"scale", required_argument, kScaleOption},
+    {"add-to-xscreensaver", no_argument, kAddOption},
+    {"remove-from-xscreensaver", no_argument, kRemoveOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -83,13 +92,22 @@ bool ParseMagnitudeLike(const char *text, double *value) {
     return ParseNumber(copy.c_str(), value);
 }
 
-// "LAT,LON", decimal degrees, north and east positive.
+// A text without the blanks at its ends.
+std::string Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+// "LAT,LON", decimal degrees, north and east positive; blanks may stand
+// around either number ("-33.87, 151.21").
 bool ParsePlace(const char *text, double *latitude, double *longitude) {
     const char *comma = text != nullptr ? std::strchr(text, ',') : nullptr;
     if (comma == nullptr) return false;
-    const std::string first(text, static_cast<size_t>(comma - text));
+    const std::string first = Trimmed(std::string_view(text, static_cast<size_t>(comma - text)));
+    const std::string second = Trimmed(comma + 1);
     double lat, lon;
-    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(comma + 1, &lon)) return false;
+    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(second.c_str(), &lon)) return false;
     if (std::fabs(lat) > kMaxLatitude || std::fabs(lon) > kMaxLongitude) return false;
     *latitude = lat;
     *longitude = lon;
@@ -146,26 +164,27 @@ std::vector<option> LongOptions(const ScreenSaverHooks *hooks, std::vector<std::
     return options;
 }
 
-// One of the program's options: its value into c->options, or c->error.
+// One of the program's options: its value into c->options, or the reason
+// it is refused into *refused.
 void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, const char *value,
-                       CommandLine *c) {
+                       CommandLine *c, std::vector<std::string> *refused) {
     CommandOption taken{index, 0.0, 0.0};
     switch (o.kind) {
     case OPTION_SWITCH: taken.first = negated ? 0.0 : 1.0; break;
     case OPTION_NUMBER:
         if (!ParseMagnitudeLike(value, &taken.first) || taken.first < o.low ||
             taken.first > o.high) {
-            c->error =
-                Format("bad --%s '%s': expected a number from ", o.name, value) + NumberRange(o);
+            refused->push_back(Format("bad --%s '%s': expected a number from ", o.name, value) +
+                               NumberRange(o));
             return;
         }
         break;
     case OPTION_PLACE:
         if (!ParsePlace(value, &taken.first, &taken.second)) {
-            c->error = Format(
-                "bad --%s '%s': expected LAT,LON in decimal degrees, north and "
-                "east positive (like 51.48,-0.01)",
-                o.name, value);
+            refused->push_back(
+                Format("bad --%s '%s': expected LAT,LON in decimal degrees, north and "
+                       "east positive (like 51.48,-0.01)",
+                       o.name, value));
             return;
         }
         break;
@@ -257,11 +276,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                              const char *window_variable) {
     CommandLine c;
     const char *first = argc > 1 ? argv[1] : "";
-    if (IsSaverForm(first, 's')) {
-        c.mode = COMMAND_SAVE;
-        return c;
-    }
-    if (IsSaverForm(first, 'c')) {
+    // The saver takes the one-run options after its word: they are read
+    // as if "/s" were the program's name.
+    const bool saver = IsSaverForm(first, 's');
+    if (saver) {
+        --argc;
+        ++argv;
+    } else if (IsSaverForm(first, 'c')) {
         c.mode = COMMAND_CONFIGURE_OWNED;
         return c;
     }
@@ -269,10 +290,11 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
-    bool scale_given = false;
-    bool stray = false;  // an argument that is none of ours: configure
+    bool scale_given = false, add = false, remove = false;
+    bool stray = false;  // a word that is no option: configure
     std::string stray_text;
-    optind = 0;  // glibc: start afresh
+    std::vector<std::string> refused;  // bad values of the program's options
+    optind = 0;                        // glibc: start afresh
     opterr = 0;
     while (c.error.empty()) {
         const int at = optind == 0 ? 1 : optind;  // no reordering ("+"): the option is argv[at]
@@ -282,14 +304,21 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         const char *value = optarg != nullptr ? optarg : "";
         switch (code) {
         case '?':
-            if (text.rfind("--", 0) == 0) {
-                c.error = Format("unknown option '%s' (zenaview --help lists them)", text);
-            } else {
-                stray = true;
-                stray_text = text;
+            if (optopt >= kRootOption) {
+                c.error = Format("%s takes no value (zenaview --help)", text);
+                break;
             }
+            // Any dashes: an option this program does not know (xscreensaver
+            // users type -fps or -delay 5) is never taken for a word.
+            c.error = Format("unknown option '%s'", text);
+            c.error_usage = true;
             break;
-        case ':': c.error = Format("%s needs a value (zenaview --help)", text); break;
+        case ':':
+            if (optopt >= kProgramOption)
+                refused.push_back(Format("%s needs a value (zenaview --help)", text));
+            else
+                c.error = Format("%s needs a value (zenaview --help)", text);
+            break;
         case kRootOption: display = true; break;
         case kWindowIdOption:
             display = true;
@@ -323,10 +352,12 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             break;
         case kHelpOption: help = true; break;
         case kVersionOption: version = true; break;
+        case kAddOption: add = true; break;
+        case kRemoveOption: remove = true; break;
         default: {
             const int index = (code - kProgramOption) / 2;
             TakeProgramOption(hooks->options[index], index, (code - kProgramOption) % 2 == 1, value,
-                              &c);
+                              &c, &refused);
             break;
         }
         }
@@ -336,8 +367,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         if (stray_text.empty()) stray_text = argv[optind];
     }
 
-    if (c.error.empty() && stray && (display || render))
+    const int modes =
+        (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) + (remove ? 1 : 0);
+    if (c.error.empty() && stray && modes > 0)
         c.error = Format("unexpected argument '%s' (zenaview --help)", stray_text);
+    // Only the display mode leaves a bad value out instead of stopping.
+    if (c.error.empty() && !refused.empty() && !(display && modes == 1 && !help && !version))
+        c.error = refused.front();
     if (!c.error.empty()) {
         c.mode = COMMAND_ERROR;
     } else if (help) {
@@ -346,8 +382,11 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_VERSION;
     } else if (stray) {
         c.mode = COMMAND_CONFIGURE;
-    } else if (display && render) {
-        c.error = "--render and --root or --window-id do not go together";
+    } else if (modes > 1) {
+        c.error = saver ? "/s goes with no other mode (--root, --window-id, --render, ...)"
+                  : (add || remove)
+                      ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
+                      : "--render and --root or --window-id do not go together";
     } else if ((size_given || c.moment_given || scale_given) && !render) {
         c.error = "--size, --at and --scale go with --render FILE.png";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
@@ -355,12 +394,18 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             "--size %s does not divide by --scale %s: each side must be a "
             "multiple of the scale",
             std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
-    } else if (!c.options.empty() && !display && !render) {
-        c.error = "drawing options go with --root, --window-id or --render";
+    } else if ((!c.options.empty() || !refused.empty()) && !display && !render && !saver) {
+        c.error = "drawing options go with /s, --root, --window-id or --render";
+    } else if (add || remove) {
+        c.mode = add ? COMMAND_ADD_TO_XSCREENSAVER : COMMAND_REMOVE_FROM_XSCREENSAVER;
+    } else if (saver) {
+        c.mode = COMMAND_SAVE;
     } else if (render) {
         c.mode = COMMAND_RENDER;
     } else if (display) {
         c.mode = COMMAND_DISPLAY;
+        for (const std::string &r : refused)
+            c.warnings.push_back(r + "; the saved setting is used instead");
         // The window xscreensaver made for us wins over anything else.
         if (window_variable != nullptr && window_variable[0] != '\0') {
             if (!ParseWindowId(window_variable, &c.window_id))
@@ -382,7 +427,8 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     std::fprintf(out,
                  "usage: zenaview [/s | /c | --root | --window-id ID | --render FILE.png] "
                  "[OPTION...]\n"
-                 "  /s, -s, s          save the screen (full-screen window)\n"
+                 "  /s, -s, s          save the screen (full-screen window); the drawing\n"
+                 "                     options go after it: zenaview /s --place 51.5,-0.1\n"
                  "  /c, -c, c          configuration dialog (also with no argument)\n"
                  "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
                  "                     into the root window (xscreensaver display mode)\n"
@@ -393,8 +439,11 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     the renderer's UT moment (default now)\n"
                  "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
                  "                     screen pixel each way; --size stays the picture's size\n"
+                 "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
+                 "                     put Zenara into xscreensaver's list in ~/.xscreensaver,\n"
+                 "                     or take it out again\n"
                  "  --help, --version\n"
-                 "Drawing options, with --root, --window-id or --render, for this run only\n"
+                 "Drawing options, with /s, --root, --window-id or --render, for this run only\n"
                  "(the settings of the configuration dialog stay as they are):\n");
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {
@@ -428,9 +477,15 @@ int RunCommandLine(int argc, char **argv) {
     if (c.mode != COMMAND_DISPLAY) sigprocmask(SIG_SETMASK, &before, nullptr);
     if (hooks != nullptr && hooks->set_option != nullptr)
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
+    for (const std::string &w : c.warnings) std::fprintf(stderr, "zenaview: %s\n", w.c_str());
     switch (c.mode) {
-    case COMMAND_ERROR: std::fprintf(stderr, "zenaview: %s\n", c.error.c_str()); return 2;
+    case COMMAND_ERROR:
+        std::fprintf(stderr, "zenaview: %s\n", c.error.c_str());
+        if (c.error_usage) Usage(stderr, hooks);
+        return 2;
     case COMMAND_HELP: return Usage(stdout, hooks);
+    case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
+    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks);
     case COMMAND_VERSION: std::printf("zenaview (%s) %s\n", hooks->name, hooks->version); return 0;
     case COMMAND_SAVE: return SaveScreen();
     case COMMAND_CONFIGURE_OWNED: return Configure(true);

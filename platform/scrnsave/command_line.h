@@ -5,12 +5,20 @@
 //   /c -c c (any case)     configuration dialog owned by the active window
 //   --root, --window-id ID display mode (xscreensaver's convention)
 //   --render FILE.png      the headless renderer, with --size, --at and --scale
+//   --add-to-xscreensaver, --remove-from-xscreensaver
+//                          the program's entry in ~/.xscreensaver
 //   --help, --version
-//   (anything else)        configuration dialog without owner
+//   (any other word)       configuration dialog without owner
 //
 // Long options are read by getopt_long_only, so one dash or two both work
-// (-root, --root, -window-id=0x3a00007). The program's drawing options
-// (ScreenSaverHooks::options) go with the display mode and the renderer.
+// (-root, --root, -window-id=0x3a00007); an unknown one is an error (with
+// the usage), whatever its dashes. The program's drawing options
+// (ScreenSaverHooks::options) go with the saver (/s and its options after
+// it), the display mode and the renderer. A bad value of one is an error,
+// except in display mode: there the program is not started by a person
+// who could read the error, but by xscreensaver, which would show only
+// that it "crashed", so the option is left out (the saved setting holds)
+// and the reason is a warning.
 #ifndef ZENARA_PLATFORM_COMMAND_LINE_H
 #define ZENARA_PLATFORM_COMMAND_LINE_H
 
@@ -21,11 +29,13 @@
 #include "scrnsave.h"
 
 enum CommandMode {
-    COMMAND_CONFIGURE,        // dialog without owner
-    COMMAND_CONFIGURE_OWNED,  // dialog owned by the active window
-    COMMAND_SAVE,             // full-screen saver
-    COMMAND_DISPLAY,          // draw into a window of another program
-    COMMAND_RENDER,           // headless renderer
+    COMMAND_CONFIGURE,                 // dialog without owner
+    COMMAND_CONFIGURE_OWNED,           // dialog owned by the active window
+    COMMAND_SAVE,                      // full-screen saver
+    COMMAND_DISPLAY,                   // draw into a window of another program
+    COMMAND_RENDER,                    // headless renderer
+    COMMAND_ADD_TO_XSCREENSAVER,       // the programs entry into ~/.xscreensaver
+    COMMAND_REMOVE_FROM_XSCREENSAVER,  // and out of it again
     COMMAND_HELP,
     COMMAND_VERSION,
     COMMAND_ERROR,  // error holds the one line to print; exit status 2
@@ -50,7 +60,10 @@ struct CommandLine {
     unsigned long window_id = 0;           // (else the root window)
     bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
     std::vector<CommandOption> options;
-    std::string error;  // COMMAND_ERROR: one line, without "zenaview: "
+    std::string error;         // COMMAND_ERROR: one line, without "zenaview: "
+    bool error_usage = false;  // COMMAND_ERROR: the usage follows the line
+    // Display mode: bad values of drawing options, left out; one line each.
+    std::vector<std::string> warnings;
 };
 
 // Parses argv with hooks' option table; window_variable is the value of
