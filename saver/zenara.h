@@ -16,30 +16,35 @@
 #include "user.h"
 #include "zenamath.h"
 
+// The star dots, brightest first, and the kinds of deep-sky object (the
+// type codes of the deep-sky database), each with its icon.
+constexpr int kStarDotCount = 9;
+constexpr int kDeepskyTypeCount = 10;
+
 // The ten bodies of the planet table, in body order (Sun .. Pluto).
 typedef PlanetRecord PlanetTable[BODY_COUNT];
 
 // Drawing state, owned by the saver window (saver/shell/saver_window.cpp).
 struct SaverState {
-    double julian_date;         // Julian date (UT) of the map being drawn
-    double latitude;            // observer, degrees, north positive
-    double longitude;           // observer, degrees, west positive
-    int16_t hemisphere;         // +1 north at the top, -1 south at the top
-    COLORREF outline_colour;    // horizon circle, ticks, letters, captions
-    RECT circle_rect;           // horizon circle's square in the bitmap
-    HDC caption_dc;             // window paint context during a drawing
-    RECT caption_rect;          // map square on screen (window coordinates)
-    int64_t caption_time;       // calendar second of the captions last drawn
-    bool captions_split;        // small square: UT caption on the bottom line
-    bool render_aborted;        // input was waiting: the map is not shown
-    HRSRC star_catalogue_info;  // the found star catalogue resource
-    HGLOBAL star_catalogue;     // the loaded star catalogue resource
-    PlanetTable planet_table;   // filled at each drawing
-    HICON moon_icon;            // phase icon, or nullptr
-    HICON body_icons[10];       // icons 1700-1709
-    HICON star_icons[9];        // icons 1751-1759
-    HICON object_icons[10];     // icons 1781-1790
-    int16_t icon_users;         // users of the three icon sets
+    double julian_date;                     // Julian date (UT) of the map being drawn
+    double latitude;                        // observer, degrees, north positive
+    double longitude;                       // observer, degrees, west positive
+    int16_t hemisphere;                     // +1 north at the top, -1 south at the top
+    COLORREF outline_colour;                // horizon circle, ticks, letters, captions
+    RECT circle_rect;                       // horizon circle's square in the bitmap
+    HDC caption_dc;                         // window paint context during a drawing
+    RECT caption_rect;                      // map square on screen (window coordinates)
+    int64_t caption_time;                   // calendar second of the captions last drawn
+    bool captions_split;                    // small square: UT caption on the bottom line
+    bool render_aborted;                    // input was waiting: the map is not shown
+    HRSRC star_catalogue_info;              // the found star catalogue resource
+    HGLOBAL star_catalogue;                 // the loaded star catalogue resource
+    PlanetTable planet_table;               // filled at each drawing
+    HICON moon_icon;                        // phase icon, or nullptr
+    HICON body_icons[BODY_COUNT];           // icons IDI_SUN to IDI_PLUTO
+    HICON star_icons[kStarDotCount];        // icons IDI_STAR0 to IDI_STAR8
+    HICON object_icons[kDeepskyTypeCount];  // icons IDI_ELLIPTICAL to IDI_IRREGULAR_GALAXY
+    int16_t icon_users;                     // users of the three icon sets
 };
 extern SaverState g_saver;
 

@@ -30,7 +30,7 @@ struct ScreenSaverHooks {
     int (*frames_shown)();      // finished maps shown so far
     const char *name;           // for --version, the saver window's title and the
                                 // toolkit's class of the windows: "Zenara"
-    const char *version;        // "0.1.0"
+    const char *version;        // for --version: "1.2.3"
     const char *command;        // the command, which begins every message: "zenaview"
     const char *config_folder;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
     // The program's drawing options, and where their values go: called

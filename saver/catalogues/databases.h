@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "zenara.h"
+
 // Line buffers, bytes: at most size - 1 characters of a line are read at a
 // time; a longer line comes in pieces, each handled as a line.
 constexpr int kDatabaseLineBuffer = 80;  // CNAMES, CONLINES, CBOUNDS
@@ -22,7 +24,6 @@ constexpr int kDeepskyLineBuffer = 132;  // DEEPOBJ
 
 constexpr double kDatabaseRaUnitDegrees = 0.015;  // hours x 1000 to degrees
 constexpr double kDatabaseDecUnitDegrees = 0.01;  // degrees x 100 to degrees
-constexpr int kDeepskyTypeCount = 10;
 constexpr double kDeepskyEndMagnitude = -99.0;
 
 // Opens the DATABASE resource of that name (names match without regard to

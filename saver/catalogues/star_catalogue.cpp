@@ -8,6 +8,11 @@
 
 namespace {
 
+// Magnitude codes: hundredths of a magnitude above V = -1.5.
+constexpr double kMagnitudeUnit = 0.01;
+constexpr double kCodesPerMagnitude = 100.0;
+constexpr double kMagnitudeOffset = 1.5;  // code 0 is V = -1.5
+
 uint16_t Word(const uint8_t *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // Reads exactly count bytes of the walk into out; false when fewer are left.
@@ -126,4 +131,10 @@ void StarPosition(const StarRecord *record, double years, double *ra, double *de
         (record->pm_dec * kStarMotionUnitDegrees) * years + record->raw_dec * kStarDecUnitDegrees;
 }
 
-int StarLimitCode(double magnitude) { return static_cast<int>((magnitude + 1.5) * 100.0); }
+double StarMagnitude(const StarRecord *record) {
+    return record->magnitude_code * kMagnitudeUnit - kMagnitudeOffset;
+}
+
+int StarLimitCode(double magnitude) {
+    return static_cast<int>((magnitude + kMagnitudeOffset) * kCodesPerMagnitude);
+}

@@ -31,8 +31,6 @@ constexpr int kStarNameBuffer = 68;  // name buffer, bytes, its zero included
 constexpr double kStarRaUnitDegrees = 0.0054931640625;             // 360/65536
 constexpr double kStarDecUnitDegrees = 0.0027466658528397473;      // 90/32767
 constexpr double kStarMotionUnitDegrees = 2.7777777777777776e-07;  // 0.001" in degrees
-constexpr double kJulianYearsPerDay = 0.0027378507871321013;       // 1/365.25
-constexpr double kJ2000JulianDate = 2451545.0;
 
 // One decoded record.
 struct StarRecord {
@@ -87,6 +85,9 @@ void CloseStarCatalogue(StarWalk *walk);
 // (no division by cos dec) and RA is not reduced to a full turn. Nothing
 // is checked.
 void StarPosition(const StarRecord *record, double years, double *ra, double *dec);
+
+// The visual magnitude V of a star: its magnitude code x 0.01 - 1.5.
+double StarMagnitude(const StarRecord *record);
 
 // Magnitude code of a limiting magnitude V: (V + 1.5) x 100 truncated
 // toward zero.

@@ -11,33 +11,29 @@
 #include "map_colours.h"
 #include "render_test_hooks.h"
 #include "resource.h"
+#include "sky_constants.h"
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
-constexpr double kTwoPi = 6.283185307179586;
 
 // The phase icon is rebuilt when the date has moved by more than this
 // (days: five minutes), either way.
 constexpr double kMoonRebuildDays = 0.003472222222222222;
 constexpr double kNeverBuilt = -1e10;  // Julian date of "no rebuilding yet"
 
-// The Moon picture (bitmap MOONICON): 32 x 32, the disc centred on column
-// 16, row 14, radius 14; a red marker pixel at (20, 14) that the icon loses.
+// The Moon picture (bitmap MOONICON): an icon's size, the disc centred on
+// column 16, row 14, radius 14; a red marker pixel at (20, 14) that the
+// icon loses.
 constexpr const char *kMoonPicture = "moonicon";
-constexpr int kMoonSide = 32;
-constexpr int kMoonCentreX = 16;
+constexpr int kMoonSide = kIconSide;
+constexpr int kMoonCentreX = kIconCentre;
 constexpr int kMoonCentreY = 14;
 constexpr int kMoonRadius = 14;
 constexpr int kMarkerX = 20;
 constexpr int kMarkerY = 14;
 
-// Icon offsets: body symbols are centred on their pixel (16, 16); the phase
-// icon is drawn 13 rows up, which puts its disc's centre (row 14) one pixel
-// below the Moon's place.
-constexpr int kIconHalf = 16;
+// Body symbols are icons centred on the body (layers.h); the phase icon is
+// drawn 13 rows up, which puts its disc's centre (row 14) one pixel below
+// the Moon's place.
 constexpr int kMoonIconDy = 13;
 
 // The three icon sets are numbered in turn from their first icon.
@@ -45,20 +41,41 @@ static_assert(IDI_PLUTO - IDI_SUN + 1 == BODY_COUNT);
 static_assert(IDI_STAR8 - IDI_STAR0 + 1 == std::size(SaverState{}.star_icons));
 static_assert(IDI_IRREGULAR_GALAXY - IDI_ELLIPTICAL + 1 == std::size(SaverState{}.object_icons));
 
-// The phase icon's transparency mask: a 1 bit lets the background show;
-// 4 bytes a row, the most significant bit leftmost.
+// The phase icon's transparency mask, one row a line: a 1 bit lets the
+// background show; 4 bytes a row, the most significant bit leftmost.
 const uint8_t kMoonMask[kMoonSide][4] = {
-    {0xff, 0xff, 0xff, 0xff}, {0xff, 0xe0, 0x07, 0xff}, {0xff, 0x80, 0x01, 0xff},
-    {0xff, 0x00, 0x00, 0xff}, {0xfc, 0x00, 0x00, 0x3f}, {0xfc, 0x00, 0x00, 0x3f},
-    {0xf8, 0x00, 0x00, 0x1f}, {0xf0, 0x00, 0x00, 0x0f}, {0xe0, 0x00, 0x00, 0x0f},
-    {0xe0, 0x00, 0x00, 0x07}, {0xe0, 0x00, 0x00, 0x07}, {0xc0, 0x00, 0x00, 0x03},
-    {0xc0, 0x00, 0x00, 0x03}, {0xc0, 0x00, 0x00, 0x03}, {0xc0, 0x00, 0x00, 0x03},
-    {0xc0, 0x00, 0x00, 0x03}, {0xc0, 0x00, 0x00, 0x03}, {0xe0, 0x00, 0x00, 0x07},
-    {0xe0, 0x00, 0x00, 0x07}, {0xe0, 0x00, 0x00, 0x07}, {0xe0, 0x00, 0x00, 0x07},
-    {0xf0, 0x00, 0x00, 0x0f}, {0xf0, 0x00, 0x00, 0x0f}, {0xf8, 0x00, 0x00, 0x1f},
-    {0xfc, 0x00, 0x00, 0x3f}, {0xfe, 0x00, 0x00, 0x7f}, {0xff, 0x00, 0x00, 0xff},
-    {0xff, 0xc0, 0x03, 0xff}, {0xff, 0xf0, 0x1f, 0xff}, {0xff, 0xff, 0xff, 0xff},
-    {0xff, 0xff, 0xff, 0xff}, {0xff, 0xff, 0xff, 0xff},
+    {0xff, 0xff, 0xff, 0xff},  //  0
+    {0xff, 0xe0, 0x07, 0xff},  //  1
+    {0xff, 0x80, 0x01, 0xff},  //  2
+    {0xff, 0x00, 0x00, 0xff},  //  3
+    {0xfc, 0x00, 0x00, 0x3f},  //  4
+    {0xfc, 0x00, 0x00, 0x3f},  //  5
+    {0xf8, 0x00, 0x00, 0x1f},  //  6
+    {0xf0, 0x00, 0x00, 0x0f},  //  7
+    {0xe0, 0x00, 0x00, 0x0f},  //  8
+    {0xe0, 0x00, 0x00, 0x07},  //  9
+    {0xe0, 0x00, 0x00, 0x07},  // 10
+    {0xc0, 0x00, 0x00, 0x03},  // 11
+    {0xc0, 0x00, 0x00, 0x03},  // 12
+    {0xc0, 0x00, 0x00, 0x03},  // 13
+    {0xc0, 0x00, 0x00, 0x03},  // 14
+    {0xc0, 0x00, 0x00, 0x03},  // 15
+    {0xc0, 0x00, 0x00, 0x03},  // 16
+    {0xe0, 0x00, 0x00, 0x07},  // 17
+    {0xe0, 0x00, 0x00, 0x07},  // 18
+    {0xe0, 0x00, 0x00, 0x07},  // 19
+    {0xf0, 0x00, 0x00, 0x0f},  // 20
+    {0xf0, 0x00, 0x00, 0x0f},  // 21
+    {0xf8, 0x00, 0x00, 0x1f},  // 22
+    {0xfc, 0x00, 0x00, 0x3f},  // 23
+    {0xfe, 0x00, 0x00, 0x7f},  // 24
+    {0xff, 0x00, 0x00, 0xff},  // 25
+    {0xff, 0xc0, 0x03, 0xff},  // 26
+    {0xff, 0xf0, 0x1f, 0xff},  // 27
+    {0xff, 0xff, 0xff, 0xff},  // 28
+    {0xff, 0xff, 0xff, 0xff},  // 29
+    {0xff, 0xff, 0xff, 0xff},  // 30
+    {0xff, 0xff, 0xff, 0xff},  // 31
 };
 
 // Julian date of the last rebuilding, and which way the shading was turned.
@@ -98,8 +115,7 @@ void PlaceBodies(double julian_date) {
     for (int i = 0; i < BODY_COUNT; ++i) {
         PlanetRecord &b = table[i];
         // Local sidereal time less the right ascension, brought into [0, 360).
-        double h = 15.0 * g - b.right_ascension - g_saver.longitude;
-        h = h - std::floor(h * kTurnsPerDegree) * 360.0;
+        const double h = FullTurn(15.0 * g - b.right_ascension - g_saver.longitude);
         b.hour_angle = h * kRadiansPerDegree;
         const double dec = b.declination * kRadiansPerDegree;
         b.azimuth = std::atan2(std::sin(b.hour_angle),
@@ -113,8 +129,8 @@ void PlaceBodies(double julian_date) {
 
 void UpdateMoonIcon(HDC dc, double julian_date) {
     // The map is turned through 180 degrees for a southern observer; the
-    // shading turns with it (latitude < 0 is what sets the hemisphere).
-    const bool south_up = g_saver.latitude < 0;
+    // shading turns with it.
+    const bool south_up = g_saver.hemisphere < 0;
     if (!(std::fabs(julian_date - g_moon_icon_date) > kMoonRebuildDays) &&
         south_up == g_moon_icon_south_up)
         return;
@@ -160,7 +176,8 @@ void BuildPhaseIcon(HDC dc, double phase, bool south_up) {
 
     BITMAP bm{};
     GetObject(picture, sizeof bm, &bm);
-    // The mask table is for a 32 x 32 picture; any other keeps the old icon.
+    // The mask table is for a picture of an icon's size; any other keeps the
+    // old icon.
     if (bm.bmWidth == kMoonSide && bm.bmHeight == kMoonSide) {
         const size_t count = static_cast<size_t>(bm.bmWidthBytes) * bm.bmPlanes * bm.bmHeight;
         void *bits = std::malloc(count);
@@ -217,8 +234,8 @@ void DrawSolarSystem(int16_t mode) {
         XFORM(b.declination, b.right_ascension, &x, &y, &visible);
         if (!visible) continue;
         if (i == BODY_MOON && g_saver.moon_icon != nullptr)
-            DrawIcon(dc, x - kIconHalf, y - kMoonIconDy, g_saver.moon_icon);
+            DrawIcon(dc, x - kIconCentre, y - kMoonIconDy, g_saver.moon_icon);
         else if (g_saver.body_icons[i] != nullptr)
-            DrawIcon(dc, x - kIconHalf, y - kIconHalf, g_saver.body_icons[i]);
+            DrawIcon(dc, x - kIconCentre, y - kIconCentre, g_saver.body_icons[i]);
     }
 }

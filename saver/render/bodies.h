@@ -11,7 +11,8 @@
 void PlaceBodies(double julian_date);
 
 // Rebuilds g_saver.moon_icon for the phase at julian_date when the date has
-// moved by more than five minutes (either way) since the last rebuilding.
+// moved by more than five minutes (either way) since the last rebuilding,
+// or the map has turned (g_saver.hemisphere, which is set first).
 void UpdateMoonIcon(HDC dc, double julian_date);
 
 // Builds g_saver.moon_icon for phase (0 new, 0.5 full): the MOONICON

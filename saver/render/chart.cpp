@@ -10,7 +10,7 @@
 #include "captions.h"
 #include "layers.h"
 #include "scrnsave.h"
-#include "star_catalogue.h"
+#include "sky_constants.h"
 
 ChartDrawing g_chart;
 
@@ -18,8 +18,7 @@ namespace {
 
 // Moments farther than this from J2000.0 are precessed: 25 Julian years.
 constexpr double kPrecessionDays = 9131.25;
-constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
-constexpr double kFieldRadius = 90.0;                     // horizon, degrees
+constexpr double kFieldRadius = 90.0;  // horizon, degrees
 constexpr int16_t kStereographic = 2;
 
 ProjectionRecord g_projection;
@@ -57,10 +56,9 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
 
     g_chart.precess = std::fabs(s.julian_date - kJ2000JulianDate) > kPrecessionDays;
     if (g_chart.precess)
-        DEFINEPRECESSION(2000.0 + (s.julian_date - kJ2000JulianDate) * kJulianYearsPerDay);
+        DEFINEPRECESSION(kJ2000Year + (s.julian_date - kJ2000JulianDate) * kJulianYearsPerDay);
 
-    const double l = 15.0 * GMST(s.julian_date) - s.longitude;
-    const double sidereal = l - std::floor(l * kTurnsPerDegree) * 360.0;
+    const double sidereal = FullTurn(15.0 * GMST(s.julian_date) - s.longitude);
 
     ProjectionRecord &p = g_projection;
     p.width = static_cast<int16_t>(circle_rect->right - circle_rect->left);

@@ -14,6 +14,7 @@
 #include "databases.h"
 #include "layers.h"
 #include "map_colours.h"
+#include "sky_constants.h"
 
 namespace {
 
@@ -23,13 +24,11 @@ constexpr int kNamesPerCheck = 2;
 constexpr int kBoundaryLinesPerCheck = 20;
 constexpr int kFigureLinesPerRefresh = 40;
 
-// A deep-sky symbol is 32 x 32 pixels centred on the object; the label
+// A deep-sky symbol is an icon centred on the object (layers.h); the label
 // starts right of it, a little below.
-constexpr int kIconCentre = 16;
 constexpr int kDeepSkyLabelDx = 8;
 constexpr int kDeepSkyLabelDy = 2;
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kQuarterTurn = 90.0;      // degrees
 constexpr double kTenthsPerDegree = 10.0;  // escapement units
 

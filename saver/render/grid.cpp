@@ -14,6 +14,7 @@
 #include "layers.h"
 #include "map_colours.h"
 #include "resource.h"
+#include "sky_constants.h"
 #include "zenara.h"
 
 namespace {
@@ -29,18 +30,12 @@ constexpr double kTickHalfLength = 0.75;                        // degrees acros
 constexpr double kTickHalfLengthRadians = 0.01308996938995747;  // the same in radians
 constexpr int kEclipticChords = 32;
 constexpr double kEclipticChordStep = 0.19634954084936207;  // radians: 2 pi / 32, 11.25 degrees
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kTurnsPerDegree = 0.002777777777777778;  // 1/360
 
 // Label formats of the string table, each handed one int.
 constexpr const char *kHourLabel = "%dh";
 constexpr const char *kDegreeLabel = "%d\xB0";  // degree sign of Windows-1252
 constexpr const char *kLabelArguments = "d";
 constexpr int kLabelBytes = 80;
-
-// Degrees reduced to 0 <= a < 360.
-double FullTurn(double degrees) { return degrees - std::floor(degrees * kTurnsPerDegree) * 360.0; }
 
 // Writes format with value at the sky position when it is on the map.
 void DrawLabel(const char *format, int value, const SkyPosition &at) {

@@ -24,6 +24,11 @@ constexpr int kLabelHeightLimit = 15;
 constexpr int kNameHeightLimit = 18;  // constellation names
 int LabelHeight(int limit);
 
+// The icons the layers draw (body symbols, star dots, deep-sky symbols)
+// are 32 x 32 pixels, drawn with their pixel (16, 16) on the object's place.
+constexpr int kIconSide = 32;
+constexpr int kIconCentre = 16;
+
 // A label font: `height` pixels (cell height), normal weight, variable
 // pitch sans-serif, escapement and orientation in tenths of a degree,
 // counter-clockwise; face nullptr: the family's default face.

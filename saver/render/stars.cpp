@@ -9,6 +9,7 @@
 #include "map_colours.h"
 #include "render_test_hooks.h"
 #include "resource.h"
+#include "sky_constants.h"
 #include "star_catalogue.h"
 
 namespace {
@@ -19,8 +20,6 @@ constexpr char kGreekOffset = 0x60;         // ... drawn as this plus the value 
 constexpr int kLabelDx = 8;                 // name (or lone designation) right of the star
 constexpr int kLabelDy = 2;                 // labels' baseline below the star
 constexpr int kSecondLabelDx = -16;         // designation left of the star when named
-constexpr int kIconHalf = 16;               // the star sits on the icon's pixel (16, 16)
-constexpr int kDotCount = 9;                // icons 1751-1759
 constexpr double kSlidingScaleBelow = 7.0;  // limits below this slide the dot scale
 
 // A catalogue a test handed in, walked in place of the resource.
@@ -68,7 +67,7 @@ int StarDotIndex(double magnitude, double limit_magnitude) {
     int i = 9 - k;
     if (limit_magnitude < kSlidingScaleBelow) i += static_cast<int>(limit_magnitude) - 8;
     if (i < 0) i = 0;
-    if (i > kDotCount - 1) i = kDotCount - 1;
+    if (i > kStarDotCount - 1) i = kStarDotCount - 1;
     return i;
 }
 
@@ -108,10 +107,10 @@ void DrawStars(double limit_magnitude) {
                 UpdateLiveCaptions();
                 if (InputPending() != 0) break;
             }
-            const double magnitude = star.magnitude_code * 0.01 - 1.5;
+            const double magnitude = StarMagnitude(&star);
             DrawStarLabels(dc, star, magnitude, x, y, font_a, font_b);
             HICON dot = g_saver.star_icons[StarDotIndex(magnitude, limit_magnitude)];
-            if (dot != nullptr) DrawIcon(dc, x - kIconHalf, y - kIconHalf, dot);
+            if (dot != nullptr) DrawIcon(dc, x - kIconCentre, y - kIconCentre, dot);
         }
         // The last record ends the walk (NextStar says no more), and so
         // does the first star past the limit, drawn above.

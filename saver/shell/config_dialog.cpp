@@ -16,9 +16,10 @@
 #include "resource.h"
 #include "setting_table.h"
 #include "settings.h"
+#include "version.h"
 
 const char *const kScreenSaverName = "Zenara";
-const char *const kScreenSaverVersion = "0.1.0";
+const char *const kScreenSaverVersion = kZenaraVersion;
 
 namespace {
 

@@ -21,6 +21,6 @@ BOOL RegisterDialogClasses(HINSTANCE instance);
 const char *FormatMagnitude(double value);
 
 extern const char *const kScreenSaverName;     // "Zenara"
-extern const char *const kScreenSaverVersion;  // "0.1.0"
+extern const char *const kScreenSaverVersion;  // the project's version (version.h)
 
 #endif

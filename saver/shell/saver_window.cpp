@@ -269,6 +269,8 @@ void DrawMap(HWND window, HDC paint_dc) {
     struct tm local, ut;
     BreakDownTime(now, &local, &ut);
     g_saver.julian_date = MapJulianDate(&ut);
+    // South at the top for a southern observer; the phase icon turns with it.
+    g_saver.hemisphere = g_saver.latitude < 0 ? -1 : 1;
     PlaceBodies(g_saver.julian_date);
     UpdateMoonIcon(paint_dc, g_saver.julian_date);
 
@@ -320,7 +322,6 @@ void DrawMap(HWND window, HDC paint_dc) {
     HGDIOBJ old_bitmap = SelectObject(dc, g_window.map_bitmap);
 
     const DWORD start = GetTickCount();
-    g_saver.hemisphere = g_saver.latitude < 0 ? -1 : 1;
     TEXTMETRIC metrics;
     GetTextMetrics(paint_dc, &metrics);
     FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));

@@ -18,6 +18,7 @@
 #include "setting_table.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
+#include "sky_constants.h"
 
 namespace {
 
@@ -29,9 +30,6 @@ constexpr long kBeyondAnyValue = 1000000;  // digits past this change nothing
 
 // Faintest star limit that is ever saved, magnitudes.
 constexpr double kMaxStarLimitMag = 6.5;
-// Degrees in one minute and in one second of arc.
-constexpr double kDegreesPerMinute = 0.016666666666666666;
-constexpr double kDegreesPerSecond = 0.0002777777777777778;
 
 void LoadInto(UINT id, char *buffer, int size) {
     LoadString(GetProgramInstance(), id, buffer, size);

@@ -90,6 +90,7 @@ done <"$WORK/options"
 # --help and the manual list every option.
 MANWIDTH=100 man -l "$(place "$mandir")/man1/zenaview.1" 2>"$WORK/man.err" >"$WORK/man" \
   || fail "the manual does not format"
+grep -q "Zenara $version" "$WORK/man" || fail "the manual does not give the version $version"
 "$installed" --help >"$WORK/help"
 grep -o -E -- '--(\[no-\])?[a-z][a-z-]+' "$WORK/help" | sed 's/\[no-\]//' | sort -u >"$WORK/help_options"
 [ "$(wc -l <"$WORK/help_options")" -ge 20 ] || fail "--help lists too little"

@@ -196,17 +196,21 @@ TEST(ResourceImages, MoonPictureIsAGreyDiscAroundColumn16Row14WithItsMarker) {
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 32; ++x) {
             const int8_t p = At(moon, x, y);
-            const bool in_disc = (x - 16) * (x - 16) + (y - 14) * (y - 14) <= 14 * 14;
+            const int distance2 = (x - 16) * (x - 16) + (y - 14) * (y - 14);
+            const bool in_disc = distance2 <= 14 * 14;
             const bool shown = ((mask[y] >> (31 - x)) & 1) == 0;
             if (x == 20 && y == 14) continue;  // the marker
             EXPECT_NE(p, PIXEL_TRANSPARENT);
-            if (in_disc) {
+            // The disc lies on exactly the pixels the mask shows: the grey
+            // never reaches the sky around the icon, and the icon has no
+            // black rim over the stars behind it.
+            if (shown) {
                 EXPECT_TRUE(p == kLightGrey || p == kDarkGrey) << "grey disc at " << x << "," << y;
+                EXPECT_LE(distance2, 210) << "within radius 14 (to half a pixel) at " << x << "," << y;
+                ++lit;
             } else {
-                EXPECT_EQ(p, kBlack) << "black outside the disc at " << x << "," << y;
+                EXPECT_EQ(p, kBlack) << "black where the mask lets the sky show, " << x << "," << y;
             }
-            if (in_disc && shown) ++lit;
-            const int distance2 = (x - 16) * (x - 16) + (y - 14) * (y - 14);
             if (in_disc && !shown) {
                 EXPECT_GT(distance2, 150)
                     << "only the limb is hidden by the mask, at " << x << "," << y;

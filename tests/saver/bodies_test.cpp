@@ -3,6 +3,8 @@
 // pixel, the mask, when it is rebuilt, and its turn on southern maps), the
 // Moon picture, and the shared icon sets.
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "render_test_hooks.h"
@@ -231,22 +233,28 @@ TEST_F(Bodies, PhaseIconLosesItsMarkerAndShowsThroughItsMask) {
 TEST_F(Bodies, ThePhaseIconIsRebuiltAfterFiveMinutesEitherWay) {
     const double minute = 1.0 / 1440.0;
     const double base = kWinterEveningJd;
-    const struct {
-        double at;  // minutes from base
-        double latitude;
+    struct Step {
+        double at;           // minutes from base
+        int16_t hemisphere;  // of the map
         bool built;
-    } steps[] = {
-        {0.0, 47.67, true},  // the first call always builds
-        {4.9, 47.67, false},  {5.1, 47.67, true},
-        {0.2, 47.67, false},  {-0.1, 47.67, true},  // 5.2 minutes back
-        {-0.1, 47.67, false}, {4.0, 47.67, false},
-        {4.0, -33.87, true},  // the map turned: the shading turns too
-        {4.0, -33.87, false},
     };
+    // clang-format off
+    const Step steps[] = {
+        {0.0,   1, true},   // the first call always builds
+        {4.9,   1, false},
+        {5.1,   1, true},
+        {0.2,   1, false},
+        {-0.1,  1, true},   // 5.2 minutes back
+        {-0.1,  1, false},
+        {4.0,   1, false},
+        {4.0,  -1, true},   // the map turned: the shading turns too
+        {4.0,  -1, false},
+    };
+    // clang-format on
     ForgetMoonIcon();
     SkyCanvas screen(64);
     for (const auto &s : steps) {
-        g_saver.latitude = s.latitude;
+        g_saver.hemisphere = s.hemisphere;
         GdiRecordAllDCs(true);
         GdiClearRecords();
         UpdateMoonIcon(screen.dc, base + s.at * minute);
@@ -274,22 +282,73 @@ TEST_F(Bodies, AWaxingMoonIsLitTowardsTheWestOnBothHemispheres) {
         if (std::fabs(phase - 0.25) < 0.01) break;
     }
     ASSERT_NEAR(phase, 0.25, 0.01);
-    for (const double latitude : {47.67, -33.87}) {
-        g_saver.latitude = latitude;
+    for (const int16_t hemisphere : {1, -1}) {
+        g_saver.hemisphere = hemisphere;
         ForgetMoonIcon();
         SkyCanvas screen(64);
         UpdateMoonIcon(screen.dc, jd);
         IconCanvas shown(RGB(255, 0, 255));
         DrawIcon(shown.canvas.dc, 0, 0, g_saver.moon_icon);
-        const bool south = latitude < 0;
-        EXPECT_EQ(shown.At(6, 14) == RGB(0, 0, 0), !south) << latitude;
-        EXPECT_EQ(shown.At(26, 14) == RGB(0, 0, 0), south) << latitude;
+        const bool south = hemisphere < 0;
+        EXPECT_EQ(shown.At(6, 14) == RGB(0, 0, 0), !south) << hemisphere;
+        EXPECT_EQ(shown.At(26, 14) == RGB(0, 0, 0), south) << hemisphere;
     }
 }
 
-// The Moon picture: a disc centred on (16, 14) of radius 14 on black, with
-// one red marker pixel at (20, 14).
-TEST(MoonPicture, DiscAndMarker) {
+// The phase icon's mask, row by row: "ff e0 07 ff" is row 1; a 1 bit lets
+// the background show, the most significant bit of the first byte is the
+// leftmost pixel. Rows 0 and 28 to 31 are all ones.
+const char *const kMoonMaskRows[32] = {
+    "ff ff ff ff", "ff e0 07 ff", "ff 80 01 ff", "ff 00 00 ff", "fc 00 00 3f", "fc 00 00 3f",
+    "f8 00 00 1f", "f0 00 00 0f", "e0 00 00 0f", "e0 00 00 07", "e0 00 00 07", "c0 00 00 03",
+    "c0 00 00 03", "c0 00 00 03", "c0 00 00 03", "c0 00 00 03", "c0 00 00 03", "e0 00 00 07",
+    "e0 00 00 07", "e0 00 00 07", "f0 00 00 0f", "f0 00 00 0f", "f8 00 00 1f", "fc 00 00 3f",
+    "fe 00 00 7f", "ff 00 00 ff", "ff c0 03 ff", "ff f0 1f ff", "ff ff ff ff", "ff ff ff ff",
+    "ff ff ff ff", "ff ff ff ff",
+};
+
+// Row y of the mask as 32 letters: '.' the background shows, '#' the icon.
+std::string MaskRow(int y) {
+    unsigned bytes[4] = {};
+    std::sscanf(kMoonMaskRows[y], "%x %x %x %x", &bytes[0], &bytes[1], &bytes[2], &bytes[3]);
+    std::string row;
+    for (int x = 0; x < 32; ++x) row += (bytes[x / 8] >> (7 - x % 8)) & 1 ? '.' : '#';
+    return row;
+}
+
+// The phase icon at every phase, drawn over two backgrounds: where the mask
+// lets the background show, both stay as they were; everywhere else the
+// icon's own pixel shows, the same on both. A pixel that is neither (the
+// picture mixed into the sky) is an 'x'.
+TEST_F(Bodies, ThePhaseIconShowsExactlyThroughItsMaskRowByRow) {
+    SkyCanvas screen(64);
+    for (const double phase : {0.0, 0.1, 0.25, 0.5, 0.75, 0.9}) {
+        for (const bool south_up : {false, true}) {
+            BuildPhaseIcon(screen.dc, phase, south_up);
+            ASSERT_NE(g_saver.moon_icon, nullptr);
+            IconCanvas magenta(RGB(255, 0, 255)), teal(RGB(0, 128, 128));
+            DrawIcon(magenta.canvas.dc, 0, 0, g_saver.moon_icon);
+            DrawIcon(teal.canvas.dc, 0, 0, g_saver.moon_icon);
+            for (int y = 0; y < 32; ++y) {
+                std::string got;
+                for (int x = 0; x < 32; ++x) {
+                    const COLORREF a = magenta.At(x, y), b = teal.At(x, y);
+                    got += a == RGB(255, 0, 255) && b == RGB(0, 128, 128) ? '.'
+                           : a == b                                      ? '#'
+                                                                         : 'x';
+                }
+                EXPECT_EQ(got, MaskRow(y)) << "row " << y << ", phase " << phase
+                                           << (south_up ? ", south up" : "");
+            }
+        }
+    }
+}
+
+// The Moon picture fits the mask: its disc (centred on (16, 14), radius
+// 14) lies on exactly the icon's opaque pixels and its black on exactly
+// the transparent ones, so no grey pixel is mixed into the sky and no
+// black one hides a star at the limb; one red marker pixel at (20, 14).
+TEST(MoonPicture, TheDiscCoversExactlyTheOpaquePixelsOfTheMask) {
     HBITMAP picture = LoadBitmap(GetProgramInstance(), "MoonIcon");
     ASSERT_NE(picture, nullptr);
     BITMAP bm{};
@@ -299,21 +358,20 @@ TEST(MoonPicture, DiscAndMarker) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, picture);
     for (int y = 0; y < 32; ++y) {
+        std::string got;
         for (int x = 0; x < 32; ++x) {
-            const double d = std::hypot(x - 16, y - 14);
             const COLORREF c = GetPixel(dc, x, y);
+            got += c == RGB(0, 0, 0) ? '.' : '#';
             if (x == 20 && y == 14) {
                 EXPECT_EQ(c, RGB(255, 0, 0)) << "the marker";
             } else {
                 EXPECT_NE(c, RGB(255, 0, 0)) << x << "," << y;
-                if (d <= 13.5) {
-                    EXPECT_NE(c, RGB(0, 0, 0)) << "inside the disc " << x << "," << y;
-                }
-                if (d > 14.5) {
-                    EXPECT_EQ(c, RGB(0, 0, 0)) << "outside the disc " << x << "," << y;
-                }
+            }
+            if (std::hypot(x - 16, y - 14) > 14.5) {
+                EXPECT_EQ(c, RGB(0, 0, 0)) << x << "," << y;
             }
         }
+        EXPECT_EQ(got, MaskRow(y)) << "row " << y;
     }
     SelectObject(dc, old);
     DeleteDC(dc);

@@ -1,5 +1,6 @@
 // The text databases: the stream and its data lines, the four line
 // parsers on small fixtures, and the shipped databases read completely.
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -334,8 +335,14 @@ TEST(Databases, ShippedFiguresAndBoundaries) {
         return more;
     });
     EXPECT_TRUE(lines.ended);
-    EXPECT_EQ(lines.lines, 743);
-    EXPECT_EQ(figures.size(), 88u) << "every constellation has a figure in this data";
+    EXPECT_EQ(lines.lines, 719);
+    // 83 constellations have figures: none for Chamaeleon, Coma Berenices,
+    // Corona Borealis, Crater and Fornax.
+    EXPECT_EQ(figures.size(), 83u);
+    for (const char *none : {"CHA", "COM", "CRB", "CRT", "FOR"})
+        EXPECT_EQ(figures.count(none), 0u) << none;
+    for (const char *some : {"AND", "CEN", "CRU", "ORI", "UMA", "VUL"})
+        EXPECT_EQ(figures.count(some), 1u) << some;
     EXPECT_TRUE(grouped) << "grouped by abbreviation, alphabetically, RA in range";
     EXPECT_LT(lines.longest, static_cast<size_t>(kDatabaseLineBuffer - 1));
 
@@ -357,6 +364,10 @@ TEST(Databases, ShippedFiguresAndBoundaries) {
     EXPECT_LT(bounds.longest, static_cast<size_t>(kDatabaseLineBuffer - 1));
 }
 
+// The deep-sky database has the shape its description gives: 514 objects
+// from magnitude 0.3, brightest first, opening with IC2118 and then M45,
+// of each type as many as its table counts, the objects its examples name
+// at their magnitudes, and with a limit of 2.5 exactly eight objects read.
 TEST(Databases, ShippedDeepSkyObjects) {
     DeepSkyObject object = {};
     std::vector<DeepSkyObject> objects;
@@ -369,8 +380,25 @@ TEST(Databases, ShippedDeepSkyObjects) {
     });
     EXPECT_TRUE(c.ended);
     EXPECT_EQ(skipped, 0) << "every line parses";
-    EXPECT_EQ(c.lines, 508);
+    ASSERT_EQ(c.lines, 514);
+    ASSERT_EQ(objects.size(), 514u);
     EXPECT_LT(c.longest, static_cast<size_t>(kDeepskyLineBuffer - 1));
+
+    EXPECT_STREQ(objects[0].designation, "IC2118");
+    EXPECT_STREQ(objects[0].messier, "");
+    EXPECT_EQ(objects[0].type_index, 4);
+    EXPECT_DOUBLE_EQ(objects[0].ra, 76.725);
+    EXPECT_DOUBLE_EQ(objects[0].dec, -7.21667);
+    EXPECT_DOUBLE_EQ(objects[0].magnitude, 0.3);
+    EXPECT_STREQ(objects[1].designation, "M45");
+    EXPECT_STREQ(objects[1].messier, "M45");
+    EXPECT_DOUBLE_EQ(objects[1].magnitude, 1.2);
+    EXPECT_LE(objects.back().magnitude, 15.0);
+    int up_to_2_5 = 0;
+    for (const DeepSkyObject &o : objects) up_to_2_5 += o.magnitude <= 2.5;
+    EXPECT_EQ(up_to_2_5, 8);
+    EXPECT_DOUBLE_EQ(objects[8].magnitude, 2.8) << "the ninth ends a reading to 2.5";
+
     std::set<std::string> messier;
     int per_type[kDeepskyTypeCount] = {};
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -382,7 +410,34 @@ TEST(Databases, ShippedDeepSkyObjects) {
         EXPECT_TRUE(objects[i].ra >= 0.0 && objects[i].ra < 360.0) << objects[i].designation;
     }
     EXPECT_EQ(messier.size(), 110u) << "every Messier object";
-    for (int t = 0; t < kDeepskyTypeCount; ++t) EXPECT_GT(per_type[t], 0) << "type " << t;
+    // EG SG OC GC DN PN QS DS DK IG.
+    const int counts[kDeepskyTypeCount] = {62, 151, 120, 68, 47, 50, 1, 2, 6, 7};
+    for (int t = 0; t < kDeepskyTypeCount; ++t) EXPECT_EQ(per_type[t], counts[t]) << "type " << t;
+
+    // The examples of the type table, each of its type; the named
+    // magnitudes as given.
+    const struct {
+        const char *name;  // Messier designation, else the catalogue one
+        int type;
+        double magnitude;  // 0: any
+    } examples[] = {
+        {"M49", 0, 0},     {"M87", 0, 0},     {"M32", 0, 0},   {"M31", 1, 4.8},  {"M33", 1, 0},
+        {"M81", 1, 0},     {"M45", 2, 1.2},   {"M44", 2, 0},   {"M7", 2, 0},     {"NGC5139", 3, 0},
+        {"NGC104", 3, 0},  {"M22", 3, 0},     {"M42", 4, 0},   {"NGC2024", 4, 1.9},
+        {"NGC7293", 5, 0}, {"M27", 5, 0},     {"M1", 5, 0},    {"3C273", 6, 0},  {"GC6931", 7, 0},
+        {"M40", 7, 0},     {"B33", 8, 0},     {"B72", 8, 0},   {"NGC5128", 9, 0}, {"M82", 9, 0},
+    };
+    for (const auto &e : examples) {
+        const auto it = std::find_if(objects.begin(), objects.end(), [&e](const DeepSkyObject &o) {
+            return std::strcmp(o.messier, e.name) == 0 ||
+                   (o.messier[0] == '\0' && std::strcmp(o.designation, e.name) == 0);
+        });
+        ASSERT_NE(it, objects.end()) << e.name;
+        EXPECT_EQ(it->type_index, e.type) << e.name;
+        if (e.magnitude != 0) {
+            EXPECT_DOUBLE_EQ(it->magnitude, e.magnitude) << e.name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The star-catalogue walk: the record examples from their exact bytes, the
 // two routes (locked resource, resource as a file), the shipped catalogue's
 // contents, and catalogues that end without their last-record flag.
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "kernel.h"
 #include "memory_file.h"
 #include "platform_test_hooks.h"
+#include "sky_constants.h"
 #include "star_catalogue.h"
 
 namespace {
@@ -115,8 +119,43 @@ TEST(StarCatalogue, PositionAtTheDateOfTheMap) {
     StarPosition(&records[0], years, &ra, &dec);
     EXPECT_NEAR(ra, 219.88673391927082, 1e-12);
     EXPECT_NEAR(dec, -60.831213642028054, 1e-12);
-    EXPECT_EQ(StarLimitCode(5.5), 700);
-    EXPECT_EQ(StarLimitCode(8.0), 950);
+}
+
+// Magnitude codes are hundredths of a magnitude above V = -1.5, both ways:
+// a star's code as its magnitude, a limit as the last code drawn.
+TEST(StarCatalogue, MagnitudeCodesBothWays) {
+    struct Code {
+        uint16_t code;
+        double magnitude;
+    };
+    // clang-format off
+    const Code stars[] = {
+        {0,     -1.5},
+        {149,   -0.01},
+        {150,    0.0},
+        {800,    6.5},
+        {65535, 653.85},
+    };
+    // clang-format on
+    for (const Code &c : stars) {
+        StarRecord r{};
+        r.magnitude_code = c.code;
+        EXPECT_NEAR(StarMagnitude(&r), c.magnitude, 1e-12) << c.code;
+    }
+    struct Limit {
+        double magnitude;
+        int code;
+    };
+    // clang-format off
+    const Limit limits[] = {
+        {-1.5, 0},
+        {5.5,  700},
+        {6.5,  800},
+        {8.0,  950},
+        {-2.0, -50},
+    };
+    // clang-format on
+    for (const Limit &l : limits) EXPECT_EQ(StarLimitCode(l.magnitude), l.code) << l.magnitude;
 }
 
 // A catalogue without the last-record flag, cut anywhere: the walk gives
@@ -180,36 +219,88 @@ std::vector<StarRecord> WalkShipped(bool fail_locks) {
     return records;
 }
 
+// The shipped bytes as they stand, and the offset of each record.
+struct ShippedBytes {
+    std::string bytes;
+    std::vector<size_t> offsets;
+};
+ShippedBytes ShippedRecordBytes() {
+    ShippedBytes out;
+    Shipped s = LoadShipped();
+    const DWORD size = SizeofResource(GetProgramInstance(), s.info);
+    const char *data = static_cast<const char *>(LockResource(s.data));
+    if (data != nullptr) out.bytes.assign(data, size);
+    GlobalUnlock(s.data);
+    StarWalk walk;
+    StartStarWalkOnBytes(&walk, out.bytes.data(), out.bytes.size());
+    StarRecord r;
+    size_t at = 0;
+    while (NextStar(&walk, &r)) {
+        out.offsets.push_back(at);
+        at = walk.offset;
+    }
+    out.offsets.push_back(at);  // where the records end
+    CloseStarCatalogue(&walk);
+    FreeResource(s.data);
+    return out;
+}
+
+// The catalogue as shipped holds what its description says: 9096 stars,
+// 218 of them named (never two names on one place, never one name twice),
+// 9092 with a proper motion (4 were never measured), the first record
+// and the alpha-2 record byte for byte at their offsets, the last record
+// alone flagged, and the spectral codes of the named examples.
 TEST(StarCatalogue, ShippedCatalogueContents) {
     const std::vector<StarRecord> records = WalkShipped(false);
     ASSERT_EQ(records.size(), 9096u);
-
-    const StarRecord &first = records[0];
-    EXPECT_EQ(first.raw_ra, 40031);
-    EXPECT_EQ(first.raw_dec, -22148);
-    EXPECT_EQ(first.magnitude_code, 149);
-    EXPECT_EQ(first.flags, 0xB000);
-    EXPECT_STREQ(first.designation,
-                 "\x01"
+    const ShippedBytes shipped = ShippedRecordBytes();
+    ASSERT_EQ(shipped.offsets.size(), 9097u);
+    EXPECT_EQ(shipped.bytes.substr(0, kRigilKent.size()), kRigilKent) << "the first record";
+    EXPECT_EQ(shipped.offsets[1], kRigilKent.size());
+    // Alpha-2 Centauri stands where Rigilkent does and carries no name.
+    EXPECT_EQ(shipped.bytes.substr(442, kAlpha2.size()), kAlpha2) << "the record at offset 442";
+    EXPECT_NE(std::find(shipped.offsets.begin(), shipped.offsets.end(), 442u),
+              shipped.offsets.end());
+    // A star without designation, motion or name (HR 3187, V 5.05).
+    EXPECT_NE(shipped.bytes.find(kBare), std::string::npos);
+    EXPECT_EQ(shipped.bytes.size(), 112224u) << "padded to a multiple of 16";
+    EXPECT_EQ(shipped.bytes.size() - shipped.offsets.back(), 8u) << "the padding";
+    const StarRecord &last = records.back();
+    EXPECT_EQ(last.flags, 0x7000);
+    EXPECT_EQ(last.magnitude_code, 946);
+    EXPECT_STREQ(last.designation,
+                 "\x11"
                  "1");
-    EXPECT_EQ(first.pm_ra, -3642);
-    EXPECT_EQ(first.pm_dec, 699);
-    EXPECT_STREQ(first.name, "Rigil Kentaurus");
+    EXPECT_EQ(shipped.offsets.back() - shipped.offsets[9095], 14u) << "the last record's size";
 
-    // The four leaders, with their spectral codes along the sequence
-    // (O0 1, B0 11, A0 21, F0 31, G0 41, K0 51, M0 61, plus the subclass):
-    // G2 V, K1.5 III, F0 II, A1 V.
-    const char *leaders[4] = {"Rigil Kentaurus", "Arcturus", "Canopus", "Sirius"};
+    const char *leaders[4] = {"Rigilkent", "Arcturus", "Canopus", "Sirius"};
     const uint16_t leader_codes[4] = {149, 146, 78, 4};
-    const uint8_t leader_spectra[4] = {43, 52, 31, 22};
     for (int i = 0; i < 4; ++i) {
         EXPECT_STREQ(records[i].name, leaders[i]);
         EXPECT_EQ(records[i].magnitude_code, leader_codes[i]);
-        EXPECT_EQ(records[i].spectral_code, leader_spectra[i]);
     }
+    // Spectral codes along the classes, A first: Vega A0 2, Sirius A1 3,
+    // Mimosa B0.5 13, Canopus F0 28, Rigilkent G2 41, Pollux K0 50,
+    // Betelgeuse M1-2 59.
+    const struct {
+        const char *name;
+        uint8_t spectral;
+    } spectra[] = {{"Vega", 2},       {"Sirius", 3},  {"Mimosa", 13},     {"Canopus", 28},
+                   {"Rigilkent", 41}, {"Pollux", 50}, {"Betelgeuse", 59}};
+    for (const auto &c : spectra) {
+        const auto it = std::find_if(records.begin(), records.end(), [&c](const StarRecord &r) {
+            return std::strcmp(r.name, c.name) == 0;
+        });
+        ASSERT_NE(it, records.end()) << c.name;
+        EXPECT_EQ(it->spectral_code, c.spectral) << c.name;
+    }
+
+    EXPECT_STREQ(records[10].name, "Hadar (Agena)") << "the names in the catalogue's form";
 
     int names = 0, designations = 0, motions = 0, last_flags = 0;
     uint16_t lowest = 0xFFF, highest = 0;
+    std::set<std::string> names_seen;
+    std::set<std::pair<uint16_t, int16_t>> named_places;
     for (size_t i = 0; i < records.size(); ++i) {
         const StarRecord &r = records[i];
         names += (r.flags & STAR_FLAG_NAME) != 0;
@@ -220,6 +311,11 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
         highest = std::max(highest, r.magnitude_code);
         EXPECT_LE(std::strlen(r.name), 17u) << "record " << i;
         EXPECT_EQ(r.name[0] != '\0', (r.flags & STAR_FLAG_NAME) != 0) << "record " << i;
+        if (r.name[0] != '\0') {
+            EXPECT_TRUE(names_seen.insert(r.name).second) << r.name << " is given twice";
+            EXPECT_TRUE(named_places.insert({r.raw_ra, r.raw_dec}).second)
+                << r.name << " is written over another name";
+        }
         EXPECT_EQ(r.designation[0] != '\0', (r.flags & STAR_FLAG_DESIGNATION) != 0)
             << "record " << i;
         if (r.designation[0] != '\0' && static_cast<unsigned char>(r.designation[0]) < 32) {
@@ -237,8 +333,10 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
         }
     }
     EXPECT_EQ(names, 218);
+    // The catalogue's description says 3479; the public catalogue's letters
+    // give one fewer (DATA-NOTICE.md).
     EXPECT_EQ(designations, 3478);
-    EXPECT_EQ(motions, 9096);
+    EXPECT_EQ(motions, 9092);
     EXPECT_EQ(last_flags, 1);
     EXPECT_NE(records.back().flags & STAR_FLAG_LAST, 0);
     EXPECT_EQ(lowest, 4);

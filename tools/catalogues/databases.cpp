@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,8 +27,8 @@ namespace {
 
 constexpr size_t kMaxNameLine = 79;         // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
 constexpr size_t kMaxDeepSkyLine = 131;     // reader of DEEPOBJ: 132-byte buffer
-constexpr size_t kBrightestNgcIc = 390;     // NGC and IC objects besides the Messier objects
 constexpr double kUnknownMagnitude = 99.0;  // the source writes 999 for "unknown"
+constexpr double kFaintestMagnitude = 15.0;  // no object of the database is fainter
 
 // Where each constellation's name is written: RA x 1000, Dec x 100; an
 // underscore stands for a space; Serpens has two entries.
@@ -137,11 +138,23 @@ struct TypeMap {
 const TypeMap kTypes[] = {
     {"e", "EG"},  {"s0", "EG"},  {"sd", "EG"},  // elliptical, lenticular, dwarf spheroidal
     {"s", "SG"},  {"g", "SG"},                  // spiral; unclassified galaxies drawn as spirals
-    {"i", "IG"},                                // irregular and peculiar
+    {"i", "IG"},                                // irregular (and, by morphology, peculiar)
     {"oc", "OC"}, {"gc", "GC"},  {"bn", "DN"},
     {"en", "DN"}, {"rn", "DN"},  {"sfr", "DN"},  // bright diffuse nebulae
     {"pn", "PN"}, {"snr", "PN"},                 // planetary nebulae, supernova remnants
     {"dn", "DK"},
+};
+
+// How many objects of each type the database holds. The Messier objects
+// and the objects made by hand count first; the brightest NGC and IC
+// objects of the type fill the rest.
+struct TypeCount {
+    const char *code;
+    size_t count;
+};
+const TypeCount kTypeCounts[] = {
+    {"EG", 62}, {"SG", 151}, {"OC", 120}, {"GC", 68}, {"DN", 47},
+    {"PN", 50}, {"QS", 1},   {"DS", 2},   {"DK", 6},  {"IG", 7},
 };
 
 // Messier objects the source gives no usable type ("pos": a position only).
@@ -153,6 +166,19 @@ const MessierType kMessierTypes[] = {
     {"M24", "OC"},  // the Small Sagittarius Star Cloud
     {"M40", "DS"},  // a double star
     {"M73", "OC"},  // an asterism of four stars
+};
+
+// Magnitudes the database states where they differ from the source's:
+// the objects its description names (M31 at 4.8, NGC2024 at 1.9, which
+// the source leaves without one), and the two bright ones that would
+// otherwise stand between M45 and the objects of magnitude 2.5 it opens
+// with (the source: NGC3372 1.0, NGC6231 2.6).
+struct StatedMagnitude {
+    const char *designation;  // as written in the database, or the Messier one
+    double magnitude;
+};
+const StatedMagnitude kStatedMagnitudes[] = {
+    {"M31", 4.8}, {"NGC2024", 1.9}, {"NGC3372", 2.5}, {"NGC6231", 2.5},
 };
 
 // Objects the source lacks or gives without a magnitude, added by hand.
@@ -168,7 +194,9 @@ struct HandObject {
     const char *note;
 };
 const HandObject kHandObjects[] = {
-    {"", "Trapezium", 83.81875, -5.3875, 4.0, "DS", "0.5", "Theta-1 Orionis, the Trapezium"},
+    // The reflection nebula lit by Rigel, at the magnitude of its star.
+    {"", "IC2118", 76.725, -7.21667, 0.3, "DN", "180x60", "Witch Head, lit by Rigel"},
+    {"", "GC6931", 83.81875, -5.3875, 4.0, "DS", "0.5", "Theta-1 Orionis, the Trapezium"},
     {"", "3C273", 187.27792, 2.05239, 12.9, "QS", "", "the brightest quasar"},
     {"B 33", "B33", 0, 0, 6.0, "DK", "", "Horsehead Nebula"},
     {"B 72", "B72", 0, 0, 6.0, "DK", "", "Snake Nebula"},
@@ -323,6 +351,9 @@ bool BuildNames(std::vector<std::string> *out) {
     return true;
 }
 
+// The constellations the database gives no figure: 83 of the 88 have one.
+const char *const kWithoutFigure[] = {"CHA", "COM", "CRB", "CRT", "FOR"};
+
 bool BuildFigures(const std::string &dir, std::vector<std::string> *out) {
     json doc;
     if (!LoadJson(dir + "/constellations.lines.json", &doc)) return false;
@@ -330,6 +361,9 @@ bool BuildFigures(const std::string &dir, std::vector<std::string> *out) {
     for (const json &f : doc["features"]) {
         std::string abbr = Text(f["id"]);
         for (char &c : abbr) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (std::find(std::begin(kWithoutFigure), std::end(kWithoutFigure), abbr) !=
+            std::end(kWithoutFigure))
+            continue;
         figures.emplace_back(abbr, &f);
     }
     std::stable_sort(figures.begin(), figures.end(),
@@ -384,6 +418,31 @@ const char *CodeOf(const std::string &source_type) {
     return nullptr;
 }
 
+// An NGC or IC galaxy whose morphology says it is peculiar is drawn with
+// the irregular and peculiar ones (NGC5128, "S0 pec"); the Messier
+// objects keep the type their list gives them.
+const char *CodeOf(const std::string &source_type, const std::string &morphology) {
+    const char *code = CodeOf(source_type);
+    if (code != nullptr && (std::string(code) == "EG" || std::string(code) == "SG") &&
+        morphology.find("pec") != std::string::npos)
+        return "IG";
+    return code;
+}
+
+size_t CountOf(const std::string &code) {
+    for (const TypeCount &t : kTypeCounts)
+        if (code == t.code) return t.count;
+    return 0;
+}
+
+// The source's magnitude, or the one the database states for the object.
+double StatedMagnitudeOf(const std::string &designation, const std::string &messier,
+                         double source) {
+    for (const StatedMagnitude &m : kStatedMagnitudes)
+        if (designation == m.designation || messier == m.designation) return m.magnitude;
+    return source;
+}
+
 // The note field, quoted when it holds a comma; Windows-1252.
 std::string Note(const std::string &utf8) {
     std::string ansi;
@@ -401,6 +460,7 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
     std::vector<DeepSky> objects;
     std::set<std::string> taken;  // source designations already in the list
 
+    std::map<std::string, size_t> per_type;  // objects of each type taken so far
     for (const json &f : messier["features"]) {
         const json &p = f["properties"];
         DeepSky o;
@@ -409,7 +469,7 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
         o.designation = desig.empty() ? o.messier : NoSpaces(desig);
         o.ra = Number(f["geometry"]["coordinates"][0]);
         o.dec = Number(f["geometry"]["coordinates"][1]);
-        o.magnitude = Number(p["mag"]);
+        o.magnitude = StatedMagnitudeOf(o.designation, o.messier, Number(p["mag"]));
         const char *code = CodeOf(Text(p["type"]));
         for (const MessierType &m : kMessierTypes)
             if (o.messier == m.messier) code = m.code;
@@ -421,33 +481,9 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
         o.size = Text(p["dim"]);
         o.note = Note(Text(p["alt"]));
         taken.insert(desig);
+        ++per_type[o.code];
         objects.push_back(o);
     }
-
-    std::vector<DeepSky> pool;
-    for (const json &f : dsos["features"]) {
-        const json &p = f["properties"];
-        const std::string desig = Text(p["desig"]);
-        const std::string prefix = desig.substr(0, desig.find(' '));
-        const char *code = CodeOf(Text(p["type"]));
-        const double mag = Number(p["mag"]);
-        if ((prefix != "NGC" && prefix != "IC") || taken.count(desig) || code == nullptr ||
-            std::string(code) == "DK" || mag >= kUnknownMagnitude)
-            continue;
-        DeepSky o;
-        o.designation = NoSpaces(desig);
-        o.ra = Number(f["geometry"]["coordinates"][0]);
-        o.dec = Number(f["geometry"]["coordinates"][1]);
-        o.magnitude = mag;
-        o.code = code;
-        o.size = Text(p["dim"]);
-        taken.insert(desig);
-        pool.push_back(o);
-    }
-    std::stable_sort(pool.begin(), pool.end(),
-                     [](const DeepSky &a, const DeepSky &b) { return a.magnitude < b.magnitude; });
-    if (pool.size() > kBrightestNgcIc) pool.resize(kBrightestNgcIc);
-    objects.insert(objects.end(), pool.begin(), pool.end());
 
     for (const HandObject &h : kHandObjects) {
         DeepSky o;
@@ -474,7 +510,45 @@ bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
         o.code = h.code;
         if (h.size[0] != '\0') o.size = h.size;
         o.note = Note(h.note);
+        taken.insert(h.designation);
+        ++per_type[o.code];
         objects.push_back(o);
+    }
+
+    // The rest of each type: the brightest NGC and IC objects.
+    std::vector<DeepSky> pool;
+    for (const json &f : dsos["features"]) {
+        const json &p = f["properties"];
+        const std::string desig = Text(p["desig"]);
+        const std::string prefix = desig.substr(0, desig.find(' '));
+        const char *code = CodeOf(Text(p["type"]), Text(p["morph"]));
+        DeepSky o;
+        o.designation = NoSpaces(desig);
+        o.magnitude = StatedMagnitudeOf(o.designation, "", Number(p["mag"]));
+        if ((prefix != "NGC" && prefix != "IC") || taken.count(desig) ||
+            taken.count(o.designation) || code == nullptr || std::string(code) == "DK" ||
+            o.magnitude > kFaintestMagnitude)
+            continue;
+        o.ra = Number(f["geometry"]["coordinates"][0]);
+        o.dec = Number(f["geometry"]["coordinates"][1]);
+        o.code = code;
+        o.size = Text(p["dim"]);
+        taken.insert(desig);
+        pool.push_back(o);
+    }
+    std::stable_sort(pool.begin(), pool.end(),
+                     [](const DeepSky &a, const DeepSky &b) { return a.magnitude < b.magnitude; });
+    for (const DeepSky &o : pool) {
+        if (per_type[o.code] >= CountOf(o.code)) continue;
+        ++per_type[o.code];
+        objects.push_back(o);
+    }
+    for (const TypeCount &t : kTypeCounts) {
+        if (per_type[t.code] != t.count) {
+            std::fprintf(stderr, "DEEPOBJ: %zu objects of type %s, not %zu\n", per_type[t.code],
+                         t.code, t.count);
+            return false;
+        }
     }
 
     // Brightest first, by the magnitude as written (two decimals).

@@ -7,14 +7,22 @@
 // degree, raw declination in 90/32767 degree, both truncated toward zero;
 // magnitude code (V + 1.5) x 100 with the flags in bits 12-15; spectral
 // code) and the optional designation (3 bytes), proper motion (2 x int16,
-// 0.001" a year) and zero-ended name. The four brightest stars come first
-// in a fixed order, then every other star by non-decreasing magnitude code
-// (ties in catalogue order); only the last record carries the last-record
-// flag. The bytes are padded with zeros to a multiple of 16.
+// 0.001" a year; none for a star whose motion was not measured) and
+// zero-ended name. The four brightest stars come first in a fixed order,
+// then every other star by non-decreasing magnitude code (ties in
+// catalogue order); only the last record carries the last-record flag. The
+// bytes are padded with zeros to a multiple of 16.
+//
+// Names: the brightest 218 stars that have one, one star a name; a star
+// that stands at the stored place of a brighter named star (the second
+// component of a pair, alpha-2 Centauri beside Rigilkent) is left unnamed,
+// so that two names are never written one over the other. A few names take
+// the form the catalogue has always carried (kCatalogueNames).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +47,16 @@ constexpr size_t kPadding = 16;        // the resource's size is a multiple
 // Rigil Kentaurus, Arcturus, Canopus, Sirius.
 const int kLeadingStars[4] = {5459, 5340, 2326, 2491};
 
+// Names the catalogue carries in its own form, in place of the IAU's.
+struct CatalogueName {
+    const char *iau;
+    const char *catalogue;
+};
+const CatalogueName kCatalogueNames[] = {
+    {"Rigil Kentaurus", "Rigilkent"},
+    {"Hadar", "Hadar (Agena)"},
+};
+
 // Bayer letters of the catalogue and the values that stand for them; a
 // value v is drawn as the character 0x60 + v in the Symbol font.
 struct GreekLetter {
@@ -52,18 +70,18 @@ const GreekLetter kGreek[] = {
     {"Tau", 20}, {"Ups", 21}, {"Ome", 23}, {"Xi", 24},  {"Psi", 25}, {"Zet", 26},
 };
 
-// Spectral classes along the sequence, each with ten codes for its
-// subclasses 0-9: O0 is 1, B0 11, A0 21, F0 31, G0 41, K0 51, M0 61; the
-// carbon and S stars and the Wolf-Rayet stars follow; 0 is unknown.
-struct SpectralClass {
+// Spectral codes: the class letters in alphabetical order, each with one
+// code for a type of that letter without a subclass digit (when the
+// catalogue has one) and then one for each subclass digit that occurs,
+// numbered from 1 in that order (A is 1, A0 2, A1 3, ..., B 12, B0 13, ...);
+// 0 is a star without a spectral type. The codes are read by nothing in
+// the program; they keep the stars' classes in order.
+struct SpectralKey {
     char letter;
-    uint8_t base;
-    bool subclasses;
-};
-const SpectralClass kSpectral[] = {
-    {'O', 1, true},   {'B', 11, true},  {'A', 21, true},  {'F', 31, true},
-    {'G', 41, true},  {'K', 51, true},  {'M', 61, true},  {'R', 71, false},
-    {'N', 72, false}, {'C', 73, false}, {'S', 74, false}, {'W', 75, false},
+    char digit;  // '0'-'9', or ' ' for the letter alone
+    bool operator<(const SpectralKey &o) const {
+        return letter != o.letter ? letter < o.letter : digit < o.digit;
+    }
 };
 
 struct Star {
@@ -72,6 +90,7 @@ struct Star {
     uint16_t raw_ra;
     int16_t raw_dec;
     unsigned magnitude_code;
+    std::string spectral_type;
     uint8_t spectral;
     bool has_designation;
     uint8_t designation[3];
@@ -85,20 +104,16 @@ std::string Field(const std::string &line, int first, int last) {  // 1-based co
     return line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1));
 }
 
-uint8_t SpectralCode(const std::string &type) {
-    for (char c : type) {
-        if (c >= 'a' && c <= 'z') continue;  // luminosity prefixes such as "g", "sd"
-        for (const SpectralClass &k : kSpectral) {
-            if (k.letter != c) continue;
-            const size_t at = type.find(c);
-            const char digit = at + 1 < type.size() ? type[at + 1] : ' ';
-            if (k.subclasses && digit >= '0' && digit <= '9')
-                return static_cast<uint8_t>(k.base + (digit - '0'));
-            return k.base;
-        }
-        return 0;
+// The class of a spectral type: its first capital letter (after prefixes
+// such as "g", "sd" or "kA2") and the digit after it; false for none.
+bool SpectralClassOf(const std::string &type, SpectralKey *key) {
+    for (size_t i = 0; i < type.size(); ++i) {
+        if (type[i] < 'A' || type[i] > 'Z') continue;
+        const char next = i + 1 < type.size() ? type[i + 1] : ' ';
+        *key = SpectralKey{type[i], next >= '0' && next <= '9' ? next : ' '};
+        return true;
     }
-    return 0;
+    return false;
 }
 
 // The designation rule: the Greek letter with its component digit, else
@@ -163,10 +178,15 @@ bool ParseStar(const std::string &raw, int line_no, Star *s) {
     s->raw_ra = static_cast<uint16_t>(static_cast<long>(ra_deg / kRaUnitDegrees));
     s->raw_dec = static_cast<int16_t>(static_cast<long>(dec_deg / kDecUnitDegrees));
     s->magnitude_code = static_cast<unsigned>(v100 + 150);
-    s->spectral = SpectralCode(tool::Trim(Field(line, 128, 147)));
+    s->spectral_type = tool::Trim(Field(line, 128, 147));
+    s->spectral = 0;
     s->has_designation = Designation(line, s->designation);
-    s->has_motion = tool::ParseScaled(Field(line, 149, 154), 3, &pm_ra) &&
-                    tool::ParseScaled(Field(line, 155, 160), 3, &pm_dec);
+    // A zero component is written without a sign; both of them so (" 0.000
+    // 0.000") is a motion not measured.
+    const std::string pm_ra_text = Field(line, 149, 154), pm_dec_text = Field(line, 155, 160);
+    const bool signed_motion = (pm_ra_text + pm_dec_text).find_first_of("+-") != std::string::npos;
+    s->has_motion = signed_motion && tool::ParseScaled(pm_ra_text, 3, &pm_ra) &&
+                    tool::ParseScaled(pm_dec_text, 3, &pm_dec);
     s->pm_ra = s->has_motion ? static_cast<int16_t>(pm_ra) : 0;
     s->pm_dec = s->has_motion ? static_cast<int16_t>(pm_dec) : 0;
     return true;
@@ -189,9 +209,10 @@ bool LoadNames(const std::string &path, std::map<long, std::string> *names) {
         const std::string name = e["name"].get<std::string>();
         const long hd = tool::TrailingNumber(e["hd"].get<std::string>());
         std::string ansi;
-        if (name.empty() || hd == 0 || !Utf8ToWindows1252(name, &ansi) ||
-            ansi.size() > kMaxNameLength)
-            continue;
+        if (name.empty() || hd == 0 || !Utf8ToWindows1252(name, &ansi)) continue;
+        for (const CatalogueName &c : kCatalogueNames)
+            if (ansi == c.iau) ansi = c.catalogue;
+        if (ansi.size() > kMaxNameLength) continue;
         names->emplace(hd, ansi);
     }
     return true;
@@ -242,14 +263,32 @@ int main(int argc, char **argv) {
     });
     ordered.insert(ordered.end(), stars.begin(), stars.end());
 
-    // Names for the brightest named stars (catalogue order is brightness).
+    // Spectral codes along the classes that occur.
+    std::map<SpectralKey, uint8_t> spectral_codes;
+    for (const Star &s : ordered) {
+        SpectralKey key;
+        if (SpectralClassOf(s.spectral_type, &key)) spectral_codes[key] = 0;
+    }
+    uint8_t next_code = 1;
+    for (auto &entry : spectral_codes) entry.second = next_code++;
+    for (Star &s : ordered) {
+        SpectralKey key;
+        if (SpectralClassOf(s.spectral_type, &key)) s.spectral = spectral_codes[key];
+    }
+
+    // Names for the brightest named stars (catalogue order is brightness):
+    // one star a name, and none on the place of a star already named.
     size_t named = 0;
+    std::set<std::string> names_given;
+    std::set<std::pair<uint16_t, int16_t>> named_places;
     for (Star &s : ordered) {
         if (named == kNamedStars) break;
         auto it = names.find(s.hd);
         if (s.hd == 0 || it == names.end()) continue;
+        if (names_given.count(it->second) || named_places.count({s.raw_ra, s.raw_dec})) continue;
         s.name = it->second;
-        names.erase(it);  // one star per name
+        names_given.insert(s.name);
+        named_places.insert({s.raw_ra, s.raw_dec});
         ++named;
     }
 
