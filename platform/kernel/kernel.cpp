@@ -39,6 +39,7 @@ struct Clock {
     bool auto_advance = false;
     int64_t fake_start_seconds = 0;
     uint64_t fake_elapsed_ms = 0;
+    DWORD fake_tick_origin = 0;  // the tick count at the fake clock's start
 };
 Clock g_clock;
 
@@ -51,7 +52,7 @@ uint64_t MonotonicMs() {
 }  // namespace
 
 DWORD GetTickCount() {
-    if (g_clock.fake) return static_cast<DWORD>(g_clock.fake_elapsed_ms);
+    if (g_clock.fake) return g_clock.fake_tick_origin + static_cast<DWORD>(g_clock.fake_elapsed_ms);
     return static_cast<DWORD>(MonotonicMs());
 }
 
@@ -65,6 +66,11 @@ void UseFakeClock(int64_t start_unix_seconds) {
     g_clock.fake = true;
     g_clock.fake_start_seconds = start_unix_seconds;
     g_clock.fake_elapsed_ms = 0;
+    g_clock.fake_tick_origin = 0;
+}
+
+void SetFakeTickOrigin(bool from_real_clock) {
+    g_clock.fake_tick_origin = from_real_clock ? static_cast<DWORD>(MonotonicMs()) : 0;
 }
 
 void AdvanceFakeClock(uint32_t milliseconds) { g_clock.fake_elapsed_ms += milliseconds; }

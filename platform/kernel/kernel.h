@@ -32,6 +32,10 @@ int64_t GetCalendarTime();
 // The one clock both come from can be replaced by a fake one, which moves
 // only when told to. Calendar time then starts at start_unix_seconds.
 void UseFakeClock(int64_t start_unix_seconds);
+// The fake clock's tick count starts at 0, or, from_real_clock, at the
+// real tick count of now (so that what is seeded from it differs from run
+// to run); calendar time is not moved.
+void SetFakeTickOrigin(bool from_real_clock);
 // Advances the fake clock.
 void AdvanceFakeClock(uint32_t milliseconds);
 // Whether the fake clock is in use.

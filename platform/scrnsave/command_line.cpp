@@ -29,6 +29,7 @@ enum : int {
     kSizeOption,
     kAtOption,
     kScaleOption,
+    kPositionOption,
     kHelpOption,
     kVersionOption,
     kAddOption,
@@ -50,6 +51,7 @@ const FixedOption kFixedOptions[] = {
     {"help", no_argument, kHelpOption},
     {"version", no_argument, kVersionOption},
     {"scale", required_argument, kScaleOption},
+    {"position", required_argument, kPositionOption},
     {"add-to-xscreensaver", no_argument, kAddOption},
     {"remove-from-xscreensaver", no_argument, kRemoveOption},
 };
@@ -225,6 +227,19 @@ bool ParseRenderScale(const char *text, int *scale) {
     return true;
 }
 
+bool ParseRenderPosition(const char *text, ScreenSaverPlacement *placement) {
+    if (text == nullptr) return false;
+    if (strcasecmp(text, "centre") == 0 || strcasecmp(text, "center") == 0) {
+        *placement = PLACEMENT_CENTRED;
+        return true;
+    }
+    if (strcasecmp(text, "random") == 0) {
+        *placement = PLACEMENT_RANDOM;
+        return true;
+    }
+    return false;
+}
+
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds) {
     int y, mo, d, h, mi, s, used = 0;
     if (text == nullptr || std::strlen(text) != 20) return false;
@@ -290,7 +305,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
-    bool scale_given = false, add = false, remove = false;
+    bool scale_given = false, position_given = false, add = false, remove = false;
     bool stray = false;  // a word that is no option: configure
     std::string stray_text;
     std::vector<std::string> refused;  // bad values of the program's options
@@ -350,6 +365,11 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             if (!ParseRenderScale(value, &c.scale))
                 c.error = Format("bad --scale '%s': expected 1, 2, 3 or 4", value);
             break;
+        case kPositionOption:
+            position_given = true;
+            if (!ParseRenderPosition(value, &c.placement))
+                c.error = Format("bad --position '%s': expected centre or random", value);
+            break;
         case kHelpOption: help = true; break;
         case kVersionOption: version = true; break;
         case kAddOption: add = true; break;
@@ -387,8 +407,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                   : (add || remove)
                       ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
                       : "--render and --root or --window-id do not go together";
-    } else if ((size_given || c.moment_given || scale_given) && !render) {
-        c.error = "--size, --at and --scale go with --render FILE.png";
+    } else if ((size_given || c.moment_given || scale_given || position_given) && !render) {
+        c.error = "--size, --at, --scale and --position go with --render FILE.png";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
         c.error = Format(
             "--size %s does not divide by --scale %s: each side must be a "
@@ -439,6 +459,10 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     the renderer's UT moment (default now)\n"
                  "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
                  "                     screen pixel each way; --size stays the picture's size\n"
+                 "  --position centre|random\n"
+                 "                     where the renderer's map stands on a screen wider or\n"
+                 "                     taller than it: in the middle (default), or at the\n"
+                 "                     random place the saver would give it\n"
                  "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
                  "                     put Zenara into xscreensaver's list in ~/.xscreensaver,\n"
                  "                     or take it out again\n"
@@ -492,7 +516,7 @@ int RunCommandLine(int argc, char **argv) {
     case COMMAND_CONFIGURE: return Configure(false);
     case COMMAND_RENDER:
         return Render(c.render_path.c_str(), c.width, c.height, c.scale,
-                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)));
+                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement);
     case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
     }
     return 2;

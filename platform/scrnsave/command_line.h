@@ -4,7 +4,8 @@
 //   /s -s s (any case)     save the screen
 //   /c -c c (any case)     configuration dialog owned by the active window
 //   --root, --window-id ID display mode (xscreensaver's convention)
-//   --render FILE.png      the headless renderer, with --size, --at and --scale
+//   --render FILE.png      the headless renderer, with --size, --at, --scale
+//                          and --position
 //   --add-to-xscreensaver, --remove-from-xscreensaver
 //                          the program's entry in ~/.xscreensaver
 //   --help, --version
@@ -54,6 +55,7 @@ struct CommandLine {
     int width = 1024;         // COMMAND_RENDER, pixels
     int height = 1024;
     int scale = 1;                         // COMMAND_RENDER: picture pixels per screen pixel
+    ScreenSaverPlacement placement = PLACEMENT_CENTRED;  // COMMAND_RENDER: where the map stands
     bool moment_given = false;             // --at; else the renderer draws now
     int64_t moment = 0;                    // calendar seconds, UT
     bool window_given = false;             // COMMAND_DISPLAY: a window id to use
@@ -82,7 +84,8 @@ int RunCommandLine(int argc, char **argv);
 const ScreenSaverHooks *ScreenSaverHooksInForce();
 int SaveScreen();
 int Configure(bool owned);
-int Render(const char *path, int width, int height, int scale, int64_t moment);
+int Render(const char *path, int width, int height, int scale, int64_t moment,
+           ScreenSaverPlacement placement);
 int ShowInForeignWindow(bool window_given, unsigned long window_id);
 
 #endif

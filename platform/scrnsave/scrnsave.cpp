@@ -36,6 +36,7 @@ SaverInput g_input;
 // The program's hooks; none until ScreenSaverMain or a test sets them.
 const ScreenSaverHooks *g_hooks = nullptr;
 HWND g_saver_window = nullptr;  // the last saver window made
+ScreenSaverPlacement g_placement = PLACEMENT_RANDOM;
 
 int FramesShown() {
     return g_hooks != nullptr && g_hooks->frames_shown != nullptr ? g_hooks->frames_shown() : 0;
@@ -166,12 +167,17 @@ int Configure(bool) {
 // Runs the saver on the headless presenter, in virtual time from one
 // second before the moment, until the first map has been shown. The
 // picture is width x height pixels; at a scale above 1 the saver sees a
-// screen that many times smaller, each of its pixels scale x scale.
-int Render(const char *path, int width, int height, int scale, int64_t moment) {
+// screen that many times smaller, each of its pixels scale x scale. The
+// map stands where placement says.
+int Render(const char *path, int width, int height, int scale, int64_t moment,
+           ScreenSaverPlacement placement) {
+    SetScreenSaverPlacement(placement);
     SetPresenter(HeadlessPresenter());
     SetHeadlessScale(scale);
     SetHeadlessScreenSize(width / scale, height / scale);
     UseFakeClock(moment - 1);
+    // A random place is seeded from the tick count, as the saver's is.
+    SetFakeTickOrigin(placement == PLACEMENT_RANDOM);
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();
     if (window == nullptr && GdiMemoryRanOut()) {
@@ -283,6 +289,10 @@ HWND CreateScreenSaverWindow() {
 }
 
 HWND ScreenSaverWindow() { return g_saver_window; }
+
+ScreenSaverPlacement ScreenSaverPlacementInForce() { return g_placement; }
+
+void SetScreenSaverPlacement(ScreenSaverPlacement placement) { g_placement = placement; }
 
 void ResetScreenSaverInput() { g_input = SaverInput{}; }
 

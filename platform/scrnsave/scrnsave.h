@@ -54,9 +54,21 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //                  display mode: draw into the window XSCREENSAVER_WINDOW
 //                  names, else the given one, else the root window
 //   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ] [--scale N]
+//                  [--position centre|random]
 //   --help, --version
 // Long options take one dash or two (-root, --root); see command_line.h.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
+
+// Where the saver window puts its map: at a random place, as a screen
+// saver must so that nothing burns in (the full-screen saver, the display
+// mode), or in the middle of the screen, as a picture drawn by --render
+// shows it unless --position random asks for the random place.
+enum ScreenSaverPlacement {
+    PLACEMENT_RANDOM,
+    PLACEMENT_CENTRED,
+};
+ScreenSaverPlacement ScreenSaverPlacementInForce();
+void SetScreenSaverPlacement(ScreenSaverPlacement placement);
 
 // Every message of the saver window ends here after its procedure: ends
 // the saver on a key, a mouse button, or a mouse movement of more than 3
@@ -82,5 +94,7 @@ void ResetScreenSaverInput();
 bool ParseRenderSize(const char *text, int *width, int *height);
 bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
+// --position: "centre" (or "center") or "random", in any case.
+bool ParseRenderPosition(const char *text, ScreenSaverPlacement *placement);
 
 #endif

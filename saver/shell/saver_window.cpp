@@ -104,18 +104,25 @@ int SquareSize(HWND window) {
 }
 
 // A new place for the square: a random monitor (when there are several),
-// and a random place on it along its longer side.
+// and a random place on it along its longer side; or, for a picture that
+// asks for it, the middle of the first monitor.
 void PlaceSquare(HWND window) {
     constexpr int kMaxMonitors = 16;
     RECT monitors[kMaxMonitors];
     int count = GetWindowMonitors(window, monitors, kMaxMonitors);
     if (count > kMaxMonitors) count = kMaxMonitors;
-    const RECT &m = monitors[count > 1 ? Random15() * count / (RAND_MAX_15 + 1) : 0];
+    const bool centred = ScreenSaverPlacementInForce() == PLACEMENT_CENTRED;
+    const RECT &m = monitors[count > 1 && !centred ? Random15() * count / (RAND_MAX_15 + 1) : 0];
     const int size = SmallerSide(m);
     const int32_t width = m.right - m.left;
     const int32_t height = m.bottom - m.top;
-    g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
-    g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    if (centred) {
+        g_window.disc_x = static_cast<int16_t>(m.left + (width - size) / 2);
+        g_window.disc_y = static_cast<int16_t>(m.top + (height - size) / 2);
+    } else {
+        g_window.disc_x = static_cast<int16_t>(m.left + Random15() * (width - size) / RAND_MAX_15);
+        g_window.disc_y = static_cast<int16_t>(m.top + Random15() * (height - size) / RAND_MAX_15);
+    }
     g_window.disc_size = size;
 }
 
@@ -263,9 +270,106 @@ void OnTimer(HWND window) {
         ShowMemoryMessage(window);
 }
 
-// Composes one map off screen and copies it to the window.
+// Where the map goes: the square's size, and a new place for it on the
+// first map and every ten minutes (*moved is then set). The captions
+// follow a moved square at once only the first time; later the old square
+// stays visible, with its captions, until the new map is copied.
+int PlaceMap(HWND window, int64_t now, bool *moved) {
+    int size = SquareSize(window);
+    g_saver.caption_rect =
+        RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size, g_window.disc_y + size};
+    g_saver.caption_time = now;
+    *moved = false;
+    if (!g_window.placed || now - g_window.last_move_time > kPlacementSeconds) {
+        PlaceSquare(window);
+        size = g_window.disc_size;
+        if (!g_window.placed)
+            g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
+                                        g_window.disc_y + size};
+        g_window.last_move_time = now;
+        g_window.placed = true;
+        *moved = true;
+    }
+    return size;
+}
+
+// Draws the map into the bitmap square of dc (size x size): the black
+// square, the frame (horizon circle, ticks and letters in the twilight
+// colour) and the sky inside the circle. Sets calculation_ms; *metrics
+// gets the paint context's text metrics, which set the frame's inset.
+void ComposeMap(HDC dc, HDC paint_dc, int size, const struct tm &local, const struct tm &ut,
+                TEXTMETRIC *metrics) {
+    const RECT square{0, 0, size, size};
+    const DWORD start = GetTickCount();
+    GetTextMetrics(paint_dc, metrics);
+    FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const int a = metrics->tmMaxCharWidth + 1;
+    const int b = metrics->tmHeight + 1;
+    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
+    // In a small square the captions cannot share the top line: the UT one
+    // goes to the bottom line, and the circle leaves room for the letters
+    // at its top and bottom between the caption lines (and the timing line).
+    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
+    if (g_saver.captions_split) {
+        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
+        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
+    }
+    g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
+    g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
+    DrawFrame(dc, size, *metrics);
+
+    // The sky is drawn inside the disc only.
+    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    HRGN disc = CreateEllipticRgnIndirect(&g_saver.circle_rect);
+    if (disc != nullptr) {
+        if (SelectClipRgn(dc, disc) == ERROR) SelectClipRgn(dc, nullptr);
+        DeleteObject(disc);
+    }
+    g_saver.caption_dc = paint_dc;
+    DrawChart(1, dc, &g_saver.circle_rect, g_settings.StarLimitMag);
+    SelectClipRgn(dc, nullptr);
+    SelectObject(dc, old_brush);
+    SelectObject(dc, old_pen);
+    g_window.calculation_ms = GetTickCount() - start;
+}
+
+// Finishes a map that was drawn to its end and shows it: the captions of
+// the present second and the timing line into the bitmap, then the
+// bitmap onto the window at the square's place (the rest of the window
+// blacked out first when the square has moved).
+void ShowMap(HWND window, HDC paint_dc, HDC dc, int size, bool moved, const TEXTMETRIC &metrics) {
+    const RECT square{0, 0, size, size};
+    const int64_t now = GetCalendarTime();
+    struct tm local, ut;
+    BreakDownTime(now, &local, &ut);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
+    if (g_settings.Timing) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
+                      static_cast<long>(g_window.calculation_ms / 1000),
+                      static_cast<long>(g_window.calculation_ms % 1000));
+        SetTextColor(dc, g_saver.outline_colour);
+        RECT bottom = square;
+        if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
+        DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
+    }
+    if (moved) {
+        RECT client;
+        ClientSize(window, &client);
+        BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr, 0,
+               0, BLACKNESS);
+    }
+    if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0) CloseTimeZoneNotice();
+    BitBlt(paint_dc, g_window.disc_x, g_window.disc_y, size, size, dc, 0, 0, SRCCOPY);
+    ++g_window.maps_shown;
+}
+
+// Draws one map of the present moment off screen and copies it to the
+// window, unless input came while it was drawn.
 void DrawMap(HWND window, HDC paint_dc) {
-    int64_t now = GetCalendarTime();
+    const int64_t now = GetCalendarTime();
     struct tm local, ut;
     BreakDownTime(now, &local, &ut);
     g_saver.julian_date = MapJulianDate(&ut);
@@ -274,28 +378,8 @@ void DrawMap(HWND window, HDC paint_dc) {
     PlaceBodies(g_saver.julian_date);
     UpdateMoonIcon(paint_dc, g_saver.julian_date);
 
-    RECT client;
-    ClientSize(window, &client);
-    int size = SquareSize(window);
-    g_saver.caption_rect =
-        RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size, g_window.disc_y + size};
-    g_saver.caption_time = now;
-
     bool moved = false;
-    if (!g_window.placed || now - g_window.last_move_time > kPlacementSeconds) {
-        PlaceSquare(window);
-        size = g_window.disc_size;
-        // The first time the captions follow at once; later the old square
-        // stays visible (and keeps its captions) until the new map is copied.
-        if (!g_window.placed)
-            g_saver.caption_rect = RECT{g_window.disc_x, g_window.disc_y, g_window.disc_x + size,
-                                        g_window.disc_y + size};
-        g_window.last_move_time = now;
-        g_window.placed = true;
-        moved = true;
-    }
-
-    const RECT square{0, 0, size, size};
+    const int size = PlaceMap(window, now, &moved);
     // Monitors of other sizes need a bitmap of another size.
     if (g_window.map_bitmap != nullptr) {
         BITMAP info;
@@ -321,64 +405,11 @@ void DrawMap(HWND window, HDC paint_dc) {
         old_memory_palette = SelectPalette(dc, g_window.map_palette, FALSE);
     HGDIOBJ old_bitmap = SelectObject(dc, g_window.map_bitmap);
 
-    const DWORD start = GetTickCount();
     TEXTMETRIC metrics;
-    GetTextMetrics(paint_dc, &metrics);
-    FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    const int a = metrics.tmMaxCharWidth + 1;
-    const int b = metrics.tmHeight + 1;
-    int16_t inset = static_cast<int16_t>(5 * (a > b ? a : b) / 4);
-    // In a small square the captions cannot share the top line: the UT one
-    // goes to the bottom line, and the circle leaves room for the letters
-    // at its top and bottom between the caption lines (and the timing line).
-    g_saver.captions_split = !CaptionsShareTopLine(paint_dc, &local, &ut, size);
-    if (g_saver.captions_split) {
-        const int lines = g_settings.Timing ? kSplitTimingLines : kSplitLines;
-        if (inset < lines * b) inset = static_cast<int16_t>(lines * b);
-    }
-    g_saver.circle_rect = RECT{inset, inset, size - inset, size - inset};
-    g_saver.outline_colour = TwilightColour(g_saver.planet_table[BODY_SUN].altitude);
-    DrawFrame(dc, size, metrics);
-
-    // The sky is drawn inside the disc only.
-    HGDIOBJ old_brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
-    HRGN disc = CreateEllipticRgnIndirect(&g_saver.circle_rect);
-    if (disc != nullptr) {
-        if (SelectClipRgn(dc, disc) == ERROR) SelectClipRgn(dc, nullptr);
-        DeleteObject(disc);
-    }
-    g_saver.caption_dc = paint_dc;
-    DrawChart(1, dc, &g_saver.circle_rect, g_settings.StarLimitMag);
-    SelectClipRgn(dc, nullptr);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-    g_window.calculation_ms = GetTickCount() - start;
-
-    if (!g_saver.render_aborted) {
-        now = GetCalendarTime();
-        BreakDownTime(now, &local, &ut);
-        SetTextAlign(dc, TA_LEFT | TA_TOP);
-        DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
-        if (g_settings.Timing) {
-            char text[64];
-            std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
-                          static_cast<long>(g_window.calculation_ms / 1000),
-                          static_cast<long>(g_window.calculation_ms % 1000));
-            SetTextColor(dc, g_saver.outline_colour);
-            RECT bottom = square;
-            if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
-            DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);
-        }
-        if (moved)
-            BitBlt(paint_dc, 0, 0, client.right - client.left, client.bottom - client.top, nullptr,
-                   0, 0, BLACKNESS);
-        if (g_window.tz_notice != nullptr && g_window.tz_notice_countdown <= 0)
-            CloseTimeZoneNotice();
-        BitBlt(paint_dc, g_window.disc_x, g_window.disc_y, size, size, dc, 0, 0, SRCCOPY);
-        ++g_window.maps_shown;
-    }
+    ComposeMap(dc, paint_dc, size, local, ut, &metrics);
+    if (!g_saver.render_aborted) ShowMap(window, paint_dc, dc, size, moved, metrics);
     g_saver.render_aborted = false;
+
     if (g_window.map_palette != nullptr) {
         SelectPalette(dc, old_memory_palette, FALSE);
         SelectPalette(paint_dc, old_paint_palette, FALSE);

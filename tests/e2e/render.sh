@@ -13,12 +13,26 @@ ZENARA_GDI_CHECK=1 "$zenaview" --render "$WORK/sky.png" --size 640x480 --at 2026
 [ ! -s "$WORK/err" ] || fail "render printed: $(cat "$WORK/err")"
 [ "$(png_size "$WORK/sky.png")" = "640x480" ] || fail "size $(png_size "$WORK/sky.png")"
 
+# On a wide picture the map stands in the middle; --position random gives
+# it the saver's random place, still wholly on the picture.
+need convert
+"$zenaview" --render "$WORK/wide.png" --size 1280x720 --at 2026-12-22T21:30:00Z || fail "wide render failed"
+read -r w h x y <<<"$(convert "$WORK/wide.png" -format '%w %h %X %Y' -trim info: | tr -d '+')"
+left=$x right=$((1280 - x - w))
+[ $((left - right)) -le 2 ] && [ $((right - left)) -le 2 ] && [ "$left" -gt 200 ] \
+  || fail "the map is not centred: ${w}x${h} at $x,$y"
+"$zenaview" --render "$WORK/random.png" --size 1280x720 --at 2026-12-22T21:30:00Z --position random \
+  || fail "--position random failed"
+read -r w h x y <<<"$(convert "$WORK/random.png" -format '%w %h %X %Y' -trim info: | tr -d '+')"
+[ "$x" -ge 0 ] && [ $((x + w)) -le 1280 ] && [ "$w" -ge 700 ] || fail "random place ${w}x${h} at $x,$y"
+
 "$zenaview" --render "$WORK/default.png" --at 2000-01-01T12:00:00Z || fail "default size render failed"
 [ "$(png_size "$WORK/default.png")" = "1024x1024" ] || fail "default size $(png_size "$WORK/default.png")"
 
 for bad in "--size 0x100" "--size 100" "--size 100x" "--size x100" "--size -5x10" "--size 100x100x3" \
            "--size 99999x10" "--at 2026-13-01T00:00:00Z" "--at 2026-02-30T00:00:00Z" \
-           "--at 2026-12-22 21:30:00" "--at yesterday" "--at" "--size"; do
+           "--at 2026-12-22 21:30:00" "--at yesterday" "--at" "--size" \
+           "--position left" "--position"; do
   # shellcheck disable=SC2086
   "$zenaview" --render "$WORK/bad.png" $bad >"$WORK/out" 2>"$WORK/err"
   status=$?

@@ -137,6 +137,11 @@ TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
         {{"--place", "51.48"}, false},
         {{"--place", "north,east"}, false},
         {{"--place", ",1"}, false},
+        {{"--position", "centre"}, true},
+        {{"--position", "Center"}, true},
+        {{"--position", "random"}, true},
+        {{"--position", "left"}, false},
+        {{"--position", ""}, false},
     };
     for (const ValueCase &c : cases) {
         std::vector<std::string> args = {"--render", "a.png"};
@@ -147,6 +152,10 @@ TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
     const CommandLine size = Parse({"--render", "a.png", "-size", "640x480"});
     EXPECT_EQ(size.width, 640);
     EXPECT_EQ(size.height, 480);
+    // A picture's map stands in the middle unless the random place is asked for.
+    EXPECT_EQ(size.placement, PLACEMENT_CENTRED);
+    EXPECT_EQ(Parse({"--render", "a.png", "--position", "random"}).placement, PLACEMENT_RANDOM);
+    EXPECT_EQ(Parse({"--root", "--position", "random"}).mode, COMMAND_ERROR);
 }
 
 TEST(CommandLine, WindowIdsAreReadAsXPrintsThem) {

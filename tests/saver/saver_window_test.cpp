@@ -42,6 +42,7 @@ class SaverWindowTest : public ::testing::Test {
     void TearDown() override {
         if (IsWindow(window_)) DestroyWindow(window_);
         ResetUser();
+        SetScreenSaverPlacement(PLACEMENT_RANDOM);
     }
     // One second of the fake clock, and whatever it brings.
     void Tick(int seconds = 1) {
@@ -291,6 +292,38 @@ TEST_F(SaverWindowTest, PlacementStaysWithinWideAndTallScreens) {
         EXPECT_GT(places.size(), 6u) << "the square moves about";
         TearDown();
     }
+}
+
+// A picture asks for its map in the middle: on a wide, a tall and a
+// square screen the square stands centred at every move; a random place
+// asked for again wanders as before.
+TEST_F(SaverWindowTest, ACentredPlacementPutsTheMapInTheMiddleAtEveryMove) {
+    const struct {
+        int width, height;
+        int x, y;  // the square's corner
+    } screens[] = {{1920, 1080, 420, 0}, {600, 1000, 0, 200}, {700, 700, 0, 0}, {1921, 1080, 420, 0}};
+    for (const auto &s : screens) {
+        SetScreenSaverPlacement(PLACEMENT_CENTRED);
+        Start(s.width, s.height);
+        Tick();
+        for (int move = 0; move < 3; ++move) {
+            const POINT o = SaverDiscOrigin();
+            EXPECT_EQ(o.x, s.x) << s.width << "x" << s.height << " move " << move;
+            EXPECT_EQ(o.y, s.y) << s.width << "x" << s.height << " move " << move;
+            Tick(601);
+            TickToMinuteTurn();
+        }
+        TearDown();
+    }
+    Start(1920, 1080);  // the saver's own placement again
+    Tick();
+    std::set<int> places;
+    for (int move = 0; move < 6; ++move) {
+        places.insert(SaverDiscOrigin().x);
+        Tick(601);
+        TickToMinuteTurn();
+    }
+    EXPECT_GT(places.size(), 3u) << "the random place again";
 }
 
 TEST_F(SaverWindowTest, AMoveBlackensTheWholeWindowBeforeTheCopy) {
