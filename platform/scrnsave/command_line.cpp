@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -309,6 +310,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     bool stray = false;  // a word that is no option: configure
     std::string stray_text;
     std::vector<std::string> refused;  // bad values of the program's options
+    std::vector<size_t> unsaid;        // of them, empty places: no warning
     optind = 0;                        // glibc: start afresh
     opterr = 0;
     while (c.error.empty()) {
@@ -376,8 +378,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kRemoveOption: remove = true; break;
         default: {
             const int index = (code - kProgramOption) / 2;
-            TakeProgramOption(hooks->options[index], index, (code - kProgramOption) % 2 == 1, value,
-                              &c, &refused);
+            const ScreenSaverOption &o = hooks->options[index];
+            // A text field left empty in xscreensaver's settings page: in
+            // the display mode no value at all, said nothing of.
+            const size_t before = refused.size();
+            TakeProgramOption(o, index, (code - kProgramOption) % 2 == 1, value, &c, &refused);
+            if (refused.size() > before && o.kind == OPTION_PLACE && Trimmed(value).empty())
+                unsaid.push_back(before);
             break;
         }
         }
@@ -424,8 +431,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_RENDER;
     } else if (display) {
         c.mode = COMMAND_DISPLAY;
-        for (const std::string &r : refused)
-            c.warnings.push_back(r + "; the saved setting is used instead");
+        for (size_t i = 0; i < refused.size(); ++i)
+            if (std::find(unsaid.begin(), unsaid.end(), i) == unsaid.end())
+                c.warnings.push_back(refused[i] + "; the saved setting is used instead");
         // The window xscreensaver made for us wins over anything else.
         if (window_variable != nullptr && window_variable[0] != '\0') {
             if (!ParseWindowId(window_variable, &c.window_id))

@@ -256,7 +256,9 @@ TEST(CommandLine, TheDisplayModeLeavesABadValueOutWithAWarning) {
         {{"--root", "--place", "-33.87, 151.21"}, COMMAND_DISPLAY, 1, 0, ""},
         {{"--root", "--place", " -33.87 ,151.21 "}, COMMAND_DISPLAY, 1, 0, ""},
         {{"--root", "--star-limit", "9", "--grid"}, COMMAND_DISPLAY, 1, 1, "--star-limit '9'"},
-        {{"--root", "--place", ""}, COMMAND_DISPLAY, 0, 1, "--place ''"},
+        {{"--root", "--place", ""}, COMMAND_DISPLAY, 0, 0, ""},  // a field left empty
+        {{"--root", "--place", " "}, COMMAND_DISPLAY, 0, 0, ""},
+        {{"--render", "a.png", "--place", ""}, COMMAND_ERROR, 0, 0, "--place ''"},
         {{"--root", "--star-limit"}, COMMAND_DISPLAY, 0, 1, "--star-limit needs a value"},
         {{"--window-id", "0x3a", "--place", "1,2,3", "--star-limit", "x"},
          COMMAND_DISPLAY,
