@@ -27,6 +27,8 @@ void KernelFailResourceAccess(const char *name);
 // Forgets that an unusable zone file was reported, so that a test sees the
 // report again.
 void TimeZoneForgetReports();
+// Where the system's note of its zone name is read (nullptr: /etc/timezone).
+void SetSystemZoneNameFile(const char *path);
 
 // ---- Profile files ----------------------------------------------------------
 // Forgets which files and keys were already reported as unusable, so that

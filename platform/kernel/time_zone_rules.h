@@ -29,4 +29,23 @@ void GuardTimeZoneFile(const char *system_zone_file);
 // the given system zone file; "" when it reads none.
 const char *ZoneFileOfTz(const char *tz, const char *system_zone_file, char *buffer, int size);
 
+// The tz database's name of the local zone ("Europe/Berlin"): TZ's (tz,
+// nullptr when unset) when it names a zone file of the zone folder ($TZDIR, else
+// /usr/share/zoneinfo) by name (":Europe/Berlin", "Europe/Berlin") or by
+// path; else (TZ unset, empty, or a rule such as "CET-1CEST") the system
+// zone's: the zone file that system_zone_file links to, or the name in
+// /etc/timezone. A name that is a link to another zone ("US/Pacific")
+// gives that zone's name ("America/Los_Angeles"). False (and name "")
+// when neither names a zone.
+bool LocalZoneName(const char *tz, const char *system_zone_file, char *name, int size);
+
+// The principal place of a zone in the tz database's table zone1970.tab
+// (in the zone folder): degrees, north and east positive. False when the
+// table cannot be read or lacks the zone.
+bool ZonePrincipalPlace(const char *zone, double *latitude, double *longitude);
+
+// Where the system keeps the name of its zone when /etc/localtime is a
+// copy rather than a link.
+constexpr const char *kSystemZoneNameFile = "/etc/timezone";
+
 #endif

@@ -9,6 +9,7 @@
 #include <getopt.h>
 #include <signal.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -36,6 +37,7 @@ enum : int {
     kAddOption,
     kRemoveOption,
     kProgramOption = 512,
+    kCommandOption = 1024,  // the program's commands, one code each
 };
 
 struct FixedOption {
@@ -95,26 +97,29 @@ bool ParseMagnitudeLike(const char *text, double *value) {
     return ParseNumber(copy.c_str(), value);
 }
 
-// A text without the blanks at its ends.
-std::string Trimmed(std::string_view text) {
+// How a place value reads as LAT,LON.
+enum PlaceNumbers { PLACE_NOT_NUMBERS, PLACE_OUT_OF_RANGE, PLACE_NUMBERS };
+
+std::string WithoutBlanks(std::string text) {
     const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// "LAT,LON", decimal degrees, north and east positive; blanks may stand
-// around either number ("-33.87, 151.21").
-bool ParsePlace(const char *text, double *latitude, double *longitude) {
+// "LAT,LON", decimal degrees, north and east positive, blanks allowed
+// around each number ("-33.87, 151.21").
+PlaceNumbers ParsePlace(const char *text, double *latitude, double *longitude) {
     const char *comma = text != nullptr ? std::strchr(text, ',') : nullptr;
-    if (comma == nullptr) return false;
-    const std::string first = Trimmed(std::string_view(text, static_cast<size_t>(comma - text)));
-    const std::string second = Trimmed(comma + 1);
+    if (comma == nullptr) return PLACE_NOT_NUMBERS;
+    const std::string first = WithoutBlanks(std::string(text, static_cast<size_t>(comma - text)));
+    const std::string second = WithoutBlanks(comma + 1);
     double lat, lon;
-    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(second.c_str(), &lon)) return false;
-    if (std::fabs(lat) > kMaxLatitude || std::fabs(lon) > kMaxLongitude) return false;
+    if (!ParseNumber(first.c_str(), &lat) || !ParseNumber(second.c_str(), &lon))
+        return PLACE_NOT_NUMBERS;
+    if (std::fabs(lat) > kMaxLatitude || std::fabs(lon) > kMaxLongitude) return PLACE_OUT_OF_RANGE;
     *latitude = lat;
     *longitude = lon;
-    return true;
+    return PLACE_NUMBERS;
 }
 
 // The option as the user wrote it, without a "=value".
@@ -163,14 +168,20 @@ std::vector<option> LongOptions(const ScreenSaverHooks *hooks, std::vector<std::
             options.push_back(option{o.name, required_argument, nullptr, code});
         }
     }
+    const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
+    for (int i = 0; i < commands; ++i)
+        options.push_back(
+            option{hooks->commands[i].name, required_argument, nullptr, kCommandOption + i});
     options.push_back(option{nullptr, 0, nullptr, 0});
     return options;
 }
 
 // One of the program's options: its value into c->options, or the reason
-// it is refused into *refused.
-void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, const char *value,
+// it is refused into *refused; a place given by name is looked up through
+// the hooks, which name the place found in c->notes.
+void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, const char *value,
                        CommandLine *c, std::vector<std::string> *refused) {
+    const ScreenSaverOption &o = hooks->options[index];
     CommandOption taken{index, 0.0, 0.0};
     switch (o.kind) {
     case OPTION_SWITCH: taken.first = negated ? 0.0 : 1.0; break;
@@ -182,15 +193,26 @@ void TakeProgramOption(const ScreenSaverOption &o, int index, bool negated, cons
             return;
         }
         break;
-    case OPTION_PLACE:
-        if (!ParsePlace(value, &taken.first, &taken.second)) {
-            refused->push_back(
-                Format("bad --%s '%s': expected LAT,LON in decimal degrees, north and "
-                       "east positive (like 51.48,-0.01)",
-                       o.name, value));
+    case OPTION_PLACE: {
+        constexpr const char *kPlaceForm =
+            "LAT,LON in decimal degrees, north and east positive (like 51.48,-0.01)";
+        const PlaceNumbers numbers = ParsePlace(value, &taken.first, &taken.second);
+        if (numbers == PLACE_NUMBERS) break;
+        char note[512] = "";
+        if (numbers == PLACE_NOT_NUMBERS && hooks->find_place != nullptr) {
+            if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
+                std::fabs(taken.first) <= kMaxLatitude &&
+                std::fabs(taken.second) <= kMaxLongitude) {
+                c->notes.push_back(Quoted(note));
+                break;
+            }
+            refused->push_back(Format("bad --%s '%s': ", o.name, value) + Quoted(note) +
+                               "; or give " + kPlaceForm);
             return;
         }
-        break;
+        refused->push_back(Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm);
+        return;
+    }
     }
     c->options.push_back(taken);
 }
@@ -307,7 +329,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
     bool scale_given = false, position_given = false, add = false, remove = false;
-    bool stray = false;  // a word that is no option: configure
+    int commands_given = 0;     // the program's commands (one at most)
+    bool others_given = false;  // drawing options
+    bool stray = false;         // a word that is no option: configure
     std::string stray_text;
     std::vector<std::string> refused;  // bad values of the program's options
     std::vector<size_t> unsaid;        // of them, empty places: no warning
@@ -377,13 +401,20 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kAddOption: add = true; break;
         case kRemoveOption: remove = true; break;
         default: {
+            if (code >= kCommandOption) {
+                commands_given += c.command >= 0 ? 2 : 1;
+                c.command = code - kCommandOption;
+                c.command_value = value;
+                break;
+            }
+            others_given = true;
             const int index = (code - kProgramOption) / 2;
-            const ScreenSaverOption &o = hooks->options[index];
+            const size_t before = refused.size();
+            TakeProgramOption(hooks, index, (code - kProgramOption) % 2 == 1, value, &c, &refused);
             // A text field left empty in xscreensaver's settings page: in
             // the display mode no value at all, said nothing of.
-            const size_t before = refused.size();
-            TakeProgramOption(o, index, (code - kProgramOption) % 2 == 1, value, &c, &refused);
-            if (refused.size() > before && o.kind == OPTION_PLACE && Trimmed(value).empty())
+            if (refused.size() > before && hooks->options[index].kind == OPTION_PLACE &&
+                WithoutBlanks(value).empty())
                 unsaid.push_back(before);
             break;
         }
@@ -398,11 +429,19 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) + (remove ? 1 : 0);
     if (c.error.empty() && stray && modes > 0)
         c.error = Format("unexpected argument '%s' (zenaview --help)", stray_text);
+    if (c.error.empty() && c.command >= 0 &&
+        (commands_given > 1 || others_given || modes > 0 || help || version || stray ||
+         size_given || c.moment_given || scale_given || position_given))
+        c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (zenaview --" +
+                  hooks->commands[c.command].name + " " + hooks->commands[c.command].value_name +
+                  ")";
     // Only the display mode leaves a bad value out instead of stopping.
     if (c.error.empty() && !refused.empty() && !(display && modes == 1 && !help && !version))
         c.error = refused.front();
     if (!c.error.empty()) {
         c.mode = COMMAND_ERROR;
+    } else if (c.command >= 0) {
+        c.mode = COMMAND_PROGRAM;
     } else if (help) {
         c.mode = COMMAND_HELP;
     } else if (version) {
@@ -490,6 +529,14 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         else
             std::fprintf(out, "  %-28s %s\n", left, o.help);
     }
+    const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
+    if (commands > 0) std::fprintf(out, "Commands, each alone:\n");
+    for (int i = 0; i < commands; ++i) {
+        const ScreenSaverCommand &command = hooks->commands[i];
+        char left[64];
+        std::snprintf(left, sizeof left, "--%s %s", command.name, command.value_name);
+        std::fprintf(out, "  %-28s %s\n", left, command.help);
+    }
     std::fprintf(out, "One dash or two: -root is --root. See zenaview(1).\n");
     return 0;
 }
@@ -509,12 +556,17 @@ int RunCommandLine(int argc, char **argv) {
     if (c.mode != COMMAND_DISPLAY) sigprocmask(SIG_SETMASK, &before, nullptr);
     if (hooks != nullptr && hooks->set_option != nullptr)
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
+    // Which place a name was taken as, where someone reads it.
+    if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
+        for (const std::string &note : c.notes)
+            std::fprintf(stderr, "zenaview: %s\n", note.c_str());
     for (const std::string &w : c.warnings) std::fprintf(stderr, "zenaview: %s\n", w.c_str());
     switch (c.mode) {
     case COMMAND_ERROR:
         std::fprintf(stderr, "zenaview: %s\n", c.error.c_str());
         if (c.error_usage) Usage(stderr, hooks);
         return 2;
+    case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
     case COMMAND_HELP: return Usage(stdout, hooks);
     case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
     case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks);

@@ -9,6 +9,7 @@
 //   --add-to-xscreensaver, --remove-from-xscreensaver
 //                          the program's entry in ~/.xscreensaver
 //   --help, --version
+//   --NAME VALUE           a command of the program's own (ScreenSaverHooks), alone
 //   (any other word)       configuration dialog without owner
 //
 // Long options are read by getopt_long_only, so one dash or two both work
@@ -39,7 +40,8 @@ enum CommandMode {
     COMMAND_REMOVE_FROM_XSCREENSAVER,  // and out of it again
     COMMAND_HELP,
     COMMAND_VERSION,
-    COMMAND_ERROR,  // error holds the one line to print; exit status 2
+    COMMAND_PROGRAM,  // one of the hooks' commands
+    COMMAND_ERROR,    // error holds the one line to print; exit status 2
 };
 
 // One drawing option as given: index into the hooks' option table.
@@ -54,14 +56,20 @@ struct CommandLine {
     std::string render_path;  // COMMAND_RENDER
     int width = 1024;         // COMMAND_RENDER, pixels
     int height = 1024;
-    int scale = 1;                         // COMMAND_RENDER: picture pixels per screen pixel
+    int scale = 1;  // COMMAND_RENDER: picture pixels per screen pixel
     ScreenSaverPlacement placement = PLACEMENT_CENTRED;  // COMMAND_RENDER: where the map stands
-    bool moment_given = false;             // --at; else the renderer draws now
-    int64_t moment = 0;                    // calendar seconds, UT
-    bool window_given = false;             // COMMAND_DISPLAY: a window id to use
-    unsigned long window_id = 0;           // (else the root window)
-    bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
+    bool moment_given = false;                           // --at; else the renderer draws now
+    int64_t moment = 0;                                  // calendar seconds, UT
+    bool window_given = false;                           // COMMAND_DISPLAY: a window id to use
+    unsigned long window_id = 0;                         // (else the root window)
+    bool window_from_environment = false;                // the id came from XSCREENSAVER_WINDOW
     std::vector<CommandOption> options;
+    int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
+    std::string command_value;  // and its value
+    // Which places the names given were taken as: said on stderr (one
+    // line each, without "zenaview: ") by the renderer, or when stderr is
+    // a terminal.
+    std::vector<std::string> notes;
     std::string error;         // COMMAND_ERROR: one line, without "zenaview: "
     bool error_usage = false;  // COMMAND_ERROR: the usage follows the line
     // Display mode: bad values of drawing options, left out; one line each.

@@ -13,7 +13,9 @@
 enum ScreenSaverOptionKind {
     OPTION_SWITCH,  // --NAME turns it on (1), --no-NAME off (0)
     OPTION_NUMBER,  // --NAME VALUE, a decimal number from low to high
-    OPTION_PLACE,   // --NAME LAT,LON: decimal degrees, north and east positive
+    OPTION_PLACE,   // --NAME LAT,LON: decimal degrees, north and east positive,
+                    // blanks allowed around each number; or a name for the
+                    // hooks' find_place
 };
 struct ScreenSaverOption {
     const char *name;  // the long option without its dashes: "star-limit"
@@ -21,6 +23,15 @@ struct ScreenSaverOption {
     double low, high;        // accepted range of a NUMBER
     const char *value_name;  // for --help: "MAG"
     const char *help;        // for --help: one short line
+};
+
+// A command of the program's own ("--places TEXT"): it runs instead of
+// the saver, alone on the command line, with the one value it takes.
+struct ScreenSaverCommand {
+    const char *name;        // the long option without its dashes: "places"
+    const char *value_name;  // for --help: "TEXT"
+    const char *help;        // for --help: one short line
+    int (*run)(const char *value);  // returns the exit status
 };
 
 struct ScreenSaverHooks {
@@ -40,6 +51,16 @@ struct ScreenSaverHooks {
     const ScreenSaverOption *options;
     int option_count;
     void (*set_option)(int index, double first, double second);
+    // A PLACE value that is not LAT,LON: a name the program looks up. True
+    // with the place's latitude and longitude (degrees, north and east
+    // positive) and, in note, which place that is; false with, in note,
+    // why there is none. Each note is one line without "zenaview: ".
+    // nullptr: places are given as LAT,LON only.
+    bool (*find_place)(const char *text, double *latitude, double *longitude, char *note,
+                       int note_size);
+    // The program's own commands.
+    const ScreenSaverCommand *commands;
+    int command_count;
 };
 
 // The hooks in force (ScreenSaverMain sets them; tests set them directly),
@@ -56,6 +77,7 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 //   --render FILE.png [--size WxH] [--at YYYY-MM-DDTHH:MM:SSZ] [--scale N]
 //                  [--position centre|random]
 //   --help, --version
+//   --NAME VALUE   one of the hooks' commands, alone
 // Long options take one dash or two (-root, --root); see command_line.h.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks);
 

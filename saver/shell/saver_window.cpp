@@ -18,6 +18,7 @@
 #include "config_dialog.h"
 #include "map_colours.h"
 #include "overrides.h"
+#include "place_names.h"
 #include "profile.h"
 #include "render_test_hooks.h"
 #include "resource.h"
@@ -488,6 +489,9 @@ const ScreenSaverHooks kZenaraHooks = {
     .options = kDrawingOptions,
     .option_count = kDrawingOptionCount,
     .set_option = SetDrawingOption,
+    .find_place = FindPlaceOption,
+    .commands = kPlaceCommands,
+    .command_count = kPlaceCommandCount,
 };
 
 void ForgetTimeZoneNotice() { g_window.tz_notice = nullptr; }

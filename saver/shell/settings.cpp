@@ -6,7 +6,10 @@
 // hand), magnitudes likewise as tenths of a magnitude (65466 is -7.0),
 // flags are on when it is nonzero. Writing is the reverse: "%u" of the low
 // 16 bits. The keys, defaults and ranges are the table's (setting_table.h).
+// A section that holds no place at all takes the place of the local time
+// zone.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,7 @@
 #include "settings.h"
 #include "shell_test_hooks.h"
 #include "sky_constants.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -47,6 +51,18 @@ int MagnitudeTenths(double value) {
     const double t = value < 0 ? 10.0 * value - 0.5 : 10.0 * value + 0.5;
     if (!(t > -2147483648.0 && t < 2147483648.0)) return 0;
     return static_cast<int32_t>(t);
+}
+
+// The place of the last LoadSettings came from this zone ("" when not).
+char g_place_zone[256];
+
+// One coordinate to the nearest second: signed degrees, minutes, seconds.
+void ToFields(double degrees, int16_t *whole, int16_t *minutes, int16_t *seconds) {
+    const long total = std::lround(std::fabs(degrees) * 3600.0);
+    const int16_t d = static_cast<int16_t>(total / 3600);
+    *whole = degrees < 0 ? static_cast<int16_t>(-d) : d;
+    *minutes = static_cast<int16_t>(total % 3600 / 60);
+    *seconds = static_cast<int16_t>(total % 60);
 }
 
 // The strings are loaded before the first reading even if the caller forgot.
@@ -197,17 +213,21 @@ void LoadSaverStrings() {
 // missing file, section or key gives the key's default; so does a value
 // that is not a whole number or is out of the key's range, and a latitude
 // or longitude past 90 or 180 degrees in all (its three fields), each
-// reported once on stderr. Never fails. Every key comes from one reading
-// of the file.
+// reported once on stderr. A section without any location key takes the
+// place of the local time zone where it has one. Never fails. Every key
+// comes from one reading of the file.
 void LoadSettings() {
     EnsureSaverStrings();
     BeginProfileBatch();
+    bool holds_place = false;
     for (const SettingRow &k : kSettings) {
         char text[kValueBytes];
         GetPrivateProfileString(g_saver_strings.section, KeyName(k), kMissing, text, sizeof text,
                                 g_saver_strings.profile_file);
-        const int stored =
-            std::strcmp(text, kMissing) == 0 ? k.default_value : StoredValue(k, text);
+        const bool missing = std::strcmp(text, kMissing) == 0;
+        // The whole-degree, minute and second fields are the place's.
+        if (k.kind == SETTING_SIGNED && !missing) holds_place = true;
+        const int stored = missing ? k.default_value : StoredValue(k, text);
         if (k.kind == SETTING_TENTHS)
             g_settings.*k.tenths = stored / double(kTenthsPerMagnitude);
         else
@@ -218,6 +238,19 @@ void LoadSettings() {
                        &SaverSettings::LatitudeSec);
     KeepWithinTheGlobe(&SaverSettings::LongitudeDeg, &SaverSettings::LongitudeMin,
                        &SaverSettings::LongitudeSec);
+    g_place_zone[0] = '\0';
+    double latitude, longitude;
+    if (!holds_place && TimeZonePlace(&latitude, &longitude, g_place_zone, sizeof g_place_zone))
+        SetSettingsPlace(latitude, longitude);
+}
+
+const char *SettingsPlaceZone() { return g_place_zone; }
+
+void SetSettingsPlace(double latitude, double longitude) {
+    SaverSettings &s = g_settings;
+    ToFields(latitude, &s.LatitudeDeg, &s.LatitudeMin, &s.LatitudeSec);
+    // The settings' longitude is west positive.
+    ToFields(-longitude, &s.LongitudeDeg, &s.LongitudeMin, &s.LongitudeSec);
 }
 
 namespace {

@@ -9,7 +9,18 @@
 #include "zenara.h"
 
 void LoadSaverStrings();
+// Reads the profile section into g_settings. When it holds no place (no
+// location key at all), the place is that of the local time zone
+// (TimeZonePlace), else the defaults' 47 deg 40' N, 122 deg 7' W.
 void LoadSettings();
+// The zone whose place the last LoadSettings took ("Europe/Berlin"), or
+// "" when the place was saved or the defaults'.
+const char *SettingsPlaceZone();
+// Puts a place into the six location fields, to the nearest second of
+// arc: degrees, north and east positive (the fields keep west positive).
+// Within a degree of the equator or the Greenwich meridian the fields
+// cannot say South or East: such a place counts as North or West.
+void SetSettingsPlace(double latitude, double longitude);
 void WriteSettingInt(const char *section, const char *key, int value);
 // Whether every key could be written.
 bool SaveSettings();

@@ -2,11 +2,13 @@
 // shown when no zone is set anywhere.
 #include "time_zone.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 
+#include "place_list.h"
 #include "saver_window.h"
 #include "shell_test_hooks.h"
 #include "time_zone_rules.h"
@@ -25,6 +27,7 @@ struct TimeZoneState {
     bool missing = false;    // the notice is due
     bool we_set_tz = false;  // TZ holds kPacificZone because of us
     TzOrigin origin = TZ_GIVEN;
+    bool damage_said = false;  // the damaged place list was reported
 };
 TimeZoneState g_tz;
 
@@ -52,6 +55,38 @@ void InitTimeZone() {
 }
 
 bool TimeZoneMissing() { return g_tz.missing; }
+
+bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_size) {
+    char name[256];
+    // The Pacific zone put into TZ for want of any names no place.
+    const char *tz = std::getenv("TZ");
+    if (g_tz.we_set_tz && tz != nullptr && std::strcmp(tz, kPacificZone) == 0) tz = nullptr;
+    if (!LocalZoneName(tz, g_tz.system_zone_file, name, sizeof name)) return false;
+    double lat = 0, lon = 0;
+    bool found = ZonePrincipalPlace(name, &lat, &lon);
+    if (!found) {
+        // A zone the table does not list (one that became a link to
+        // another, such as Europe/Oslo): its largest place.
+        const PlaceList *list = ProgramPlaceList();
+        if (list == nullptr && !g_tz.damage_said) {
+            std::fprintf(stderr,
+                         "zenaview: place names are not available (the program's place list is "
+                         "damaged)\n");
+            g_tz.damage_said = true;
+        }
+        PlaceRecord place;
+        found = list != nullptr && MostPopulousInZone(*list, name, &place);
+        if (found) {
+            lat = place.latitude;
+            lon = place.longitude;
+        }
+    }
+    if (!found) return false;
+    *latitude = lat;
+    *longitude = lon;
+    if (zone != nullptr && zone_size > 0) std::snprintf(zone, static_cast<size_t>(zone_size), "%s", name);
+    return true;
+}
 
 void SetSystemZoneFile(const char *path) { g_tz.system_zone_file = path; }
 

@@ -17,6 +17,13 @@ void InitTimeZone();
 // zone either.
 bool TimeZoneMissing();
 
+// The place of the local time zone, for settings that hold no place: the
+// zone (TZ's when it names one, else the system's) and its principal
+// place in the tz database's zone1970.tab, else the most populous place of
+// that zone in the place list. Degrees, north and east positive. False
+// when no zone is named or the zone has no place (UTC, say).
+bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_size);
+
 // Procedure of the time-zone notice (dialog 7200): WM_INITDIALOG returns
 // TRUE; WM_DESTROY makes the saver window forget the notice
 // (ForgetTimeZoneNotice) and returns TRUE; everything else returns FALSE.

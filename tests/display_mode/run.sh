@@ -88,11 +88,11 @@ wait_painted other 300 || fail "the XSCREENSAVER_WINDOW window was not painted: 
 [ "$(ask preview probe)" = "$before" ] || fail "the --window-id window was painted too"
 stop_saver
 
-# What xscreensaver's settings page passes may be a bad value ("Sydney",
+# What xscreensaver's settings page passes may be a bad value (a name of no place,
 # a magnitude out of range): the map is drawn all the same, with the saved
 # setting, and one line says which value was left out. A place with a
 # blank after its comma is a good one.
-for bad in "--place Sydney" "--star-limit 9" "--place -33.87,north"; do
+for bad in "--place Nowhere-at-all" "--star-limit 9" "--place -33.87,north"; do
   # shellcheck disable=SC2086
   start_saver --root --window-id "$other_ID" $bad
   wait_painted other 300 || fail "'$bad' stopped the map: $(cat "$WORK/saver.out")"

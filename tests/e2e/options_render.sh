@@ -49,7 +49,7 @@ same defaults timing_off
 
 for bad in "--place 91,0" "--place 0,181" "--place 51.5" "--place north,west" "--star-limit 7" \
            "--star-limit 5x" "--deep-sky-limit 99" "--size 4294967396x100" "--grid=1" \
-           "--place Sydney" "--place -33.87,,151.21"; do
+           "--place Nowhere-at-all" "--place -33.87,,151.21"; do
   # shellcheck disable=SC2086
   "$zenaview" --render "$WORK/bad.png" --size 64x64 $bad >"$WORK/out" 2>"$WORK/err"
   status=$?

@@ -2,7 +2,8 @@
 """Prints the first and last row where two PNG pictures of the same size
 differ ("none" when they are the same), then the number of differing
 pixels below row FROM when a third argument FROM is given. Reads the 8-bit RGB and RGBA
-pictures Cairo writes, without any imaging library."""
+pictures Cairo writes, without any imaging library; rows() serves the other
+picture scripts too."""
 import struct
 import sys
 import zlib
@@ -49,15 +50,20 @@ def rows(path):
     return (width, height), out
 
 
-size_a, a = rows(sys.argv[1])
-size_b, b = rows(sys.argv[2])
-if size_a != size_b:
-    sys.exit(f"sizes differ: {size_a} and {size_b}")
-differ = [y for y in range(len(a)) if a[y] != b[y]]
-line = f"{differ[0]} {differ[-1]}" if differ else "none"
-if len(sys.argv) > 3:
-    step = len(a[0]) // size_a[0]
-    pixels = sum(1 for y in range(int(sys.argv[3]), len(a)) for x in range(0, len(a[y]), step)
-                 if a[y][x:x + step] != b[y][x:x + step])
-    line += f" {pixels}"
-print(line)
+def main():
+    size_a, a = rows(sys.argv[1])
+    size_b, b = rows(sys.argv[2])
+    if size_a != size_b:
+        sys.exit(f"sizes differ: {size_a} and {size_b}")
+    differ = [y for y in range(len(a)) if a[y] != b[y]]
+    line = f"{differ[0]} {differ[-1]}" if differ else "none"
+    if len(sys.argv) > 3:
+        step = len(a[0]) // size_a[0]
+        pixels = sum(1 for y in range(int(sys.argv[3]), len(a)) for x in range(0, len(a[y]), step)
+                     if a[y][x:x + step] != b[y][x:x + step])
+        line += f" {pixels}"
+    print(line)
+
+
+if __name__ == "__main__":
+    main()

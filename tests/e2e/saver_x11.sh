@@ -59,7 +59,7 @@ wait_exit "$APP_PID" 1
 APP_PID=
 
 # A bad value or an unknown option after /s: status 2 and no window.
-for bad in "--place Sydney" "-fps" "-delay 5" "--star-limit 9"; do
+for bad in "--place Nowhere-at-all" "-fps" "-delay 5" "--star-limit 9"; do
   # shellcheck disable=SC2086
   "$zenaview" /s $bad >"$WORK/out" 2>"$WORK/err"
   status=$?

@@ -1,11 +1,13 @@
 // Fuzz target: the command line. The bytes are cut at NUL bytes into up to
 // sixteen arguments (and, after a second NUL run, an XSCREENSAVER_WINDOW
-// value) and parsed with a table of drawing options of every kind. The
-// parse never crashes and whatever it accepts is in range: a size of 1 to
-// 16384 pixels that divides by a scale of 1 to 4, option values within
-// their limits, a place on the Earth, one line of error text, and bad
-// values left out with a warning only in display mode.
+// value) and parsed with a table of drawing options of every kind, a
+// place finder and a command. The parse never crashes and whatever it
+// accepts is in range: a size of 1 to 16384 pixels that divides by a
+// scale of 1 to 4, option values within their limits, a place on the
+// Earth, one line of error text and of each note, a command alone, and
+// bad values left out with a warning only in display mode.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,11 +35,25 @@ const ScreenSaverOption kOptions[] = {
 };
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
 
+// A name is a place when it begins with a capital letter.
+bool FindPlace(const char *text, double *latitude, double *longitude, char *note, int size) {
+    const bool known = text[0] >= 'A' && text[0] <= 'Z';
+    *latitude = known ? 10.0 : 0.0;
+    *longitude = known ? 20.0 : 0.0;
+    std::snprintf(note, static_cast<size_t>(size), "%s a place: %s", known ? "is" : "not", text);
+    return known;
+}
+int RunCommand(const char *) { return 0; }
+const ScreenSaverCommand kCommands[] = {{"places", "TEXT", "list", RunCommand}};
+
 const ScreenSaverHooks kHooks = {.name = "Zenara",
                                  .version = "0",
                                  .command = "zenaview",
                                  .options = kOptions,
-                                 .option_count = kOptionCount};
+                                 .option_count = kOptionCount,
+                                 .find_place = FindPlace,
+                                 .commands = kCommands,
+                                 .command_count = 1};
 
 }  // namespace
 
@@ -84,5 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             !(o.first >= -90.0 && o.first <= 90.0 && o.second >= -180.0 && o.second <= 180.0))
             std::abort();
     }
+    for (const std::string &note : c.notes)
+        if (note.empty() || note.find('\n') != std::string::npos) std::abort();
+    if (c.mode == COMMAND_PROGRAM && (c.command != 0 || !c.options.empty())) std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The command line: the saver forms, the long options with one dash or
 // two, every value checked (ranges, overflow, junk), the window of
 // XSCREENSAVER_WINDOW winning, and the program's drawing options.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,6 +138,10 @@ TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
         {{"--place", "51.48"}, false},
         {{"--place", "north,east"}, false},
         {{"--place", ",1"}, false},
+        {{"--place", "-33.87, 151.21"}, true},  // blanks around the numbers
+        {{"--place", " -33.87 ,\t151.21 "}, true},
+        {{"--place", "- 33.87,151.21"}, false},
+        {{"--place", "Sydney"}, false},  // no finder in these hooks
         {{"--position", "centre"}, true},
         {{"--position", "Center"}, true},
         {{"--position", "random"}, true},
@@ -307,6 +312,91 @@ TEST(CommandLine, EveryErrorNamesWhatWasWrong) {
         const CommandLine got = Parse(c.args);
         ASSERT_EQ(got.mode, COMMAND_ERROR) << c.named;
         EXPECT_NE(got.error.find(c.named), std::string::npos) << got.error;
+    }
+}
+
+// Hooks with a place finder (names beginning with a capital letter are
+// places, at 10 N 20 E; "Far" lies off the Earth) and one command.
+bool FindTestPlace(const char *text, double *latitude, double *longitude, char *note, int size) {
+    const bool known = text[0] >= 'A' && text[0] <= 'Z';
+    *latitude = 10;
+    *longitude = std::strcmp(text, "Far") == 0 ? 200 : 20;
+    std::snprintf(note, static_cast<size_t>(size), "%s %s", known ? "found" : "unknown", text);
+    return known;
+}
+int g_command_runs = 0;
+int CountRun(const char *) { return ++g_command_runs; }
+const ScreenSaverCommand kCommands[] = {{"places", "TEXT", "list places", CountRun}};
+const ScreenSaverHooks kFinderHooks = {.name = "Test",
+                                       .version = "1",
+                                       .command = "zenaview",
+                                       .options = kOptions,
+                                       .option_count = 3,
+                                       .find_place = FindTestPlace,
+                                       .commands = kCommands,
+                                       .command_count = 1};
+
+CommandLine ParseWithFinder(std::vector<std::string> args) {
+    args.insert(args.begin(), "zenaview");
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return ParseCommandLine(static_cast<int>(args.size()), argv.data(), &kFinderHooks, nullptr);
+}
+
+TEST(CommandLine, APlaceThatIsNoNumbersIsANameTheProgramLooksUp) {
+    CommandLine got = ParseWithFinder({"--render", "a.png", "--place", "Sydney, AU"});
+    ASSERT_EQ(got.mode, COMMAND_RENDER) << got.error;
+    ASSERT_EQ(got.options.size(), 1u);
+    EXPECT_EQ(got.options[0].first, 10);
+    EXPECT_EQ(got.options[0].second, 20);
+    ASSERT_EQ(got.notes.size(), 1u);
+    EXPECT_EQ(got.notes[0], "found Sydney, AU");
+
+    // Unknown: the finder's reason, and the numeric form beside it; in
+    // the display mode a warning, the saved place drawn.
+    got = ParseWithFinder({"--render", "a.png", "--place", "nowhere"});
+    ASSERT_EQ(got.mode, COMMAND_ERROR);
+    EXPECT_NE(got.error.find("bad --place 'nowhere': unknown nowhere; or give LAT,LON"),
+              std::string::npos)
+        << got.error;
+    got = ParseWithFinder({"--root", "--place", "nowhere"});
+    ASSERT_EQ(got.mode, COMMAND_DISPLAY) << got.error;
+    ASSERT_EQ(got.warnings.size(), 1u);
+    EXPECT_EQ(got.warnings[0].rfind("bad --place 'nowhere': unknown nowhere; or give LAT,LON", 0),
+              0u)
+        << got.warnings[0];
+    EXPECT_TRUE(got.options.empty());
+    // Numbers out of range are not a name; a finder's place off the Earth
+    // is refused too.
+    for (const char *value : {"91,0", "Far"}) {
+        got = ParseWithFinder({"--render", "a.png", "--place", value});
+        EXPECT_EQ(got.mode, COMMAND_ERROR) << value;
+        EXPECT_EQ(got.error.find("unknown"), std::string::npos) << got.error;
+    }
+    // A note stays one plain line.
+    got = ParseWithFinder({"--render", "a.png", "--place", "Bad\nname"});
+    ASSERT_EQ(got.notes.size(), 1u);
+    EXPECT_EQ(got.notes[0], "found Bad?name");
+}
+
+TEST(CommandLine, AProgramCommandRunsAloneWithItsValue) {
+    CommandLine got = ParseWithFinder({"--places", "Portland"});
+    ASSERT_EQ(got.mode, COMMAND_PROGRAM) << got.error;
+    EXPECT_EQ(got.command, 0);
+    EXPECT_EQ(got.command_value, "Portland");
+    EXPECT_EQ(ParseWithFinder({"-places=San Jose"}).command_value, "San Jose");
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"--places"},
+                                               {"--places", "a", "--root"},
+                                               {"--render", "a.png", "--places", "a"},
+                                               {"--places", "a", "--grid"},
+                                               {"--places", "a", "--places", "b"},
+                                               {"--places", "a", "extra"},
+                                               {"--places", "a", "--help"}}) {
+        got = ParseWithFinder(args);
+        EXPECT_EQ(got.mode, COMMAND_ERROR) << args.size() << " " << args.back();
+        EXPECT_NE(got.error.find("--places"), std::string::npos) << got.error;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "profile.h"
 #include "resource.h"
 #include "saver_window.h"
+#include "scoped_time_zone.h"
 #include "scrnsave.h"
 #include "setting_table.h"
 #include "settings.h"
@@ -53,7 +54,11 @@ void Replace(HWND dialog, int id, const char *text) { SetDlgItemText(dialog, id,
 
 struct ConfigDialogTest : ::testing::Test {
     ScopedConfigFolder config;
+    ScopedTimeZone zone;
     void SetUp() override {
+        // No zone with a place unless a test gives one: the defaults' place.
+        SetTz("UTC");
+        SetSystemZoneFile("/nonexistent/zone-file");
         ResetUser();
         SetPresenter(HeadlessPresenter());
         SetModalDialogDriver(Driver);
@@ -79,6 +84,26 @@ struct ConfigDialogTest : ::testing::Test {
         return buffer;
     }
 };
+
+TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
+    SetTz("Europe/Berlin");
+    HWND d = Open();
+    const char *want[] = {"52", "30", "0", "13", "22", "0"};
+    const int ids[] = {1000, 1001, 1002, 1003, 1004, 1007};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(d, ids[i]), want[i]) << ids[i];
+    EXPECT_TRUE(IsDlgButtonChecked(d, 1005)) << "North";
+    EXPECT_TRUE(IsDlgButtonChecked(d, 1008)) << "East";
+    DialogClick(d, IDOK);
+    EXPECT_EQ(Key("LatitudeDeg"), "52");
+    EXPECT_EQ(Key("LatitudeMin"), "30");
+    EXPECT_EQ(Key("LongitudeDeg"), "65523");  // -13: East
+    EXPECT_EQ(Key("LongitudeMin"), "22");
+    // Saved now: another zone no longer moves it.
+    SetTz("Australia/Sydney");
+    d = Open();
+    EXPECT_EQ(Text(d, 1000), "52");
+    EXPECT_EQ(Text(d, 1003), "13");
+}
 
 TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
     struct Case {

@@ -8,6 +8,7 @@
 
 #include "config_folder.h"
 #include "platform_test_hooks.h"
+#include "scoped_time_zone.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
 
@@ -34,6 +35,17 @@ constexpr const char *kDefaults =
     "pw 0 lat 47 40 0 lon 122 7 0 mag 5.5 names 1 2.0 bflam 1 2.5 deep 1 2.5 solar 1 "
     "outlines 1 bounds 1 cnames 1 align 0 coords 1 timing 0";
 
+// No zone with a place for the life of the object: a section without a
+// place gives the defaults' place, whatever zone the machine or an
+// earlier test left.
+struct NoZonePlace {
+    ScopedTimeZone restore;
+    NoZonePlace() {
+        SetTz("UTC");
+        SetSystemZoneFile("/nonexistent/zone-file");
+    }
+};
+
 SaverSettings Load() {
     LoadSaverStrings();
     g_settings = SaverSettings{};
@@ -43,11 +55,73 @@ SaverSettings Load() {
 
 TEST(Settings, NoFileOrSectionGivesTheDefaults) {
     ScopedConfigFolder config;
+    NoZonePlace no_zone;
     EXPECT_EQ(Describe(Load()), kDefaults);
     EXPECT_NEAR(SettingsLatitude(), 47.6667, 5e-5);
     EXPECT_NEAR(SettingsLongitude(), 122.1167, 5e-5);
     config.Put("control.ini", "[Other]\nLatitudeDeg=1\n");
     EXPECT_EQ(Describe(Load()), kDefaults);
+}
+
+TEST(Settings, WithNoPlaceSavedThePlaceIsThatOfTheTimeZone) {
+    ScopedConfigFolder config;
+    ScopedTimeZone restore;
+    SetSystemZoneFile("/nonexistent/zone-file");
+    struct Case {
+        const char *tz;
+        const char *saved;  // the section's lines
+        const char *want;   // the place fields
+        const char *zone;   // SettingsPlaceZone
+    } cases[] = {
+        {"Europe/Berlin", "", "lat 52 30 0 lon -13 22 0", "Europe/Berlin"},  // zone1970.tab
+        {"Australia/Sydney", "", "lat -33 52 0 lon -151 13 0", "Australia/Sydney"},
+        {"US/Pacific", "", "lat 34 3 8 lon 118 14 34", "America/Los_Angeles"},  // a link
+        {"Europe/Oslo", "", "lat 59 54 47 lon -10 44 46", "Europe/Oslo"},  // from the place list
+        {"Europe/Berlin", "StarNames=0\n", "lat 52 30 0 lon -13 22 0", "Europe/Berlin"},
+        // A saved place wins, even one key of it (the others' defaults).
+        {"Europe/Berlin", "LatitudeDeg=10\n", "lat 10 40 0 lon 122 7 0", ""},
+        {"Europe/Berlin", "LongitudeSec=0\n", "lat 47 40 0 lon 122 7 0", ""},
+        // No zone with a place: the defaults.
+        {"UTC", "", "lat 47 40 0 lon 122 7 0", ""},
+        {"CET-1CEST", "", "lat 47 40 0 lon 122 7 0", ""},
+        {nullptr, "", "lat 47 40 0 lon 122 7 0", ""},
+    };
+    for (const Case &c : cases) {
+        SetTz(c.tz);
+        config.Put("control.ini", std::string(kSection) + c.saved);
+        const std::string got = Describe(Load());
+        EXPECT_NE(got.find(c.want), std::string::npos)
+            << (c.tz ? c.tz : "(unset)") << " " << c.saved << "gave " << got;
+        EXPECT_STREQ(SettingsPlaceZone(), c.zone) << (c.tz ? c.tz : "(unset)");
+    }
+    // The system zone when TZ names none.
+    SetTz(nullptr);
+    SetSystemZoneFile("/usr/share/zoneinfo/Europe/Berlin");
+    config.Put("control.ini", "");
+    EXPECT_NE(Describe(Load()).find("lat 52 30 0 lon -13 22 0"), std::string::npos);
+}
+
+TEST(Settings, APlaceGoesIntoTheFieldsToTheNearestSecond) {
+    struct Case {
+        double latitude, longitude;  // north and east positive
+        const char *want;
+    } cases[] = {
+        {52.5, 13.366667, "lat 52 30 0 lon -13 22 0"},
+        {-33.868, 151.207, "lat -33 52 5 lon -151 12 25"},
+        {45.523, -122.676, "lat 45 31 23 lon 122 40 34"},
+        {89.99999, -179.99999, "lat 90 0 0 lon 180 0 0"},   // seconds round up into degrees
+        {-0.5, 0.25, "lat 0 30 0 lon 0 15 0"},  // within a degree: North and West
+    };
+    for (const Case &c : cases) {
+        g_settings = SaverSettings{};
+        SetSettingsPlace(c.latitude, c.longitude);
+        const std::string got = Describe(g_settings);
+        EXPECT_NE(got.find(c.want), std::string::npos) << c.latitude << "," << c.longitude << ": " << got;
+    }
+    g_settings = SaverSettings{};
+    SetSettingsPlace(52.5, 13.366667);
+    EXPECT_NEAR(SettingsLatitude(), 52.5, 1e-9);
+    EXPECT_NEAR(SettingsLongitude(), -13.366667, 2e-4);
 }
 
 TEST(Settings, KeysReadWithTheirEncodings) {
@@ -148,6 +222,7 @@ TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
 }
 
 TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
+    NoZonePlace no_zone;
     ScopedConfigFolder config;
     Load();
     g_settings.LatitudeDeg = -33;
@@ -289,6 +364,7 @@ TEST(Settings, ASaveIsOneReplacementAndAFullDiskLeavesTheFile) {
 }
 
 TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
+    NoZonePlace no_zone;
     ScopedConfigFolder config;
     std::string blob;
     for (int i = 0; i < 3000; ++i) blob += static_cast<char>((i * 7919) % 256);
@@ -315,6 +391,7 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
 }
 
 TEST(Settings, AConfigFolderThatCannotBeUsedLeavesTheDefaults) {
+    NoZonePlace no_zone;
     ScopedConfigFolder config;
     const std::string file = config.root + "/plain-file";
     config.Put("x", "");
