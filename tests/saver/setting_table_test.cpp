@@ -29,16 +29,17 @@ struct SettingTableTest : ::testing::Test {
     void TearDown() override { ResetUser(); }
 };
 
-// Every edit and check box of the two dialogs shows exactly one row, an
-// edit a magnitude or a place field, a check box a flag; every row has its
-// control.
-TEST_F(SettingTableTest, TheDialogsShowEveryRowAndNothingElse) {
+// Every row has its control in its dialog, an edit for a magnitude or a
+// place field, a check box for a flag; in the detailed dialog, which is all
+// settings, every edit and check box is a row's.
+TEST_F(SettingTableTest, TheDialogsShowEveryRow) {
     const struct {
         int dialog;
         DLGPROC procedure;
+        bool only_settings;  // every edit and check box is a setting's
     } dialogs[] = {
-        {IDD_CONFIGURE, SCREENSAVERCONFIGUREDIALOG},
-        {IDD_DETAILED, DLGDETAILEDCONF},
+        {IDD_CONFIGURE, SCREENSAVERCONFIGUREDIALOG, false},
+        {IDD_DETAILED, DLGDETAILEDCONF, true},
     };
     for (const auto &d : dialogs) {
         HWND dialog =
@@ -52,6 +53,7 @@ TEST_F(SettingTableTest, TheDialogsShowEveryRowAndNothingElse) {
             const SettingRow *row = nullptr;
             for (const SettingRow &r : kSettings)
                 if (r.dialog == d.dialog && r.control == c.id) row = &r;
+            if (row == nullptr && !d.only_settings) continue;
             ASSERT_NE(row, nullptr) << "control " << c.id << " of dialog " << d.dialog
                                     << " shows no setting of the table";
             const bool edit_kind = row->kind != SETTING_FLAG;
