@@ -6,8 +6,12 @@
 // is followed (ConfigureNotify), its loss ends the program (DestroyNotify,
 // or an X error naming it), and SIGTERM and SIGINT arrive through a pipe
 // polled with the X connection. Input is never selected and nothing is
-// grabbed: input and locking belong to whoever made the window.
+// grabbed: input and locking belong to whoever made the window. On a
+// HiDPI desktop (the X server's Xft.dpi resource, as the toolkit reads it
+// for the other modes) the saver window is that many times smaller than
+// the X window and its backing image holds the X window's pixels.
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
 #include <fcntl.h>
@@ -15,7 +19,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +33,14 @@
 
 namespace {
 
+constexpr double kBaseDpi = 96.0;  // the resolution of scale 1
+
 struct ForeignWindow {
     Display *display = nullptr;
     Window window = 0;
     Visual *visual = nullptr;
-    int width = 0, height = 0;          // the X window's size now
+    int width = 0, height = 0;          // the X window's size now, in its pixels
+    int scale = 1;                      // X window pixels per pixel of the saver window
     cairo_surface_t *target = nullptr;  // Cairo surface on the X window
     cairo_device_t *device = nullptr;   // Cairo's record of the display
     int depth = 0;
@@ -62,6 +71,13 @@ int OnXError(Display *, XErrorEvent *event) {
 // The X server went away: one line and out (Xlib cannot go on).
 int OnXIOError(Display *display) {
     EndForLostDisplay(display != nullptr ? DisplayString(display) : nullptr);
+}
+
+// A side of the saver window for a side of the X window: whole pixels of
+// the scale (the rest, at most scale - 1 pixels, is painted black).
+int LogicalSide(int pixels) {
+    const int side = pixels / g_x.scale;
+    return side > 0 ? side : 1;
 }
 
 void PostQuitOnce() {
@@ -125,25 +141,29 @@ void PutBackingImage(cairo_surface_t *image, int w, int h) {
                        static_cast<unsigned>(g_x.height - h));
 }
 
-// Paints the backing image at the window's corner, black beyond it.
+// Paints the backing image at the window's corner, pixel for pixel, black
+// beyond it.
 void Paint() {
     if (g_x.shown == nullptr || g_x.gone) return;
     cairo_surface_t *image = g_x.shown->surface;
     cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
     if (g_x.direct) {
-        PutBackingImage(image, g_x.shown->width, g_x.shown->height);
+        PutBackingImage(image, w, h);
         XFlush(g_x.display);
         return;
     }
     if (g_x.target == nullptr) return;
     cairo_t *cr = cairo_create(g_x.target);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    const int w = g_x.shown->width, h = g_x.shown->height;
     cairo_set_source_rgb(cr, 0, 0, 0);
     if (g_x.width > w) cairo_rectangle(cr, w, 0, g_x.width - w, g_x.height);
     if (g_x.height > h) cairo_rectangle(cr, 0, h, w, g_x.height - h);
     cairo_fill(cr);
+    // The image's device scale makes one of its units that many pixels.
+    cairo_scale(cr, g_x.scale, g_x.scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(g_x.target);
     XFlush(g_x.display);
@@ -188,7 +208,8 @@ void HandleEvent(const XEvent &event) {
             g_x.height = event.xconfigure.height;
             if (g_x.target != nullptr)
                 cairo_xlib_surface_set_size(g_x.target, g_x.width, g_x.height);
-            if (g_x.shown != nullptr) QueueWindowResize(g_x.shown, g_x.width, g_x.height);
+            if (g_x.shown != nullptr)
+                QueueWindowResize(g_x.shown, LogicalSide(g_x.width), LogicalSide(g_x.height));
             Paint();
         }
         break;
@@ -220,9 +241,11 @@ void Pump(bool wait, int timeout_ms) {
 void SetCursorHidden(bool) {}  // the caller's affair
 
 void ScreenSize(int *width, int *height) {
-    *width = g_x.width;
-    *height = g_x.height;
+    *width = LogicalSide(g_x.width);
+    *height = LogicalSide(g_x.height);
 }
+
+int ScreenScale() { return g_x.scale; }
 
 const PresenterOps kForeign = {
     .create = Create,
@@ -231,6 +254,7 @@ const PresenterOps kForeign = {
     .pump = Pump,
     .set_cursor_hidden = SetCursorHidden,
     .screen_size = ScreenSize,
+    .screen_scale = ScreenScale,
 };
 
 // Catches SIGTERM and SIGINT; signals that came while the program started
@@ -271,6 +295,26 @@ std::string MissingWindow(unsigned long id, const char *display) {
 
 }  // namespace
 
+int ScaleFromXftDpi(const char *resources) {
+    if (resources == nullptr) return 1;
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(resources);
+    if (database == nullptr) return 1;
+    char *type = nullptr;
+    XrmValue value = {};
+    int scale = 1;
+    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
+        char *end = nullptr;
+        const double dpi = std::strtod(value.addr, &end);
+        if (end != value.addr && std::isfinite(dpi) && dpi > 0.0) {
+            const long rounded = std::lround(dpi / kBaseDpi);
+            scale = static_cast<int>(std::clamp<long>(rounded, 1, kMaxScreenScale));
+        }
+    }
+    XrmDestroyDatabase(database);
+    return scale;
+}
+
 const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
                                            std::string *error) {
     g_x = ForeignWindow{};
@@ -303,6 +347,7 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
     if (g_x.direct) g_x.gc = XCreateGC(g_x.display, g_x.window, 0, nullptr);
     g_x.width = attributes.width;
     g_x.height = attributes.height;
+    g_x.scale = ScaleFromXftDpi(XResourceManagerString(g_x.display));
     return &kForeign;
 }
 

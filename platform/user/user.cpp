@@ -106,6 +106,23 @@ int NextTimerWait() {
     return best;
 }
 
+// A window's backing image of width x height logical pixels: scale x
+// scale physical pixels for each pixel the window's code sees, its device
+// scale making drawing on it logical. nullptr when it cannot be made.
+cairo_surface_t *NewBackingImage(int width, int height) {
+    const int scale = PresenterScale();
+    constexpr int kMaxImageSide = 32767;  // Cairo's limit
+    if (width > kMaxImageSide / scale || height > kMaxImageSide / scale) return nullptr;
+    cairo_surface_t *surface = GdiCreateImage(width * scale, height * scale);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_set_device_scale(surface, scale, scale);
+    return surface;
+}
+
 // Windows whose on-screen form changed size take it now: a new black
 // backing image of the new size, then WM_SIZE, then a whole repaint. Only
 // between messages, so a drawing never loses its image halfway.
@@ -116,11 +133,8 @@ void ApplyResizes() {
         const int width = w->resize_width, height = w->resize_height;
         w->resize_width = w->resize_height = 0;
         if (width == w->width && height == w->height) continue;
-        cairo_surface_t *surface = GdiCreateImage(width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);  // keep the old size
-            continue;
-        }
+        cairo_surface_t *surface = NewBackingImage(width, height);
+        if (surface == nullptr) continue;  // keep the old size
         cairo_surface_destroy(w->surface);
         w->surface = surface;
         w->width = width;
@@ -154,24 +168,14 @@ int PresenterScale() {
 HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x, int y, int width,
                   int height, HWND owner, WNDPROC procedure) {
     if (width <= 0 || height <= 0 || procedure == nullptr) return nullptr;
-    // The backing image holds scale x scale pixels for each pixel the
-    // window's code sees; its device scale makes drawing on it logical.
-    const int scale = PresenterScale();
-    constexpr int kMaxImageSide = 32767;  // Cairo's limit
-    if (width > kMaxImageSide / scale || height > kMaxImageSide / scale) return nullptr;
-    cairo_surface_t *surface = GdiCreateImage(width * scale, height * scale);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        if (cairo_surface_status(surface) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
-        cairo_surface_destroy(surface);
-        return nullptr;
-    }
+    cairo_surface_t *surface = NewBackingImage(width, height);
+    if (surface == nullptr) return nullptr;
     HWND window = new (std::nothrow) WindowObject;
     if (window == nullptr) {
         GdiNoteOutOfMemory();
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    cairo_surface_set_device_scale(surface, scale, scale);
     window->class_name = class_name ? class_name : "";
     window->title = title ? title : "";
     window->style = style;

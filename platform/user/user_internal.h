@@ -108,6 +108,10 @@ const PresenterOps *ToolkitPresenter(std::string *error = nullptr);
 // display cannot be opened or the window does not exist.
 const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
                                            std::string *error);
+// The device scale the X server's resources ask for (XResourceManager's
+// text): its Xft.dpi over 96, rounded, 1 to kMaxScreenScale; 1 without a
+// readable Xft.dpi.
+int ScaleFromXftDpi(const char *resources);
 // Closes the display (after the saver window is destroyed).
 void CloseForeignWindowPresenter();
 

@@ -5,10 +5,12 @@
 # or SIGINT at any moment, or the window going away, ends it with status 0
 # within a second; bad window ids and a vanishing X server end it with one
 # clear line and no crash; no drawing object is left undeleted and nothing
-# is left in the temporary folder.
+# is left in the temporary folder. On a HiDPI desktop (Xft.dpi 192) the
+# map keeps its proportions at twice the resolution.
 set -u
 zenaview=$1
 helper=$2
+measure=$3
 . "$(dirname "$0")/../e2e/lib.bash"
 setup_work
 start_xvfb 1280x1024
@@ -179,7 +181,29 @@ APP_PID=
 XVFB_PID=$first_xvfb
 export DISPLAY=$first_display
 
+# HiDPI: the X server's Xft.dpi gives the device scale (dpi / 96, rounded):
+# at 192 a window twice as large shows the frame of an empty sky with the
+# compass letters twice as tall and every line twice as wide as at 96.
+need xrdb
+need xwd
+saved_config=$XDG_CONFIG_HOME
+export XDG_CONFIG_HOME="$WORK/empty-sky"
+empty_sky_settings
+for dpi in 96 192; do
+  echo "Xft.dpi: $dpi" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
+  side=$((400 * dpi / 96))
+  start_window "hidpi$dpi" "${side}x${side}"
+  eval "id=\$hidpi${dpi}_ID"
+  start_saver -root -window-id "$id"
+  wait_painted "hidpi$dpi" $((side - 80)) || fail "not painted at Xft.dpi $dpi: $PROBE"
+  xwd -id "$id" -silent >"$WORK/hidpi$dpi.xwd" || fail "no dump of the window at Xft.dpi $dpi"
+  stop_saver
+done
+compare_frames "$WORK/hidpi96.xwd" "$WORK/hidpi192.xwd" 2 "Xft.dpi"
+xrdb -remove
+export XDG_CONFIG_HOME=$saved_config
+
 [ -z "$(ls -A "$TMPDIR")" ] || fail "files left in the temporary folder: $(ls -A "$TMPDIR")"
-exec {preview_FD}>&- {other_FD}>&- {doomed_FD}>&-
-wait "$preview_PID" "$other_PID" "$doomed_PID"
+exec {preview_FD}>&- {other_FD}>&- {doomed_FD}>&- {hidpi96_FD}>&- {hidpi192_FD}>&-
+wait "$preview_PID" "$other_PID" "$doomed_PID" "$hidpi96_PID" "$hidpi192_PID"
 echo "1 passed, 0 failed"

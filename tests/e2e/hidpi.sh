@@ -2,34 +2,15 @@
 # HiDPI: at scale 2 the map keeps its proportions. Rendered with --scale 2 on
 # a picture twice as large, and shown full screen with GDK_SCALE=2 on an X
 # screen twice as large, the compass letters are twice as tall and every
-# frame line twice as wide as at scale 1. Bad --scale values are refused.
+# frame line twice as wide as at scale 1 (the display mode's own HiDPI, from
+# Xft.dpi, is measured with the display mode). Bad --scale values are
+# refused.
 set -u
 zenaview=$1
 measure=$2
 . "$(dirname "$0")/lib.bash"
 setup_work
 empty_sky_settings  # the frame alone is measured
-
-# key=value lines of the measurer, as "key value" for `read`.
-frame_of() { "$measure" "$1" | tr '=' ' '; }
-
-# Compares the frame of picture $2 (scale $3) with that of picture $1 (scale 1).
-compare_frames() {
-  local one=$1 big=$2 k=$3 what=$4 key v1 vk
-  declare -A at1 atk
-  while read -r key v1; do at1[$key]=$v1; done < <(frame_of "$one")
-  while read -r key vk; do atk[$key]=$vk; done < <(frame_of "$big")
-  [ -n "${at1[letter]:-}" ] && [ -n "${atk[letter]:-}" ] || fail "$what: no frame measured"
-  echo "$what: scale 1: $(frame_of "$one" | tr '\n' ' ')"
-  echo "$what: scale $k: $(frame_of "$big" | tr '\n' ' ')"
-  local letter1=${at1[letter]} letterk=${atk[letter]}
-  [ "$letterk" -ge $((k * letter1 - 2)) ] && [ "$letterk" -le $((k * letter1 + 2)) ] \
-    || fail "$what: letter $letterk pixels tall at scale $k, $letter1 at scale 1"
-  for key in top bottom left right tick; do
-    [ "${atk[$key]}" -eq $((k * ${at1[$key]})) ] \
-      || fail "$what: the $key line is ${atk[$key]} wide at scale $k, ${at1[$key]} at scale 1"
-  done
-}
 
 # --render --scale.
 unset DISPLAY WAYLAND_DISPLAY

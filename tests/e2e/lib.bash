@@ -53,6 +53,29 @@ empty_sky_settings() {
     >"$XDG_CONFIG_HOME/zenara/control.ini"
 }
 
+# key=value lines of the measurer, as "key value" for `read`.
+frame_of() { "$measure" "$1" | tr '=' ' '; }
+
+# Compares the frame of picture $2 (scale $3) with that of picture $1 (scale
+# 1): the compass letter $3 times as tall (to 2 pixels), every frame line
+# $3 times as wide. $measure is the picture measurer.
+compare_frames() {
+  local one=$1 big=$2 k=$3 what=$4 key v1 vk
+  declare -A at1 atk
+  while read -r key v1; do at1[$key]=$v1; done < <(frame_of "$one")
+  while read -r key vk; do atk[$key]=$vk; done < <(frame_of "$big")
+  [ -n "${at1[letter]:-}" ] && [ -n "${atk[letter]:-}" ] || fail "$what: no frame measured"
+  echo "$what: scale 1: $(frame_of "$one" | tr '\n' ' ')"
+  echo "$what: scale $k: $(frame_of "$big" | tr '\n' ' ')"
+  local letter1=${at1[letter]} letterk=${atk[letter]}
+  [ "$letterk" -ge $((k * letter1 - 2)) ] && [ "$letterk" -le $((k * letter1 + 2)) ] \
+    || fail "$what: letter $letterk pixels tall at scale $k, $letter1 at scale 1"
+  for key in top bottom left right tick; do
+    [ "${atk[$key]}" -eq $((k * ${at1[$key]})) ] \
+      || fail "$what: the $key line is ${atk[$key]} wide at scale $k, ${at1[$key]} at scale 1"
+  done
+}
+
 setup_work() {
   WORK=$(mktemp -d)
   export XDG_CONFIG_HOME="$WORK/config"

@@ -60,6 +60,55 @@ TEST_F(ScreenTest, BackingImagesHoldScaleTimesScalePixelsForEachLogicalOne) {
     EXPECT_EQ(CreateWindow("Test", "Test", WS_POPUP, 0, 0, 9000, 100, nullptr, PlainProc), nullptr);
 }
 
+// A window that takes a new size keeps its presenter's scale.
+TEST_F(ScreenTest, AResizedWindowKeepsItsScale) {
+    SetHeadlessScale(2);
+    HWND w = CreateWindow("Test", "Test", WS_POPUP, 0, 0, 300, 200, nullptr, PlainProc);
+    ASSERT_NE(w, nullptr);
+    QueueWindowResize(w, 250, 120);
+    PostMessage(w, WM_USER, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));  // the new size is taken first
+    RECT client;
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 250);
+    EXPECT_EQ(client.bottom, 120);
+    EXPECT_EQ(cairo_image_surface_get_width(w->surface), 500);
+    EXPECT_EQ(cairo_image_surface_get_height(w->surface), 240);
+    double sx = 0, sy = 0;
+    cairo_surface_get_device_scale(w->surface, &sx, &sy);
+    EXPECT_EQ(sx, 2.0);
+    EXPECT_EQ(sy, 2.0);
+    DestroyWindow(w);
+}
+
+// The display mode's scale from the X server's resources: Xft.dpi over 96,
+// rounded, 1 to 4; 1 when there is none to read.
+TEST(XftDpi, GivesTheDisplayModesScale) {
+    const struct {
+        const char *resources;
+        int scale;
+    } cases[] = {
+        {nullptr, 1},
+        {"", 1},
+        {"Xft.dpi:\t96\n", 1},
+        {"Xft.dpi:\t192\n", 2},
+        {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t288\nXft.hinting:\t1\n", 3},
+        {"Xft.dpi: 144", 2},  // 1.5 rounds up
+        {"Xft.dpi: 120", 1},  // 1.25 rounds down
+        {"Xft.dpi: 96.5", 1},
+        {"Xft.dpi: 1000", 4},
+        {"Xft.dpi: 0", 1},
+        {"Xft.dpi: -192", 1},
+        {"Xft.dpi: many", 1},
+        {"Xft.dpi: nan", 1},
+        {"Xft.dpi:", 1},
+        {"Xcursor.size: 192\n", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ScaleFromXftDpi(c.resources), c.scale) << (c.resources ? c.resources : "(none)");
+}
+
 TEST_F(ScreenTest, MonitorsAreGivenInTheWindowsCoordinatesAndCutToIt) {
     const struct {
         const char *name;
