@@ -19,8 +19,7 @@ namespace {
 
 std::unordered_set<HGDIOBJ> g_objects;  // live objects made by the program
 std::unordered_set<HDC> g_dcs;
-int g_live = 0;     // objects + DCs + icons
-int g_created = 0;  // the same, every one ever made
+int g_live = 0;  // objects + DCs + icons
 bool g_out_of_memory = false;
 
 // ---- Stock objects ----------------------------------------------------------
@@ -161,13 +160,9 @@ bool GdiIsObject(HGDIOBJ object) {
 
 bool GdiIsDC(HDC dc) { return dc && g_dcs.count(dc) != 0; }
 
-void GdiCountCreated() {
-    ++g_live;
-    ++g_created;
-}
+void GdiCountCreated() { ++g_live; }
 void GdiCountDeleted() { --g_live; }
 int GdiLiveObjectCount() { return g_live; }
-int GdiCreatedObjectCount() { return g_created; }
 
 std::string GdiDescribeLiveObjects() {
     static const char *const kNames[] = {"pen", "brush", "font", "bitmap", "region", "palette"};
