@@ -238,14 +238,18 @@ TEST(CommandLine, DrawingOptionsArriveInOrderWithTheirValues) {
 // An unknown option, whatever its dashes, is one line naming it, and the
 // usage follows.
 TEST(CommandLine, AnUnknownOptionIsNamedAndTheUsageFollows) {
+    // clang-format off
     const struct {
         std::vector<std::string> args;
         const char *named;
-    } cases[] = {{{"-fps"}, "-fps"},
-                 {{"-delay", "5"}, "-delay"},
-                 {{"--root", "-fps"}, "-fps"},
-                 {{"/s", "--bogus=1"}, "--bogus"},
-                 {{"-x"}, "-x"}};
+    } cases[] = {
+        {{"-fps"},              "-fps"},
+        {{"-delay", "5"},       "-delay"},
+        {{"--root", "-fps"},    "-fps"},
+        {{"/s", "--bogus=1"},   "--bogus"},
+        {{"-x"},                "-x"},
+    };
+    // clang-format on
     for (const auto &c : cases) {
         const CommandLine got = Parse(c.args);
         ASSERT_EQ(got.mode, COMMAND_ERROR) << c.named;
@@ -259,31 +263,29 @@ TEST(CommandLine, AnUnknownOptionIsNamedAndTheUsageFollows) {
 // a bad value there must not end the mode: it is left out with one line,
 // and the saved setting holds. Elsewhere a bad value is an error.
 TEST(CommandLine, TheDisplayModeLeavesABadValueOutWithAWarning) {
+    // clang-format off
     const struct {
         std::vector<std::string> args;
         CommandMode mode;
         size_t options, warnings;
         const char *said;  // in the warning or the error
     } cases[] = {
-        {{"--root", "--place", "Sydney"}, COMMAND_DISPLAY, 0, 1, "'Sydney'"},
-        {{"--root", "--place", "-33.87, 151.21"}, COMMAND_DISPLAY, 1, 0, ""},
-        {{"--root", "--place", " -33.87 ,151.21 "}, COMMAND_DISPLAY, 1, 0, ""},
-        {{"--root", "--star-limit", "9", "--grid"}, COMMAND_DISPLAY, 1, 1, "--star-limit '9'"},
-        {{"--root", "--place", ""}, COMMAND_DISPLAY, 0, 0, ""},  // a field left empty
-        {{"--root", "--place", " "}, COMMAND_DISPLAY, 0, 0, ""},
-        {{"--render", "a.png", "--place", ""}, COMMAND_ERROR, 0, 0, "--place ''"},
-        {{"--root", "--star-limit"}, COMMAND_DISPLAY, 0, 1, "--star-limit needs a value"},
-        {{"--window-id", "0x3a", "--place", "1,2,3", "--star-limit", "x"},
-         COMMAND_DISPLAY,
-         0,
-         2,
-         "'1,2,3'"},
-        {{"--render", "a.png", "--place", "Sydney"}, COMMAND_ERROR, 0, 0, "'Sydney'"},
-        {{"/s", "--place", "-33.87, 151.21"}, COMMAND_SAVE, 1, 0, ""},
-        {{"/s", "--place", "Sydney"}, COMMAND_ERROR, 0, 0, "'Sydney'"},
-        {{"--root", "--bogus"}, COMMAND_ERROR, 0, 0, "--bogus"},
-        {{"--root", "--window-id", "0xZZ", "--place", "x"}, COMMAND_ERROR, 0, 0, "0xZZ"},
+        {{"--root", "--place", "Sydney"},                                  COMMAND_DISPLAY, 0, 1, "'Sydney'"},
+        {{"--root", "--place", "-33.87, 151.21"},                          COMMAND_DISPLAY, 1, 0, ""},
+        {{"--root", "--place", " -33.87 ,151.21 "},                        COMMAND_DISPLAY, 1, 0, ""},
+        {{"--root", "--star-limit", "9", "--grid"},                        COMMAND_DISPLAY, 1, 1, "--star-limit '9'"},
+        {{"--root", "--place", ""},                                        COMMAND_DISPLAY, 0, 0, ""},  // a field left empty
+        {{"--root", "--place", " "},                                       COMMAND_DISPLAY, 0, 0, ""},
+        {{"--render", "a.png", "--place", ""},                             COMMAND_ERROR,   0, 0, "--place ''"},
+        {{"--root", "--star-limit"},                                       COMMAND_DISPLAY, 0, 1, "--star-limit needs a value"},
+        {{"--window-id", "0x3a", "--place", "1,2,3", "--star-limit", "x"}, COMMAND_DISPLAY, 0, 2, "'1,2,3'"},
+        {{"--render", "a.png", "--place", "Sydney"},                       COMMAND_ERROR,   0, 0, "'Sydney'"},
+        {{"/s", "--place", "-33.87, 151.21"},                              COMMAND_SAVE,    1, 0, ""},
+        {{"/s", "--place", "Sydney"},                                      COMMAND_ERROR,   0, 0, "'Sydney'"},
+        {{"--root", "--bogus"},                                            COMMAND_ERROR,   0, 0, "--bogus"},
+        {{"--root", "--window-id", "0xZZ", "--place", "x"},                COMMAND_ERROR,   0, 0, "0xZZ"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         const CommandLine got = Parse(c.args);
         ASSERT_EQ(got.mode, c.mode) << c.args.back() << ": " << got.error;

@@ -95,23 +95,18 @@ TEST(XScreenSaverEntry, EveryFormOfTheEntryIsFoundAndRemoved) {
 // Lists of unusual shapes: on one line, ended by a last entry without a
 // continuation, running to the end of the file, with two entries on a line.
 TEST(XScreenSaverEntry, ListsOfOtherShapesStayWhole) {
+    // clang-format off
     const struct {
-        std::string file, added, removed;
+        std::string file, added, removed;  // added "": only removed
     } cases[] = {
-        {"programs:\nmode: one\n", "programs: \\\n" + kEntry + "\n\nmode: one\n",
-         "programs: \\\n\nmode: one\n"},
-        {"programs: \\\n  maze --root \\n\nmode: one\n",
-         "programs: \\\n" + kEntry + "\n  maze --root \\n\nmode: one\n",
-         "programs: \\\n  maze --root \\n\nmode: one\n"},
-        {"programs: \\\n  maze --root \\n\\", "programs: \\\n  maze --root \\n\\\n" + kEntry + "\n",
-         "programs: \\\n  maze --root \\n\\\n"},
-        {"programs: \"Zenara\" zenaview --root \\n  maze --root \\n\\\n\n", "",
-         "programs:  maze --root \\n\\\n\n"},
-        {"programs: \\\n maze --root \\n zenaview --root \\n\\\n\n", "",
-         "programs: \\\n maze --root \\n\\\n\n"},
-        {"programs: \\\n maze --root \\n\\\n \"Zenara\" zenaview --root \\n\nmode: one\n", "",
-         "programs: \\\n maze --root \\n\\\n\nmode: one\n"},
+        {"programs:\nmode: one\n",                                              "programs: \\\n" + kEntry + "\n\nmode: one\n",                    "programs: \\\n\nmode: one\n"},
+        {"programs: \\\n  maze --root \\n\nmode: one\n",                         "programs: \\\n" + kEntry + "\n  maze --root \\n\nmode: one\n", "programs: \\\n  maze --root \\n\nmode: one\n"},
+        {"programs: \\\n  maze --root \\n\\",                                    "programs: \\\n  maze --root \\n\\\n" + kEntry + "\n",           "programs: \\\n  maze --root \\n\\\n"},
+        {"programs: \"Zenara\" zenaview --root \\n  maze --root \\n\\\n\n",         "",                                                              "programs:  maze --root \\n\\\n\n"},
+        {"programs: \\\n maze --root \\n zenaview --root \\n\\\n\n",               "",                                                              "programs: \\\n maze --root \\n\\\n\n"},
+        {"programs: \\\n maze --root \\n\\\n \"Zenara\" zenaview --root \\n\nmode: one\n", "",                                                           "programs: \\\n maze --root \\n\\\n\nmode: one\n"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         if (!c.added.empty()) {
             EXPECT_EQ(Add(c.file), c.added) << c.file;
