@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 #include <errno.h>
-#include <signal.h>
+#include <string.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "password.h"
 #include "png_file.h"
 #include "scrnsave_resource.h"
+#include "stop_signals.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
 
@@ -55,37 +56,13 @@ int RunMessageLoop() {
     return msg.wParam;
 }
 
-// SIGTERM, SIGINT and SIGHUP end the saver as input would, but without
-// asking for a password: the saver window is destroyed (so everything it
-// holds is freed) and the program exits with status 0. The flag is looked
-// at after each message of the saver's loop, and the saver's timer brings
-// one every second; a nested dialog loop (the password's) keeps it waiting.
-// A second signal of the same kind before it is seen ends the program at
-// once, as the signal would by default.
-volatile sig_atomic_t g_stop_signal = 0;
-
-void OnStopSignal(int signal_number) { g_stop_signal = signal_number; }
-
-void CatchStopSignals() {
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-        // A signal ignored when the program started (nohup) stays ignored.
-        struct sigaction old = {};
-        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        sigaction(signal_number, &action, nullptr);
-    }
-}
-
+// The saver's loop. A stop signal (stop_signals.h) ends it as input would,
+// but without asking for a password: the loop ends, the saver window is
+// destroyed (so everything it holds is freed) and the status is 0.
 int RunSaverLoop() {
-    MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0)) {
-        DispatchMessage(&msg);
-        if (g_stop_signal != 0 && IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
-    }
-    return msg.wParam;
+    const int status = RunMessageLoop();
+    if (IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
+    return status;
 }
 
 // Which display could not be opened, in the words of the environment:
@@ -135,7 +112,6 @@ int SaveScreen() {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
     }
-    CatchStopSignals();
     return RunSaverLoop();
 }
 
@@ -194,6 +170,12 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
            GetMessage(&msg, nullptr, 0, 0))
         DispatchMessage(&msg);
     const bool drawn = FramesShown() > 0;
+    if (StopSignalTaken() != 0) {
+        DestroyWindow(window);
+        std::fprintf(stderr, "zenaview: stopped by SIG%s; %s was not written\n",
+                     sigabbrev_np(StopSignalTaken()), path);
+        return 1;
+    }
     std::string why;
     const bool written = WritePngFile(window->surface, path, &why);
     DestroyWindow(window);
@@ -243,6 +225,8 @@ int ShowInForeignWindow(bool window_given, unsigned long window_id) {
 // With ZENARA_GDI_CHECK set, reports the GDI objects that were never
 // deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
+    // From the very start a stop signal ends the program in every mode.
+    StartStopSignals();
     SetScreenSaverHooks(hooks);
     // Before anything converts a time: a zone file the C library would
     // hang on is never read.

@@ -11,6 +11,7 @@
 #include "gdi_internal.h"
 #include "kernel.h"
 #include "platform_test_hooks.h"
+#include "stop_signals.h"
 #include "user_internal.h"
 
 namespace {
@@ -345,6 +346,9 @@ void QueueWindowResize(HWND window, int width, int height) {
 
 BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
     for (;;) {
+        // A stop signal ends every loop: the quit message goes to the
+        // innermost, which hands it on outwards.
+        if (TakeStopSignal() != 0) PostQuitMessage(0);
         Presenter()->pump(false, 0);
         ApplyResizes();
         if (NextReady(msg, window, first, last, true)) {
