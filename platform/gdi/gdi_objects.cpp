@@ -94,7 +94,10 @@ HGDIOBJ NewObject(GdiKind kind) {
         return nullptr;
     }
     o->kind = kind;
-    g_objects.insert(o);
+    if (!GdiWithoutThrow(false, [o] { return g_objects.insert(o).second; })) {
+        delete o;
+        return nullptr;
+    }
     GdiCountCreated();
     return o;
 }
@@ -136,8 +139,11 @@ HDC NewDC(GdiDCKind kind) {
         return nullptr;
     }
     d->kind = kind;
+    if (!GdiWithoutThrow(false, [d] { return g_dcs.insert(d).second; })) {
+        delete d;
+        return nullptr;
+    }
     SetDefaults(d);
-    g_dcs.insert(d);
     GdiCountCreated();
     return d;
 }
@@ -211,6 +217,10 @@ HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
     d->scale = GdiSurfaceScale(surface);
     MakeContext(d);
     return d;
+}
+
+void GdiRemakeContext(HDC dc) {
+    if (GdiIsDC(dc)) MakeContext(dc);
 }
 
 bool GdiMemoryRanOut() { return g_out_of_memory; }
@@ -315,6 +325,11 @@ HGDIOBJ GdiNewBitmapObject(cairo_surface_t *surface, int bits_per_pixel) {
 }
 
 HGDIOBJ GdiNewRegionObject(cairo_region_t *region) {
+    if (cairo_region_status(region) != CAIRO_STATUS_SUCCESS) {  // Cairo ran out of memory
+        GdiNoteOutOfMemory();
+        cairo_region_destroy(region);
+        return nullptr;
+    }
     HGDIOBJ o = NewObject(GdiKind::Region);
     if (!o) {
         cairo_region_destroy(region);
@@ -327,7 +342,14 @@ HGDIOBJ GdiNewRegionObject(cairo_region_t *region) {
 HGDIOBJ GdiNewFontObject(const GdiFont &font) {
     HGDIOBJ o = NewObject(GdiKind::Font);
     if (!o) return nullptr;
-    o->font = font;
+    const bool copied = GdiWithoutThrow(false, [o, &font] {
+        o->font = font;
+        return true;
+    });
+    if (!copied) {
+        DeleteObject(o);
+        return nullptr;
+    }
     return o;
 }
 
@@ -337,7 +359,14 @@ HPALETTE CreatePalette(const LOGPALETTE *palette) {
     if (!palette || palette->palNumEntries == 0) return nullptr;
     HGDIOBJ o = NewObject(GdiKind::Palette);
     if (!o) return nullptr;
-    o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    const bool filled = GdiWithoutThrow(false, [o, palette] {
+        o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+        return true;
+    });
+    if (!filled) {
+        DeleteObject(o);
+        return nullptr;
+    }
     return o;
 }
 

@@ -56,13 +56,28 @@ int RunMessageLoop() {
     return msg.wParam;
 }
 
+// The saver shows whatever part of a map could be drawn when memory runs
+// out; one line on stderr says so, the first time.
+void ReportDrawingMemory() {
+    static bool reported = false;
+    if (reported || !GdiMemoryRanOut()) return;
+    reported = true;
+    std::fprintf(stderr,
+                 "zenaview: memory ran out while drawing; the map on the screen may lack some "
+                 "of its text, lines or objects\n");
+}
+
 // The saver's loop. A stop signal (stop_signals.h) ends it as input would,
 // but without asking for a password: the loop ends, the saver window is
 // destroyed (so everything it holds is freed) and the status is 0.
 int RunSaverLoop() {
-    const int status = RunMessageLoop();
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        ReportDrawingMemory();
+    }
     if (IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
-    return status;
+    return msg.wParam;
 }
 
 // Which display could not be opened, in the words of the environment:
@@ -108,6 +123,9 @@ int SaveScreen() {
         return 1;
     }
     SetPresenter(gtk);
+    // Once, before anything is shown: what later becomes of the profile
+    // file changes nothing of how this saver ends.
+    ScreenSaverLoadProtection();
     if (CreateScreenSaverWindow() == nullptr) {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
@@ -176,18 +194,20 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
                      sigabbrev_np(StopSignalTaken()), path);
         return 1;
     }
+    // Memory that ran out anywhere in the drawing leaves a map without
+    // some of its text, lines or objects: such a picture is not written.
+    if (GdiMemoryRanOut()) {
+        DestroyWindow(window);
+        std::fprintf(stderr,
+                     "zenaview: memory ran out while drawing the %dx%d map; %s is not written\n",
+                     width, height, path);
+        return 1;
+    }
     std::string why;
     const bool written = WritePngFile(window->surface, path, &why);
     DestroyWindow(window);
     if (!written) {
         std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, why.c_str());
-        return 1;
-    }
-    if (!drawn && GdiMemoryRanOut()) {
-        std::fprintf(stderr,
-                     "zenaview: not enough memory to draw a %dx%d map; %s shows the screen as "
-                     "it was\n",
-                     width, height, path);
         return 1;
     }
     if (!drawn) {
@@ -231,7 +251,13 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     // Before anything converts a time: a zone file the C library would
     // hang on is never read.
     GuardTimeZoneFile(kSystemZoneFile);
-    int status = RunCommandLine(argc, argv);
+    // Each call that allocates fails on its own when memory runs out; what
+    // still escapes them ends the program with one line, never an abort.
+    int status = GdiWithoutThrow(-1, [argc, argv] { return RunCommandLine(argc, argv); });
+    if (status == -1) {
+        std::fprintf(stderr, "zenaview: memory ran out\n");
+        status = 1;
+    }
     // What went to standard output (--help, --version) must have arrived:
     // a full disk or a closed output is a failure, not a success.
     errno = 0;
