@@ -6,13 +6,21 @@
 //   --root, --window-id ID display mode (xscreensaver's convention)
 //   --render FILE.png      the headless renderer, with --size, --at, --scale
 //                          and --position
+//   --add-to-xscreensaver, --remove-from-xscreensaver
+//                          the program's entry in ~/.xscreensaver
 //   --help, --version
 //   --NAME VALUE           a command of the program's own (ScreenSaverHooks), alone
-//   (anything else)        configuration dialog without owner
+//   (any other word)       configuration dialog without owner
 //
 // Long options are read by getopt_long_only, so one dash or two both work
-// (-root, --root, -window-id=0x3a00007). The program's drawing options
-// (ScreenSaverHooks::options) go with the display mode and the renderer.
+// (-root, --root, -window-id=0x3a00007); an unknown one is an error (with
+// the usage), whatever its dashes. The program's drawing options
+// (ScreenSaverHooks::options) go with the saver (/s and its options after
+// it), the display mode and the renderer. A bad value of one is an error,
+// except in display mode: there the program is not started by a person
+// who could read the error, but by xscreensaver, which would show only
+// that it "crashed", so the option is left out (the saved setting holds)
+// and the reason is a warning.
 #ifndef ZENARA_PLATFORM_COMMAND_LINE_H
 #define ZENARA_PLATFORM_COMMAND_LINE_H
 
@@ -23,11 +31,13 @@
 #include "scrnsave.h"
 
 enum CommandMode {
-    COMMAND_CONFIGURE,        // dialog without owner
-    COMMAND_CONFIGURE_OWNED,  // dialog owned by the active window
-    COMMAND_SAVE,             // full-screen saver
-    COMMAND_DISPLAY,          // draw into a window of another program
-    COMMAND_RENDER,           // headless renderer
+    COMMAND_CONFIGURE,                 // dialog without owner
+    COMMAND_CONFIGURE_OWNED,           // dialog owned by the active window
+    COMMAND_SAVE,                      // full-screen saver
+    COMMAND_DISPLAY,                   // draw into a window of another program
+    COMMAND_RENDER,                    // headless renderer
+    COMMAND_ADD_TO_XSCREENSAVER,       // the programs entry into ~/.xscreensaver
+    COMMAND_REMOVE_FROM_XSCREENSAVER,  // and out of it again
     COMMAND_HELP,
     COMMAND_VERSION,
     COMMAND_PROGRAM,  // one of the hooks' commands
@@ -60,7 +70,10 @@ struct CommandLine {
     // line each, without "zenaview: ") by the renderer, or when stderr is
     // a terminal.
     std::vector<std::string> notes;
-    std::string error;  // COMMAND_ERROR: one line, without "zenaview: "
+    std::string error;         // COMMAND_ERROR: one line, without "zenaview: "
+    bool error_usage = false;  // COMMAND_ERROR: the usage follows the line
+    // Display mode: bad values of drawing options, left out; one line each.
+    std::vector<std::string> warnings;
 };
 
 // Parses argv with hooks' option table; window_variable is the value of
