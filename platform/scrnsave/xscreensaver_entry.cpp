@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "file_replace.h"
 #include "kernel.h"
 #include "profile_internal.h"
 
@@ -29,7 +30,6 @@ constexpr const char *kAppDefaults[] = {
 // The escape that ends each command of the list.
 constexpr std::string_view kEntryEnd = "\\n";
 constexpr size_t kMaxFileBytes = 4u * 1024u * 1024u;
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -238,7 +238,8 @@ XScreenSaverEdit RemoveXScreenSaverEntry(std::string_view file, const char *comm
 
 namespace {
 
-// ~/.xscreensaver, through a symbolic link to the file it names.
+// ~/.xscreensaver, through a symbolic link to a file of the user's own
+// (any other link is replaced itself, file_replace.h).
 bool UserFile(std::string *path) {
     const char *home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
@@ -246,14 +247,7 @@ bool UserFile(std::string *path) {
         home = pw != nullptr ? pw->pw_dir : nullptr;
     }
     if (home == nullptr || home[0] != '/') return false;
-    *path = std::string(home) + "/" + kUserFile;
-    struct stat st;
-    if (lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *real = realpath(path->c_str(), nullptr)) {
-            *path = real;
-            std::free(real);
-        }
-    }
+    *path = OwnLinkTarget(std::string(home) + "/" + kUserFile);
     return true;
 }
 
@@ -292,16 +286,6 @@ int ReadWhole(const std::string &path, std::string *bytes, std::string *why) {
 
 void Say(FILE *to, const std::string &text) {
     std::fprintf(to, "%s: %s\n", GetProgramNames().command, text.c_str());
-}
-
-// The mode a new ~/.xscreensaver gets, as xscreensaver's own settings
-// program makes it; an old one keeps its own.
-mode_t FileMode(const std::string &path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return kNewFileMode & ~mask;
 }
 
 // Reads ~/.xscreensaver, edits it, replaces it; says what was done.
@@ -363,7 +347,9 @@ int EditUserFile(const ScreenSaverHooks *hooks, bool add) {
     case XSCREENSAVER_ADDED:
     case XSCREENSAVER_REMOVED: break;
     }
-    if (!ReplaceWholeFile(path, edited, FileMode(path))) {
+    // A new ~/.xscreensaver gets the mode xscreensaver's own settings
+    // program gives it; an old one of the user's own keeps its own.
+    if (!ReplaceFileWhole(path, edited, ReplacementMode(path))) {
         Say(stderr, "cannot write " + path + ": " + std::strerror(errno) + "; nothing changed");
         return 1;
     }
