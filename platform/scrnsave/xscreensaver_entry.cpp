@@ -238,8 +238,9 @@ XScreenSaverEdit RemoveXScreenSaverEntry(std::string_view file, const char *comm
 
 namespace {
 
-// ~/.xscreensaver, through a symbolic link to a file of the user's own
-// (any other link is replaced itself, file_replace.h).
+// ~/.xscreensaver, through a symbolic link to the file it names when that
+// is a file of the user's own (dotfiles kept elsewhere); any other link is
+// replaced itself, as the settings writer does (file_replace.h).
 bool UserFile(std::string *path) {
     const char *home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
