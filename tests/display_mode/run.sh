@@ -97,6 +97,8 @@ stop_saver
 # setting, and one line says which value was left out. A place with a
 # blank after its comma is a good one.
 for bad in "--place Nowhere-at-all" "--star-limit 9" "--place -33.87,north"; do
+  # The last run's map is wiped first: what is probed is this run's.
+  ask other clear >/dev/null
   # shellcheck disable=SC2086
   start_saver --root --window-id "$other_ID" $bad
   wait_painted other 300 || fail "'$bad' stopped the map: $(cat "$WORK/saver.out")"
@@ -107,6 +109,7 @@ for bad in "--place Nowhere-at-all" "--star-limit 9" "--place -33.87,north"; do
   [ "$(wc -l <"$WORK/saver.out")" -eq 1 ] && grep -q -- "${bad%% *} .*saved setting" "$WORK/saver.out" \
     || fail "'$bad' printed: $(cat "$WORK/saver.out")"
 done
+ask other clear >/dev/null
 start_saver --root --window-id "$other_ID" --place "-33.87, 151.21"
 wait_painted other 300 || fail "a place with a blank was not drawn: $(cat "$WORK/saver.out")"
 stop_saver
