@@ -4,7 +4,6 @@
 //   resize W H   the window takes the size W x H      -> "ok"
 //   probe        the window's pixels                   -> "W H LIT X0 Y0 X1 Y1"
 //                (size, pixels that are not black, and the box around them)
-//   clear        the window black again                -> "ok"
 //   destroy      the window goes away                  -> "ok"
 //   quit         (or end of input) the program ends
 // With "--probe ID" it makes no window: it probes window ID once and ends.
@@ -80,11 +79,6 @@ int main(int argc, char **argv) {
         } else if (std::strncmp(line, "probe", 5) == 0) {
             XSync(display, False);
             Probe(display, window);
-        } else if (std::strncmp(line, "clear", 5) == 0) {
-            // Black again, so that a probe sees only what is drawn next.
-            XClearWindow(display, window);
-            XSync(display, False);
-            std::printf("ok\n");
         } else if (std::strncmp(line, "destroy", 7) == 0) {
             XDestroyWindow(display, window);
             XSync(display, False);

@@ -530,9 +530,9 @@ TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
             said = Text(box, 0xFFFF);
             DialogClick(box, IDOK);
         }};
-        ProfileLimitDiskRoom(room);
+        ReplaceFileLimitDiskRoom(room);
         DialogClick(d, IDOK);
-        ProfileLimitDiskRoom(-1);
+        ReplaceFileLimitDiskRoom(-1);
         EXPECT_NE(said.find("could not be saved"), std::string::npos) << room << said;
         EXPECT_NE(said.find("unchanged"), std::string::npos) << said;
         EXPECT_TRUE(IsWindow(d));
