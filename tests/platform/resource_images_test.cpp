@@ -206,7 +206,8 @@ TEST(ResourceImages, MoonPictureIsAGreyDiscAroundColumn16Row14WithItsMarker) {
             // black rim over the stars behind it.
             if (shown) {
                 EXPECT_TRUE(p == kLightGrey || p == kDarkGrey) << "grey disc at " << x << "," << y;
-                EXPECT_LE(distance2, 210) << "within radius 14 (to half a pixel) at " << x << "," << y;
+                EXPECT_LE(distance2, 210)
+                    << "within radius 14 (to half a pixel) at " << x << "," << y;
                 ++lit;
             } else {
                 EXPECT_EQ(p, kBlack) << "black where the mask lets the sky show, " << x << "," << y;

@@ -334,11 +334,11 @@ TEST_F(Bodies, ThePhaseIconShowsExactlyThroughItsMaskRowByRow) {
                 for (int x = 0; x < 32; ++x) {
                     const COLORREF a = magenta.At(x, y), b = teal.At(x, y);
                     got += a == RGB(255, 0, 255) && b == RGB(0, 128, 128) ? '.'
-                           : a == b                                      ? '#'
-                                                                         : 'x';
+                           : a == b                                       ? '#'
+                                                                          : 'x';
                 }
-                EXPECT_EQ(got, MaskRow(y)) << "row " << y << ", phase " << phase
-                                           << (south_up ? ", south up" : "");
+                EXPECT_EQ(got, MaskRow(y))
+                    << "row " << y << ", phase " << phase << (south_up ? ", south up" : "");
             }
         }
     }

@@ -301,7 +301,8 @@ TEST_F(SaverWindowTest, ACentredPlacementPutsTheMapInTheMiddleAtEveryMove) {
     const struct {
         int width, height;
         int x, y;  // the square's corner
-    } screens[] = {{1920, 1080, 420, 0}, {600, 1000, 0, 200}, {700, 700, 0, 0}, {1921, 1080, 420, 0}};
+    } screens[] = {
+        {1920, 1080, 420, 0}, {600, 1000, 0, 200}, {700, 700, 0, 0}, {1921, 1080, 420, 0}};
     for (const auto &s : screens) {
         SetScreenSaverPlacement(PLACEMENT_CENTRED);
         Start(s.width, s.height);

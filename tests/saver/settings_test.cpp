@@ -109,14 +109,15 @@ TEST(Settings, APlaceGoesIntoTheFieldsToTheNearestSecond) {
         {52.5, 13.366667, "lat 52 30 0 lon -13 22 0"},
         {-33.868, 151.207, "lat -33 52 5 lon -151 12 25"},
         {45.523, -122.676, "lat 45 31 23 lon 122 40 34"},
-        {89.99999, -179.99999, "lat 90 0 0 lon 180 0 0"},   // seconds round up into degrees
-        {-0.5, 0.25, "lat 0 30 0 lon 0 15 0"},  // within a degree: North and West
+        {89.99999, -179.99999, "lat 90 0 0 lon 180 0 0"},  // seconds round up into degrees
+        {-0.5, 0.25, "lat 0 30 0 lon 0 15 0"},             // within a degree: North and West
     };
     for (const Case &c : cases) {
         g_settings = SaverSettings{};
         SetSettingsPlace(c.latitude, c.longitude);
         const std::string got = Describe(g_settings);
-        EXPECT_NE(got.find(c.want), std::string::npos) << c.latitude << "," << c.longitude << ": " << got;
+        EXPECT_NE(got.find(c.want), std::string::npos)
+            << c.latitude << "," << c.longitude << ": " << got;
     }
     g_settings = SaverSettings{};
     SetSettingsPlace(52.5, 13.366667);
@@ -239,7 +240,8 @@ TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
               "LongitudeDeg=122\nLongitudeMin=7\nLongitudeSec=0\nStarLimitMag=65\n"
               "StarNames=1\nStarNameMag=23\nStarBflam=1\nStarBflamMag=25\nDeepsky=1\n"
               "DeepskyMag=0\nConstOutlines=1\nConstBounds=1\nConstNames=1\n"
-              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nTiming=1\n");
+              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nTiming=1\n"
+              "LegibleLabels=0\n");
     const std::string saved = Describe(g_settings);
     EXPECT_EQ(Describe(Load()),
               "pw 0 lat -33 52 0 lon 122 7 0 mag 6.5 names 1 2.3 bflam 1 2.5 "
@@ -330,7 +332,7 @@ TEST(Settings, SavingLeavesTheRestOfTheFileAsItWas) {
               "LongitudeDeg=122\nLongitudeMin=7\nLongitudeSec=0\nStarLimitMag=55\n"
               "StarNames=1\nStarNameMag=20\nStarBflam=1\nStarBflamMag=25\nDeepsky=1\n"
               "DeepskyMag=25\nConstOutlines=1\nConstBounds=1\nConstNames=1\n"
-              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\n"
+              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nLegibleLabels=0\n"
               "\n"
               "[Last]\n"
               "; end");

@@ -285,7 +285,7 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
     const struct {
         const char *name;
         uint8_t spectral;
-    } spectra[] = {{"Vega", 2},       {"Sirius", 3},  {"Mimosa", 13},     {"Canopus", 28},
+    } spectra[] = {{"Vega", 2},       {"Sirius", 3},  {"Mimosa", 13},    {"Canopus", 28},
                    {"Rigilkent", 41}, {"Pollux", 50}, {"Betelgeuse", 59}};
     for (const auto &c : spectra) {
         const auto it = std::find_if(records.begin(), records.end(), [&c](const StarRecord &r) {
