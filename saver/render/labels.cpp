@@ -132,10 +132,10 @@ struct Buckets {
     void Each(const LabelBox &b, Visit visit) const {
         const double x0 = *std::min_element(b.x, b.x + 4), x1 = *std::max_element(b.x, b.x + 4);
         const double y0 = *std::min_element(b.y, b.y + 4), y1 = *std::max_element(b.y, b.y + 4);
-        const int c0 = std::clamp(static_cast<int>(std::floor((x0 - left) / kBucketSide)), 0,
-                                  across - 1);
-        const int c1 = std::clamp(static_cast<int>(std::floor((x1 - left) / kBucketSide)), 0,
-                                  across - 1);
+        const int c0 =
+            std::clamp(static_cast<int>(std::floor((x0 - left) / kBucketSide)), 0, across - 1);
+        const int c1 =
+            std::clamp(static_cast<int>(std::floor((x1 - left) / kBucketSide)), 0, across - 1);
         const int r0 =
             std::clamp(static_cast<int>(std::floor((y0 - top) / kBucketSide)), 0, down - 1);
         const int r1 =
@@ -167,7 +167,8 @@ int LegibleLabelHeight(int limit) {
 int LegibleLabelOffset(int offset, int limit) {
     const int part = LabelHeight(limit);
     if (part <= 0) return offset;
-    return static_cast<int>(std::lround(static_cast<double>(offset) * LegibleLabelHeight(limit) / part));
+    return static_cast<int>(
+        std::lround(static_cast<double>(offset) * LegibleLabelHeight(limit) / part));
 }
 
 void BeginLabels() { g_labels.clear(); }
@@ -261,8 +262,9 @@ void WriteLabels(int16_t mode, bool bodies_drawn) {
         GetTextMetrics(dc, &m);
         const int descent = m.tmHeight - m.tmAscent;
         Placed &p = placed[i];
-        p = Placed{l.x, l.y, LabelCell(l.x, l.y, l.align, l.escapement, size.cx, m.tmAscent, descent),
-                   true, false};
+        p = Placed{l.x, l.y,
+                   LabelCell(l.x, l.y, l.align, l.escapement, size.cx, m.tmAscent, descent), true,
+                   false};
         // Across the horizon circle: along the baseline into the disc.
         if (!LabelBoxInsideDisc(p.box, circle, kDiscMargin)) {
             const LabelBox unit = LabelCell(0, 0, TA_LEFT | TA_BASELINE, l.escapement, 1, 0, 0);
@@ -278,7 +280,8 @@ void WriteLabels(int16_t mode, bool bodies_drawn) {
                 const int y = static_cast<int>(std::lround(l.y + t * uy));
                 const LabelBox moved =
                     LabelCell(x, y, l.align, l.escapement, size.cx, m.tmAscent, descent);
-                if (LabelBoxInsideDisc(moved, circle, kDiscMargin)) p = Placed{x, y, moved, true, false};
+                if (LabelBoxInsideDisc(moved, circle, kDiscMargin))
+                    p = Placed{x, y, moved, true, false};
             }
         }
     }
@@ -307,7 +310,8 @@ void WriteLabels(int16_t mode, bool bodies_drawn) {
         });
         if (!free) continue;
         p.written = true;
-        buckets.Each(p.box, [&](size_t cell) { buckets.cells[cell].push_back(static_cast<int>(i)); });
+        buckets.Each(p.box,
+                     [&](size_t cell) { buckets.cells[cell].push_back(static_cast<int>(i)); });
     }
 
     // Write them in the layers' order, each in its layer's colour and font.

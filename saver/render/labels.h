@@ -42,12 +42,12 @@ constexpr double kBrightStarMagnitude = 1.5;
 struct Label {
     LabelRank rank;
     int x, y;
-    UINT align;         // TA_LEFT or TA_CENTER, with TA_BASELINE
-    COLORREF colour;    // as SetTextColor takes it (palette-relative or not)
-    int height;         // the font's cell height, pixels
-    int escapement;     // tenths of a degree, counter-clockwise
-    BYTE char_set;      // ANSI_CHARSET, or SYMBOL_CHARSET for Greek letters
-    std::string text;   // Windows-1252 (Symbol keys for SYMBOL_CHARSET)
+    UINT align;        // TA_LEFT or TA_CENTER, with TA_BASELINE
+    COLORREF colour;   // as SetTextColor takes it (palette-relative or not)
+    int height;        // the font's cell height, pixels
+    int escapement;    // tenths of a degree, counter-clockwise
+    BYTE char_set;     // ANSI_CHARSET, or SYMBOL_CHARSET for Greek letters
+    std::string text;  // Windows-1252 (Symbol keys for SYMBOL_CHARSET)
 };
 
 // The label font height of a layer whose own height is `limit` at most

@@ -41,11 +41,20 @@ TEST(LabelGeometry, CellsOfEveryAlignmentAndTurn) {
         int escapement;
         double corners[4][2];  // top left, top right, bottom right, bottom left of the text
     } cases[] = {
-        {"left, baseline", TA_LEFT | TA_BASELINE, 0, {{100, 88}, {131, 88}, {131, 103}, {100, 103}}},
-        {"centre, baseline", TA_CENTER | TA_BASELINE, 0, {{85, 88}, {116, 88}, {116, 103}, {85, 103}}},
+        {"left, baseline",
+         TA_LEFT | TA_BASELINE,
+         0,
+         {{100, 88}, {131, 88}, {131, 103}, {100, 103}}},
+        {"centre, baseline",
+         TA_CENTER | TA_BASELINE,
+         0,
+         {{85, 88}, {116, 88}, {116, 103}, {85, 103}}},
         {"right, top", TA_RIGHT | TA_TOP, 0, {{69, 100}, {100, 100}, {100, 115}, {69, 115}}},
         {"left, bottom", TA_LEFT | TA_BOTTOM, 0, {{100, 85}, {131, 85}, {131, 100}, {100, 100}}},
-        {"a whole turn", TA_LEFT | TA_BASELINE, 3600, {{100, 88}, {131, 88}, {131, 103}, {100, 103}}},
+        {"a whole turn",
+         TA_LEFT | TA_BASELINE,
+         3600,
+         {{100, 88}, {131, 88}, {131, 103}, {100, 103}}},
         // Reading upwards: the baseline runs up, the top of the text left.
         {"turned 90", TA_LEFT | TA_BASELINE, 900, {{88, 100}, {88, 69}, {103, 69}, {103, 100}}},
         // Upside down, as no constellation name is (they stay within 90).
@@ -94,7 +103,7 @@ TEST(LabelGeometry, InsideTheDiscMeansClearOfTheCircle) {
         bool inside;
     } cases[] = {
         {Rect(90, 90, 110, 110), 1.0, true},
-        {Rect(100, 50, 198, 60), 0.0, false},  // its corner is 110 out, past radius 99
+        {Rect(100, 50, 198, 60), 0.0, false},   // its corner is 110 out, past radius 99
         {Rect(100, 95, 199, 105), 0.0, false},  // 99.13 out
         {Rect(100, 95, 198, 105), 0.0, true},   // 98.13 out
         {Rect(100, 95, 198, 105), 1.0, false},  // a pixel more margin
@@ -123,7 +132,7 @@ class LabelBoard : public SkyFixture {
         SkyFixture::TearDown();
     }
     static Label Text(LabelRank rank, int x, int y, const char *text, int escapement = 0) {
-        return Label{rank, x, y, TA_LEFT | TA_BASELINE, kStarLabelColour, 15, escapement,
+        return Label{rank,         x,   y, TA_LEFT | TA_BASELINE, kStarLabelColour, 15, escapement,
                      ANSI_CHARSET, text};
     }
     // Writes the labels handed in; what was written, in order.
@@ -182,7 +191,8 @@ TEST_F(LabelBoard, TheMoreImportantLabelStandsAndTheOtherIsLeftOut) {
             EXPECT_EQ(w.colour, l.colour);
             EXPECT_EQ(w.font.height, l.height);
         }
-        for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(written[i].text, c.written[i]) << c.what;
+        for (size_t i = 0; i < written.size(); ++i)
+            EXPECT_EQ(written[i].text, c.written[i]) << c.what;
     }
 }
 
@@ -238,8 +248,8 @@ TEST_F(LabelBoard, ALabelAcrossTheHorizonIsMovedAlongItsBaselineOrLeftOut) {
         // As little as it takes: a pixel less and it would not be inside.
         const double step = r.font.escapement == 0 ? 1.0 : 0.0;
         if (step > 0) {
-            const LabelBox back = LabelCell(r.x + 2, r.y, r.flags, 0, size.cx, m.tmAscent,
-                                            m.tmHeight - m.tmAscent);
+            const LabelBox back =
+                LabelCell(r.x + 2, r.y, r.flags, 0, size.cx, m.tmAscent, m.tmHeight - m.tmAscent);
             EXPECT_FALSE(LabelBoxInsideDisc(back, circle_, 1.0)) << r.text;
         }
     }
@@ -256,7 +266,8 @@ TEST_F(LabelBoard, TextGrowsWithAMapLargerThanAbout1100Pixels) {
         int side;
         int labels, names;  // heights of labels (15 at most) and constellation names (18)
     } cases[] = {
-        {320, 13, 13}, {400, 15, 16}, {1050, 15, 18}, {1100, 15, 18}, {2118, 28, 34}, {4000, 54, 65},
+        {320, 13, 13},  {400, 15, 16},  {1050, 15, 18},
+        {1100, 15, 18}, {2118, 28, 34}, {4000, 54, 65},
     };
     for (const auto &c : cases) {
         g_chart.circle_rect = RECT{0, 0, c.side, c.side};
@@ -285,7 +296,8 @@ double ContrastOnBlack(COLORREF c) {
 // channel); without the setting the texts keep the outline colour.
 TEST(FrameTexts, TheTintOfEachTwilightReadsOnBlack) {
     const SaverSettings saved = g_settings;
-    for (const COLORREF outline : {kNightColour, kDeepTwilightColour, kCivilTwilightColour, kDayColour}) {
+    for (const COLORREF outline :
+         {kNightColour, kDeepTwilightColour, kCivilTwilightColour, kDayColour}) {
         g_settings.LegibleLabels = 0;
         EXPECT_EQ(FrameTextColour(outline), outline);
         g_settings.LegibleLabels = 1;
@@ -340,8 +352,8 @@ struct MapRun {
     std::vector<HICON> objects;  // the deep-sky symbols
     // An icon as the same one of another run: which set, which one.
     std::string IconName(HICON icon) const {
-        for (const auto &[set, name] : {std::pair{&bodies, "body"}, std::pair{&dots, "dot"},
-                                        std::pair{&objects, "object"}})
+        for (const auto &[set, name] :
+             {std::pair{&bodies, "body"}, std::pair{&dots, "dot"}, std::pair{&objects, "object"}})
             for (size_t i = 0; i < set->size(); ++i)
                 if ((*set)[i] == icon && icon != nullptr) return name + std::to_string(i);
         return icon == nullptr ? "none" : "other";
@@ -506,7 +518,8 @@ TEST(LegibleLabelsMeasured, NoLabelMeetsAnotherABodyOrTheCircleAndTheStarsStayAs
     } screens[] = {{640, 480}, {1024, 768}, {1920, 1080}, {3840, 2160}, {665, 373}};
     for (const Sky &sky : kSkies) {
         for (const auto &screen : screens) {
-            SCOPED_TRACE(testing::Message() << sky.name << " " << screen.width << "x" << screen.height);
+            SCOPED_TRACE(testing::Message()
+                         << sky.name << " " << screen.width << "x" << screen.height);
             const MapRun on = RunMap(sky, screen.width, screen.height, true);
             const MapRun off = RunMap(sky, screen.width, screen.height, false);
             const std::vector<GdiRecord> on_map = MapRecords(on.records);
@@ -568,16 +581,17 @@ TEST(LegibleLabelsMeasured, NoLabelMeetsAnotherABodyOrTheCircleAndTheStarsStayAs
                     ++dot_pixels;
                     if (on.Pixel(sx, sy) == off.Pixel(sx, sy)) continue;
                     bool covered = false;
-                    for (const LabelBox &b : later_text[i]) covered = covered || Inside(b, x + 0.5, y + 0.5);
+                    for (const LabelBox &b : later_text[i])
+                        covered = covered || Inside(b, x + 0.5, y + 0.5);
                     EXPECT_TRUE(covered) << "star dot pixel " << x << "," << y << " changed";
                     ++under_labels;
                 }
             }
             EXPECT_GT(dot_pixels, 100);
-            std::printf("%s %dx%d: %zu labels written, %ld star dot pixels, %ld of them under a "
-                        "later label without the setting\n",
-                        sky.name, screen.width, screen.height, labels.size(), dot_pixels,
-                        under_labels);
+            std::printf(
+                "%s %dx%d: %zu labels written, %ld star dot pixels, %ld of them under a "
+                "later label without the setting\n",
+                sky.name, screen.width, screen.height, labels.size(), dot_pixels, under_labels);
 
             // On the 4K screen a star's name stands at least 14 pixels tall
             // (its capital and its tall letters), and so does every other
