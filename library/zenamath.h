@@ -118,13 +118,20 @@ ZENAMATH_API double GMST(double jd);
 
 /* ---- Sun, Moon and planets ---------------------------------------------- */
 
+/* PHASE, HIGHMOON and PLANETS at any date: far from the years of their
+   stated accuracy they lose it, but within 10 000 Julian years of J2000.0
+   every output is a finite number; a date that is not a number, or an
+   infinity, makes every output that depends on it not a number (the
+   right ascension and declination of every body); beyond, every call
+   still returns, and nothing more is promised. */
+
 /* Moon phase (0 new, 0.25 first quarter, 0.5 full, 0.75 last quarter,
    always in [0, 1)) for a Julian date, with the illuminated fraction, the
    Moon's age in days, Moon distance (km) and angular diameter (degrees),
    Sun distance (km) and angular diameter (degrees). Low-precision theory,
    epoch 1980 January 0.0. Accuracy 1890-2110, against a high-precision
-   ephemeris (tests/accuracy): the phase times 360 is the Moon's elongation
-   to 0.11 degree typically, 0.33 degree at worst. */
+   ephemeris (tests/accuracy, stated_errors.tsv): the phase times 360 is
+   the Moon's elongation to, typical / worst, 0.11 / 0.33 degree. */
 ZENAMATH_API double PHASE(double jd, double *illuminated_fraction, double *age_days,
                           double *moon_distance_km, double *moon_diameter_deg,
                           double *sun_distance_km, double *sun_diameter_deg);
@@ -132,8 +139,9 @@ ZENAMATH_API double PHASE(double jd, double *illuminated_fraction, double *age_d
 /* Geocentric ecliptic longitude and latitude of the Moon, degrees, from
    the truncated lunar series. The longitude is not reduced: it may come
    out slightly below 0 or at or above 360. Accuracy 1890-2110 (against a
-   high-precision ephemeris, the date taken as UT): 0.7 arcminute
-   typically, 2.5 at worst, mostly the neglected Delta T late on. */
+   high-precision ephemeris, the date taken as UT; tests/accuracy,
+   stated_errors.tsv), typical / worst: 0.7 / 2.6 arcminutes, mostly the
+   neglected Delta T late on. */
 ZENAMATH_API void HIGHMOON(double jd, double *longitude, double *latitude);
 
 /* Fills fields 1-7 of the ten-record table (Sun, Mercury, Venus, Moon,
@@ -141,12 +149,13 @@ ZENAMATH_API void HIGHMOON(double jd, double *longitude, double *latitude);
    value computes every body. Fields 8-10 are never touched; the Moon's
    fields 1-3, 6 and 7 are left as they were.
    Accuracy of the geocentric places 1890-2110, against a high-precision
-   ephemeris (tests/accuracy, the date taken as UT), arcminutes typical /
-   worst: Sun 0.3 / 0.7, Mercury 0.3 / 1.1, Venus 0.3 / 1.2, Moon 0.7 / 2.5,
-   Mars 0.3 / 0.7, Jupiter 0.3 / 1.0, Saturn 0.7 / 2.0, Uranus 0.8 / 1.7,
-   Neptune 0.3 / 0.8, Pluto 0.8 / 1.8. Pluto's place is of the equinox
-   J2000.0, not of date (the others are of date); outside JD 2409543 to
-   2488070 its heliocentric fields are 0 and its place means nothing. */
+   ephemeris (tests/accuracy, stated_errors.tsv; the date taken as UT),
+   arcminutes typical / worst: Sun 0.3 / 0.7, Mercury 0.3 / 1.2, Venus
+   0.3 / 1.2, Moon 0.7 / 2.6, Mars 0.3 / 0.8, Jupiter 0.3 / 1.1, Saturn
+   0.7 / 2.1, Uranus 0.8 / 1.7, Neptune 0.3 / 0.9, Pluto 0.8 / 1.9.
+   Pluto's place is of the equinox J2000.0, not of date (the others are
+   of date); outside JD 2409543 to 2488070 its heliocentric fields are 0
+   and its place means nothing. */
 ZENAMATH_API void PLANETS(double jd, int16_t selection, PlanetRecord *table);
 
 /* ---- Obliquity, conversion, precession ---------------------------------- */

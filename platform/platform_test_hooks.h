@@ -50,10 +50,15 @@ void ProfileLimitDiskRoom(long long bytes);
 // ---- USER and the screen-saver library ----------------------------------------
 // Resets USER to program start (no windows, timers or messages).
 void ResetUser();
-// The open password prompt and wrong-password notice, or nullptr.
+// The open password prompt (or, for a password that cannot be checked,
+// notice 2004 in its place) and the notice after a refused attempt, or
+// nullptr.
 HWND ScreenSaverPasswordPrompt();
 HWND ScreenSaverPasswordNotice();
-// Forgets the failures counted and the damaged-hash report.
+// Forgets the failures counted, the damaged-hash report and the
+// protection the saver's start read.
 void ResetScreenSaverPassword();
+// The next n password hashes run out of memory.
+void ScreenSaverFailNextHashes(int n);
 
 #endif

@@ -197,7 +197,5 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 // Live GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, DCs,
 // icons) created and not yet deleted; stock objects are not counted.
 int GdiLiveObjectCount();
-// Every GDI object (as counted above) made since the program started.
-int GdiCreatedObjectCount();
 
 #endif

@@ -285,7 +285,12 @@ HICON CreateIcon(HINSTANCE, int width, int height, BYTE planes, BYTE bits_per_pi
     GdiDecodeBits(width, height, bits_per_pixel, xor_bits, image, width);
     icon->mask = mask;
     icon->image = image;
-    g_icons.insert(icon);
+    if (!GdiWithoutThrow(false, [icon] { return g_icons.insert(icon).second; })) {
+        std::free(mask);
+        std::free(image);
+        delete icon;
+        return nullptr;
+    }
     GdiCountCreated();
     return icon;
 }

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <new>
 #include <string>
 
 #include "gdi.h"
@@ -24,11 +25,25 @@ cairo_surface_t *GdiDCSurface(HDC dc);
 cairo_surface_t *GdiBitmapSurface(HBITMAP bitmap);
 
 // Whether a GDI call failed for want of memory since the program started
-// (a bitmap, a clip mask, a copy's row, an object's record), so that the
-// headless renderer can say why nothing was drawn.
+// (a bitmap, a clip mask, a copy's row, an object's record, a text's
+// shaping, a font, a region), so that the headless renderer refuses the
+// picture and the saver says that its map may have parts missing.
 bool GdiMemoryRanOut();
 // Notes such a failure (for the GDI's own modules).
 void GdiNoteOutOfMemory();
+
+// Runs the body of a call that allocates through the standard containers:
+// memory running out inside it is noted as above and makes the call give
+// `failed`, so that it never leaves the call as an exception.
+template <typename Result, typename Body>
+Result GdiWithoutThrow(Result failed, Body &&body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc &) {
+        GdiNoteOutOfMemory();
+        return failed;
+    }
+}
 
 // What is still alive, by kind ("2 pens, 1 font, 1 DC"), or "" when
 // nothing is: for a debug check at the end of the program or a test.

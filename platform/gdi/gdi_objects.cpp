@@ -19,8 +19,7 @@ namespace {
 
 std::unordered_set<HGDIOBJ> g_objects;  // live objects made by the program
 std::unordered_set<HDC> g_dcs;
-int g_live = 0;     // objects + DCs + icons
-int g_created = 0;  // the same, every one ever made
+int g_live = 0;  // objects + DCs + icons
 bool g_out_of_memory = false;
 
 // ---- Stock objects ----------------------------------------------------------
@@ -95,7 +94,10 @@ HGDIOBJ NewObject(GdiKind kind) {
         return nullptr;
     }
     o->kind = kind;
-    g_objects.insert(o);
+    if (!GdiWithoutThrow(false, [o] { return g_objects.insert(o).second; })) {
+        delete o;
+        return nullptr;
+    }
     GdiCountCreated();
     return o;
 }
@@ -137,8 +139,11 @@ HDC NewDC(GdiDCKind kind) {
         return nullptr;
     }
     d->kind = kind;
+    if (!GdiWithoutThrow(false, [d] { return g_dcs.insert(d).second; })) {
+        delete d;
+        return nullptr;
+    }
     SetDefaults(d);
-    g_dcs.insert(d);
     GdiCountCreated();
     return d;
 }
@@ -161,13 +166,9 @@ bool GdiIsObject(HGDIOBJ object) {
 
 bool GdiIsDC(HDC dc) { return dc && g_dcs.count(dc) != 0; }
 
-void GdiCountCreated() {
-    ++g_live;
-    ++g_created;
-}
+void GdiCountCreated() { ++g_live; }
 void GdiCountDeleted() { --g_live; }
 int GdiLiveObjectCount() { return g_live; }
-int GdiCreatedObjectCount() { return g_created; }
 
 std::string GdiDescribeLiveObjects() {
     static const char *const kNames[] = {"pen", "brush", "font", "bitmap", "region", "palette"};
@@ -216,6 +217,10 @@ HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
     d->scale = GdiSurfaceScale(surface);
     MakeContext(d);
     return d;
+}
+
+void GdiRemakeContext(HDC dc) {
+    if (GdiIsDC(dc)) MakeContext(dc);
 }
 
 bool GdiMemoryRanOut() { return g_out_of_memory; }
@@ -320,6 +325,11 @@ HGDIOBJ GdiNewBitmapObject(cairo_surface_t *surface, int bits_per_pixel) {
 }
 
 HGDIOBJ GdiNewRegionObject(cairo_region_t *region) {
+    if (cairo_region_status(region) != CAIRO_STATUS_SUCCESS) {  // Cairo ran out of memory
+        GdiNoteOutOfMemory();
+        cairo_region_destroy(region);
+        return nullptr;
+    }
     HGDIOBJ o = NewObject(GdiKind::Region);
     if (!o) {
         cairo_region_destroy(region);
@@ -332,7 +342,14 @@ HGDIOBJ GdiNewRegionObject(cairo_region_t *region) {
 HGDIOBJ GdiNewFontObject(const GdiFont &font) {
     HGDIOBJ o = NewObject(GdiKind::Font);
     if (!o) return nullptr;
-    o->font = font;
+    const bool copied = GdiWithoutThrow(false, [o, &font] {
+        o->font = font;
+        return true;
+    });
+    if (!copied) {
+        DeleteObject(o);
+        return nullptr;
+    }
     return o;
 }
 
@@ -342,7 +359,14 @@ HPALETTE CreatePalette(const LOGPALETTE *palette) {
     if (!palette || palette->palNumEntries == 0) return nullptr;
     HGDIOBJ o = NewObject(GdiKind::Palette);
     if (!o) return nullptr;
-    o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+    const bool filled = GdiWithoutThrow(false, [o, palette] {
+        o->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+        return true;
+    });
+    if (!filled) {
+        DeleteObject(o);
+        return nullptr;
+    }
     return o;
 }
 

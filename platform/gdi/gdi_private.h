@@ -167,6 +167,10 @@ int GdiSurfaceScale(cairo_surface_t *surface);
 bool GdiBeginPixels(HDC dc, PixelTarget *target);
 void GdiEndPixels(HDC dc);
 
+// Makes the DC's cairo context anew (after one that ran out of memory and
+// draws nothing more).
+void GdiRemakeContext(HDC dc);
+
 // Puts the DC's cairo context back to no clip of its own (after the
 // context was made anew or the clip changed): text, drawn through it,
 // clips itself to the part of the clip region near the text.

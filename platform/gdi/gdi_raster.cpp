@@ -528,7 +528,14 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     // are drawn. (Other formats also get their unused byte set, and a
     // monochrome target its grey text pixels made black or white.)
     if (!t.mono && cairo_image_surface_get_format(dc->surface) == CAIRO_FORMAT_RGB24) {
-        if (!icon->runs_known) FindIconRuns(icon);
+        if (!icon->runs_known && !GdiWithoutThrow(false, [icon] {
+                FindIconRuns(icon);
+                return true;
+            })) {
+            icon->runs.clear();  // found again at the next drawing
+            GdiEndPixels(dc);
+            return FALSE;
+        }
         for (const IconRun &run : icon->runs) {
             const size_t k0 = static_cast<size_t>(run.row) * icon->width;
             const int px0 = std::max((x + run.column) * k, 0);

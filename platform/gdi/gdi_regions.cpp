@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "gdi_internal.h"
 #include "gdi_private.h"
 
 namespace {
@@ -56,20 +57,22 @@ void ClampAndOrder(int *left, int *top, int *right, int *bottom) {
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     ClampAndOrder(&left, &top, &right, &bottom);
-    const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
-    // One rectangle a row, made into a region at once (a union a row
-    // would go over every rectangle made so far each time).
-    std::vector<cairo_rectangle_int_t> rects;
-    rects.reserve(rows.first.size());
-    for (size_t i = 0; i < rows.first.size(); ++i) {
-        if (rows.last[i] < rows.first[i]) continue;
-        rects.push_back(cairo_rectangle_int_t{rows.first[i], rows.top + static_cast<int>(i),
-                                              rows.last[i] - rows.first[i] + 1, 1});
-    }
-    cairo_region_t *region = rects.empty() ? cairo_region_create()
-                                           : cairo_region_create_rectangles(
-                                                 rects.data(), static_cast<int>(rects.size()));
-    return GdiNewRegionObject(region);
+    return GdiWithoutThrow(static_cast<HRGN>(nullptr), [=]() -> HRGN {
+        const EllipseRows rows = GdiEllipseRows(left, top, right, bottom);
+        // One rectangle a row, made into a region at once (a union a row
+        // would go over every rectangle made so far each time).
+        std::vector<cairo_rectangle_int_t> rects;
+        rects.reserve(rows.first.size());
+        for (size_t i = 0; i < rows.first.size(); ++i) {
+            if (rows.last[i] < rows.first[i]) continue;
+            rects.push_back(cairo_rectangle_int_t{rows.first[i], rows.top + static_cast<int>(i),
+                                                  rows.last[i] - rows.first[i] + 1, 1});
+        }
+        cairo_region_t *region = rects.empty() ? cairo_region_create()
+                                               : cairo_region_create_rectangles(
+                                                     rects.data(), static_cast<int>(rects.size()));
+        return GdiNewRegionObject(region);
+    });
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT *rect) {
@@ -88,6 +91,17 @@ int SelectClipRgn(HDC dc, HRGN region) {
     if (region && (!GdiIsObject(region) || region->kind != GdiKind::Region)) return ERROR;
     if (dc->clip) cairo_region_destroy(dc->clip);
     dc->clip = region ? cairo_region_copy(region->region) : nullptr;
+    if (dc->clip != nullptr && cairo_region_status(dc->clip) != CAIRO_STATUS_SUCCESS) {
+        // No memory for the copy: the clip is not changed to it, and the
+        // call fails.
+        GdiNoteOutOfMemory();
+        cairo_region_destroy(dc->clip);
+        dc->clip = nullptr;
+        dc->clip_mask_valid = false;
+        dc->clip_boxes_valid = false;
+        GdiApplyClip(dc);
+        return ERROR;
+    }
     dc->clip_mask_valid = false;
     dc->clip_boxes_valid = false;
     GdiApplyClip(dc);

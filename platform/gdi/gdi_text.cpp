@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gdi_internal.h"
 #include "gdi_private.h"
 #include "windows1252.h"
 
@@ -56,33 +57,51 @@ cairo_font_options_t *TextOptions() {
     return options;
 }
 
-const FaceEntry &Face(bool bold, bool italic) {
-    FaceEntry &e = g_faces[bold][italic];
-    if (e.face) return e;
+// A face of the family; nullptr when fontconfig has no memory for the
+// pattern.
+cairo_font_face_t *MakeFace(bool bold, bool italic) {
     // The face's own file when it is where Debian puts it: then the
     // system's font configuration (dozens of files of rules, read at the
     // first match) is never needed; else fontconfig finds the family.
     const char *file = kFaceFiles[bold][italic];
     if (file != nullptr && access(file, R_OK) == 0) {
         FcPattern *own = FcPatternCreate();
-        FcPatternAddString(own, FC_FILE, reinterpret_cast<const FcChar8 *>(file));
-        FcPatternAddInteger(own, FC_INDEX, 0);
-        e.face = cairo_ft_font_face_create_for_pattern(own);
+        if (own == nullptr) return nullptr;
+        cairo_font_face_t *face = nullptr;
+        if (FcPatternAddString(own, FC_FILE, reinterpret_cast<const FcChar8 *>(file)) &&
+            FcPatternAddInteger(own, FC_INDEX, 0))
+            face = cairo_ft_font_face_create_for_pattern(own);
         FcPatternDestroy(own);
+        return face;
     }
     FcPattern *pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFamily));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-    if (e.face == nullptr) {
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (pattern == nullptr) return nullptr;
+    cairo_font_face_t *face = nullptr;
+    if (FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(kFamily)) &&
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR) &&
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN) &&
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
         FcDefaultSubstitute(pattern);
         FcResult result;
         FcPattern *match = FcFontMatch(nullptr, pattern, &result);
-        e.face = cairo_ft_font_face_create_for_pattern(match ? match : pattern);
+        face = cairo_ft_font_face_create_for_pattern(match ? match : pattern);
         if (match) FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    return face;
+}
+
+// What a font has while its face cannot be made (memory ran out): no
+// face, so that its text calls fail, and sane proportions.
+const FaceEntry kNoFace = {nullptr, 0.8, 0.2};
+
+// The face of the family for bold and italic, with its proportions. Made
+// at the first use; when memory runs out meanwhile it is made again at the
+// next (the fonts made from it meanwhile draw nothing).
+const FaceEntry &Face(bool bold, bool italic) {
+    FaceEntry &e = g_faces[bold][italic];
+    if (e.face) return e;
+    cairo_font_face_t *face = MakeFace(bold, italic);
     // Proportions of the face, measured unhinted at a large size.
     constexpr double kMeasureEm = 1000.0;
     cairo_matrix_t size, identity;
@@ -91,7 +110,20 @@ const FaceEntry &Face(bool bold, bool italic) {
     cairo_font_options_t *plain = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(plain, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(plain, CAIRO_HINT_STYLE_NONE);
-    cairo_scaled_font_t *scaled = cairo_scaled_font_create(e.face, &size, &identity, plain);
+    cairo_scaled_font_t *scaled =
+        face != nullptr ? cairo_scaled_font_create(face, &size, &identity, plain) : nullptr;
+    const cairo_status_t status = face == nullptr ? CAIRO_STATUS_NO_MEMORY
+                                  : cairo_font_options_status(plain) != CAIRO_STATUS_SUCCESS
+                                      ? CAIRO_STATUS_NO_MEMORY
+                                      : cairo_scaled_font_status(scaled);
+    if (status == CAIRO_STATUS_NO_MEMORY) {
+        GdiNoteOutOfMemory();
+        if (scaled != nullptr) cairo_scaled_font_destroy(scaled);
+        if (face != nullptr) cairo_font_face_destroy(face);
+        cairo_font_options_destroy(plain);
+        return kNoFace;
+    }
+    e.face = face;
     cairo_font_extents_t fe;
     cairo_scaled_font_extents(scaled, &fe);
     e.ascent = fe.ascent / kMeasureEm;
@@ -221,6 +253,10 @@ void ShowText(cairo_t *cr, const std::string &utf8, bool upright) {
     }
     TextShape &shape = ShapeOf(font, utf8);
     if (!shape.shaped) {
+        // (What an earlier shaping that ran out of memory left goes.)
+        shape.glyphs.clear();
+        shape.x_advance.clear();
+        shape.y_advance.clear();
         cairo_glyph_t *glyphs = nullptr;
         int count = 0;
         if (cairo_scaled_font_text_to_glyphs(font, 0.0, 0.0, utf8.data(),
@@ -501,6 +537,33 @@ std::string StripPrefixes(const char *text, int length) {
     return out;
 }
 
+// Whether the font can measure and draw text: its scaled font is made.
+bool Usable(const GdiFont *font) { return font->scaled != nullptr; }
+
+// The body of a text call on dc. Memory running out inside it (in the
+// containers of texts and shapes, or in Cairo's context, which then draws
+// nothing more) makes the call give `failed` and is noted; the DC's
+// context is then made afresh for the calls after it.
+template <typename Result, typename Body>
+Result TextCall(HDC dc, Result failed, Body &&body) noexcept {
+    if (!GdiIsDC(dc)) return failed;
+    Result result = failed;
+    bool broken = false;
+    try {
+        result = body();
+    } catch (const std::bad_alloc &) {
+        GdiNoteOutOfMemory();
+        broken = true;
+    }
+    if (dc->cr != nullptr && cairo_status(dc->cr) != CAIRO_STATUS_SUCCESS) {
+        if (cairo_status(dc->cr) == CAIRO_STATUS_NO_MEMORY) GdiNoteOutOfMemory();
+        broken = true;
+    }
+    if (!broken) return result;
+    GdiRemakeContext(dc);
+    return failed;
+}
+
 }  // namespace
 
 #ifdef ZENARA_SANITIZED_BUILD
@@ -540,12 +603,22 @@ void GdiPrepareFont(GdiFont *font) {
     }
     cairo_matrix_t size, identity;
     cairo_matrix_init_identity(&identity);
+    // Without memory for the scaled font it stays unmade (its text calls
+    // fail) and is made again at the next call.
     auto make = [&]() {
         if (font->scaled) cairo_scaled_font_destroy(font->scaled);
+        font->scaled = nullptr;
+        if (font->face == nullptr) return;
         cairo_matrix_init_scale(&size, font->em_size * font->x_scale, font->em_size);
         font->scaled = cairo_scaled_font_create(font->face, &size, &identity, TextOptions());
+        if (cairo_scaled_font_status(font->scaled) == CAIRO_STATUS_NO_MEMORY) {
+            GdiNoteOutOfMemory();
+            cairo_scaled_font_destroy(font->scaled);
+            font->scaled = nullptr;
+        }
     };
     auto advance = [&](const char *s) {
+        if (font->scaled == nullptr) return 0.0;
         cairo_text_extents_t te;
         cairo_scaled_font_text_extents(font->scaled, s, &te);
         return te.x_advance;
@@ -574,7 +647,7 @@ void GdiPrepareFont(GdiFont *font) {
 
 const TEXTMETRIC &GdiFontMetrics(GdiFont *font) {
     GdiPrepareFont(font);
-    if (!font->max_width_known) {
+    if (!font->max_width_known && font->scaled != nullptr) {
         // The widest of the characters a byte of text can name (the face's
         // own maximum counts glyphs that no Windows-1252 text can reach).
         double widest = 0.0;
@@ -607,34 +680,41 @@ GdiFont *GdiFontOf(HDC dc) {
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strike_out, BYTE char_set, BYTE, BYTE, BYTE,
                  BYTE pitch_and_family, const char *face_name) {
-    GdiFont f;
-    // Sizes are 16-bit values on Windows.
-    f.height = GdiClampCoord(height);
-    f.width = std::abs(GdiClampCoord(width));
-    f.escapement = escapement;
-    f.orientation = orientation;
-    f.weight = weight <= 0 ? FW_NORMAL : weight;
-    f.italic = italic != 0;
-    f.underline = underline != 0;
-    f.strike_out = strike_out != 0;
-    f.char_set = char_set;
-    f.pitch_and_family = pitch_and_family;
-    if (face_name) f.face_name = face_name;
-    return GdiNewFontObject(f);
+    return GdiWithoutThrow(static_cast<HFONT>(nullptr), [&]() -> HFONT {
+        GdiFont f;
+        // Sizes are 16-bit values on Windows.
+        f.height = GdiClampCoord(height);
+        f.width = std::abs(GdiClampCoord(width));
+        f.escapement = escapement;
+        f.orientation = orientation;
+        f.weight = weight <= 0 ? FW_NORMAL : weight;
+        f.italic = italic != 0;
+        f.underline = underline != 0;
+        f.strike_out = strike_out != 0;
+        f.char_set = char_set;
+        f.pitch_and_family = pitch_and_family;
+        if (face_name) f.face_name = face_name;
+        return GdiNewFontObject(f);
+    });
 }
 
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC *metrics) {
-    if (!GdiIsDC(dc) || !metrics) return FALSE;
-    *metrics = GdiFontMetrics(GdiFontOf(dc));
-    return TRUE;
+    if (!metrics) return FALSE;
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        *metrics = GdiFontMetrics(GdiFontOf(dc));
+        return TRUE;
+    });
 }
 
 BOOL GetTextExtentPoint(HDC dc, const char *text, int count, SIZE *size) {
-    if (!GdiIsDC(dc) || !text || !size) return FALSE;
-    GdiFont *font = GdiFontOf(dc);
-    size->cx = TextWidth(font, ToUtf8(text, Length(text, count), font));
-    size->cy = font->metrics.tmHeight;
-    return TRUE;
+    if (!text || !size) return FALSE;
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        GdiFont *font = GdiFontOf(dc);
+        if (!Usable(font)) return FALSE;
+        size->cx = TextWidth(font, ToUtf8(text, Length(text, count), font));
+        size->cy = font->metrics.tmHeight;
+        return TRUE;
+    });
 }
 
 DWORD GetTextExtent(HDC dc, const char *text, int count) {
@@ -646,63 +726,70 @@ DWORD GetTextExtent(HDC dc, const char *text, int count) {
 // ---- Text output ------------------------------------------------------------
 
 BOOL TextOut(HDC dc, int x, int y, const char *text, int count) {
-    if (!GdiIsDC(dc) || !text) return FALSE;
-    const int length = Length(text, count);
-    const UINT align = dc->text_align;
-    if (align & TA_UPDATECP) {
-        x = dc->position.x;
-        y = dc->position.y;
-    }
-    RecordText(dc, GdiOp::TextOut, x, y, nullptr, text, length, align);
-    GdiFont *font = GdiFontOf(dc);
-    const std::string utf8 = ToUtf8(text, length, font);
-    const int width = TextWidth(font, utf8);
-    int dx = 0;
-    switch (align & TA_CENTER) {
-    case TA_RIGHT: dx = -width; break;
-    case TA_CENTER: dx = -(width / 2); break;
-    default: break;
-    }
-    int top = 0;
-    switch (align & TA_BASELINE) {
-    case TA_BOTTOM: top = -font->metrics.tmHeight; break;
-    case TA_BASELINE: top = -font->metrics.tmAscent; break;
-    default: break;
-    }
-    DrawCell(dc, font, utf8, x, y, dx, top, width, true, nullptr);
-    if (align & TA_UPDATECP) {
-        if ((align & TA_CENTER) == TA_LEFT) dc->position.x += width;
-        if ((align & TA_CENTER) == TA_RIGHT) dc->position.x -= width;
-    }
-    return TRUE;
+    if (!text) return FALSE;
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        const int length = Length(text, count);
+        const UINT align = dc->text_align;
+        if (align & TA_UPDATECP) {
+            x = dc->position.x;
+            y = dc->position.y;
+        }
+        RecordText(dc, GdiOp::TextOut, x, y, nullptr, text, length, align);
+        GdiFont *font = GdiFontOf(dc);
+        if (!Usable(font)) return FALSE;
+        const std::string utf8 = ToUtf8(text, length, font);
+        const int width = TextWidth(font, utf8);
+        int dx = 0;
+        switch (align & TA_CENTER) {
+        case TA_RIGHT: dx = -width; break;
+        case TA_CENTER: dx = -(width / 2); break;
+        default: break;
+        }
+        int top = 0;
+        switch (align & TA_BASELINE) {
+        case TA_BOTTOM: top = -font->metrics.tmHeight; break;
+        case TA_BASELINE: top = -font->metrics.tmAscent; break;
+        default: break;
+        }
+        DrawCell(dc, font, utf8, x, y, dx, top, width, true, nullptr);
+        if (align & TA_UPDATECP) {
+            if ((align & TA_CENTER) == TA_LEFT) dc->position.x += width;
+            if ((align & TA_CENTER) == TA_RIGHT) dc->position.x -= width;
+        }
+        return TRUE;
+    });
 }
 
 int DrawText(HDC dc, const char *text, int count, RECT *rect, UINT format) {
-    if (!GdiIsDC(dc) || !text || !rect) return 0;
-    const int length = Length(text, count);
-    RecordText(dc, GdiOp::DrawText, rect->left, rect->top, rect, text, length, format);
-    const std::string shown = format & DT_NOPREFIX ? std::string(text, static_cast<size_t>(length))
-                                                   : StripPrefixes(text, length);
-    GdiFont *font = GdiFontOf(dc);
-    const std::string utf8 = ToUtf8(shown.c_str(), static_cast<int>(shown.size()), font);
-    const int width = TextWidth(font, utf8);
-    const int height = font->metrics.tmHeight;
-    if (format & DT_CALCRECT) {
-        rect->right = rect->left + width;
-        rect->bottom = rect->top + height;
+    if (!text || !rect) return 0;
+    return TextCall(dc, 0, [&]() -> int {
+        const int length = Length(text, count);
+        RecordText(dc, GdiOp::DrawText, rect->left, rect->top, rect, text, length, format);
+        const std::string shown = format & DT_NOPREFIX
+                                      ? std::string(text, static_cast<size_t>(length))
+                                      : StripPrefixes(text, length);
+        GdiFont *font = GdiFontOf(dc);
+        if (!Usable(font)) return 0;
+        const std::string utf8 = ToUtf8(shown.c_str(), static_cast<int>(shown.size()), font);
+        const int width = TextWidth(font, utf8);
+        const int height = font->metrics.tmHeight;
+        if (format & DT_CALCRECT) {
+            rect->right = rect->left + width;
+            rect->bottom = rect->top + height;
+            return height;
+        }
+        int x = rect->left;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - width;
+        int y = rect->top;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - height) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - height;
+        // DrawText lays the text out straight whatever the font's escapement.
+        DrawCell(dc, font, utf8, x, y, 0, 0, width, false, format & DT_NOCLIP ? nullptr : rect);
         return height;
-    }
-    int x = rect->left;
-    if (format & DT_CENTER)
-        x = rect->left + (rect->right - rect->left - width) / 2;
-    else if (format & DT_RIGHT)
-        x = rect->right - width;
-    int y = rect->top;
-    if (format & DT_VCENTER)
-        y = rect->top + (rect->bottom - rect->top - height) / 2;
-    else if (format & DT_BOTTOM)
-        y = rect->bottom - height;
-    // DrawText lays the text out straight whatever the font's escapement.
-    DrawCell(dc, font, utf8, x, y, 0, 0, width, false, format & DT_NOCLIP ? nullptr : rect);
-    return height;
+    });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi.h"
+#include "gdi_internal.h"
 #include "kernel.h"
 #include "user.h"
 
@@ -142,21 +143,27 @@ constexpr int kColourBits = 4;  // the standard 16-colour palette
 }  // namespace
 
 HICON LoadIcon(HINSTANCE instance, const char *name) {
-    PixelMap map;
-    if (!ResourcePixelMap(instance, name, RT_ICON_NAME, &map)) return nullptr;
-    std::vector<uint8_t> mask(static_cast<size_t>(PixelMapRowBytes(map.width, 1)) * map.height);
-    std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) *
-                                map.height);
-    PixelMapIconBits(&map, mask.data(), colour.data());
-    return CreateIcon(instance, map.width, map.height, 1, kColourBits, mask.data(), colour.data());
+    return GdiWithoutThrow(static_cast<HICON>(nullptr), [=]() -> HICON {
+        PixelMap map;
+        if (!ResourcePixelMap(instance, name, RT_ICON_NAME, &map)) return nullptr;
+        std::vector<uint8_t> mask(static_cast<size_t>(PixelMapRowBytes(map.width, 1)) * map.height);
+        std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) *
+                                    map.height);
+        PixelMapIconBits(&map, mask.data(), colour.data());
+        return CreateIcon(instance, map.width, map.height, 1, kColourBits, mask.data(),
+                          colour.data());
+    });
 }
 
 HBITMAP LoadBitmap(HINSTANCE instance, const char *name) {
-    PixelMap map;
-    if (!ResourcePixelMap(instance, name, RT_BITMAP_NAME, &map)) return nullptr;
-    std::vector<uint8_t> mask(static_cast<size_t>(PixelMapRowBytes(map.width, 1)) * map.height);
-    std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) *
-                                map.height);
-    PixelMapIconBits(&map, mask.data(), colour.data());  // transparent pixels come out black
-    return CreateBitmap(map.width, map.height, 1, kColourBits, colour.data());
+    return GdiWithoutThrow(static_cast<HBITMAP>(nullptr), [=]() -> HBITMAP {
+        PixelMap map;
+        if (!ResourcePixelMap(instance, name, RT_BITMAP_NAME, &map)) return nullptr;
+        std::vector<uint8_t> mask(static_cast<size_t>(PixelMapRowBytes(map.width, 1)) * map.height);
+        std::vector<uint8_t> colour(static_cast<size_t>(PixelMapRowBytes(map.width, kColourBits)) *
+                                    map.height);
+        // Transparent pixels come out black.
+        PixelMapIconBits(&map, mask.data(), colour.data());
+        return CreateBitmap(map.width, map.height, 1, kColourBits, colour.data());
+    });
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <list>
+#include <new>
 #include <string>
 
 #include "platform_test_hooks.h"
@@ -155,7 +156,7 @@ HRSRC FindResource(HINSTANCE, const char *name, const char *type) {
 
 HGLOBAL LoadResource(HINSTANCE, HRSRC resource) {
     if (resource == nullptr) return nullptr;
-    return new ResourceData{resource->entry, 0};
+    return new (std::nothrow) ResourceData{resource->entry, 0};  // nullptr: no memory
 }
 
 const void *LockResource(HGLOBAL data) {

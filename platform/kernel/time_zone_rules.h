@@ -12,10 +12,12 @@ void SetTimeZoneVariable(const char *value);
 // Sets up the conversion to local time from TZ (unset: the system zone in
 // system_zone_file, the C library's own being /etc/localtime). The zone
 // file the C library would read for TZ (":/path", "/path", a name under
-// $TZDIR or /usr/share/zoneinfo, or the system zone for an unset TZ) must
-// be a regular file: a FIFO, a device or a folder there would hang or
-// mislead the C library, so TZ is then taken as invalid (UTC, which TZ
-// then holds) and that is said once on stderr.
+// $TZDIR or /usr/share/zoneinfo, or the system zone for an unset TZ), and
+// the default rules there (posixrules) that it reads for a rule with a
+// summer time but no dates ("ABC5DEF"), must be regular files: a FIFO, a
+// device or a folder there would hang or mislead the C library, so TZ is
+// then taken as invalid (UTC, which TZ then holds) and that is said once
+// on stderr.
 void ApplyTimeZoneRules(const char *system_zone_file);
 
 // The C library's own system zone file.

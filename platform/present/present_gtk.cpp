@@ -11,6 +11,7 @@
 //
 // Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
 // backing images hold twice as many pixels each way.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
@@ -244,13 +245,21 @@ gboolean WakeUp(gpointer flag) {
     return G_SOURCE_REMOVE;
 }
 
+gboolean StopWaits(gint, GIOCondition, gpointer flag) { return WakeUp(flag); }
+
+// A wait ends at the timeout, at a toolkit event, or when a stop signal
+// waits to be taken (the host's descriptor is readable).
 void Pump(bool wait, int timeout_ms) {
     if (wait) {
-        bool woke = false;
-        guint source = 0;
-        if (timeout_ms >= 0) source = g_timeout_add(static_cast<guint>(timeout_ms), WakeUp, &woke);
+        bool timed_out = false, stopped = false;
+        guint timeout = 0, stop = 0;
+        if (timeout_ms >= 0)
+            timeout = g_timeout_add(static_cast<guint>(timeout_ms), WakeUp, &timed_out);
+        if (Host().stop_descriptor >= 0)
+            stop = g_unix_fd_add(Host().stop_descriptor, G_IO_IN, StopWaits, &stopped);
         g_main_context_iteration(nullptr, TRUE);
-        if (source != 0 && !woke) g_source_remove(source);
+        if (timeout != 0 && !timed_out) g_source_remove(timeout);
+        if (stop != 0 && !stopped) g_source_remove(stop);
     }
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }

@@ -1,7 +1,8 @@
 // The headless presenter: windows exist only as their backing images, on a
 // screen of a set size. Used by --render and by the tests.
-#include <unistd.h>
+#include <poll.h>
 
+#include "stop_signals.h"
 #include "user_internal.h"
 
 namespace {
@@ -16,10 +17,13 @@ int g_monitor_count = 0;  // 0: one monitor, the whole screen
 void Create(HWND) {}
 void Destroy(HWND) {}
 void Update(HWND) {}
-// Nothing can arrive from outside; waiting is just sleeping until the
-// next timer (a wait with no limit sleeps a second and returns).
+// Nothing can arrive from outside but a stop signal; waiting is sleeping
+// until the next timer or that signal (a wait with no limit sleeps a
+// second and returns).
 void Pump(bool wait, int timeout_ms) {
-    if (wait) usleep(static_cast<useconds_t>((timeout_ms < 0 ? 1000 : timeout_ms) * 1000));
+    if (!wait) return;
+    pollfd stop = {StopSignalDescriptor(), POLLIN, 0};
+    poll(&stop, stop.fd >= 0 ? 1 : 0, timeout_ms < 0 ? 1000 : timeout_ms);
 }
 void SetCursorHidden(bool) {}
 void ScreenSize(int *width, int *height) {

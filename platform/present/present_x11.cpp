@@ -4,23 +4,19 @@
 // backing image is put into it as an X image when the window's visual
 // takes its pixels as they are, else through a Cairo Xlib surface; its size
 // is followed (ConfigureNotify), its loss ends the program (DestroyNotify,
-// or an X error naming it), and SIGTERM and SIGINT arrive through a pipe
-// polled with the X connection. Input is never selected and nothing is
-// grabbed: input and locking belong to whoever made the window. On a
-// HiDPI desktop (the X server's Xft.dpi resource, as the toolkit reads it
-// for the other modes) the saver window is that many times smaller than
-// the X window and its backing image holds the X window's pixels.
+// or an X error naming it), and the stop signals' descriptor is polled
+// with the X connection. Input is never selected and nothing is grabbed:
+// input and locking belong to whoever made the window. On a HiDPI desktop
+// (the X server's Xft.dpi resource, as the toolkit reads it for the other
+// modes) the saver window is that many times smaller than the X window and
+// its backing image holds the X window's pixels.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,17 +45,8 @@ struct ForeignWindow {
     HWND shown = nullptr;  // the saver window painted into it
     bool gone = false;     // the X window no longer exists
     bool quit_posted = false;
-    int signal_pipe[2] = {-1, -1};  // written by the signal handler
-    struct sigaction old_term = {}, old_int = {};
 };
 ForeignWindow g_x;
-
-void OnSignal(int) {
-    const int saved = errno;
-    const char byte = 1;
-    if (g_x.signal_pipe[1] >= 0) (void)!write(g_x.signal_pipe[1], &byte, 1);
-    errno = saved;
-}
 
 // An X error naming a window or drawable that does not exist means our
 // window went away (it can only be ours: we make no other windows).
@@ -192,13 +179,6 @@ void Update(HWND window) {
     if (window == g_x.shown) Paint();
 }
 
-void DrainSignals() {
-    char bytes[16];
-    bool signalled = false;
-    while (read(g_x.signal_pipe[0], bytes, sizeof bytes) > 0) signalled = true;
-    if (signalled) PostQuitOnce();
-}
-
 void HandleEvent(const XEvent &event) {
     switch (event.type) {
     case ConfigureNotify:
@@ -224,12 +204,13 @@ void HandleEvent(const XEvent &event) {
 }
 
 void Pump(bool wait, int timeout_ms) {
+    // A wait ends when the X connection or a stop signal has something
+    // (GetMessage takes the signal).
     if (wait && !g_x.quit_posted && XPending(g_x.display) == 0) {
         pollfd fds[2] = {{ConnectionNumber(g_x.display), POLLIN, 0},
-                         {g_x.signal_pipe[0], POLLIN, 0}};
+                         {StopSignalDescriptor(), POLLIN, 0}};
         poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
     }
-    DrainSignals();
     while (XPending(g_x.display) > 0) {
         XEvent event;
         XNextEvent(g_x.display, &event);
@@ -256,36 +237,6 @@ const PresenterOps kForeign = {
     .screen_size = ScreenSize,
     .screen_scale = ScreenScale,
 };
-
-// Catches SIGTERM and SIGINT; signals that came while the program started
-// (blocked until now) are handled at once.
-bool CatchSignals() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    const bool piped = pipe2(g_x.signal_pipe, O_CLOEXEC | O_NONBLOCK) == 0;
-    if (piped) {
-        struct sigaction action = {};
-        action.sa_handler = OnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGTERM, &action, &g_x.old_term);
-        sigaction(SIGINT, &action, &g_x.old_int);
-    } else {
-        g_x.signal_pipe[0] = g_x.signal_pipe[1] = -1;
-    }
-    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
-    return piped;
-}
-
-void ReleaseSignals() {
-    if (g_x.signal_pipe[0] < 0) return;
-    sigaction(SIGTERM, &g_x.old_term, nullptr);
-    sigaction(SIGINT, &g_x.old_int, nullptr);
-    close(g_x.signal_pipe[0]);
-    close(g_x.signal_pipe[1]);
-    g_x.signal_pipe[0] = g_x.signal_pipe[1] = -1;
-}
 
 std::string MissingWindow(unsigned long id, const char *display) {
     char text[256];
@@ -318,17 +269,12 @@ int ScaleFromXftDpi(const char *resources) {
 const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
                                            std::string *error) {
     g_x = ForeignWindow{};
-    if (!CatchSignals()) {
-        *error = "cannot make a pipe for the signals";
-        return nullptr;
-    }
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
     const char *name = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
     g_x.display = XOpenDisplay(nullptr);
     if (g_x.display == nullptr) {
         *error = std::string("cannot open the display (DISPLAY=") + name + ")";
-        ReleaseSignals();
         return nullptr;
     }
     g_x.window = window_given ? window_id : DefaultRootWindow(g_x.display);
@@ -365,5 +311,4 @@ void CloseForeignWindowPresenter() {
     }
     if (g_x.display != nullptr) XCloseDisplay(g_x.display);
     g_x.display = nullptr;
-    ReleaseSignals();
 }

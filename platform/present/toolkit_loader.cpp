@@ -33,6 +33,7 @@ ToolkitModule g_module;
 ToolkitHost g_host = {
     .command = "",
     .window_class = "",
+    .stop_descriptor = -1,
     .post_message = PostMessage,
     .is_window = IsWindow,
     .queue_input_message = QueueInputMessage,
@@ -110,6 +111,7 @@ const PresenterOps *Load(std::string *error) {
     }
     g_host.command = GetProgramNames().command;
     g_host.window_class = GetProgramNames().window_class;
+    g_host.stop_descriptor = StopSignalDescriptor();
     // The module stays loaded for the life of the process, whatever the
     // entry answers: GTK cannot be unloaded once it has started.
     return entry(&g_host);

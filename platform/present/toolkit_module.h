@@ -21,6 +21,9 @@
 struct ToolkitHost {
     const char *command;       // the program's command name (g_set_prgname)
     const char *window_class;  // the toolkit's class of its windows
+    // Readable while a stop signal waits (stop_signals.h): a wait for
+    // events ends then, so that GetMessage takes it. -1: none.
+    int stop_descriptor;
     // The window calls of user.h and user_internal.h.
     BOOL (*post_message)(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     BOOL (*is_window)(HWND window);

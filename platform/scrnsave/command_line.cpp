@@ -6,7 +6,6 @@
 #include "user_internal.h"
 
 #include <getopt.h>
-#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -492,16 +491,8 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
 }  // namespace
 
 int RunCommandLine(int argc, char **argv) {
-    // A display mode may be stopped at any moment, even while it starts:
-    // SIGTERM and SIGINT wait until its presenter catches them.
-    sigset_t stops, before;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    sigprocmask(SIG_BLOCK, &stops, &before);
     const ScreenSaverHooks *hooks = ScreenSaverHooksInForce();
     const CommandLine c = ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW"));
-    if (c.mode != COMMAND_DISPLAY) sigprocmask(SIG_SETMASK, &before, nullptr);
     if (hooks != nullptr && hooks->set_option != nullptr)
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
     // Which place a name was taken as, where someone reads it.

@@ -1,15 +1,23 @@
 // The screen-saver library's password protection: the hash in the
-// profile, the change-password dialog, the prompt over a protected saver,
-// and the F1 help hook of the dialogs.
+// profile, the trust in the profile's file, the change-password dialog,
+// the prompt over a protected saver, and the F1 help hook of the dialogs.
 #include "password.h"
 
 #include <crypt.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "dialog_internal.h"
@@ -22,11 +30,12 @@
 namespace {
 
 constexpr const char *kHashKey = "PasswordHash";
-constexpr const char *kHashMethod = "$y$";  // yescrypt
+constexpr const char *kHashMethod = "$y$";  // yescrypt, what Zenara writes
 // A password is read up to this many bytes.
 constexpr int kPasswordBytes = 256;
 constexpr int kTextBytes = 256;
-// The prompt closes after this long without typing.
+// The prompt, and the notice of a password that cannot be checked, close
+// after this long without typing.
 constexpr DWORD kPromptIdleMs = 30000;
 constexpr UINT kPromptTimer = 1;
 constexpr UINT kPromptTimerMs = 500;
@@ -35,14 +44,24 @@ constexpr UINT kPromptTimerMs = 500;
 constexpr UINT kFirstWaitMs = 2000;
 constexpr UINT kMostWaitMs = 60000;
 constexpr UINT kNoticeTimer = 1;
+constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
+
+// What the saver's start found (ScreenSaverLoadProtection).
+struct LoadedProtection {
+    bool loaded = false;
+    ScreenSaverProtection kind = PROTECTION_NONE;
+    std::string hash;  // PROTECTION_PASSWORD: the stored hash
+};
 
 struct PasswordState {
     HWND saver = nullptr;
-    HWND prompt = nullptr;
-    HWND notice = nullptr;
+    HWND prompt = nullptr;  // the password prompt, or notice 2004
+    HWND notice = nullptr;  // the wait after a refused attempt
+    UINT notice_text = IDS_WRONG_PASSWORD;
     DWORD last_typing = 0;  // tick count of the prompt's last keystroke
     int failures = 0;       // wrong passwords since the saver started
     bool damage_reported = false;
+    LoadedProtection protection;
 };
 PasswordState g_password;
 
@@ -55,53 +74,249 @@ std::string Text(UINT id) {
 std::string ProfileFile() { return Text(IDS_PROFILE_FILE); }
 std::string Section() { return Text(IDS_SECTION); }
 
-// A hash in the form crypt_r makes for the yescrypt method: "$y$", the
-// parameters, the salt and the hash, of the crypt alphabet only.
-bool WellFormedHash(const std::string &hash) {
-    if (hash.compare(0, 3, kHashMethod) != 0 || hash.size() >= CRYPT_OUTPUT_SIZE) return false;
-    if (std::count(hash.begin(), hash.end(), '$') != 4 || hash.back() == '$') return false;
-    for (char c : hash) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '.' || c == '/' || c == '$';
-        if (!ok) return false;
-    }
-    return true;
+std::string ProfilePath() {
+    char path[PATH_MAX] = "";
+    GetProfilePath(ProfileFile().c_str(), path, sizeof path);
+    return path;
 }
+
+// ---- Hashes -----------------------------------------------------------------------
+
+enum HashOutcome { HASH_DONE, HASH_NO_MEMORY, HASH_REFUSED };
 
 // crypt_r of password with the setting; the result into *out. The work
 // area is cleared before it is freed.
-bool Hash(const char *password, const char *setting, std::string *out) {
-    auto *data = static_cast<crypt_data *>(std::calloc(1, sizeof(crypt_data)));
-    if (data == nullptr) return false;
-    const char *result = crypt_r(password, setting, data);
-    const bool ok = result != nullptr && result[0] != '*';
-    if (ok) *out = result;
-    explicit_bzero(data, sizeof(crypt_data));
-    std::free(data);
-    return ok;
+int g_fail_hashes = 0;  // test hook: hashes that run out of memory
+
+double HashMemory(const char *setting);
+
+// Whether that much memory could be had now (it is given back at once).
+bool MemoryAvailable(double bytes) {
+    if (bytes <= 0.0) return true;
+    if (bytes > static_cast<double>(SIZE_MAX / 2)) return false;
+    const size_t size = static_cast<size_t>(bytes);
+    void *memory = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return false;
+    munmap(memory, size);
+    return true;
 }
 
-// The stored hash when there is a usable one. A damaged one is said so
-// once, on stderr (never the hash itself).
-bool StoredHash(std::string *hash) {
-    char buffer[CRYPT_OUTPUT_SIZE + 2];
-    const std::string file = ProfileFile();
-    GetPrivateProfileString(Section().c_str(), kHashKey, "", buffer, sizeof buffer, file.c_str());
-    *hash = buffer;
-    if (hash->empty()) return false;
-    std::string probe;
-    if (WellFormedHash(*hash) && Hash("", hash->c_str(), &probe) && probe.size() == hash->size())
-        return true;
-    if (!g_password.damage_reported) {
-        g_password.damage_reported = true;
-        char path[1024] = "";
-        GetProfilePath(file.c_str(), path, sizeof path);
-        std::fprintf(stderr,
-                     "zenaview: the password hash in %s is damaged; no password is set "
-                     "(set one again in the configuration dialog)\n",
-                     path);
+HashOutcome Hash(const char *password, const char *setting, std::string *out) {
+    if (g_fail_hashes > 0) {
+        --g_fail_hashes;
+        return HASH_NO_MEMORY;
     }
-    return false;
+    auto *data = static_cast<crypt_data *>(std::calloc(1, sizeof(crypt_data)));
+    if (data == nullptr) return HASH_NO_MEMORY;
+    errno = 0;
+    const char *result = crypt_r(password, setting, data);
+    HashOutcome outcome = HASH_DONE;
+    // libcrypt says EINVAL also when its scheme's memory could not be
+    // had: a scheme that needs much, and could not have it now, ran out.
+    if (result == nullptr || result[0] == '*')
+        outcome = errno == ENOMEM || !MemoryAvailable(HashMemory(setting)) ? HASH_NO_MEMORY
+                                                                           : HASH_REFUSED;
+    if (outcome == HASH_DONE) {
+        // (No memory for the copy is no memory for the check.)
+        try {
+            *out = result;
+        } catch (const std::bad_alloc &) {
+            outcome = HASH_NO_MEMORY;
+        }
+    }
+    explicit_bzero(data, sizeof(crypt_data));
+    std::free(data);
+    return outcome;
+}
+
+// The letters of the crypt alphabet, by value.
+constexpr char kCryptAlphabet[] =
+    "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+int CryptDigit(char c) {
+    const char *at = c != '\0' ? std::strchr(kCryptAlphabet, c) : nullptr;
+    return at != nullptr ? static_cast<int>(at - kCryptAlphabet) : -1;
+}
+
+// One number of a yescrypt setting, in its variable-length form (the
+// first letter tells how many follow), at least `least`.
+bool YescryptNumber(const char **text, uint64_t least, uint64_t *value) {
+    uint64_t start = 0, end = 47, letters = 1, bits = 0;
+    int c = CryptDigit(*(*text)++);
+    if (c < 0) return false;
+    uint64_t v = least;
+    while (static_cast<uint64_t>(c) > end) {
+        v += (end + 1 - start) << bits;
+        start = end + 1;
+        end = start + (62 - end) / 2;
+        ++letters;
+        bits += 6;
+    }
+    v += (static_cast<uint64_t>(c) - start) << bits;
+    while (--letters > 0) {
+        c = CryptDigit(*(*text)++);
+        if (c < 0) return false;
+        bits -= 6;
+        v += static_cast<uint64_t>(c) << bits;
+    }
+    *value = v;
+    return true;
+}
+
+// The work of a yescrypt setting (after "$y$" or "$gy$"): blocks of 128
+// bytes times passes over them, and the memory in bytes. False when the
+// parameters cannot be read or ask for a ROM.
+bool YescryptCost(const char *params, double *work, double *memory) {
+    uint64_t flavor = 0, n_log2 = 0, r = 0, p = 1, t = 0, g = 0;
+    if (!YescryptNumber(&params, 0, &flavor) || !YescryptNumber(&params, 1, &n_log2) ||
+        !YescryptNumber(&params, 1, &r))
+        return false;
+    if (*params != '$') {
+        uint64_t have = 0;
+        if (!YescryptNumber(&params, 1, &have) || have >= 8) return false;  // 8: a ROM
+        if ((have & 1) && !YescryptNumber(&params, 2, &p)) return false;
+        if ((have & 2) && !YescryptNumber(&params, 1, &t)) return false;
+        if ((have & 4) && !YescryptNumber(&params, 1, &g)) return false;
+    }
+    if (n_log2 > 63) return false;
+    const double blocks = static_cast<double>(r) * static_cast<double>(uint64_t{1} << n_log2);
+    *memory = 128.0 * blocks;
+    *work = blocks * static_cast<double>(p) * static_cast<double>(t + 1) *
+            static_cast<double>(uint64_t{1} << std::min<uint64_t>(g, 62));
+    return true;
+}
+
+// The work of Zenara's own hash, as crypt_gensalt makes its setting.
+bool OwnYescryptCost(double *work, double *memory) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    return crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, setting, sizeof setting) != nullptr &&
+           YescryptCost(setting + std::strlen(kHashMethod), work, memory);
+}
+
+// The number right after prefix in text (decimal), or fallback when text
+// does not go on with prefix.
+uint64_t NumberAfter(const std::string &text, const char *prefix, uint64_t fallback) {
+    if (text.compare(0, std::strlen(prefix), prefix) != 0) return fallback;
+    uint64_t v = 0;
+    for (size_t i = std::strlen(prefix); i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        v = std::min<uint64_t>(v * 10 + static_cast<uint64_t>(text[i] - '0'), UINT64_MAX / 20);
+    return v;
+}
+
+// The schemes whose cost their setting chooses, and the most of it taken:
+// about sixteen times the time (and memory) of the yescrypt hash Zenara
+// writes, some 20 ms and 16 MiB, so that neither the start nor a check
+// ever keeps the saver waiting for long. A setting above it is refused
+// unread, never computed. Schemes of a fixed cost are not listed.
+struct SchemeCost {
+    const char *prefix;
+    uint64_t most;  // rounds (or the cost exponent of bcrypt)
+    uint64_t (*rounds)(const std::string &hash);
+};
+const SchemeCost kSchemeCosts[] = {
+    // bcrypt: 2 to the power of the two digits; 12 is some 0.2 s.
+    {"$2", 12, [](const std::string &h) { return NumberAfter(h.substr(h.find('$', 1)), "$", 0); }},
+    // SHA-512 and SHA-256 crypt, "rounds=" (5000 when not given).
+    {"$6$", 1000000, [](const std::string &h) { return NumberAfter(h, "$6$rounds=", 5000); }},
+    {"$5$", 1000000, [](const std::string &h) { return NumberAfter(h, "$5$rounds=", 5000); }},
+    {"$sha1$", 500000, [](const std::string &h) { return NumberAfter(h, "$sha1$", 0); }},
+    {"$md5", 200000, [](const std::string &h) { return NumberAfter(h, "$md5,rounds=", 0); }},
+    // BSDi extended DES: "_" and 24 bits of rounds, low letters first.
+    {"_", 2000000,
+     [](const std::string &h) {
+         uint64_t v = 0;
+         for (int i = 4; i >= 1; --i) v = (v << 6) | static_cast<uint64_t>(CryptDigit(h[i]));
+         return v;
+     }},
+};
+
+// The memory in bytes that the scheme of a yescrypt or scrypt setting
+// takes (0 for other schemes, and for parameters that cannot be read).
+bool ScryptCost(const std::string &hash, double *work, double *memory);
+
+double HashMemory(const char *setting) {
+    const std::string hash = setting;
+    double work = 0.0, memory = 0.0;
+    if (hash.compare(0, 3, "$y$") == 0 || hash.compare(0, 4, "$gy$") == 0)
+        return YescryptCost(setting + hash.find('$', 1) + 1, &work, &memory) ? memory : 0.0;
+    if (hash.compare(0, 3, "$7$") == 0) return ScryptCost(hash, &work, &memory) ? memory : 0.0;
+    return 0.0;
+}
+
+// The work and memory of a scrypt setting: the exponent of N, then r and
+// p of 30 bits each, low letters first.
+bool ScryptCost(const std::string &hash, double *work, double *memory) {
+    if (hash.size() < 14) return false;
+    const int n_log2 = CryptDigit(hash[3]);
+    uint64_t r = 0, p = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int rd = CryptDigit(hash[4 + i]), pd = CryptDigit(hash[9 + i]);
+        if (n_log2 < 1 || rd < 0 || pd < 0) return false;
+        r |= static_cast<uint64_t>(rd) << (6 * i);
+        p |= static_cast<uint64_t>(pd) << (6 * i);
+    }
+    *memory = 128.0 * static_cast<double>(r) * std::ldexp(1.0, n_log2);
+    *work = *memory / 128.0 * static_cast<double>(p);
+    return true;
+}
+
+// Why the cost the hash's setting asks for is refused ("" when it is not).
+std::string CostRefused(const std::string &hash) {
+    double own_work = 0.0, own_memory = 0.0;
+    if (!OwnYescryptCost(&own_work, &own_memory)) return "";  // (libcrypt checks it then)
+    // scrypt takes some three times as long as yescrypt for the same
+    // memory: its own default (64 MiB, a fifth of a second) is about the
+    // most it may take.
+    constexpr double kMostTimesOwn = 16.0;
+    constexpr double kMostScryptTimesOwn = 8.0;
+    const bool yescrypt = hash.compare(0, 3, "$y$") == 0 || hash.compare(0, 4, "$gy$") == 0;
+    if (yescrypt || hash.compare(0, 3, "$7$") == 0) {
+        double work = 0.0, memory = 0.0;
+        const bool read = yescrypt
+                              ? YescryptCost(hash.c_str() + hash.find('$', 1) + 1, &work, &memory)
+                              : ScryptCost(hash, &work, &memory);
+        if (!read) return "its parameters cannot be read";
+        const double most = yescrypt ? kMostTimesOwn : kMostScryptTimesOwn;
+        if (work > most * own_work || memory > most * own_memory)
+            return "its cost is far above what Zenara writes (" +
+                   std::to_string(static_cast<long long>(memory / (1024.0 * 1024.0))) + " MiB)";
+        return "";
+    }
+    for (const SchemeCost &s : kSchemeCosts) {
+        if (hash.compare(0, std::strlen(s.prefix), s.prefix) != 0) continue;
+        const uint64_t rounds = s.rounds(hash);
+        if (rounds > s.most)
+            return "its cost is far above what Zenara writes (" + std::to_string(rounds) +
+                   (std::strcmp(s.prefix, "$2") == 0 ? " as the power of two)" : " rounds)");
+    }
+    return "";
+}
+
+// Why a stored hash cannot be checked ("" when it can): a scheme libcrypt
+// does not check (or a value that is no hash at all), a cost refused, or
+// a hash that is not whole (the setting hashed again gives a hash of
+// another length). *unproven: memory ran out for that last test, which the
+// first check then makes.
+std::string HashUnusable(const std::string &hash, bool *unproven) {
+    *unproven = false;
+    if (hash.size() >= CRYPT_OUTPUT_SIZE) return "it is too long for a hash";
+    const int salt = crypt_checksalt(hash.c_str());
+    if (salt != CRYPT_SALT_OK && salt != CRYPT_SALT_METHOD_LEGACY && salt != CRYPT_SALT_TOO_CHEAP)
+        return "it is not a hash of a scheme that libcrypt checks";
+    std::string why = CostRefused(hash);
+    if (!why.empty()) return why;
+    std::string probe;
+    switch (Hash("", hash.c_str(), &probe)) {
+    case HASH_NO_MEMORY: *unproven = true; return "";
+    case HASH_REFUSED: return "libcrypt refuses it";
+    case HASH_DONE: break;
+    }
+    const size_t setting = hash.find_last_of('$');
+    const bool same_form =
+        probe.size() == hash.size() &&
+        (setting == std::string::npos || probe.compare(0, setting + 1, hash, 0, setting + 1) == 0);
+    return same_form ? "" : "it is not whole";
 }
 
 // Equal texts, in a time that does not depend on where they differ.
@@ -112,9 +327,115 @@ bool SameText(const std::string &a, const std::string &b) {
     return diff == 0;
 }
 
-bool PasswordProtected() {
-    const std::string key = Text(IDS_PASSWORD_KEY);
-    return GetPrivateProfileInt(Section().c_str(), key.c_str(), 0, ProfileFile().c_str()) != 0;
+// ---- Trust in the profile's file ------------------------------------------------------
+
+std::string Octal(mode_t mode) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// Why a file or folder cannot be trusted with the password ("" when it
+// can): it belongs to another user, or another user may write it. Folders
+// above the profile's own that others may write are trusted when they are
+// sticky (as /tmp is): no one else can rename or remove what is in them.
+std::string Distrust(const std::string &path, const struct stat &st, bool sticky_allowed) {
+    if (st.st_uid != geteuid() && st.st_uid != 0)
+        return path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    if ((st.st_mode & kWritableByOthers) != 0 && !(sticky_allowed && (st.st_mode & S_ISVTX)))
+        return path + " may be written by other users (mode " + Octal(st.st_mode) + ")";
+    return "";
+}
+
+std::string FolderOf(const std::string &path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+}
+
+// Each folder from the root down to folder (an absolute path), as written
+// and as it really is after every link.
+std::string DistrustFolders(const std::string &folder) {
+    std::string paths[2] = {folder, ""};
+    if (char *real = realpath(folder.c_str(), nullptr)) {
+        paths[1] = real;
+        std::free(real);
+    }
+    for (const std::string &path : paths) {
+        if (path.empty() || path[0] != '/') continue;
+        for (size_t end = 1; end <= path.size(); ++end) {
+            if (end != path.size() && path[end] != '/') continue;
+            const std::string part = path.substr(0, end);
+            struct stat st;
+            if (stat(part.c_str(), &st) != 0) break;  // not made yet: nothing to replace
+            std::string why = Distrust(part, st, end != path.size());
+            if (!why.empty()) return why;
+        }
+    }
+    return "";
+}
+
+// Why the profile file at path cannot be trusted with the password: the
+// file itself (or the file a link in its place names) and every folder
+// above it, as ssh checks a key file.
+std::string DistrustProfile(const std::string &path) {
+    if (path.empty() || path[0] != '/') return "the settings folder cannot be named";
+    std::string why = DistrustFolders(FolderOf(path));
+    if (!why.empty()) return why;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return "";  // no file yet
+    std::string file = path;
+    if (S_ISLNK(st.st_mode)) {
+        char *real = realpath(path.c_str(), nullptr);
+        if (real == nullptr) return "";  // names nothing: no file
+        file = real;
+        std::free(real);
+        why = DistrustFolders(FolderOf(file));
+        if (!why.empty()) return why;
+        if (stat(file.c_str(), &st) != 0) return "";
+    }
+    return Distrust(file, st, false);
+}
+
+// ---- What is stored -------------------------------------------------------------------
+
+// The profile file's "PWProtected" and hash, from one reading of it.
+void ReadStored(bool *protected_on, std::string *hash) {
+    const std::string file = ProfileFile(), section = Section(), key = Text(IDS_PASSWORD_KEY);
+    char buffer[CRYPT_OUTPUT_SIZE + 2];
+    BeginProfileBatch();
+    *protected_on = GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file.c_str()) != 0;
+    GetPrivateProfileString(section.c_str(), kHashKey, "", buffer, sizeof buffer, file.c_str());
+    EndProfileBatch();
+    *hash = buffer;
+}
+
+// Why the stored hash (not empty) cannot be used: its place (as the
+// profile's distrust found it before the reading) or its value.
+std::string StoredUnusable(const std::string &place, const std::string &hash, bool *unproven) {
+    *unproven = false;
+    if (!place.empty()) return "the password is not used: " + place;
+    const std::string value = HashUnusable(hash, unproven);
+    if (!value.empty()) return "its password hash cannot be checked: " + value;
+    return "";
+}
+
+// The stored hash when there is a usable one now. One that cannot be used
+// is said so once, on stderr (never the hash itself).
+bool StoredHash(std::string *hash) {
+    bool protected_on = false, unproven = false;
+    const std::string place = DistrustProfile(ProfilePath());
+    ReadStored(&protected_on, hash);
+    if (hash->empty()) return false;
+    const std::string why = StoredUnusable(place, *hash, &unproven);
+    if (why.empty()) return true;
+    if (!g_password.damage_reported) {
+        g_password.damage_reported = true;
+        std::fprintf(stderr,
+                     "zenaview: in %s, %s; no password is set (set one again in the "
+                     "configuration dialog)\n",
+                     ProfilePath().c_str(), why.c_str());
+    }
+    return false;
 }
 
 void PostHelp(HWND dialog) { PostMessage(dialog, ScreenSaverHelpMessage(), 0, 0); }
@@ -135,7 +456,8 @@ void ChangePasswordOk(HWND dialog) {
     const std::string caption = Text(IDS_CHANGE_PASSWORD);
     const bool old_right = !ScreenSaverPasswordSet() || CheckScreenSaverPassword(old_password);
     const bool same = std::strcmp(fresh, again) == 0;
-    const bool stored = old_right && same && SetScreenSaverPassword(fresh);
+    std::string why;
+    const bool stored = old_right && same && SetScreenSaverPassword(fresh, &why);
     explicit_bzero(old_password, sizeof old_password);
     explicit_bzero(fresh, sizeof fresh);
     explicit_bzero(again, sizeof again);
@@ -146,10 +468,8 @@ void ChangePasswordOk(HWND dialog) {
         MessageBox(dialog, Text(IDS_PASSWORDS_DIFFER).c_str(), caption.c_str(), MB_OK);
         SetFocus(GetDlgItem(dialog, IDC_NEW_PASSWORD));
     } else if (!stored) {
-        char path[1024] = "";
-        GetProfilePath(ProfileFile().c_str(), path, sizeof path);
-        const std::string text = std::string("The password could not be saved in ") + path +
-                                 ". The password is unchanged.";
+        const std::string text = "The password could not be saved in " + ProfilePath() +
+                                 (why.empty() ? "" : ": " + why) + ". The password is unchanged.";
         MessageBox(dialog, text.c_str(), Text(IDS_SCREEN_SAVER).c_str(), MB_OK);
     } else {
         EndDialog(dialog, TRUE);
@@ -167,7 +487,7 @@ UINT WaitAfterFailures(int failures) {
 BOOL NoticeProc(HWND notice, UINT message, WPARAM, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
-        SetDlgItemText(notice, IDC_NOTICE_TEXT, Text(IDS_WRONG_PASSWORD).c_str());
+        SetDlgItemText(notice, IDC_NOTICE_TEXT, Text(g_password.notice_text).c_str());
         SetTimer(notice, kNoticeTimer, WaitAfterFailures(g_password.failures), nullptr);
         return TRUE;
     }
@@ -180,18 +500,86 @@ BOOL NoticeProc(HWND notice, UINT message, WPARAM, LPARAM) {
     }
 }
 
+// The prompt, or notice 2004, closes after a while without typing.
+BOOL ClosesWhenIdle(HWND prompt, UINT message) {
+    switch (message) {
+    case WM_TIMER:
+        if (GetTickCount() - g_password.last_typing >= kPromptIdleMs) DestroyWindow(prompt);
+        return TRUE;
+    case WM_DESTROY:
+        KillTimer(prompt, kPromptTimer);
+        if (g_password.prompt == prompt) g_password.prompt = nullptr;
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+void StartIdleTimer(HWND prompt) {
+    g_password.last_typing = GetTickCount();
+    SetTimer(prompt, kPromptTimer, kPromptTimerMs, nullptr);
+}
+
+// Notice 2004: the stored password cannot be checked, so no password ends
+// this saver; it names the way that does.
+BOOL UncheckableProc(HWND notice, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) return ClosesWhenIdle(notice, message);
+    char way_out[kTextBytes];
+    std::snprintf(way_out, sizeof way_out, Text(IDS_END_ELSEWHERE).c_str(),
+                  static_cast<int>(getpid()));
+    SetDlgItemText(notice, IDC_UNCHECKABLE_WAY_OUT, way_out);
+    StartIdleTimer(notice);
+    return TRUE;
+}
+
+const char *kWayOut =
+    "no key ends the protected screen saver; end it from another session "
+    "with SIGTERM (kill %d)";
+
+// The saver's protection becomes "cannot be checked", with the reason
+// said once on stderr.
+void MakeUncheckable(const std::string &why) {
+    g_password.protection.kind = PROTECTION_UNCHECKABLE;
+    explicit_bzero(g_password.protection.hash.data(), g_password.protection.hash.size());
+    g_password.protection.hash.clear();
+    std::fprintf(stderr, "zenaview: in %s, %s; ", ProfilePath().c_str(), why.c_str());
+    std::fprintf(stderr, kWayOut, static_cast<int>(getpid()));
+    std::fprintf(stderr, "\n");
+}
+
+void OpenUncheckable(HWND saver) {
+    g_password.prompt = CreateDialog(
+        GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_UNCHECKABLE), saver, UncheckableProc);
+}
+
 void CheckPrompt(HWND prompt) {
     char typed[kPasswordBytes];
     TakePassword(prompt, IDC_PROMPT_PASSWORD, typed);
-    const bool right = CheckScreenSaverPassword(typed);
+    std::string result;
+    const std::string &stored = g_password.protection.hash;
+    const HashOutcome outcome = Hash(typed, stored.c_str(), &result);
     explicit_bzero(typed, sizeof typed);
+    const bool right = outcome == HASH_DONE && SameText(result, stored);
+    const bool whole = outcome != HASH_DONE || result.size() == stored.size();
+    if (!result.empty()) explicit_bzero(result.data(), result.size());
     HWND saver = g_password.saver;
     DestroyWindow(prompt);
     if (right) {
         PostMessage(saver, WM_CLOSE, 0, 0);
         return;
     }
-    ++g_password.failures;
+    if (outcome == HASH_REFUSED || !whole) {
+        // A hash that passed the start's tests but not a check: it can
+        // never match.
+        MakeUncheckable("its password hash cannot be checked: libcrypt refuses it");
+        OpenUncheckable(saver);
+        return;
+    }
+    if (outcome == HASH_NO_MEMORY) {
+        g_password.notice_text = IDS_CHECK_MEMORY;  // not counted as a wrong password
+    } else {
+        g_password.notice_text = IDS_WRONG_PASSWORD;
+        ++g_password.failures;
+    }
     g_password.notice =
         CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_WRONG_PASSWORD), saver, NoticeProc);
 }
@@ -200,8 +588,7 @@ BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG:
         SetDlgItemText(prompt, IDC_PROMPT_LABEL, ("&" + Text(IDS_PASSWORD) + ":").c_str());
-        g_password.last_typing = GetTickCount();
-        SetTimer(prompt, kPromptTimer, kPromptTimerMs, nullptr);
+        StartIdleTimer(prompt);
         return TRUE;
     case WM_COMMAND:
         if (wparam == IDOK) {
@@ -213,14 +600,7 @@ BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
             g_password.last_typing = GetTickCount();
         }
         return TRUE;
-    case WM_TIMER:
-        if (GetTickCount() - g_password.last_typing >= kPromptIdleMs) DestroyWindow(prompt);
-        return TRUE;
-    case WM_DESTROY:
-        KillTimer(prompt, kPromptTimer);
-        if (g_password.prompt == prompt) g_password.prompt = nullptr;
-        return TRUE;
-    default: return FALSE;
+    default: return ClosesWhenIdle(prompt, message);
     }
 }
 
@@ -239,15 +619,23 @@ bool ScreenSaverPasswordSet() {
     return StoredHash(&hash);
 }
 
-bool SetScreenSaverPassword(const char *password) {
+bool SetScreenSaverPassword(const char *password, std::string *why) {
+    if (why != nullptr) why->clear();
     const std::string file = ProfileFile();
     const std::string section = Section();
     if (password == nullptr || password[0] == '\0')
         return WritePrivateProfileString(section.c_str(), kHashKey, nullptr, file.c_str()) != FALSE;
+    const std::string path = ProfilePath();
+    // A password where another user may change it would protect nothing.
+    const std::string distrust = DistrustProfile(path);
+    if (!distrust.empty()) {
+        if (why != nullptr) *why = distrust;
+        return false;
+    }
     char salt[CRYPT_GENSALT_OUTPUT_SIZE];
     if (crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, salt, sizeof salt) == nullptr) return false;
     std::string hash;
-    if (!Hash(password, salt, &hash)) return false;
+    if (Hash(password, salt, &hash) != HASH_DONE) return false;
     const bool ok =
         WriteOwnerOnlyProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
     if (ok) g_password.damage_reported = false;
@@ -257,7 +645,8 @@ bool SetScreenSaverPassword(const char *password) {
 bool CheckScreenSaverPassword(const char *password) {
     std::string stored, typed;
     if (password == nullptr || !StoredHash(&stored)) return false;
-    const bool right = Hash(password, stored.c_str(), &typed) && SameText(typed, stored);
+    const bool right =
+        Hash(password, stored.c_str(), &typed) == HASH_DONE && SameText(typed, stored);
     if (!typed.empty()) explicit_bzero(typed.data(), typed.size());
     return right;
 }
@@ -265,6 +654,7 @@ bool CheckScreenSaverPassword(const char *password) {
 extern "C" BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
+        KeepPasswordsFromCoreDumps();  // passwords are typed here
         if (!ScreenSaverPasswordSet()) {
             // Nothing to confirm: no old password.
             EnableWindow(GetDlgItem(dialog, IDC_OLD_PASSWORD), FALSE);
@@ -285,18 +675,52 @@ extern "C" BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wparam, LPAR
     }
 }
 
+void KeepPasswordsFromCoreDumps() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
+
+ScreenSaverProtection ScreenSaverLoadProtection() {
+    LoadedProtection &p = g_password.protection;
+    p = LoadedProtection{};
+    p.loaded = true;
+    // The place is judged before it is read: once it is the user's alone,
+    // no one else can change what the reading finds.
+    const std::string place = DistrustProfile(ProfilePath());
+    bool protected_on = false;
+    ReadStored(&protected_on, &p.hash);
+    if (!protected_on || p.hash.empty()) {
+        // (An empty hash is no password set, as a missing one.)
+        p.hash.clear();
+        return p.kind = PROTECTION_NONE;
+    }
+    KeepPasswordsFromCoreDumps();
+    bool unproven = false;
+    const std::string why = StoredUnusable(place, p.hash, &unproven);
+    if (!why.empty()) {
+        MakeUncheckable(why);
+        return p.kind;
+    }
+    return p.kind = PROTECTION_PASSWORD;
+}
+
 bool ScreenSaverAskPassword(HWND saver) {
-    // While the prompt or the wait after a wrong password is on the
+    // While the prompt or the wait after a refused attempt is on the
     // screen, input to the saver changes nothing.
     if (g_password.prompt != nullptr || g_password.notice != nullptr) return true;
-    if (!PasswordProtected() || !ScreenSaverPasswordSet()) return false;
+    if (!g_password.protection.loaded) ScreenSaverLoadProtection();
     g_password.saver = saver;
-    g_password.prompt =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT), saver, PromptProc);
+    switch (g_password.protection.kind) {
+    case PROTECTION_NONE: return false;
+    case PROTECTION_UNCHECKABLE: OpenUncheckable(saver); break;
+    case PROTECTION_PASSWORD:
+        g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT),
+                                         saver, PromptProc);
+        break;
+    }
     // A protected saver never ends without the password, even when the
     // prompt could not be made (it is tried again at the next input).
     return true;
 }
+
+void ScreenSaverFailNextHashes(int n) { g_fail_hashes = std::max(n, 0); }
 
 HWND ScreenSaverPasswordPrompt() { return g_password.prompt; }
 HWND ScreenSaverPasswordNotice() { return g_password.notice; }
@@ -305,4 +729,5 @@ void ResetScreenSaverPassword() {
     if (IsWindow(g_password.prompt)) DestroyWindow(g_password.prompt);
     if (IsWindow(g_password.notice)) DestroyWindow(g_password.notice);
     g_password = PasswordState{};
+    g_fail_hashes = 0;
 }

@@ -6,7 +6,7 @@
 #include <cairo.h>
 
 #include <errno.h>
-#include <signal.h>
+#include <string.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include "password.h"
 #include "png_file.h"
 #include "scrnsave_resource.h"
+#include "stop_signals.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
 
@@ -55,36 +56,27 @@ int RunMessageLoop() {
     return msg.wParam;
 }
 
-// SIGTERM, SIGINT and SIGHUP end the saver as input would, but without
-// asking for a password: the saver window is destroyed (so everything it
-// holds is freed) and the program exits with status 0. The flag is looked
-// at after each message of the saver's loop, and the saver's timer brings
-// one every second; a nested dialog loop (the password's) keeps it waiting.
-// A second signal of the same kind before it is seen ends the program at
-// once, as the signal would by default.
-volatile sig_atomic_t g_stop_signal = 0;
-
-void OnStopSignal(int signal_number) { g_stop_signal = signal_number; }
-
-void CatchStopSignals() {
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) {
-        // A signal ignored when the program started (nohup) stays ignored.
-        struct sigaction old = {};
-        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        sigaction(signal_number, &action, nullptr);
-    }
+// The saver shows whatever part of a map could be drawn when memory runs
+// out; one line on stderr says so, the first time.
+void ReportDrawingMemory() {
+    static bool reported = false;
+    if (reported || !GdiMemoryRanOut()) return;
+    reported = true;
+    std::fprintf(stderr,
+                 "zenaview: memory ran out while drawing; the map on the screen may lack some "
+                 "of its text, lines or objects\n");
 }
 
+// The saver's loop. A stop signal (stop_signals.h) ends it as input would,
+// but without asking for a password: the loop ends, the saver window is
+// destroyed (so everything it holds is freed) and the status is 0.
 int RunSaverLoop() {
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         DispatchMessage(&msg);
-        if (g_stop_signal != 0 && IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
+        ReportDrawingMemory();
     }
+    if (IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
     return msg.wParam;
 }
 
@@ -131,11 +123,13 @@ int SaveScreen() {
         return 1;
     }
     SetPresenter(gtk);
+    // Once, before anything is shown: what later becomes of the profile
+    // file changes nothing of how this saver ends.
+    ScreenSaverLoadProtection();
     if (CreateScreenSaverWindow() == nullptr) {
         std::fprintf(stderr, "zenaview: cannot create the saver window\n");
         return 1;
     }
-    CatchStopSignals();
     return RunSaverLoop();
 }
 
@@ -194,18 +188,26 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
            GetMessage(&msg, nullptr, 0, 0))
         DispatchMessage(&msg);
     const bool drawn = FramesShown() > 0;
+    if (StopSignalTaken() != 0) {
+        DestroyWindow(window);
+        std::fprintf(stderr, "zenaview: stopped by SIG%s; %s was not written\n",
+                     sigabbrev_np(StopSignalTaken()), path);
+        return 1;
+    }
+    // Memory that ran out anywhere in the drawing leaves a map without
+    // some of its text, lines or objects: such a picture is not written.
+    if (GdiMemoryRanOut()) {
+        DestroyWindow(window);
+        std::fprintf(stderr,
+                     "zenaview: memory ran out while drawing the %dx%d map; %s is not written\n",
+                     width, height, path);
+        return 1;
+    }
     std::string why;
     const bool written = WritePngFile(window->surface, path, &why);
     DestroyWindow(window);
     if (!written) {
         std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, why.c_str());
-        return 1;
-    }
-    if (!drawn && GdiMemoryRanOut()) {
-        std::fprintf(stderr,
-                     "zenaview: not enough memory to draw a %dx%d map; %s shows the screen as "
-                     "it was\n",
-                     width, height, path);
         return 1;
     }
     if (!drawn) {
@@ -243,11 +245,19 @@ int ShowInForeignWindow(bool window_given, unsigned long window_id) {
 // With ZENARA_GDI_CHECK set, reports the GDI objects that were never
 // deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
+    // From the very start a stop signal ends the program in every mode.
+    StartStopSignals();
     SetScreenSaverHooks(hooks);
     // Before anything converts a time: a zone file the C library would
     // hang on is never read.
     GuardTimeZoneFile(kSystemZoneFile);
-    int status = RunCommandLine(argc, argv);
+    // Each call that allocates fails on its own when memory runs out; what
+    // still escapes them ends the program with one line, never an abort.
+    int status = GdiWithoutThrow(-1, [argc, argv] { return RunCommandLine(argc, argv); });
+    if (status == -1) {
+        std::fprintf(stderr, "zenaview: memory ran out\n");
+        status = 1;
+    }
     // What went to standard output (--help, --version) must have arrived:
     // a full disk or a closed output is a failure, not a success.
     errno = 0;

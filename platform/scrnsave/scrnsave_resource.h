@@ -31,14 +31,17 @@ enum {
     IDS_SECTION = 1007,           // the program's profile section
     IDS_NO_HELP_MEMORY = 1008,    // help could not be started
     IDS_HELP_FILE = 1009,         // the help file, "control.hlp"
+    IDS_CHECK_MEMORY = 1011,      // memory ran out while a password was checked
+    IDS_END_ELSEWHERE = 1012,     // how a saver no key ends is ended (%d: its process)
 };
 
 // Dialogs.
 enum {
-    IDD_CHANGE_PASSWORD = 2000,  // change password (DLGCHANGEPASSWORD)
-    IDD_PASSWORD_PROMPT = 2001,  // the password over a protected saver
-    IDD_WRONG_PASSWORD = 2002,   // a wrong password, until the next try
-    IDD_CONFIGURE = 2003,        // the program's configuration dialog
+    IDD_CHANGE_PASSWORD = 2000,       // change password (DLGCHANGEPASSWORD)
+    IDD_PASSWORD_PROMPT = 2001,       // the password over a protected saver
+    IDD_WRONG_PASSWORD = 2002,        // a wrong password, until the next try
+    IDD_CONFIGURE = 2003,             // the program's configuration dialog
+    IDD_PASSWORD_UNCHECKABLE = 2004,  // over a protected saver whose password cannot be checked
 };
 
 // Controls of IDD_CHANGE_PASSWORD.
@@ -62,6 +65,13 @@ enum {
 // Controls of IDD_WRONG_PASSWORD.
 enum {
     IDC_NOTICE_TEXT = 2040,
+};
+
+// Controls of IDD_PASSWORD_UNCHECKABLE.
+enum {
+    IDC_UNCHECKABLE_TEXT = 2050,
+    IDC_UNCHECKABLE_NO_END = 2051,
+    IDC_UNCHECKABLE_WAY_OUT = 2052,
 };
 
 #endif

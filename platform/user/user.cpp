@@ -11,6 +11,7 @@
 #include "gdi_internal.h"
 #include "kernel.h"
 #include "platform_test_hooks.h"
+#include "stop_signals.h"
 #include "user_internal.h"
 
 namespace {
@@ -29,6 +30,9 @@ struct UserState {
     std::vector<Timer> timers;
     const PresenterOps *presenter = nullptr;
     HCURSOR cursor = nullptr;
+    // A quit message that found no memory in the queue waits here.
+    bool quit_waiting = false;
+    int quit_code = 0;
 };
 UserState g_user;
 
@@ -74,6 +78,11 @@ bool NextReady(MSG *msg, HWND window, UINT first, UINT last, bool remove) {
             if (remove) g_user.queue.erase(it);
             return true;
         }
+    }
+    if (g_user.quit_waiting) {
+        *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(g_user.quit_code), 0);
+        if (remove) g_user.quit_waiting = false;
+        return true;
     }
     for (HWND w : g_user.windows) {
         if (w->invalid && (window == nullptr || window == w) && InRange(WM_PAINT, first, last)) {
@@ -176,8 +185,17 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    window->class_name = class_name ? class_name : "";
-    window->title = title ? title : "";
+    const bool listed = GdiWithoutThrow(false, [&] {
+        window->class_name = class_name ? class_name : "";
+        window->title = title ? title : "";
+        g_user.windows.push_back(window);
+        return true;
+    });
+    if (!listed) {
+        cairo_surface_destroy(surface);
+        delete window;
+        return nullptr;
+    }
     window->style = style;
     window->x = x;
     window->y = y;
@@ -188,7 +206,6 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
     window->surface = surface;
     window->invalid = true;
     window->erase = true;
-    g_user.windows.push_back(window);
     Presenter()->create(window);
     if (SendMessage(window, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(window);
@@ -318,9 +335,22 @@ int ReleaseDC(HWND window, HDC dc) {
 
 // ---- Messages ---------------------------------------------------------------
 
+namespace {
+
+// Puts a message at the end of the queue; false when there is no memory
+// for it (noted as the GDI notes it).
+bool Enqueue(const MSG &msg) {
+    return GdiWithoutThrow(false, [&msg] {
+        g_user.queue.push_back(msg);
+        return true;
+    });
+}
+
+}  // namespace
+
 void QueueInputMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (!Live(window)) return;
-    g_user.queue.push_back(MakeMessage(window, message, wparam, lparam));
+    Enqueue(MakeMessage(window, message, wparam, lparam));
 }
 
 BOOL PeekMessage(MSG *msg, HWND window, UINT first, UINT last, UINT flags) {
@@ -345,6 +375,9 @@ void QueueWindowResize(HWND window, int width, int height) {
 
 BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
     for (;;) {
+        // A stop signal ends every loop: the quit message goes to the
+        // innermost, which hands it on outwards.
+        if (TakeStopSignal() != 0) PostQuitMessage(0);
         Presenter()->pump(false, 0);
         ApplyResizes();
         if (NextReady(msg, window, first, last, true)) {
@@ -363,7 +396,11 @@ BOOL GetMessage(MSG *msg, HWND window, UINT first, UINT last) {
 
 LRESULT DispatchMessage(const MSG *msg) {
     if (msg == nullptr || !Live(msg->hwnd)) return 0;
-    const LRESULT result = msg->hwnd->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    // Memory that runs out in a call the procedure makes is that call's
+    // failure; should it still reach here, the message counts as handled.
+    const LRESULT result = GdiWithoutThrow(static_cast<LRESULT>(0), [msg] {
+        return msg->hwnd->procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    });
     FinishTimerDispatch(*msg);
     return result;
 }
@@ -384,8 +421,7 @@ int PumpMessages() {
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     if (window != nullptr && !Live(window)) return FALSE;
-    g_user.queue.push_back(MakeMessage(window, message, wparam, lparam));
-    return TRUE;
+    return Enqueue(MakeMessage(window, message, wparam, lparam)) ? TRUE : FALSE;
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -394,10 +430,17 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
 }
 
 void PostQuitMessage(int exit_code) {
-    g_user.queue.push_back(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0));
+    if (Enqueue(MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(exit_code), 0))) return;
+    // The loop must end all the same.
+    g_user.quit_waiting = true;
+    g_user.quit_code = exit_code;
 }
 
 bool QuitPosted(int *exit_code) {
+    if (g_user.quit_waiting) {
+        if (exit_code) *exit_code = g_user.quit_code;
+        return true;
+    }
     for (const MSG &m : g_user.queue) {
         if (m.message == WM_QUIT) {
             if (exit_code) *exit_code = m.wParam;
@@ -418,8 +461,10 @@ UINT SetTimer(HWND window, UINT id, UINT period_ms, FARPROC) {
             return id;
         }
     }
-    g_user.timers.push_back(Timer{window, id, period_ms, GetTickCount() + period_ms, false});
-    return id;
+    return GdiWithoutThrow(0u, [=] {
+        g_user.timers.push_back(Timer{window, id, period_ms, GetTickCount() + period_ms, false});
+        return id;
+    });
 }
 
 BOOL KillTimer(HWND window, UINT id) {
@@ -447,6 +492,7 @@ void ResetUser() {
     g_user.queue.clear();
     g_user.timers.clear();
     g_user.cursor = nullptr;
+    g_user.quit_waiting = false;
 }
 
 // ---- Registered messages --------------------------------------------------------

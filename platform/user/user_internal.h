@@ -102,9 +102,9 @@ const PresenterOps *ToolkitPresenter(std::string *error = nullptr);
 
 // The foreign-window presenter (xscreensaver's display mode): the saver
 // window is shown in the X window window_id when window_given, else in the
-// root window. Catches SIGTERM and SIGINT from the start (they post the
-// quit message); a window that goes away posts it too. Input is never
-// read and nothing is grabbed. nullptr, with one line in *error, when the
+// root window. A window that goes away posts the quit message (as a stop
+// signal does, stop_signals.h). Input is never read and nothing is
+// grabbed. nullptr, with one line in *error, when the
 // display cannot be opened or the window does not exist.
 const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
                                            std::string *error);

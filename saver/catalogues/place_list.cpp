@@ -367,6 +367,7 @@ struct ProgramList {
     bool tried = false;
     bool good = false;
     PlaceList list;
+    HGLOBAL resource = nullptr;  // loaded and locked while the list is kept
 };
 ProgramList g_program;
 
@@ -503,6 +504,7 @@ const PlaceList *ProgramPlaceList() {
         HINSTANCE instance = GetProgramInstance();
         HRSRC info = FindResource(instance, kResourceName, kResourceType);
         HGLOBAL data = LoadResource(instance, info);
+        g_program.resource = data;
         const void *bytes = LockResource(data);
         g_program.good = bytes != nullptr &&
                          ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
@@ -512,4 +514,7 @@ const PlaceList *ProgramPlaceList() {
     return g_program.good ? &g_program.list : nullptr;
 }
 
-void ForgetProgramPlaceList() { g_program = ProgramList{}; }
+void ForgetProgramPlaceList() {
+    if (g_program.resource != nullptr) FreeResource(g_program.resource);
+    g_program = ProgramList{};
+}

@@ -2,11 +2,11 @@
 // (resources.list, strings.txt, dialogs/): every numbered string, dialog,
 // icon and dialog control has its name here, and the code and the tests
 // use the names. The ids the screen-saver library loads (its texts 1000 to
-// 1009, its dialogs 2000 to 2003) are the library's own and come with it
-// (scrnsave_resource.h, which says how these files are laid out). The
-// resource embedder checks both headers against the resources at build
-// time: an id without a name, or a name without a resource, stops the
-// build.
+// 1009, 1011 and 1012, its dialogs 2000 to 2004) are the library's own and
+// come with it (scrnsave_resource.h, which says how these files are laid
+// out). The resource embedder checks both headers against the resources
+// at build time: an id without a name, or a name without a resource, stops
+// the build.
 #ifndef ZENARA_SAVER_RESOURCE_H
 #define ZENARA_SAVER_RESOURCE_H
 

@@ -1,14 +1,18 @@
 // The accuracy that zenamath.h states for PLANETS, HIGHMOON and PHASE,
 // checked against the places of a high-precision ephemeris at 111 dates
 // from 1890 to 2110 (reference_positions.tsv, which says where it came
-// from). Each check prints the worst and the typical (mean) error of each
-// body in arcminutes, and fails when the worst passes the stated bound.
+// from). The stated figures are one table, stated_errors.tsv: each check
+// prints the typical (mean) and the worst error of each body, and fails
+// when the worst passes the stated worst or lies a whole step below it,
+// or the mean is not the stated typical error; a further check holds
+// zenamath.h's comments to the same table.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -66,9 +70,56 @@ struct ErrorSummary {
 const char *const kBodies[BODY_COUNT] = {"Sun",     "Mercury", "Venus",  "Moon",    "Mars",
                                          "Jupiter", "Saturn",  "Uranus", "Neptune", "Pluto"};
 
-// The worst errors zenamath.h states, arcminutes, per body of the table.
-// Pluto's place is of the equinox J2000.0 and is checked against that.
-const double kWorstArcmin[BODY_COUNT] = {1.0, 1.5, 1.5, 3.0, 1.0, 1.5, 2.5, 2.0, 1.0, 2.5};
+// One row of stated_errors.tsv: the figures as written, and the step of
+// their last digit.
+struct StatedError {
+    std::string function, body, unit, typical_text, worst_text;
+    double typical = 0, worst = 0, step = 0;
+};
+
+std::vector<StatedError> ReadStatedErrors() {
+    std::vector<StatedError> rows;
+    std::ifstream in(ZENARA_STATED_ERRORS);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        StatedError e;
+        if (!(fields >> e.function >> e.body >> e.unit >> e.typical_text >> e.worst_text)) continue;
+        e.typical = std::stod(e.typical_text);
+        e.worst = std::stod(e.worst_text);
+        const size_t point = e.worst_text.find('.');
+        const size_t decimals = point == std::string::npos ? 0 : e.worst_text.size() - point - 1;
+        e.step = std::pow(10.0, -static_cast<double>(decimals));
+        rows.push_back(e);
+    }
+    return rows;
+}
+
+// The stated figures of a function (and body: "-" for none).
+StatedError Stated(const std::string &function, const std::string &body) {
+    for (const StatedError &e : ReadStatedErrors())
+        if (e.function == function && e.body == body) return e;
+    ADD_FAILURE() << "no stated error for " << function << " " << body << " in "
+                  << ZENARA_STATED_ERRORS;
+    return StatedError{};
+}
+
+// What was measured against what is stated: the worst error at most the
+// stated worst and more than a step below it (so the statement is just
+// above the measure), the mean the typical error to its last digit.
+void ExpectAsStated(const ErrorSummary &measured, const StatedError &stated) {
+    const std::string what = stated.function + (stated.body == "-" ? "" : " " + stated.body);
+    EXPECT_LE(measured.worst, stated.worst)
+        << what << ": worst error " << measured.worst << " " << stated.unit << " at JD "
+        << measured.worst_jd << ", stated " << stated.worst_text;
+    EXPECT_GT(measured.worst, stated.worst - stated.step)
+        << what << ": worst error " << measured.worst << " " << stated.unit
+        << ", a step or more below the stated " << stated.worst_text << ": state less";
+    EXPECT_LE(std::fabs(measured.Mean() - stated.typical), stated.step / 2 + 1e-9)
+        << what << ": mean error " << measured.Mean() << " " << stated.unit << ", stated "
+        << stated.typical_text;
+}
 
 TEST(Accuracy, PlanetTableAgainstTheEphemeris) {
     const std::vector<Reference> rows = ReadReferences();
@@ -93,10 +144,9 @@ TEST(Accuracy, PlanetTableAgainstTheEphemeris) {
     std::printf("body      mean'   worst'  at JD\n");
     for (int i = 0; i < BODY_COUNT; ++i) {
         const ErrorSummary &e = errors[i];
-        std::printf("%-8s %6.2f  %7.2f  %.1f\n", kBodies[i], e.Mean(), e.worst, e.worst_jd);
+        std::printf("%-8s %6.3f  %7.3f  %.1f\n", kBodies[i], e.Mean(), e.worst, e.worst_jd);
         EXPECT_GT(e.count, 50) << kBodies[i];
-        EXPECT_LE(e.worst, kWorstArcmin[i])
-            << kBodies[i] << ": worst error " << e.worst << "' at JD " << e.worst_jd;
+        ExpectAsStated(e, Stated("PLANETS", kBodies[i]));
     }
 }
 
@@ -108,10 +158,10 @@ TEST(Accuracy, HighMoonAgainstTheEphemeris) {
         HIGHMOON(r.jd, &longitude, &latitude);
         error.Add(SeparationArcmin(longitude, latitude, r.a, r.b), r.jd);
     }
-    std::printf("HIGHMOON mean %.2f' worst %.2f' at JD %.1f\n", error.Mean(), error.worst,
+    std::printf("HIGHMOON mean %.3f' worst %.3f' at JD %.1f\n", error.Mean(), error.worst,
                 error.worst_jd);
     EXPECT_GT(error.count, 100);
-    EXPECT_LE(error.worst, 10.0) << "at JD " << error.worst_jd;
+    ExpectAsStated(error, Stated("HIGHMOON", "-"));
 }
 
 TEST(Accuracy, PhaseAgainstTheEphemeris) {
@@ -124,10 +174,38 @@ TEST(Accuracy, PhaseAgainstTheEphemeris) {
         if (d > 180.0) d = 360.0 - d;
         error.Add(d, r.jd);
     }
-    std::printf("PHASE mean %.3f deg worst %.3f deg at JD %.1f\n", error.Mean(), error.worst,
+    std::printf("PHASE mean %.4f deg worst %.4f deg at JD %.1f\n", error.Mean(), error.worst,
                 error.worst_jd);
     EXPECT_GT(error.count, 100);
-    EXPECT_LE(error.worst, 1.0) << "degrees of elongation, at JD " << error.worst_jd;
+    ExpectAsStated(error, Stated("PHASE", "-"));
+}
+
+// zenamath.h states the table's figures, in the comment above each
+// function: "Sun 0.3 / 0.7" for a body of PLANETS, "0.7 / 2.6 arcminutes"
+// for HIGHMOON (typical / worst).
+TEST(Accuracy, TheHeaderStatesTheTable) {
+    std::ifstream in(ZENARA_PUBLIC_HEADER);
+    std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(header.empty()) << ZENARA_PUBLIC_HEADER;
+    const std::vector<StatedError> rows = ReadStatedErrors();
+    ASSERT_EQ(rows.size(), BODY_COUNT + 2u);
+    for (const StatedError &e : rows) {
+        // The comment just above the function's declaration, its white space as one blank.
+        const size_t declaration = header.find(" " + e.function + "(double jd");
+        ASSERT_NE(declaration, std::string::npos) << e.function;
+        const size_t open = header.rfind("/*", declaration);
+        std::string comment;
+        for (size_t i = open; i < declaration; ++i) {
+            const char c = header[i] == '\n' ? ' ' : header[i];
+            if (c != ' ' || comment.empty() || comment.back() != ' ') comment += c;
+        }
+        const std::string unit = e.unit == "arcmin" ? "arcminutes" : "degree";
+        const std::string wanted = e.body == "-"
+                                       ? e.typical_text + " / " + e.worst_text + " " + unit
+                                       : e.body + " " + e.typical_text + " / " + e.worst_text;
+        EXPECT_TRUE(comment.find(wanted) != std::string::npos)
+            << "zenamath.h, above " << e.function << ", does not state \"" << wanted << "\"";
+    }
 }
 
 }  // namespace

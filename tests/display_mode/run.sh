@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # zenaview as an xscreensaver display mode, in windows made by another
 # program (the foreign_window helper): the map is painted into the window
-# and follows its size; XSCREENSAVER_WINDOW wins over --window-id; SIGTERM
-# or SIGINT at any moment, or the window going away, ends it with status 0
-# within a second; bad window ids and a vanishing X server end it with one
+# and follows its size; XSCREENSAVER_WINDOW wins over --window-id; SIGTERM,
+# SIGINT or SIGHUP at any moment, or the window going away, ends it with
+# status 0 within a second (a signal ignored from the start stays ignored);
+# bad window ids and a vanishing X server end it with one
 # clear line and no crash; no drawing object is left undeleted and nothing
 # is left in the temporary folder. On a HiDPI desktop (Xft.dpi 192) the
 # map keeps its proportions at twice the resolution.
 set -u
+set -m   # background jobs keep SIGINT (a shell without job control ignores it for them)
 zenaview=$1
 helper=$2
 measure=$3
@@ -97,12 +99,24 @@ for delay in 0.1 0.2 0.3 0.9 1.0 1.05 1.1 1.2 1.5 2.5; do
   sleep "$delay"
   stop_saver
 done
-start_saver --root --window-id "$other_ID"
-sleep 1.5
-kill -INT "$APP_PID"
-wait_exit "$APP_PID" 1
-[ "$EXIT_STATUS" = "0" ] || fail "SIGINT gave status $EXIT_STATUS"
-APP_PID=
+for sig in INT HUP; do
+  start_saver --root --window-id "$other_ID"
+  sleep 1.5
+  kill -"$sig" "$APP_PID"
+  wait_exit "$APP_PID" 1
+  [ "$EXIT_STATUS" = "0" ] || fail "SIG$sig gave status $EXIT_STATUS"
+  APP_PID=
+done
+
+# A stop signal ignored from the start (nohup) stays ignored; SIGTERM
+# still ends the mode.
+nohup "$zenaview" --root --window-id "$other_ID" >"$WORK/saver.out" 2>&1 &
+APP_PID=$!
+sleep 1
+kill -HUP "$APP_PID"
+sleep 1
+kill -0 "$APP_PID" 2>/dev/null || fail "an ignored SIGHUP ended the display mode"
+stop_saver
 
 # The window goes away: status 0, promptly.
 start_window doomed 300x300

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # zenaview /c on a real X server: the dialog "Zenara Screen Saver" opens;
-# Escape writes nothing; a place typed and Return write control.ini with
-# every key; a setting changed in the detailed dialog shows in the next
+# Escape, SIGTERM and SIGHUP write nothing; a place typed and Return write
+# control.ini with every key; a setting changed in the detailed dialog shows in the next
 # --render; without a display /c says so in one line and fails.
 set -u
 zenaview=$1
@@ -34,6 +34,16 @@ wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = "0" ] || fail "Escape did not end the dialog with status 0 ($EXIT_STATUS)"
 [ ! -e "$ini" ] || fail "Escape wrote $(cat "$ini")"
 APP_PID=
+
+# A stop signal ends the dialog as Escape does: status 0, nothing written.
+for sig in TERM HUP; do
+  open_dialog
+  kill -"$sig" "$APP_PID"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = "0" ] || fail "SIG$sig did not end the dialog with status 0 ($EXIT_STATUS)"
+  [ ! -e "$ini" ] || fail "SIG$sig wrote $(cat "$ini")"
+  APP_PID=
+done
 
 # A latitude of 95: OK brings a message box (a second window of the
 # dialog's title) and writes nothing; after its OK the focus is back on

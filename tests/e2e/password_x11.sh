@@ -6,10 +6,7 @@
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
-setup_work
-start_xvfb 1024x768
-ini="$XDG_CONFIG_HOME/zenara/control.ini"
-secret='Open Sesame 42'
+. "$(dirname "$0")/password.bash"
 
 # /c: "Password Protected" on, "Set Password...", the new password twice,
 # Return there (OK); the focus is then on OK, Return again.
@@ -36,14 +33,6 @@ grep -Eq '^PasswordHash=\$y\$[./0-9A-Za-z]+\$[./0-9A-Za-z]+\$[./0-9A-Za-z]{43}$'
   fail "no yescrypt hash: $(cat "$ini")"
 [ "$(stat -c %a "$ini")" = "600" ] || fail "control.ini is $(stat -c %a "$ini"), not 600"
 ! grep -rqF "$secret" "$XDG_CONFIG_HOME" "$WORK/out" || fail "the password is in a file"
-
-start_saver() {
-  "$zenaview" /s >"$WORK/out" 2>&1 &
-  APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-  sleep 1.5
-}
-alive() { kill -0 "$APP_PID" 2>/dev/null; }
 
 start_saver
 xdotool key space

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Faults the running saver (zenaview /s) meets: SIGTERM, SIGINT and SIGHUP
-# end it as input would, with status 0 and every GDI object freed (a
-# signal ignored at the start, as under nohup, stays ignored); the X server
+# end it as input would, with status 0 and every GDI object freed, even
+# when they come while it starts (a signal ignored at the start, as under
+# nohup, stays ignored); the X server
 # going away ends it with one line on stderr and status 1, never a core.
 set -u
 set -m   # background jobs keep SIGINT (a shell without job control ignores it for them)
@@ -29,6 +30,19 @@ for sig in TERM INT HUP; do
   [ "$EXIT_STATUS" = "0" ] || fail "SIG$sig: status $EXIT_STATUS, not 0: $(cat "$WORK/err")"
   [ ! -s "$WORK/err" ] || fail "SIG$sig: $(cat "$WORK/err")"
   ! xdotool search --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "SIG$sig: the window stayed"
+  APP_PID=
+done
+
+# A stop signal while the saver starts, before its loop runs: the loop
+# takes it when it begins, and the saver ends in order all the same.
+for delay in 0.02 0.1; do
+  ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>"$WORK/err" &
+  APP_PID=$!
+  sleep "$delay"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = "0" ] || fail "SIGTERM at $delay s: status $EXIT_STATUS: $(cat "$WORK/err")"
+  [ ! -s "$WORK/err" ] || fail "SIGTERM at $delay s: $(cat "$WORK/err")"
   APP_PID=
 done
 

@@ -15,6 +15,7 @@ __attribute__((weak)) HICON CreateIcon(HINSTANCE, int, int, BYTE, BYTE, const vo
     std::abort();
 }
 __attribute__((weak)) HBITMAP CreateBitmap(int, int, UINT, UINT, const void *) { std::abort(); }
+__attribute__((weak)) void GdiNoteOutOfMemory() { std::abort(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // A copy of exactly the bytes, so that reading past them is caught.

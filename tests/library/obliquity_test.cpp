@@ -19,17 +19,18 @@ struct ObliquityCase {
 };
 
 TEST(Obliquity, PolynomialWithinTenThousandYearsConstantBeyond) {
+    // clang-format off
     const ObliquityCase cases[] = {
-        {kJ2000, kObliquityJ2000, 0.0, "J2000.0: the constant term exactly"},
-        {kJ2000 + kTenThousandYears, kObliquityJ2000, 0.0, "exactly 10 000 years after"},
-        {kJ2000 - kTenThousandYears, kObliquityJ2000, 0.0, "exactly 10 000 years before"},
-        {kJ2000 + 2.0 * kTenThousandYears, kObliquityJ2000, 0.0, "20 000 years after"},
-        {kJ2000 + kTenThousandYears - 1.0, 22.6114855, 1e-6,
-         "a day inside the bound: full polynomial"},
-        {kJ2000 - kTenThousandYears + 1.0, 24.23, 0.01, "a day inside the bound before J2000.0"},
+        {kJ2000,                           kObliquityJ2000,                      0.0,  "J2000.0: the constant term exactly"},
+        {kJ2000 + kTenThousandYears,       kObliquityJ2000,                      0.0,  "exactly 10 000 years after"},
+        {kJ2000 - kTenThousandYears,       kObliquityJ2000,                      0.0,  "exactly 10 000 years before"},
+        {kJ2000 + 2.0 * kTenThousandYears, kObliquityJ2000,                      0.0,  "20 000 years after"},
+        {kJ2000 + kTenThousandYears - 1.0, 22.6114855,                           1e-6, "a day inside the bound: full polynomial"},
+        {kJ2000 - kTenThousandYears + 1.0, 24.23,                                0.01, "a day inside the bound before J2000.0"},
         // 1987 April 10.0 TD: Meeus's example 22.a gives 23 26' 27.407".
-        {2446895.5, 23.0 + 26.0 / 60.0 + 27.407 / 3600.0, 2e-7, "1987 April 10"},
+        {2446895.5,                        23.0 + 26.0 / 60.0 + 27.407 / 3600.0, 2e-7, "1987 April 10"},
     };
+    // clang-format on
     for (const ObliquityCase &c : cases) {
         EXPECT_NEAR(OBLIQEQ(c.jd), c.want, c.tolerance) << c.what;
     }

@@ -133,17 +133,24 @@ TEST(PlanetTheory, OuterArgumentsAtTheStartOf1900) {
     OuterArguments args;
     outer_arguments(0.0, &args);
     EXPECT_NEAR(args.nu, 0.1, 1e-15);
+    // clang-format off
     const struct {
         OuterArgument argument;
         double degrees;
         const char *name;
     } cases[] = {
-        {ARG_Q, 265.9165, "Q"},         {ARG_S, 243.51721, "S"},
-        {ARG_V, 134.6314, "V"},         {ARG_W, 330.00373, "W"},
-        {ARG_ZETA, 28.44095, "zeta"},   {ARG_PSI, 337.60071, "psi"},
-        {ARG_G, 83.76922, "G"},         {ARG_H, 284.02123, "H"},
-        {ARG_ZETA_U, 6.04166, "S - P"}, {ARG_ETA_N, 177.85272, "G - Q"},
+        {ARG_Q,      265.9165,  "Q"},
+        {ARG_S,      243.51721, "S"},
+        {ARG_V,      134.6314,  "V"},
+        {ARG_W,      330.00373, "W"},
+        {ARG_ZETA,   28.44095,  "zeta"},
+        {ARG_PSI,    337.60071, "psi"},
+        {ARG_G,      83.76922,  "G"},
+        {ARG_H,      284.02123, "H"},
+        {ARG_ZETA_U, 6.04166,   "S - P"},
+        {ARG_ETA_N,  177.85272, "G - Q"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         EXPECT_NEAR(args.angle[c.argument], c.degrees, 1e-9) << c.name;
         EXPECT_NEAR(args.sine[c.argument][1], std::sin(c.degrees * kDegToRad), 1e-12) << c.name;

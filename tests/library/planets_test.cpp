@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -178,17 +180,48 @@ TEST(Planets, PlacesStayInRange) {
     }
 }
 
-TEST(Planets, DatesFarOutsideTheTheoryStillReturn) {
-    // No result is promised here, only that every call comes back.
-    const double dates[] = {NAN, INFINITY, -INFINITY, 1e300, -1e300, 1e12, -1e12, 1e9};
-    for (double jd : dates) {
+// Every output of PLANETS, PHASE and HIGHMOON for one date, in turn.
+std::vector<double> Outputs(double jd) {
+    PlanetRecord table[BODY_COUNT] = {};
+    PLANETS(jd, -1, table);
+    std::vector<double> out;
+    for (const PlanetRecord &r : table)
+        for (double v : {r.helio_longitude, r.helio_latitude, r.helio_distance, r.right_ascension,
+                         r.declination, r.earth_distance, r.magnitude})
+            out.push_back(v);
+    double fraction, age, moon_km, moon_deg, sun_km, sun_deg, longitude, latitude;
+    out.push_back(PHASE(jd, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg));
+    HIGHMOON(jd, &longitude, &latitude);
+    for (double v : {fraction, age, moon_km, moon_deg, sun_km, sun_deg, longitude, latitude})
+        out.push_back(v);
+    return out;
+}
+
+TEST(Planets, DatesFarOutsideTheTheoryStillGiveNumbers) {
+    // Within 10 000 Julian years of J2000.0, every output is a finite number.
+    for (double years = -10000.0; years <= 10000.0; years += 7.3) {
+        const double jd = 2451545.0 + years * 365.25;
+        const std::vector<double> out = Outputs(jd);
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_TRUE(std::isfinite(out[i])) << "output " << i << " at JD " << jd;
+    }
+    // Not a number in, not a number out: every place, and all of PHASE and
+    // HIGHMOON.
+    for (double jd : {NAN, INFINITY, -INFINITY}) {
         PlanetRecord table[BODY_COUNT] = {};
         PLANETS(jd, -1, table);
-        double fraction, age, moon_km, moon_deg, sun_km, sun_deg, longitude, latitude;
-        PHASE(jd, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg);
-        HIGHMOON(jd, &longitude, &latitude);
-        SUCCEED() << jd;
+        for (int i = 0; i < BODY_COUNT; ++i) {
+            EXPECT_TRUE(std::isnan(table[i].right_ascension)) << "body " << i << " at " << jd;
+            EXPECT_TRUE(std::isnan(table[i].declination)) << "body " << i << " at " << jd;
+        }
+        const std::vector<double> out = Outputs(jd);
+        for (size_t i = BODY_COUNT * 7; i < out.size(); ++i)
+            EXPECT_TRUE(std::isnan(out[i])) << "PHASE or HIGHMOON output " << i << " at " << jd;
     }
+    // Farther out still every call returns (and, in the sanitizer build,
+    // without undefined behaviour); nothing is promised of the values.
+    for (double jd : {1e300, -1e300, 1e12, -1e12, 1e9})
+        EXPECT_EQ(Outputs(jd).size(), BODY_COUNT * 7 + 9u);
 }
 
 }  // namespace

@@ -97,8 +97,14 @@ TEST(Precession, NearPoleFormMeetsTheOtherAtEightyFiveNorthOnly) {
 
 TEST(Precession, InPlaceEqualsIntoOtherVariables) {
     DEFINEPRECESSION(1850.25);
+    // clang-format off
     const double positions[][2] = {
-        {41.054063, 49.227750}, {250.0, -60.0}, {10.0, 88.0}, {300.0, -88.0}};
+        {41.054063, 49.227750},
+        {250.0,     -60.0},
+        {10.0,      88.0},
+        {300.0,     -88.0},
+    };
+    // clang-format on
     for (const auto &p : positions) {
         double ra_out, dec_out;
         PRECESSOBJECT(p[0], p[1], &ra_out, &dec_out);

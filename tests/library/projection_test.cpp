@@ -81,7 +81,13 @@ TEST(Projection, SouthernMapIsTurnedThroughHalfATurn) {
 TEST(Projection, PositionOffTheMapLeavesThePixelAlone) {
     ProjectionRecord r = SquareMap(kNorthLatitude, 1);
     ASSERT_EQ(INITXFORM(&r), 1);
-    const double hidden[][2] = {{-42.4, 100.0}, {-90.0, 0.0}, {-kNorthLatitude, 280.0}};
+    // clang-format off
+    const double hidden[][2] = {
+        {-42.4,           100.0},
+        {-90.0,           0.0},
+        {-kNorthLatitude, 280.0},
+    };
+    // clang-format on
     for (const auto &p : hidden) {
         int16_t x = 1234, y = -4321, visible = 7;
         XFORM(p[0], p[1], &x, &y, &visible);

@@ -18,21 +18,22 @@ struct JulianCase {
 };
 
 TEST(TimeScales, CalendarToJulianDate) {
+    // clang-format off
     const JulianCase cases[] = {
-        {2000, 0, 1, 12, 0, 0, 2451545.0, 0.0, "J2000.0"},
-        {1582, 9, 4, 0, 0, 0, 2299159.5, 0.0, "last Julian day"},
-        {1582, 9, 15, 0, 0, 0, 2299160.5, 0.0, "first Gregorian day"},
-        {1582, 9, 5, 0, 0, 0, 2299150.5, 0.0, "5 October 1582 counts as Gregorian"},
-        {-4712, 0, 1, 12, 0, 0, 0.0, 0.0, "Julian date zero"},
-        {1900, 0, 0, 12, 0, 0, 2415020.0, 0.0, "day 0 is the last day of the month before"},
-        {1999, 11, 31, 23, 59, 59, 2451544.499988426, 1e-9, "last second of 1999"},
-        {1994, 5, 21, 6, 30, 0, 2449524.7708333335, 1e-9, "an ordinary date"},
-        {1583, 0, 1, 0, 0, 0, 2299238.5, 0.0,
-         "January 1583 is Gregorian though its adjusted year is 1582"},
-        {1999, 12, 1, 12, 0, 0, 2451545.0, 0.0, "month index 12 is January of the next year"},
-        {1999, 11, 31, 36, 0, 0, 2451545.0, 0.0, "hour 36 runs into the next day"},
-        {-1, 0, 1, 0, 0, 0, 1720692.5, 0.0, "negative years are Julian-calendar dates"},
+        {2000,  0,  1,  12, 0,  0,  2451545.0,          0.0,  "J2000.0"},
+        {1582,  9,  4,  0,  0,  0,  2299159.5,          0.0,  "last Julian day"},
+        {1582,  9,  15, 0,  0,  0,  2299160.5,          0.0,  "first Gregorian day"},
+        {1582,  9,  5,  0,  0,  0,  2299150.5,          0.0,  "5 October 1582 counts as Gregorian"},
+        {-4712, 0,  1,  12, 0,  0,  0.0,                0.0,  "Julian date zero"},
+        {1900,  0,  0,  12, 0,  0,  2415020.0,          0.0,  "day 0 is the last day of the month before"},
+        {1999,  11, 31, 23, 59, 59, 2451544.499988426,  1e-9, "last second of 1999"},
+        {1994,  5,  21, 6,  30, 0,  2449524.7708333335, 1e-9, "an ordinary date"},
+        {1583,  0,  1,  0,  0,  0,  2299238.5,          0.0,  "January 1583 is Gregorian though its adjusted year is 1582"},
+        {1999,  12, 1,  12, 0,  0,  2451545.0,          0.0,  "month index 12 is January of the next year"},
+        {1999,  11, 31, 36, 0,  0,  2451545.0,          0.0,  "hour 36 runs into the next day"},
+        {-1,    0,  1,  0,  0,  0,  1720692.5,          0.0,  "negative years are Julian-calendar dates"},
     };
+    // clang-format on
     for (const JulianCase &c : cases) {
         const double got = UCTTOJ(c.year, c.month, c.day, c.hour, c.minute, c.second);
         EXPECT_NEAR(got, c.jd, c.tolerance) << c.what;

@@ -194,10 +194,18 @@ TEST(CommandLine, DrawingOptionsArriveInOrderWithTheirValues) {
     const CommandLine got = Parse({"-root", "--no-grid", "-star-limit", "4.5", "--place",
                                    "-33.5,151.25", "-grid", "--star-limit=3"});
     ASSERT_EQ(got.mode, COMMAND_DISPLAY) << got.error;
+    // clang-format off
     struct {
         int index;
         double first, second;
-    } want[] = {{2, 0, 0}, {1, 4.5, 0}, {0, -33.5, 151.25}, {2, 1, 0}, {1, 3, 0}};
+    } want[] = {
+        {2, 0,     0},
+        {1, 4.5,   0},
+        {0, -33.5, 151.25},
+        {2, 1,     0},
+        {1, 3,     0},
+    };
+    // clang-format on
     ASSERT_EQ(got.options.size(), std::size(want));
     for (size_t i = 0; i < got.options.size(); ++i) {
         EXPECT_EQ(got.options[i].index, want[i].index) << i;

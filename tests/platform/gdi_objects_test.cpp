@@ -137,9 +137,19 @@ TEST(GdiObjects, SetPixelGetPixelAndPaletteRelativeColours) {
     // Without a palette of its own a palette-relative colour is the plain one.
     EXPECT_EQ(SetPixel(c.dc, 0, 0, PALETTERGB(250, 130, 120)), RGB(250, 130, 120));
     // With the map's palette it is the nearest entry.
-    static const BYTE map[9][3] = {{0, 0, 0},       {128, 128, 128}, {255, 255, 0},
-                                   {255, 128, 128}, {0, 128, 128},   {128, 0, 0},
-                                   {0, 128, 0},     {0, 0, 255},     {0, 0, 128}};
+    // clang-format off
+    static const BYTE map[9][3] = {
+        {0,   0,   0},
+        {128, 128, 128},
+        {255, 255, 0},
+        {255, 128, 128},
+        {0,   128, 128},
+        {128, 0,   0},
+        {0,   128, 0},
+        {0,   0,   255},
+        {0,   0,   128},
+    };
+    // clang-format on
     std::vector<BYTE> storage(sizeof(LOGPALETTE) + 9 * sizeof(PALETTEENTRY));
     LOGPALETTE *lp = reinterpret_cast<LOGPALETTE *>(storage.data());
     lp->palVersion = 0x300;

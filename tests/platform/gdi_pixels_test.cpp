@@ -64,19 +64,27 @@ bool InEllipse(int left, int top, int right, int bottom, int x, int y) {
 }
 
 TEST(GdiModels, EllipseOutlinesAndFillsEachPixelAsItsModelSays) {
+    // clang-format off
     struct Case {
         int left, top, right, bottom;
         int pen_width;  // -1: no pen
         bool fill;
         bool clip;  // clipped to the rectangle (4, 3)-(17, 14)
     } cases[] = {
-        {2, 2, 18, 15, 0, true, false},  {2, 2, 18, 15, 1, false, false},
-        {-6, -4, 12, 9, 0, true, false}, {9, 8, 30, 25, 0, true, false},
-        {1, 1, 19, 16, 3, true, false},  {1, 1, 19, 16, 4, false, false},
-        {-3, 2, 16, 22, 2, true, true},  {3, 3, 17, 15, -1, true, true},
-        {5, 5, 6, 6, 0, true, false},    {4, 6, 16, 8, 0, true, false},
-        {0, 0, 20, 16, 0, true, true},   {6, 1, 9, 15, 5, true, false},
+        {2,  2,  18, 15, 0,  true,  false},
+        {2,  2,  18, 15, 1,  false, false},
+        {-6, -4, 12, 9,  0,  true,  false},
+        {9,  8,  30, 25, 0,  true,  false},
+        {1,  1,  19, 16, 3,  true,  false},
+        {1,  1,  19, 16, 4,  false, false},
+        {-3, 2,  16, 22, 2,  true,  true},
+        {3,  3,  17, 15, -1, true,  true},
+        {5,  5,  6,  6,  0,  true,  false},
+        {4,  6,  16, 8,  0,  true,  false},
+        {0,  0,  20, 16, 0,  true,  true},
+        {6,  1,  9,  15, 5,  true,  false},
     };
+    // clang-format on
     constexpr COLORREF kPen = RGB(250, 250, 0), kBrush = RGB(0, 200, 90);
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << "," << c.right << ","
@@ -126,14 +134,19 @@ TEST(GdiModels, EllipseOutlinesAndFillsEachPixelAsItsModelSays) {
 }
 
 TEST(GdiModels, EllipticRegionHoldsExactlyTheEllipsesPixels) {
+    // clang-format off
     struct Case {
         int left, top, right, bottom;
         int kind;
     } cases[] = {
-        {0, 0, 40, 40, COMPLEXREGION},   {3, 5, 38, 21, COMPLEXREGION},
-        {-9, -4, 20, 30, COMPLEXREGION}, {10, 10, 11, 11, SIMPLEREGION},
-        {4, 4, 4, 30, NULLREGION},       {30, 2, 5, 37, COMPLEXREGION},
+        {0,  0,  40, 40, COMPLEXREGION},
+        {3,  5,  38, 21, COMPLEXREGION},
+        {-9, -4, 20, 30, COMPLEXREGION},
+        {10, 10, 11, 11, SIMPLEREGION},
+        {4,  4,  4,  30, NULLREGION},
+        {30, 2,  5,  37, COMPLEXREGION},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.left << "," << c.top << "," << c.right << "," << c.bottom);
@@ -193,15 +206,25 @@ struct TestIcon {
 TEST(GdiModels, DrawIconAtTheEdgesAndUnderAClipAsItsModelSays) {
     TestIcon t;
     ASSERT_NE(t.icon, nullptr);
+    // clang-format off
     struct Case {
         int x, y;
         bool clip;  // clipped to an ellipse in (1, 1)-(11, 9)
         bool mono;
     } cases[] = {
-        {2, 2, false, false},  {-3, -2, false, false}, {7, 5, false, false}, {-7, 4, false, false},
-        {3, -5, false, false}, {12, 10, false, false}, {1, 1, true, false},  {4, 3, true, false},
-        {2, 2, false, true},   {-3, 1, false, true},   {3, 2, true, true},
+        {2,  2,  false, false},
+        {-3, -2, false, false},
+        {7,  5,  false, false},
+        {-7, 4,  false, false},
+        {3,  -5, false, false},
+        {12, 10, false, false},
+        {1,  1,  true,  false},
+        {4,  3,  true,  false},
+        {2,  2,  false, true},
+        {-3, 1,  false, true},
+        {3,  2,  true,  true},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.x << "," << c.y << (c.clip ? " clipped" : "") << (c.mono ? " mono" : ""));
@@ -263,18 +286,21 @@ std::vector<COLORREF> DrawnText(const char *text, int x, int y, int height, int 
 }
 
 TEST(GdiModels, TextUnderARegionShowsExactlyItsPixelsInsideTheRegion) {
+    // clang-format off
     struct Case {
         const char *text;
         int x, y, height, escapement, bk_mode;
     } cases[] = {
-        {"Aldebaran", 20, 30, 15, 0, TRANSPARENT},  // across the disc's edge
-        {"NGC 2237", 5, 12, 13, 0, OPAQUE},         // mostly outside it
-        {"Wg", 40, 40, 20, 0, TRANSPARENT},         // inside it
-        {"Monoceros", 30, 50, 14, 300, TRANSPARENT}, {"Lyra", 60, 20, 16, 3150, OPAQUE},
-        {"far away", 200, 200, 12, 0, TRANSPARENT},  // nowhere near it
-        {"jjj", 12, 36, 30, 0, TRANSPARENT},         // ink left of the text's cell
-        {"jjj", 60, 30, 30, 1800, TRANSPARENT},      // upside down
+        {"Aldebaran", 20,  30,  15, 0,    TRANSPARENT},  // across the disc's edge
+        {"NGC 2237",  5,   12,  13, 0,    OPAQUE},  // mostly outside it
+        {"Wg",        40,  40,  20, 0,    TRANSPARENT},  // inside it
+        {"Monoceros", 30,  50,  14, 300,  TRANSPARENT},
+        {"Lyra",      60,  20,  16, 3150, OPAQUE},
+        {"far away",  200, 200, 12, 0,    TRANSPARENT},  // nowhere near it
+        {"jjj",       12,  36,  30, 0,    TRANSPARENT},  // ink left of the text's cell
+        {"jjj",       60,  30,  30, 1800, TRANSPARENT},  // upside down
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.text << " escapement " << c.escapement);
         HRGN disc = CreateEllipticRgn(8, 4, 80, 66);

@@ -11,13 +11,20 @@
 namespace {
 
 TEST(GdiLines, LineToSetsEveryPixelButTheEndPoint) {
+    // clang-format off
     struct Case {
         int x0, y0, x1, y1;
         int pixels;  // pixels set
     } cases[] = {
-        {2, 2, 8, 2, 6}, {8, 2, 2, 2, 6}, {3, 1, 3, 9, 8}, {1, 1, 9, 9, 8},
-        {9, 1, 1, 9, 8}, {1, 1, 9, 5, 8}, {5, 5, 5, 5, 0},
+        {2, 2, 8, 2, 6},
+        {8, 2, 2, 2, 6},
+        {3, 1, 3, 9, 8},
+        {1, 1, 9, 9, 8},
+        {9, 1, 1, 9, 8},
+        {1, 1, 9, 5, 8},
+        {5, 5, 5, 5, 0},
     };
+    // clang-format on
     for (const Case &c : cases) {
         Canvas canvas(12, 12);
         HGDIOBJ old = SelectNewPen(canvas.dc, PS_SOLID, 0, kWhite);
@@ -195,7 +202,18 @@ TEST(GdiBlt, OverlappingCopiesWithinOneImageInEveryDirection) {
     struct Case {
         int dx, dy;  // where the block moves
     };
-    const Case cases[] = {{0, 2}, {0, -2}, {2, 0}, {-2, 0}, {1, 1}, {-1, -1}, {2, -1}, {-2, 1}};
+    // clang-format off
+    const Case cases[] = {
+        {0,  2},
+        {0,  -2},
+        {2,  0},
+        {-2, 0},
+        {1,  1},
+        {-1, -1},
+        {2,  -1},
+        {-2, 1},
+    };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         Canvas canvas(8, 8);

@@ -304,9 +304,18 @@ TEST(GdiScale, TextKeepsItsLogicalMetricsAndIsDrawnKTimesTaller) {
 
 TEST(GdiScale, PixelsOutsideTheImageAreInvalidAtAnyScale) {
     ScaledImage image(10, 6, 3);
+    // clang-format off
     const struct {
         int x, y;
-    } outside[] = {{10, 0}, {0, 6}, {-1, 0}, {0, -1}, {0x7fffffff, 0}, {0, 0x40000000}};
+    } outside[] = {
+        {10,         0},
+        {0,          6},
+        {-1,         0},
+        {0,          -1},
+        {0x7fffffff, 0},
+        {0,          0x40000000},
+    };
+    // clang-format on
     for (const auto &p : outside) {
         EXPECT_EQ(GetPixel(image.dc, p.x, p.y), CLR_INVALID) << p.x << "," << p.y;
         EXPECT_EQ(SetPixel(image.dc, p.x, p.y, kRed), CLR_INVALID) << p.x << "," << p.y;

@@ -48,10 +48,18 @@ TEST(GdiText, MetricsFollowTheAskedHeight) {
 
 TEST(GdiText, TextOutAlignsTheTextCellOnTheReferencePoint) {
     HFONT f = MakeFont(18);
+    // clang-format off
     struct Case {
         UINT align;
-    } cases[] = {{TA_LEFT | TA_TOP},    {TA_RIGHT | TA_TOP},     {TA_CENTER | TA_TOP},
-                 {TA_LEFT | TA_BOTTOM}, {TA_LEFT | TA_BASELINE}, {TA_CENTER | TA_BASELINE}};
+    } cases[] = {
+        {TA_LEFT | TA_TOP},
+        {TA_RIGHT | TA_TOP},
+        {TA_CENTER | TA_TOP},
+        {TA_LEFT | TA_BOTTOM},
+        {TA_LEFT | TA_BASELINE},
+        {TA_CENTER | TA_BASELINE},
+    };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.align);
         Canvas canvas(160, 80);

@@ -1,8 +1,15 @@
 // Password protection of the screen-saver library: the stored hash and its
-// file, right and wrong passwords, damaged hash lines, the change-password
-// dialog, and the prompt over a protected saver with its waits.
+// file, right and wrong passwords, every scheme libcrypt checks, hashes
+// that cannot be checked, the trust in the profile's file and folders, the
+// change-password dialog, and the prompt over a protected saver with its
+// waits.
+#include <crypt.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -93,33 +100,212 @@ TEST_F(PasswordTest, OnlyTheRightPasswordMatches) {
     EXPECT_EQ(config.Get("control.ini").find("PasswordHash"), std::string::npos);
 }
 
-TEST_F(PasswordTest, ADamagedHashMeansNoPasswordAndIsSaidOnce) {
-    ASSERT_TRUE(SetScreenSaverPassword("right"));
-    const std::string good = HashLine(config.Get("control.ini"));
-    const std::string cases[] = {
+// A hash of password by libcrypt in the scheme of prefix, its default cost.
+std::string LibcryptHash(const char *prefix, const char *password) {
+    char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+    if (crypt_gensalt_rn(prefix, 0, nullptr, 0, setting, sizeof setting) == nullptr) return "";
+    crypt_data data{};
+    const char *hash = crypt_r(password, setting, &data);
+    return hash != nullptr && hash[0] != '*' ? hash : "";
+}
+
+void StoreHash(const ScopedConfigFolder &config, const std::string &hash, bool protect = true) {
+    config.Put("control.ini", std::string(kSection) + "PWProtected=" + (protect ? "1" : "0") +
+                                  "\nPasswordHash=" + hash + "\n");
+}
+
+TEST_F(PasswordTest, EverySchemeThatLibcryptChecksIsVerified) {
+    for (const char *prefix :
+         {"$y$", "$gy$", "$7$", "$2b$", "$6$", "$5$", "$sha1", "$md5", "$1$", "_", "$3$"}) {
+        const std::string hash = LibcryptHash(prefix, "tr0ub4dor");
+        if (hash.empty()) continue;  // a scheme this libcrypt leaves out
+        ResetScreenSaverPassword();
+        StoreHash(config, hash);
+        EXPECT_EQ(ScreenSaverLoadProtection(), PROTECTION_PASSWORD) << hash;
+        EXPECT_TRUE(CheckScreenSaverPassword("tr0ub4dor")) << hash;
+        EXPECT_FALSE(CheckScreenSaverPassword("tr0ub4dor ")) << hash;
+    }
+}
+
+// Values of PasswordHash that no password can match. Each means a
+// protected saver that no key ends; none may count as "no password".
+std::vector<std::string> UncheckableHashes(const std::string &good) {
+    const std::string salt = good.substr(0, good.find_last_of('$') + 1);
+    return {
         "$y$",
+        "$y$broken",
         good.substr(0, good.size() - 20),  // cut short
-        "$1$abcdefgh$0123456789abcdef012345",
+        salt,                              // the setting without its hash
+        salt.substr(0, salt.size() - 1),
+        good + "$",
+        good + " ; the user's own",
+        good + ";comment",
+        "\"" + good + "\"",
+        "'" + good + "'",
         "plain text",
         "$y$j9T$salt$" + std::string(43, '!'),
         "$y$\x01\x02$ab$cd",
-        good + "$",
+        "$9$unknownscheme$abcdefghijklmnop",
+        // Valid, but far costlier than what Zenara writes: refused unread.
+        "$y$jFT$abcdefghijklmnopqrstuv$" + std::string(43, 'a'),   // 1 GiB
+        "$y$j9T5$abcdefghijklmnopqrstuv$" + std::string(43, 'a'),  // r = 512 blocks
+        "$7$GU..../....abcdefghijklmnop$" + std::string(43, 'a'),  // scrypt, 1 GiB
+        "$2b$31$abcdefghijklmnopqrstuu" + std::string(31, 'a'),
+        "$6$rounds=999999999$abcdefgh$" + std::string(86, 'a'),
+        "$5$rounds=50000000$abcdefgh$" + std::string(43, 'a'),
     };
-    for (const std::string &line : cases) {
+}
+
+TEST_F(PasswordTest, AHashThatCannotBeCheckedIsNoPasswordForTheDialogAndIsSaidOnce) {
+    ASSERT_TRUE(SetScreenSaverPassword("right"));
+    const std::string good = HashLine(config.Get("control.ini"));
+    for (const std::string &line : UncheckableHashes(good)) {
         ResetScreenSaverPassword();
-        config.Put("control.ini",
-                   std::string(kSection) + "PWProtected=1\nPasswordHash=" + line + "\n");
+        StoreHash(config, line);
         testing::internal::CaptureStderr();
         EXPECT_FALSE(ScreenSaverPasswordSet()) << line;
         EXPECT_FALSE(CheckScreenSaverPassword("right")) << line;
         EXPECT_FALSE(ScreenSaverPasswordSet()) << line;
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("damaged; no password is set"), std::string::npos) << line;
-        EXPECT_EQ(said.find("damaged"), said.rfind("damaged")) << "said once: " << said;
+        EXPECT_NE(said.find("its password hash cannot be checked"), std::string::npos) << line;
+        EXPECT_EQ(said.find("zenaview:"), said.rfind("zenaview:")) << "said once: " << said;
         if (line.size() > 4) {
             EXPECT_EQ(said.find(line), std::string::npos) << "never the hash";
         }
     }
+}
+
+TEST_F(PasswordTest, AnEmptyOrMissingHashIsNoPassword) {
+    for (const char *lines : {"PWProtected=1\n", "PWProtected=1\nPasswordHash=\n",
+                              "PWProtected=1\nPasswordHash=   \n"}) {
+        ResetScreenSaverPassword();
+        config.Put("control.ini", std::string(kSection) + lines);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ScreenSaverLoadProtection(), PROTECTION_NONE) << lines;
+        EXPECT_FALSE(ScreenSaverPasswordSet()) << lines;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << lines;
+    }
+}
+
+// The places a password may and may not be kept, as ssh judges a key
+// file: every folder from the root down and the file belong to the user
+// (or root), and no other user may write them, but for sticky folders
+// above the settings' own.
+TEST_F(PasswordTest, APasswordIsUsedOnlyFromAFileAndFoldersNoOtherUserMayWrite) {
+    ASSERT_TRUE(SetScreenSaverPassword("sesame"));
+    const std::string hash = HashLine(config.Get("control.ini"));
+    const std::string file = config.Path("control.ini");
+    const std::string other_place = config.root + "/elsewhere";
+    const bool root = geteuid() == 0;  // only root can give a file away
+    struct Case {
+        const char *name;
+        std::function<void()> make;  // from a fresh folder 0700 and file 0600
+        bool trusted;
+        const char *said;  // part of the reason
+    } cases[] = {
+        {"as written", [] {}, true, ""},
+        {"folder 0755", [&] { chmod(config.folder.c_str(), 0755); }, true, ""},
+        {"folder 0777", [&] { chmod(config.folder.c_str(), 0777); }, false,
+         "zenara may be written by other users (mode 0777)"},
+        {"folder 0770", [&] { chmod(config.folder.c_str(), 0770); }, false, "(mode 0770)"},
+        {"folder 1777", [&] { chmod(config.folder.c_str(), 01777); }, false, "(mode 1777)"},
+        {"file 0666", [&] { chmod(file.c_str(), 0666); }, false,
+         "control.ini may be written by other users (mode 0666)"},
+        {"file 0620", [&] { chmod(file.c_str(), 0620); }, false, "(mode 0620)"},
+        {"file 0644", [&] { chmod(file.c_str(), 0644); }, true, ""},
+        {"parent 0777", [&] { chmod(config.root.c_str(), 0777); }, false, "(mode 0777)"},
+        {"parent 1777, as /tmp", [&] { chmod(config.root.c_str(), 01777); }, true, ""},
+        {"a link to a file in a folder others may write",
+         [&] {
+             std::filesystem::create_directories(other_place);
+             chmod(other_place.c_str(), 0777);
+             std::filesystem::rename(file, other_place + "/control.ini");
+             std::filesystem::create_symlink(other_place + "/control.ini", file);
+         },
+         false, "elsewhere may be written by other users"},
+        {"a link to a file of the user's own",
+         [&] {
+             std::filesystem::create_directories(other_place);
+             chmod(other_place.c_str(), 0700);
+             std::filesystem::rename(file, other_place + "/control.ini");
+             std::filesystem::create_symlink(other_place + "/control.ini", file);
+         },
+         true, ""},
+        {"file of another user", [&] { (void)!chown(file.c_str(), 4242, 4242); }, !root,
+         "control.ini belongs to another user (uid 4242)"},
+        {"folder of another user", [&] { (void)!chown(config.folder.c_str(), 4242, 4242); }, !root,
+         "zenara belongs to another user (uid 4242)"},
+    };
+    for (const Case &c : cases) {
+        std::error_code ignored;
+        std::filesystem::remove_all(other_place, ignored);
+        std::filesystem::remove(file, ignored);
+        chmod(config.root.c_str(), 0700);
+        chmod(config.folder.c_str(), 0700);
+        if (root) (void)!chown(config.folder.c_str(), geteuid(), getegid());
+        StoreHash(config, hash);
+        chmod(file.c_str(), 0600);
+        c.make();
+        ResetScreenSaverPassword();
+        testing::internal::CaptureStderr();
+        const ScreenSaverProtection protection = ScreenSaverLoadProtection();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.trusted) {
+            EXPECT_EQ(protection, PROTECTION_PASSWORD) << c.name << ": " << said;
+            EXPECT_EQ(said, "") << c.name;
+            EXPECT_TRUE(CheckScreenSaverPassword("sesame")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(protection, PROTECTION_UNCHECKABLE) << c.name;
+        EXPECT_NE(said.find("the password is not used"), std::string::npos) << c.name << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find("kill " + std::to_string(getpid())), std::string::npos) << said;
+        EXPECT_FALSE(CheckScreenSaverPassword("sesame")) << c.name;
+        // With the option off there is nothing to protect, and nothing said.
+        config.Put("control.ini",
+                   std::string(kSection) + "PWProtected=0\nPasswordHash=" + hash + "\n");
+        ResetScreenSaverPassword();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ScreenSaverLoadProtection(), PROTECTION_NONE) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+    }
+    // A new password is never stored where another user may change it.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (root) (void)!chown(config.folder.c_str(), geteuid(), getegid());
+    chmod(config.folder.c_str(), 0777);
+    std::string why;
+    EXPECT_FALSE(SetScreenSaverPassword("fresh", &why));
+    EXPECT_NE(why.find("may be written by other users"), std::string::npos) << why;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    chmod(config.folder.c_str(), 0700);
+}
+
+TEST_F(PasswordTest, ProtectionKeepsTheProcessOutOfCoreDumps) {
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    config.Put("control.ini", std::string(kSection) + "PWProtected=0\n");
+    ScreenSaverLoadProtection();
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 1) << "nothing to keep without protection";
+    config.Put("control.ini", std::string(kSection) + "PWProtected=1\n");
+    ASSERT_TRUE(SetScreenSaverPassword("sesame"));
+    ScreenSaverLoadProtection();
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    // A hash that cannot be checked is protection all the same.
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    StoreHash(config, "$y$broken");
+    testing::internal::CaptureStderr();
+    ScreenSaverLoadProtection();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    // The change-password dialog, where passwords are typed too.
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+    SetModalDialogDriver([](HWND dialog) {
+        DialogKey(dialog, VK_ESCAPE, 0);
+        return true;
+    });
+    DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2000), nullptr, DLGCHANGEPASSWORD);
+    EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
+    prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
 }
 
 // The change-password dialog, driven through its modal loop.
@@ -281,9 +467,10 @@ TEST_F(PromptTest, WithoutPasswordOrWithoutTheOptionTheSaverEndsOnInput) {
         const char *lines;
         const char *password;
     } cases[] = {
-        {"PWProtected=1\n", nullptr},                          // option on, no password
-        {"PWProtected=0\n", "sesame"},                         // a password, option off
-        {"PWProtected=1\nPasswordHash=$y$broken\n", nullptr},  // damaged: none
+        {"PWProtected=1\n", nullptr},                 // option on, no password
+        {"PWProtected=0\n", "sesame"},                // a password, option off
+        {"PWProtected=1\nPasswordHash=\n", nullptr},  // an empty hash: none
+        {"PWProtected=0\nPasswordHash=$y$broken\n", nullptr},
     };
     for (const Case &c : cases) {
         ResetScreenSaverPassword();
@@ -303,6 +490,110 @@ TEST_F(PromptTest, WithoutPasswordOrWithoutTheOptionTheSaverEndsOnInput) {
         EXPECT_TRUE(Ended()) << c.lines;
         EXPECT_EQ(ScreenSaverPasswordPrompt(), nullptr);
     }
+}
+
+TEST_F(PromptTest, EachSchemeThatLibcryptChecksEndsTheSaverWithItsPassword) {
+    for (const char *prefix : {"$6$", "$1$", "$2b$", "$5$", "$gy$"}) {
+        const std::string hash = LibcryptHash(prefix, "open");
+        if (hash.empty()) continue;
+        ResetScreenSaverPassword();
+        ResetUser();
+        StoreHash(config, hash);
+        saver = CreateWindow("WindowsScreenSaverClass", "Zenara", WS_POPUP, 0, 0, 800, 600, nullptr,
+                             SaverProc);
+        Key();
+        ASSERT_FALSE(Ended()) << hash;
+        Type("opeN");
+        EXPECT_FALSE(Ended()) << hash;
+        Wait(2100);
+        Key();
+        Type("open");
+        EXPECT_TRUE(Ended()) << hash;
+    }
+}
+
+TEST_F(PromptTest, APasswordThatCannotBeCheckedLeavesASaverThatNoKeyEnds) {
+    ASSERT_TRUE(SetScreenSaverPassword("right"));
+    const std::string good = HashLine(config.Get("control.ini"));
+    for (const std::string &line : UncheckableHashes(good)) {
+        ResetScreenSaverPassword();
+        ResetUser();
+        StoreHash(config, line);
+        saver = CreateWindow("WindowsScreenSaverClass", "Zenara", WS_POPUP, 0, 0, 800, 600, nullptr,
+                             SaverProc);
+        testing::internal::CaptureStderr();
+        Key();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("no key ends the protected screen saver; end it from another "
+                            "session with SIGTERM (kill " +
+                            std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << line << ": " << said;
+        ASSERT_FALSE(Ended()) << line;
+        // The notice in the prompt's place says so, and how it ends.
+        HWND notice = ScreenSaverPasswordPrompt();
+        ASSERT_NE(notice, nullptr) << line;
+        EXPECT_EQ(notice->title, "Screen Saver Locked") << line;
+        char text[256];
+        GetDlgItemText(notice, 2050, text, sizeof text);
+        EXPECT_STREQ(text, "The stored password cannot be checked.");
+        GetDlgItemText(notice, 2052, text, sizeof text);
+        EXPECT_EQ(std::string(text),
+                  "End it from another session: kill " + std::to_string(getpid()));
+        for (int i = 0; i < 3; ++i) {
+            QueueInputMessage(saver, WM_LBUTTONDOWN, 0, MAKELPARAM(400, 300));
+            QueueInputMessage(notice, WM_KEYDOWN, VK_RETURN, 0);
+            Key();
+        }
+        DialogKey(notice, VK_RETURN, 0);
+        DialogKey(notice, VK_ESCAPE, 0);
+        PumpMessages();
+        EXPECT_FALSE(Ended()) << line;
+        // It goes after a while, and comes back at the next input.
+        Wait(31000);
+        EXPECT_EQ(ScreenSaverPasswordPrompt(), nullptr) << line;
+        Key();
+        EXPECT_NE(ScreenSaverPasswordPrompt(), nullptr) << line;
+        EXPECT_FALSE(Ended()) << line;
+    }
+}
+
+TEST_F(PromptTest, TheProtectionIsReadOnceAsTheSaverStarts) {
+    config.Put("control.ini", std::string(kSection) + "PWProtected=1\n");
+    ASSERT_TRUE(SetScreenSaverPassword("sesame"));
+    ScreenSaverLoadProtection();
+    // Whatever the file says afterwards changes nothing of this saver.
+    config.Put("control.ini", std::string(kSection) + "PWProtected=0\n");
+    Key();
+    ASSERT_FALSE(Ended()) << "the option, as it was at the start";
+    ASSERT_NE(ScreenSaverPasswordPrompt(), nullptr);
+    StoreHash(config, LibcryptHash("$y$", "planted"));
+    Type("planted");
+    EXPECT_FALSE(Ended()) << "the hash, as it was at the start";
+    Wait(2100);
+    Key();
+    Type("sesame");
+    EXPECT_TRUE(Ended());
+}
+
+TEST_F(PromptTest, MemoryThatRunsOutDuringTheCheckIsARefusedAttempt) {
+    config.Put("control.ini", std::string(kSection) + "PWProtected=1\n");
+    ASSERT_TRUE(SetScreenSaverPassword("sesame"));
+    ScreenSaverLoadProtection();
+    Key();
+    ScreenSaverFailNextHashes(1);
+    Type("sesame");
+    ASSERT_FALSE(Ended()) << "not even the right password ends it without the check";
+    HWND notice = ScreenSaverPasswordNotice();
+    ASSERT_NE(notice, nullptr);
+    char text[256];
+    GetDlgItemText(notice, 2040, text, sizeof text);
+    EXPECT_STREQ(text, "There was not enough memory to check the password.");
+    Wait(2100);  // the first wait: not counted as a wrong password
+    EXPECT_EQ(ScreenSaverPasswordNotice(), nullptr);
+    Key();
+    Type("sesame");
+    EXPECT_TRUE(Ended());
 }
 
 }  // namespace

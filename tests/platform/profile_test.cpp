@@ -107,29 +107,23 @@ TEST(Profile, JunkFilesNeverHurtTheReader) {
     for (char &c : blob) c = static_cast<char>(random());
     // The largest file that is read holds a value of nearly a megabyte.
     const std::string ten_mb(kProfileMaxBytes - 64, '7');
+    // clang-format off
     struct Case {
         const char *name;
         std::string bytes;
         UINT want;  // LatitudeDeg, default 47
     } cases[] = {
-        {"binary blob", blob, 47},
-        {"blob then the section", blob + "\n[Screen Saver.Zenara]\nLatitudeDeg=33\n", 33},
-        {"near a megabyte value", "[Screen Saver.Zenara]\nLatitudeDeg=" + ten_mb + "\n",
-         // 777...7 mod 65536, computed below
-         0},
-        {"near a megabyte line before", "[Screen Saver.Zenara]\nX=" + ten_mb + "\nLatitudeDeg=21\n",
-         21},
-        {"ten megabytes: not read",
-         "[Screen Saver.Zenara]\nLatitudeDeg=21\n" + std::string(10 * 1024 * 1024, ';') + "\n", 47},
-        {"no newline at the end", "[Screen Saver.Zenara]\nLatitudeDeg=52", 52},
-        {"zero byte in the value",
-         std::string("[Screen Saver.Zenara]\nLatitudeDeg=4\0"
-                     "5\n",
-                     36),
-         4},
-        {"header never closed", "[Screen Saver.Zenara\nLatitudeDeg=52\n", 47},
-        {"only a line break", "\n", 47},
+        {"binary blob",                 blob,                                                                                  47},
+        {"blob then the section",       blob + "\n[Screen Saver.Zenara]\nLatitudeDeg=33\n",                                    33},
+        {"near a megabyte value",       "[Screen Saver.Zenara]\nLatitudeDeg=" + ten_mb + "\n",                                 0},  // 777...7 mod 65536, computed below
+        {"near a megabyte line before", "[Screen Saver.Zenara]\nX=" + ten_mb + "\nLatitudeDeg=21\n",                           21},
+        {"ten megabytes: not read",     "[Screen Saver.Zenara]\nLatitudeDeg=21\n" + std::string(10 * 1024 * 1024, ';') + "\n", 47},
+        {"no newline at the end",       "[Screen Saver.Zenara]\nLatitudeDeg=52",                                               52},
+        {"zero byte in the value",      std::string("[Screen Saver.Zenara]\nLatitudeDeg=4\0" "5\n", 36),                       4},
+        {"header never closed",         "[Screen Saver.Zenara\nLatitudeDeg=52\n",                                              47},
+        {"only a line break",           "\n",                                                                                  47},
     };
+    // clang-format on
     unsigned sevens = 0;
     for (size_t i = 0; i < ten_mb.size(); ++i) sevens = (sevens * 10u + 7u) & 0xffffu;
     cases[2].want = sevens;
@@ -143,21 +137,21 @@ TEST(Profile, JunkFilesNeverHurtTheReader) {
 TEST(Profile, AByteOrderMarkAndEveryKindOfLineEndAreRead) {
     ScopedConfigFolder config;
     const std::string bom = "\xEF\xBB\xBF";
+    // clang-format off
     struct Case {
         const char *name;
         std::string bytes;
         UINT want_deg, want_min;  // defaults 47 and 40
     } cases[] = {
-        {"mark before the first section", bom + "[Screen Saver.Zenara]\nLatitudeDeg=33\n", 33, 40},
-        {"mark, CR LF", bom + "[Screen Saver.Zenara]\r\nLatitudeDeg=33\r\nLatitudeMin=5\r\n", 33,
-         5},
-        {"CR only", "[Screen Saver.Zenara]\rLatitudeDeg=33\rLatitudeMin=5\r", 33, 5},
-        {"mark, CR only", bom + "[Screen Saver.Zenara]\rLatitudeDeg=33\rLatitudeMin=5", 33, 5},
-        {"mixed ends", "[Screen Saver.Zenara]\r\nLatitudeDeg=33\rLatitudeMin=5\n", 33, 5},
-        {"CR CR LF", "[Screen Saver.Zenara]\r\r\nLatitudeDeg=33\r\r\n", 33, 40},
-        {"a mark later is no mark", "[Other]\n" + bom + "[Screen Saver.Zenara]\nLatitudeDeg=33\n",
-         47, 40},
+        {"mark before the first section", bom + "[Screen Saver.Zenara]\nLatitudeDeg=33\n",                      33, 40},
+        {"mark, CR LF",                   bom + "[Screen Saver.Zenara]\r\nLatitudeDeg=33\r\nLatitudeMin=5\r\n", 33, 5},
+        {"CR only",                       "[Screen Saver.Zenara]\rLatitudeDeg=33\rLatitudeMin=5\r",             33, 5},
+        {"mark, CR only",                 bom + "[Screen Saver.Zenara]\rLatitudeDeg=33\rLatitudeMin=5",         33, 5},
+        {"mixed ends",                    "[Screen Saver.Zenara]\r\nLatitudeDeg=33\rLatitudeMin=5\n",           33, 5},
+        {"CR CR LF",                      "[Screen Saver.Zenara]\r\r\nLatitudeDeg=33\r\r\n",                    33, 40},
+        {"a mark later is no mark",       "[Other]\n" + bom + "[Screen Saver.Zenara]\nLatitudeDeg=33\n",        47, 40},
     };
+    // clang-format on
     for (const Case &c : cases) {
         config.Put(kFile, c.bytes);
         EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeDeg", 47, kFile), c.want_deg)
@@ -166,16 +160,15 @@ TEST(Profile, AByteOrderMarkAndEveryKindOfLineEndAreRead) {
             << c.name;
     }
     // Writing keeps the mark and the file's own line ends.
+    // clang-format off
     struct Write {
         std::string before, after;
     } writes[] = {
-        {bom + "[Screen Saver.Zenara]\rLatitudeDeg=33\r",
-         bom + "[Screen Saver.Zenara]\rLatitudeDeg=12\rLatitudeMin=5\r"},
-        {bom + "; note\r\n", bom + "; note\r\n\r\n[Screen Saver.Zenara]\r\nLatitudeDeg=12\r\n"
-                                   "LatitudeMin=5\r\n"},
-        {"[Screen Saver.Zenara]\rLatitudeDeg=33",
-         "[Screen Saver.Zenara]\rLatitudeDeg=12\rLatitudeMin=5\r"},
+        {bom + "[Screen Saver.Zenara]\rLatitudeDeg=33\r", bom + "[Screen Saver.Zenara]\rLatitudeDeg=12\rLatitudeMin=5\r"},
+        {bom + "; note\r\n", bom + "; note\r\n\r\n[Screen Saver.Zenara]\r\nLatitudeDeg=12\r\n" "LatitudeMin=5\r\n"},
+        {"[Screen Saver.Zenara]\rLatitudeDeg=33", "[Screen Saver.Zenara]\rLatitudeDeg=12\rLatitudeMin=5\r"},
     };
+    // clang-format on
     for (const Write &w : writes) {
         config.Put(kFile, w.before);
         EXPECT_TRUE(WritePrivateProfileString("Screen Saver.Zenara", "LatitudeDeg", "12", kFile));
@@ -186,17 +179,18 @@ TEST(Profile, AByteOrderMarkAndEveryKindOfLineEndAreRead) {
 
 TEST(Profile, ChangesNeverMergeALoneCrWithTheLineAfterIt) {
     ScopedConfigFolder config;
+    // clang-format off
     struct Case {
         const char *name;
         std::string before;
         const char *key, *value;  // value nullptr: the key goes
         std::string after;
     } cases[] = {
-        {"a key added after a CR line before an empty LF line", "[A]\r[S]K\n\nrest", "N", "1",
-         "[A]\r[S]K\nN=1\r\n\nrest"},
-        {"a key removed between them", "[S]\rK=1\n\nrest", "K", nullptr, "[S]\r\n\nrest"},
-        {"CR lines keep their CR", "[S]\rK=1\rL=2\r", "K", nullptr, "[S]\rL=2\r"},
+        {"a key added after a CR line before an empty LF line", "[A]\r[S]K\n\nrest", "N", "1",     "[A]\r[S]K\nN=1\r\n\nrest"},
+        {"a key removed between them",                          "[S]\rK=1\n\nrest",  "K", nullptr, "[S]\r\n\nrest"},
+        {"CR lines keep their CR",                              "[S]\rK=1\rL=2\r",   "K", nullptr, "[S]\rL=2\r"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         config.Put(kFile, c.before);
         EXPECT_TRUE(WritePrivateProfileString("S", c.key, c.value, kFile)) << c.name;
@@ -234,36 +228,21 @@ TEST(Profile, ABatchTakesEveryKeyFromOneReading) {
 TEST(Profile, WhatCannotBeUsedIsReportedOnceNamingTheFileAndKey) {
     ScopedConfigFolder config;
     const std::string path = config.Path(kFile);
+    // clang-format off
     struct Case {
         const char *name;
         std::function<void()> make;
         std::vector<std::string> want;  // texts the one line holds; none: no line
     } cases[] = {
-        {"too large",
-         [&] { config.Put(kFile, "[S]\nK=5\n" + std::string(kProfileMaxBytes, ';')); },
-         {path, "larger than"}},
-        {"a folder",
-         [&] {
-             std::filesystem::remove(path);
-             std::filesystem::create_directories(path);
-         },
-         {path, "not a regular file"}},
-        {"a FIFO",
-         [&] {
-             std::filesystem::remove(path);
-             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-         },
-         {path, "not a regular file"}},
-        {"not a number",
-         [&] {
-             std::filesystem::remove(path);
-             config.Put(kFile, "[S]\nK=five\n");
-         },
-         {path, "[S] K=five", "not a number", "47"}},
-        {"empty value", [&] { config.Put(kFile, "[S]\nK=\n"); }, {path, "[S] K=", "47"}},
-        {"a number", [&] { config.Put(kFile, "[S]\nK=-5\n"); }, {}},
-        {"missing", [&] { std::filesystem::remove(path); }, {}},
+        {"too large", [&] {config.Put(kFile, "[S]\nK=5\n" + std::string(kProfileMaxBytes, ';'));}, {path, "larger than"}},
+        {"a folder", [&] {std::filesystem::remove(path); std::filesystem::create_directories(path);}, {path, "not a regular file"}},
+        {"a FIFO", [&] {std::filesystem::remove(path); ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);}, {path, "not a regular file"}},
+        {"not a number", [&] {std::filesystem::remove(path); config.Put(kFile, "[S]\nK=five\n");}, {path, "[S] K=five", "not a number", "47"}},
+        {"empty value", [&] {config.Put(kFile, "[S]\nK=\n");}, {path, "[S] K=", "47"}},
+        {"a number", [&] {config.Put(kFile, "[S]\nK=-5\n");}, {}},
+        {"missing", [&] {std::filesystem::remove(path);}, {}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
@@ -517,15 +496,21 @@ TEST(Profile, ABatchThatMeetsAFullDiskLeavesTheFileAndKeepsItsChanges) {
 TEST(Profile, TheNextWriteRemovesTemporaryFilesOfKilledWrites) {
     ScopedConfigFolder config;
     config.Put(kFile, "[S]\nK=1\n");
+    // clang-format off
     const struct {
         const char *name;
         bool removed;
     } entries[] = {
-        {".control.ini.a1B2c3", true},  {".control.ini.ZZZZZZ", true},
-        {".control.ini.a1B2c", false},  {".control.ini.a1B2c3d", false},
-        {".control.ini.a1-2c3", false}, {".win.ini.a1B2c3", false},
-        {"control.ini.a1B2c3", false},  {".control.ini.bak", false},
+        {".control.ini.a1B2c3",  true},
+        {".control.ini.ZZZZZZ",  true},
+        {".control.ini.a1B2c",   false},
+        {".control.ini.a1B2c3d", false},
+        {".control.ini.a1-2c3",  false},
+        {".win.ini.a1B2c3",      false},
+        {"control.ini.a1B2c3",   false},
+        {".control.ini.bak",     false},
     };
+    // clang-format on
     for (const auto &e : entries) config.Put(e.name, "half a file");
     std::filesystem::create_directory(config.Path(".control.ini.Dir123"));
     std::filesystem::create_symlink(config.Path(kFile), config.Path(".control.ini.Link12"));
@@ -567,6 +552,7 @@ TEST(Profile, RefusesWhatWouldChangeTheShapeOfTheFile) {
 }
 
 TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
+    // clang-format off
     struct Case {
         const char *locale, *d_fmt, *t_fmt, *ampm_fmt, *am, *pm;
         bool utf8;
@@ -577,8 +563,7 @@ TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
         {"de_DE", "%d.%m.%Y", "%T", "", "", "", true, "1 . 1 : - -"},
         {"fi_FI", "%d.%m.%Y", "%H.%M.%S", "", "", "", true, "1 . 1 . - -"},
         {"sv_SE", "%Y-%m-%d", "%H:%M:%S", "", "", "", true, "2 - 1 : - -"},
-        {"ja_JP", "%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", "%H\xe6\x99\x82%M", "",
-         "\xe5\x8d\x88\xe5\x89\x8d", "\xe5\x8d\x88\xe5\xbe\x8c", true, "2 - 1 - - -"},
+        {"ja_JP", "%Y\xe5\xb9\xb4%m\xe6\x9c\x88%d\xe6\x97\xa5", "%H\xe6\x99\x82%M", "", "\xe5\x8d\x88\xe5\x89\x8d", "\xe5\x8d\x88\xe5\xbe\x8c", true, "2 - 1 - - -"},
         {"composites", "%D", "%R", "", "", "", true, "0 / 1 : - -"},
         {"iso", "%F", "%-I.%M %p", "", "a.m.", "p.m.", true, "2 - 0 . a.m. p.m."},
         {"flags", "%-d/%-m/%EY", "%OH:%OM", "", "", "", true, "1 / 1 : - -"},
@@ -589,6 +574,7 @@ TEST(ProfileIntl, LocaleFormatsGiveTheIntlValues) {
         {"broken", "%", "%%%", "", "", "", true, "- - - - - -"},
         {"r loops", "%r", "%r", "%r", "", "", true, "- - - - - -"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         const LocaleIntl i =
             IntlFromLocaleFormats(c.d_fmt, c.t_fmt, c.ampm_fmt, c.am, c.pm, c.utf8);

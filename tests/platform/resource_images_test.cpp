@@ -99,9 +99,19 @@ TEST(ResourceImages, StarDotsAreTheTableOfWhiteDiscs) {
         int lo, hi;
         Shape shape;
     };
-    const Dot dots[9] = {{16, 16, kSquare},     {16, 17, kSquare},  {15, 17, kSquare},
-                         {14, 17, kCutCorners}, {14, 18, kDiamond}, {14, 18, kCutCorners},
-                         {14, 19, kCutCorners}, {13, 19, kDisc},    {13, 20, kDisc}};
+    // clang-format off
+    const Dot dots[9] = {
+        {16, 16, kSquare},
+        {16, 17, kSquare},
+        {15, 17, kSquare},
+        {14, 17, kCutCorners},
+        {14, 18, kDiamond},
+        {14, 18, kCutCorners},
+        {14, 19, kCutCorners},
+        {13, 19, kDisc},
+        {13, 20, kDisc},
+    };
+    // clang-format on
     const int disc_rows7[7] = {3, 5, 7, 7, 7, 5, 3};
     const int disc_rows8[8] = {4, 6, 8, 8, 8, 8, 6, 4};
     for (int i = 0; i < 9; ++i) {

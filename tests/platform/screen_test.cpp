@@ -110,6 +110,7 @@ TEST(XftDpi, GivesTheDisplayModesScale) {
 }
 
 TEST_F(ScreenTest, MonitorsAreGivenInTheWindowsCoordinatesAndCutToIt) {
+    // clang-format off
     const struct {
         const char *name;
         std::vector<RECT> monitors;  // screen coordinates; none: the screen
@@ -117,27 +118,13 @@ TEST_F(ScreenTest, MonitorsAreGivenInTheWindowsCoordinatesAndCutToIt) {
         std::vector<RECT> expected;  // window coordinates
     } cases[] = {
         {"one screen", {}, {0, 0, 1600, 900}, {{0, 0, 1600, 900}}},
-        {"side by side",
-         {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}},
-         {0, 0, 3200, 1080},
-         {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}},
-        {"stacked",
-         {{0, 0, 800, 600}, {0, 600, 800, 1200}},
-         {0, 0, 800, 1200},
-         {{0, 0, 800, 600}, {0, 600, 800, 1200}}},
-        {"window off the origin, one monitor partly off it",
-         {{0, 0, 1000, 800}, {1000, 0, 2000, 800}},
-         {500, 100, 1500, 700},
-         {{0, 0, 500, 600}, {500, 0, 1000, 600}}},
-        {"a monitor the window does not touch is left out",
-         {{0, 0, 800, 600}, {5000, 0, 5800, 600}},
-         {0, 0, 800, 600},
-         {{0, 0, 800, 600}}},
-        {"a window off every monitor gets its client area",
-         {{0, 0, 800, 600}},
-         {900, 0, 1300, 300},
-         {{0, 0, 400, 300}}},
+        {"side by side", {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}, {0, 0, 3200, 1080}, {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}}},
+        {"stacked", {{0, 0, 800, 600}, {0, 600, 800, 1200}}, {0, 0, 800, 1200}, {{0, 0, 800, 600}, {0, 600, 800, 1200}}},
+        {"window off the origin, one monitor partly off it", {{0, 0, 1000, 800}, {1000, 0, 2000, 800}}, {500, 100, 1500, 700}, {{0, 0, 500, 600}, {500, 0, 1000, 600}}},
+        {"a monitor the window does not touch is left out", {{0, 0, 800, 600}, {5000, 0, 5800, 600}}, {0, 0, 800, 600}, {{0, 0, 800, 600}}},
+        {"a window off every monitor gets its client area", {{0, 0, 800, 600}}, {900, 0, 1300, 300}, {{0, 0, 400, 300}}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         SetHeadlessScreenSize(c.window.right, c.window.bottom);
         SetHeadlessMonitors(c.monitors.data(), static_cast<int>(c.monitors.size()));

@@ -19,16 +19,31 @@ std::string AllBytes() {
 }
 
 TEST(Windows1252, EveryByteHasItsCodePointAndComesBack) {
+    // clang-format off
     struct Case {
         unsigned char byte;
         uint32_t code_point;
     } cases[] = {
-        {0x00, 0x0000}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x20AC},  // euro sign
-        {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},  // unassigned:
-        {0x9D, 0x009D},                                                  // C1 controls
-        {0x85, 0x2026}, {0x8A, 0x0160}, {0x96, 0x2013}, {0x99, 0x2122}, {0x9F, 0x0178},
-        {0xA0, 0x00A0}, {0xB0, 0x00B0}, {0xD6, 0x00D6}, {0xFF, 0x00FF},
+        {0x00, 0x0000},
+        {0x41, 0x0041},
+        {0x7F, 0x007F},
+        {0x80, 0x20AC},  // euro sign
+        {0x81, 0x0081},
+        {0x8D, 0x008D},
+        {0x8F, 0x008F},
+        {0x90, 0x0090},  // unassigned:
+        {0x9D, 0x009D},  // C1 controls
+        {0x85, 0x2026},
+        {0x8A, 0x0160},
+        {0x96, 0x2013},
+        {0x99, 0x2122},
+        {0x9F, 0x0178},
+        {0xA0, 0x00A0},
+        {0xB0, 0x00B0},
+        {0xD6, 0x00D6},
+        {0xFF, 0x00FF},
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(Windows1252ToUnicode(c.byte), c.code_point) << "byte " << int{c.byte};
     for (int b = 0; b < 256; ++b) {
@@ -55,15 +70,26 @@ TEST(Windows1252, EveryCodePointHasItsByteOrNone) {
     }
     EXPECT_EQ(mapped, 256);
 
+    // clang-format off
     struct Case {
         uint32_t code_point;
         int byte;  // -1: none
     } cases[] = {
-        {0x20AC, 0x80}, {0x2026, 0x85}, {0x0178, 0x9F}, {0x0081, 0x81},
-        {0x009D, 0x9D}, {0x0080, -1},  // C1 controls other than the five unassigned bytes
-        {0x0085, -1},   {0x009F, -1},   {0x0100, -1},   {0x011F, -1},  // g breve
-        {0x03C0, -1},   {0xFFFD, -1},   {0x1F31F, -1},
+        {0x20AC,  0x80},
+        {0x2026,  0x85},
+        {0x0178,  0x9F},
+        {0x0081,  0x81},
+        {0x009D,  0x9D},
+        {0x0080,  -1},  // C1 controls other than the five unassigned bytes
+        {0x0085,  -1},
+        {0x009F,  -1},
+        {0x0100,  -1},
+        {0x011F,  -1},  // g breve
+        {0x03C0,  -1},
+        {0xFFFD,  -1},
+        {0x1F31F, -1},
     };
+    // clang-format on
     for (const Case &c : cases)
         EXPECT_EQ(UnicodeToWindows1252(c.code_point), c.byte) << "U+" << std::hex << c.code_point;
 }

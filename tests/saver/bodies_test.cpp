@@ -103,16 +103,22 @@ TEST_F(Bodies, PlaceBodiesGivesHourAngleAltitudeAndAzimuth) {
 TEST_F(Bodies, TheSolarSystemLayerDrawsWhatIsUpWithItsIcons) {
     g_settings.SolarSystemObj = 1;
     const double ra = ZenithRa(), dec = ZenithDec();
+    // clang-format off
     const struct {
         double altitude, helio_distance;
     } bodies[BODY_COUNT] = {
-        {0.0, 1.0},   // Sun: exactly on the horizon
+        {0.0,  1.0},  // Sun: exactly on the horizon
         {1e-9, 0.4},  // Mercury: just above it
         {-5.0, 0.7},  // Venus: below
         {10.0, 0.0},  // Moon
-        {10.0, 1.5},  {10.0, 5.2},  {NAN, 9.5},
-        {10.0, 19.0}, {10.0, 30.0}, {30.0, 0.0},  // Pluto outside its theory's dates
+        {10.0, 1.5},
+        {10.0, 5.2},
+        {NAN,  9.5},
+        {10.0, 19.0},
+        {10.0, 30.0},
+        {30.0, 0.0},  // Pluto outside its theory's dates
     };
+    // clang-format on
     for (int i = 0; i < BODY_COUNT; ++i) {
         PlanetRecord &b = g_saver.planet_table[i];
         b.right_ascension = ra + (i - 5) * 2.0;
@@ -199,14 +205,19 @@ TEST_F(Bodies, PhaseShadingKeepsTheLitColumnsOfEachRow) {
 // The finished icon: drawn over magenta, the mask lets it show around the
 // disc, the marker is gone, and the dark side is black.
 TEST_F(Bodies, PhaseIconLosesItsMarkerAndShowsThroughItsMask) {
+    // clang-format off
     const struct {
         double phase;
         bool south_up;
         bool left_lit, right_lit;
     } cases[] = {
-        {0.5, false, true, true},  {0.25, false, false, true}, {0.75, false, true, false},
-        {0.25, true, true, false}, {0.75, true, false, true},
+        {0.5,  false, true,  true},
+        {0.25, false, false, true},
+        {0.75, false, true,  false},
+        {0.25, true,  true,  false},
+        {0.75, true,  false, true},
     };
+    // clang-format on
     ForgetMoonIcon();
     SkyCanvas screen(64);
     const int before = GdiLiveObjectCount();

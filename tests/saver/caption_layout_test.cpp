@@ -79,11 +79,19 @@ std::vector<Box> DrawnTexts(int width, int height, bool timing) {
 }
 
 TEST(CaptionLayout, InSmallSquaresNoTextCoversAnother) {
+    // clang-format off
     const struct {
         int width, height;
         bool timing;
-    } screens[] = {{725, 407, false}, {725, 407, true}, {640, 480, false},
-                   {480, 480, true},  {400, 400, true}, {500, 520, false}};
+    } screens[] = {
+        {725, 407, false},
+        {725, 407, true},
+        {640, 480, false},
+        {480, 480, true},
+        {400, 400, true},
+        {500, 520, false},
+    };
+    // clang-format on
     for (const auto &s : screens) {
         const std::vector<Box> boxes = DrawnTexts(s.width, s.height, s.timing);
         const int size = s.width < s.height ? s.width : s.height;
@@ -103,9 +111,16 @@ TEST(CaptionLayout, InSmallSquaresNoTextCoversAnother) {
 }
 
 TEST(CaptionLayout, LargerScreensKeepBothCaptionsOnTheTopLine) {
+    // clang-format off
     const struct {
         int width, height;
-    } screens[] = {{1024, 768}, {800, 600}, {1920, 1080}, {1280, 1024}};
+    } screens[] = {
+        {1024, 768},
+        {800,  600},
+        {1920, 1080},
+        {1280, 1024},
+    };
+    // clang-format on
     for (const auto &s : screens) {
         const std::vector<Box> boxes = DrawnTexts(s.width, s.height, false);
         int captions = 0;

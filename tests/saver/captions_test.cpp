@@ -238,19 +238,20 @@ TEST_F(CaptionFixture, LiveCaptionsAtMostOnceASecondOnTheWindowContext) {
 // The captions in the locales scripts/bootstrap generates: the date order
 // and separator, the clock and its AM/PM texts follow LC_TIME.
 TEST_F(CaptionFixture, CaptionsFollowTheLocale) {
+    // clang-format off
     struct Case {
         const char *locale;
         const char *win_ini;                      // "" for none
         const char *want_morning, *want_evening;  // UT captions at 05:05:09 and 21:05:09
     } cases[] = {
-        {"en_US.UTF-8", "", "   5:05:09 AM UTC Thu 12/22/94", "   9:05:09 PM UTC Thu 12/22/94"},
-        {"en_GB.UTF-8", "", "   05:05:09 UTC Thu 22/12/94", "   21:05:09 UTC Thu 22/12/94"},
-        {"de_DE.UTF-8", "", "   05:05:09 UTC Thu 22.12.94", "   21:05:09 UTC Thu 22.12.94"},
-        {"tr_TR.UTF-8", "", "   05:05:09 UTC Thu 22-12-94", "   21:05:09 UTC Thu 22-12-94"},
+        {"en_US.UTF-8", "",                  "   5:05:09 AM UTC Thu 12/22/94",       "   9:05:09 PM UTC Thu 12/22/94"},
+        {"en_GB.UTF-8", "",                  "   05:05:09 UTC Thu 22/12/94",         "   21:05:09 UTC Thu 22/12/94"},
+        {"de_DE.UTF-8", "",                  "   05:05:09 UTC Thu 22.12.94",         "   21:05:09 UTC Thu 22.12.94"},
+        {"tr_TR.UTF-8", "",                  "   05:05:09 UTC Thu 22-12-94",         "   21:05:09 UTC Thu 22-12-94"},
         // Its own AM/PM texts where win.ini asks for the 12-hour clock.
-        {"tr_TR.UTF-8", "[intl]\niTime=0\n", "   5:05:09 \xd6\xd6 UTC Thu 22-12-94",
-         "   9:05:09 \xd6S UTC Thu 22-12-94"},
+        {"tr_TR.UTF-8", "[intl]\niTime=0\n", "   5:05:09 \xd6\xd6 UTC Thu 22-12-94", "   9:05:09 \xd6S UTC Thu 22-12-94"},
     };
+    // clang-format on
     setenv("TZ", "UTC", 1);
     InitTimeZone();
     for (const Case &c : cases) {

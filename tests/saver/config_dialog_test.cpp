@@ -89,10 +89,11 @@ TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
     SetTz("Europe/Berlin");
     HWND d = Open();
     const char *want[] = {"52", "30", "0", "13", "22", "0"};
-    const int ids[] = {1000, 1001, 1002, 1003, 1004, 1007};
+    const int ids[] = {IDC_LATITUDE_DEG,  IDC_LATITUDE_MIN,  IDC_LATITUDE_SEC,
+                       IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Text(d, ids[i]), want[i]) << ids[i];
-    EXPECT_TRUE(IsDlgButtonChecked(d, 1005)) << "North";
-    EXPECT_TRUE(IsDlgButtonChecked(d, 1008)) << "East";
+    EXPECT_TRUE(IsDlgButtonChecked(d, IDC_NORTH)) << "North";
+    EXPECT_TRUE(IsDlgButtonChecked(d, IDC_EAST)) << "East";
     DialogClick(d, IDOK);
     EXPECT_EQ(Key("LatitudeDeg"), "52");
     EXPECT_EQ(Key("LatitudeMin"), "30");
@@ -101,11 +102,12 @@ TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
     // Saved now: another zone no longer moves it.
     SetTz("Australia/Sydney");
     d = Open();
-    EXPECT_EQ(Text(d, 1000), "52");
-    EXPECT_EQ(Text(d, 1003), "13");
+    EXPECT_EQ(Text(d, IDC_LATITUDE_DEG), "52");
+    EXPECT_EQ(Text(d, IDC_LONGITUDE_DEG), "13");
 }
 
 TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
+    // clang-format off
     struct Case {
         const char *stored;             // lines of the section
         const char *lat[3], *lon[3];    // the six edits
@@ -113,31 +115,11 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
         bool protect;                   // box 108 and button 109
     } cases[] = {
         {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
-        {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n",
-         {"33", "52", "0"},
-         {"151", "12", "0"},
-         false,
-         true,
-         true,
-         false,
-         false},
-        {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n",
-         {"0", "40", "0"},
-         {"0", "7", "0"},
-         false,
-         false,
-         false,
-         false,
-         true},
-        {"LatitudeMin=59\nLatitudeSec=59\nPWProtected=2\n",
-         {"47", "59", "59"},
-         {"122", "7", "0"},
-         true,
-         false,
-         false,
-         true,
-         true},
+        {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n", {"33", "52", "0"}, {"151", "12", "0"}, false, true, true, false, false},
+        {"LatitudeDeg=0\nLongitudeDeg=0\nPWProtected=1\n", {"0", "40", "0"}, {"0", "7", "0"}, false, false, false, false, true},
+        {"LatitudeMin=59\nLatitudeSec=59\nPWProtected=2\n", {"47", "59", "59"}, {"122", "7", "0"}, true, false, false, true, true},
     };
+    // clang-format on
     const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC},
               lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     for (const Case &c : cases) {
@@ -202,52 +184,27 @@ TEST_F(ConfigDialogTest, OkStoresWhatIsEnteredAndEveryKey) {
 // dialog stays open, and nothing is taken or written, even of the fields
 // that were good, until every field is.
 TEST_F(ConfigDialogTest, EveryPlaceFieldRefusesWhatIsOutOfItsRange) {
+    // clang-format off
     struct Case {
         const char *lat[3], *lon[3];
         int focus;  // the field refused
         const char *said;
     } cases[] = {
-        {{"95", "0", "0"},
-         {"10", "0", "0"},
-         IDC_LATITUDE_DEG,
-         "Latitude, degrees: enter a whole number from 0 to 90."},
-        {{"north", "0", "0"},
-         {"10", "0", "0"},
-         IDC_LATITUDE_DEG,
-         "Latitude, degrees: enter a whole number from 0 to 90."},
+        {{"95", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees: enter a whole number from 0 to 90."},
+        {{"north", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees: enter a whole number from 0 to 90."},
         {{"", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
         {{"-5", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
         {{"4O", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
         {{"1e1", "0", "0"}, {"10", "0", "0"}, IDC_LATITUDE_DEG, "Latitude, degrees:"},
-        {{"10", "75", "0"},
-         {"10", "0", "0"},
-         IDC_LATITUDE_MIN,
-         "Latitude, minutes: enter a whole number from 0 to 59."},
-        {{"10", "0", "99"},
-         {"10", "0", "0"},
-         IDC_LATITUDE_SEC,
-         "Latitude, seconds: enter a whole number from 0 to 59."},
-        {{"10", "0", "0"},
-         {"200", "0", "0"},
-         IDC_LONGITUDE_DEG,
-         "Longitude, degrees: enter a whole number from 0 to 180."},
-        {{"10", "0", "0"},
-         {"10", "60", "0"},
-         IDC_LONGITUDE_MIN,
-         "Longitude, minutes: enter a whole number from 0 to 59."},
-        {{"10", "0", "0"},
-         {"10", "0", "65596"},
-         IDC_LONGITUDE_SEC,
-         "Longitude, seconds: enter a whole number from 0 to 59."},
-        {{"90", "1", "0"},
-         {"10", "0", "0"},
-         IDC_LATITUDE_MIN,
-         "Latitude: at most 90 degrees; with 90 degrees the minutes and seconds are 0."},
-        {{"10", "0", "0"},
-         {"180", "0", "1"},
-         IDC_LONGITUDE_SEC,
-         "Longitude: at most 180 degrees; with 180 degrees the minutes and seconds are 0."},
+        {{"10", "75", "0"}, {"10", "0", "0"}, IDC_LATITUDE_MIN, "Latitude, minutes: enter a whole number from 0 to 59."},
+        {{"10", "0", "99"}, {"10", "0", "0"}, IDC_LATITUDE_SEC, "Latitude, seconds: enter a whole number from 0 to 59."},
+        {{"10", "0", "0"}, {"200", "0", "0"}, IDC_LONGITUDE_DEG, "Longitude, degrees: enter a whole number from 0 to 180."},
+        {{"10", "0", "0"}, {"10", "60", "0"}, IDC_LONGITUDE_MIN, "Longitude, minutes: enter a whole number from 0 to 59."},
+        {{"10", "0", "0"}, {"10", "0", "65596"}, IDC_LONGITUDE_SEC, "Longitude, seconds: enter a whole number from 0 to 59."},
+        {{"90", "1", "0"}, {"10", "0", "0"}, IDC_LATITUDE_MIN, "Latitude: at most 90 degrees; with 90 degrees the minutes and seconds are 0."},
+        {{"10", "0", "0"}, {"180", "0", "1"}, IDC_LONGITUDE_SEC, "Longitude: at most 180 degrees; with 180 degrees the minutes and seconds are 0."},
     };
+    // clang-format on
     const int lat_ids[] = {IDC_LATITUDE_DEG, IDC_LATITUDE_MIN, IDC_LATITUDE_SEC},
               lon_ids[] = {IDC_LONGITUDE_DEG, IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC};
     const std::string before = "[Screen Saver.Zenara]\nLatitudeDeg=47\nTiming=1\n";
@@ -335,26 +292,34 @@ TEST_F(ConfigDialogTest, DetailedChangesWaitForOkAndCancelWritesNothing) {
 // message naming the field and its range, the focus back on the field,
 // and nothing of the dialog taken.
 TEST_F(ConfigDialogTest, EveryMagnitudeFieldRefusesWhatIsOutOfItsRange) {
+    // clang-format off
     struct Field {
         int id;
         double SaverSettings::*value;
         const char *too_faint;  // just past the faint end, once rounded
         const char *said;
     } fields[] = {
-        {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag, "6.56",
-         "Stars, magnitude limit: enter a magnitude from -2 to 6.5."},
-        {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag, "7",
-         "Star names, magnitude limit: enter a magnitude from -2 to 6.5."},
-        {IDC_CODES_MAG, &SaverSettings::StarBflamMag, "6.6",
-         "Bayer/Flamsteed codes, magnitude limit: enter a magnitude from -2 to 6.5."},
-        {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag, "16.1",
-         "Deep sky objects, magnitude limit: enter a magnitude from -2 to 16."},
+        {IDC_STAR_LIMIT, &SaverSettings::StarLimitMag, "6.56", "Stars, magnitude limit: enter a magnitude from -2 to 6.5."},
+        {IDC_STAR_NAME_MAG, &SaverSettings::StarNameMag, "7", "Star names, magnitude limit: enter a magnitude from -2 to 6.5."},
+        {IDC_CODES_MAG, &SaverSettings::StarBflamMag, "6.6", "Bayer/Flamsteed codes, magnitude limit: enter a magnitude from -2 to 6.5."},
+        {IDC_DEEPSKY_MAG, &SaverSettings::DeepskyMag, "16.1", "Deep sky objects, magnitude limit: enter a magnitude from -2 to 16."},
     };
+    // clang-format on
+    // clang-format off
     struct Good {
         const char *text;
         double want;
-    } good[] = {{"3.5", 3.5}, {" 4.25 ", 4.25}, {"5,5", 5.5}, {"-1", -1.0},
-                {"-2", -2.0}, {"6.54", 6.54},   {"0", 0.0},   {"-0.04", -0.04}};
+    } good[] = {
+        {"3.5",    3.5},
+        {" 4.25 ", 4.25},
+        {"5,5",    5.5},
+        {"-1",     -1.0},
+        {"-2",     -2.0},
+        {"6.54",   6.54},
+        {"0",      0.0},
+        {"-0.04",  -0.04},
+    };
+    // clang-format on
     for (const Field &f : fields) {
         const char *bad[] = {f.too_faint, "abc", "",      "-2.1", "-2.06", "1e1",
                              "4.25x",     "--1", "5,5,5", "inf",  "0x1"};
@@ -611,13 +576,24 @@ TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
 }
 
 TEST(FormatMagnitude, TenthsRoundedHalfUp) {
+    // clang-format off
     struct Case {
         double value;
         const char *want;
     } cases[] = {
-        {5.5, "5.5"}, {2.0, "2"},     {5.96, "6"},  {0.0, "0"},   {6.5, "6.5"},       {2.25, "2.3"},
-        {0.04, "0"},  {-0.5, "-0.5"}, {-1.0, "-1"}, {1e300, "0"}, {6553.5, "6553.5"},
+        {5.5,    "5.5"},
+        {2.0,    "2"},
+        {5.96,   "6"},
+        {0.0,    "0"},
+        {6.5,    "6.5"},
+        {2.25,   "2.3"},
+        {0.04,   "0"},
+        {-0.5,   "-0.5"},
+        {-1.0,   "-1"},
+        {1e300,  "0"},
+        {6553.5, "6553.5"},
     };
+    // clang-format on
     for (const Case &c : cases) EXPECT_STREQ(FormatMagnitude(c.value), c.want) << c.value;
     // One buffer, reused.
     const char *first = FormatMagnitude(1.0);

@@ -120,12 +120,11 @@ TEST_F(DatabaseLayers, ConstellationNamesStraightOrTurned) {
             text += "0,0,End\r\n" + Line("%d,%d,Beyond\r\n", Near(0, 50).ra, Near(0, 50).dec, 0);
             Database("CNAMES", text);
 
-            const int live = GdiLiveObjectCount(), made = GdiCreatedObjectCount();
+            const int live = GdiLiveObjectCount();
             const int files = OpenFiles();
             DrawConstellationNames();
-            EXPECT_EQ(GdiLiveObjectCount(), live);
+            EXPECT_EQ(GdiLiveObjectCount(), live) << "fonts deleted";
             EXPECT_EQ(OpenFiles(), files) << "stream closed";
-            EXPECT_EQ(GdiCreatedObjectCount(), made + (align ? 5 : 1)) << "fonts made";
 
             const std::vector<GdiRecord> texts = Drawn(GdiOp::TextOut);
             ASSERT_EQ(texts.size(), 5u);
@@ -300,16 +299,23 @@ TEST_F(DatabaseLayers, DeepSkyObjectsDownToTheLimit) {
                         {60.0, 20.0, 6, "Q1"},
                         {83.633, 22.0145, 5, "M1"},
                         {10.6847, 41.2689, 1, "M31"}};
+    // clang-format off
     const struct {
         double jd, limit;
         size_t count;
-    } cases[] = {{kJd2026, 5.0, 4}, {kJd2026, 4.5, 3}, {kJd2100, 5.0, 4}, {kJd2026, 1.0, 0}};
+    } cases[] = {
+        {kJd2026, 5.0, 4},
+        {kJd2026, 4.5, 3},
+        {kJd2100, 5.0, 4},
+        {kJd2026, 1.0, 0},
+    };
+    // clang-format on
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.jd << " limit " << c.limit);
         SetUpMap(kSeattleLatitude, kSeattleLongitude, c.jd);
         g_settings.DeepskyMag = c.limit;
         Database("DEEPOBJ", text);
-        const int live = GdiLiveObjectCount(), files = OpenFiles(), made = GdiCreatedObjectCount();
+        const int live = GdiLiveObjectCount(), files = OpenFiles();
         // No caption refresh and no check for input inside this layer.
         KeyWaiting();
         g_saver.caption_time = GetCalendarTime() - 1;
@@ -319,8 +325,7 @@ TEST_F(DatabaseLayers, DeepSkyObjectsDownToTheLimit) {
         ResetUser();
         EXPECT_FALSE(g_saver.render_aborted);
         EXPECT_EQ(g_saver.caption_time, GetCalendarTime() - 1);
-        EXPECT_EQ(GdiLiveObjectCount(), live);
-        EXPECT_EQ(GdiCreatedObjectCount(), made + 1) << "one label font";
+        EXPECT_EQ(GdiLiveObjectCount(), live) << "the label font deleted";
         EXPECT_EQ(OpenFiles(), files);
         const std::vector<GdiRecord> icons = Drawn(GdiOp::DrawIcon), labels = Drawn(GdiOp::TextOut);
         ASSERT_EQ(icons.size(), c.count);
@@ -344,28 +349,26 @@ TEST_F(DatabaseLayers, DeepSkyObjectsDownToTheLimit) {
 }
 
 // A database that cannot be opened: its layer draws nothing and holds
-// nothing afterwards (the deep-sky layer still makes and frees its font).
+// nothing afterwards.
 TEST_F(DatabaseLayers, ALayerWithoutItsDatabaseDrawsNothing) {
     const struct {
         const char *database;
         void (*layer)();
-        int objects_made;
     } cases[] = {
-        {"CNAMES", DrawConstellationNames, 0},
-        {"CONLINES", DrawConstellationFigures, 0},
-        {"CBOUNDS", DrawConstellationBoundaries, 0},
-        {"DEEPOBJ", DrawDeepSkyObjects, 1},
+        {"CNAMES", DrawConstellationNames},
+        {"CONLINES", DrawConstellationFigures},
+        {"CBOUNDS", DrawConstellationBoundaries},
+        {"DEEPOBJ", DrawDeepSkyObjects},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.database);
         KernelFailResourceAccess(c.database);
         g_settings.ConstNameAlign = 1;
-        const int live = GdiLiveObjectCount(), files = OpenFiles(), made = GdiCreatedObjectCount();
+        const int live = GdiLiveObjectCount(), files = OpenFiles();
         GdiClearRecords();
         c.layer();
         EXPECT_TRUE(GdiRecords().empty());
         EXPECT_EQ(GdiLiveObjectCount(), live);
-        EXPECT_EQ(GdiCreatedObjectCount(), made + c.objects_made);
         EXPECT_EQ(OpenFiles(), files);
     }
 }

@@ -120,13 +120,14 @@ TEST(Databases, EndLinesStopTheReading) {
         const char *text;
         int before_end;
     };
+    // clang-format off
     const Case cases[] = {
-        {"CNAMES", "; names\r\n564,3925,Andromeda\r\n0,0,End\r\n10118,-3365,Antlia\r\n", 1},
-        {"CONLINES", "AND,1161,3561,2065,4233\r\nEND,0,0,0,0\r\nAND,140,2908,655,3086\r\n", 1},
-        {"CBOUNDS", "0,7417,-8266\r\n1,13967,-8316\r\n2,0,0\r\n1,13850,-7566\r\n", 2},
-        {"DEEPOBJ",
-         "56.75,24.11667,1.2,M45,M45,OC,110,Tau,*,x\r\n0,0,-99,END\r\n1,2,3,NGC1,,OC\r\n", 1},
+        {"CNAMES",   "; names\r\n564,3925,Andromeda\r\n0,0,End\r\n10118,-3365,Antlia\r\n",             1},
+        {"CONLINES", "AND,1161,3561,2065,4233\r\nEND,0,0,0,0\r\nAND,140,2908,655,3086\r\n",            1},
+        {"CBOUNDS",  "0,7417,-8266\r\n1,13967,-8316\r\n2,0,0\r\n1,13850,-7566\r\n",                    2},
+        {"DEEPOBJ",  "56.75,24.11667,1.2,M45,M45,OC,110,Tau,*,x\r\n0,0,-99,END\r\n1,2,3,NGC1,,OC\r\n", 1},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         FILE *stream = StreamOf(c.text);
@@ -416,18 +417,38 @@ TEST(Databases, ShippedDeepSkyObjects) {
 
     // The examples of the type table, each of its type; the named
     // magnitudes as given.
+    // clang-format off
     const struct {
         const char *name;  // Messier designation, else the catalogue one
         int type;
         double magnitude;  // 0: any
     } examples[] = {
-        {"M49", 0, 0}, {"M87", 0, 0},       {"M32", 0, 0},     {"M31", 1, 4.8},
-        {"M33", 1, 0}, {"M81", 1, 0},       {"M45", 2, 1.2},   {"M44", 2, 0},
-        {"M7", 2, 0},  {"NGC5139", 3, 0},   {"NGC104", 3, 0},  {"M22", 3, 0},
-        {"M42", 4, 0}, {"NGC2024", 4, 1.9}, {"NGC7293", 5, 0}, {"M27", 5, 0},
-        {"M1", 5, 0},  {"3C273", 6, 0},     {"GC6931", 7, 0},  {"M40", 7, 0},
-        {"B33", 8, 0}, {"B72", 8, 0},       {"NGC5128", 9, 0}, {"M82", 9, 0},
+        {"M49",     0, 0},
+        {"M87",     0, 0},
+        {"M32",     0, 0},
+        {"M31",     1, 4.8},
+        {"M33",     1, 0},
+        {"M81",     1, 0},
+        {"M45",     2, 1.2},
+        {"M44",     2, 0},
+        {"M7",      2, 0},
+        {"NGC5139", 3, 0},
+        {"NGC104",  3, 0},
+        {"M22",     3, 0},
+        {"M42",     4, 0},
+        {"NGC2024", 4, 1.9},
+        {"NGC7293", 5, 0},
+        {"M27",     5, 0},
+        {"M1",      5, 0},
+        {"3C273",   6, 0},
+        {"GC6931",  7, 0},
+        {"M40",     7, 0},
+        {"B33",     8, 0},
+        {"B72",     8, 0},
+        {"NGC5128", 9, 0},
+        {"M82",     9, 0},
     };
+    // clang-format on
     for (const auto &e : examples) {
         const auto it = std::find_if(objects.begin(), objects.end(), [&e](const DeepSkyObject &o) {
             return std::strcmp(o.messier, e.name) == 0 ||

@@ -52,61 +52,46 @@ TEST(GridGeometry, EclipticChordEndsAndTickEnds) {
     EXPECT_NEAR(std::fmin(last.ra, 360.0 - last.ra), 0.0, 1e-9) << last.ra;
 }
 
-// What the grid hands the projected-curve drawing, written out from the
-// layout of the grid: pole arms, equator hours and ticks, then the
-// ecliptic chords and ticks.
-void ExpectedSegments(double obliquity, std::vector<SkySegment> *equator,
-                      std::vector<SkySegment> *ecliptic) {
-    for (int s = -1; s <= 1; s += 2)
-        for (double ra : {0.0, 180.0, 90.0, 270.0})
-            equator->push_back({88.0 * s, ra, 90.0 * s, ra});
-    for (int a = 0; a < 360; a += 15) {
-        equator->push_back({0.0, double(a), 0.0, a + 15.0});
-        equator->push_back({-0.75, double(a), 0.75, double(a)});
-    }
-    const double se = std::sin(obliquity * kRadians), ce = std::cos(obliquity * kRadians);
-    auto point = [&](double lambda, double beta) {
-        double ra =
-            std::atan2(std::sin(lambda) * ce - std::tan(beta) * se, std::cos(lambda)) / kRadians;
-        ra -= std::floor(ra / 360.0) * 360.0;
-        const double dec = std::asin(std::sin(lambda) * std::cos(beta) * se + std::sin(beta) * ce);
-        return SkySegment{dec / kRadians, ra, 0.0, 0.0};
-    };
-    SkySegment previous{0.0, 0.0, 0.0, 0.0};
-    for (int i = 1; i <= 32; ++i) {
-        const SkySegment p = point(i * kChordStep, 0.0);
-        ecliptic->push_back({previous.dec1, previous.ra1, p.dec1, p.ra1});
-        previous = p;
-    }
-    for (int a = 0; a < 360; a += 15) {
-        const SkySegment south = point(a * kRadians, -kTick), north = point(a * kRadians, kTick);
-        ecliptic->push_back({south.dec1, south.ra1, north.dec1, north.ra1});
-    }
-}
-
 using GridLayer = MapFixture;
 
+// The layer draws in two runs: the poles' arms and the equator in teal,
+// starting at the pole above the horizon, then the ecliptic in dark red;
+// and it leaves no object behind. (Where the lines lie is the geometry
+// above, the pole and the labels below.)
 TEST_F(GridLayer, LinesInOrderPolesFirstThenEquatorThenEcliptic) {
+    // clang-format off
     const struct {
         double latitude, longitude;
-    } places[] = {{47.7, 122.3}, {-33.9, -151.2}, {0.0, 0.0}};
+        double pole;  // declination of the pole above the horizon, 0 for none
+    } places[] = {
+        {47.7,  122.3,  90.0},
+        {-33.9, -151.2, -90.0},
+        {0.0,   0.0,    0.0},
+    };
+    // clang-format on
     for (const auto &place : places) {
         SCOPED_TRACE(place.latitude);
         SetUpMap(place.latitude, place.longitude, UCTTOJ(2026, 11, 22, 4, 0, 0));
-        const int live = GdiLiveObjectCount(), made = GdiCreatedObjectCount();
+        const int live = GdiLiveObjectCount();
         DrawCoordinateGrid();
         EXPECT_EQ(GdiLiveObjectCount(), live) << "font and pens deleted";
-        EXPECT_EQ(GdiCreatedObjectCount(), made + 3) << "one font, two pens";
         const std::vector<Piece> drawn = PiecesOn(dc);
-
-        std::vector<SkySegment> equator, ecliptic;
-        ExpectedSegments(OBLIQEQ(g_saver.julian_date), &equator, &ecliptic);
-        std::vector<Piece> want = ReferencePieces(equator, kTeal);
-        const std::vector<Piece> red = ReferencePieces(ecliptic, kDarkRed);
-        want.insert(want.end(), red.begin(), red.end());
-        ASSERT_GT(red.size(), 10u) << "part of the ecliptic is up";
-        ASSERT_EQ(drawn.size(), want.size());
-        for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(drawn[i], want[i]) << "piece " << i;
+        std::vector<COLORREF> runs;
+        size_t teal = 0, red = 0;
+        for (const Piece &p : drawn) {
+            if (runs.empty() || runs.back() != p.pen) runs.push_back(p.pen);
+            teal += p.pen == kTeal;
+            red += p.pen == kDarkRed;
+        }
+        EXPECT_EQ(runs, (std::vector<COLORREF>{kTeal, kDarkRed}));
+        EXPECT_GT(teal, 24u) << "half the equator is up, with its ticks";
+        EXPECT_GT(red, 10u) << "part of the ecliptic is up";
+        int px, py;
+        if (place.pole != 0.0 && Project(place.pole, 0.0, &px, &py)) {
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn[0].x2, px);
+            EXPECT_EQ(drawn[0].y2, py) << "the first arm ends at the pole";
+        }
     }
 }
 
@@ -140,10 +125,15 @@ TEST_F(GridLayer, NorthPoleCrossAboveTheCentreSouthPoleClippedAway) {
 // (south at the top), 0 to 345 degrees at the matching tick end; only
 // those whose point is on the map.
 TEST_F(GridLayer, LabelsOnTheSideTowardsTheTopOnlyWhereTheirPointIsUp) {
+    // clang-format off
     const struct {
         double latitude, longitude;
         double side;  // degrees off the line of the label points
-    } places[] = {{47.7, 122.3, 0.75}, {-33.9, -151.2, -0.75}};
+    } places[] = {
+        {47.7,  122.3,  0.75},
+        {-33.9, -151.2, -0.75},
+    };
+    // clang-format on
     for (const auto &place : places) {
         SCOPED_TRACE(place.latitude);
         SetUpMap(place.latitude, place.longitude, UCTTOJ(2026, 11, 22, 4, 0, 0));

@@ -204,14 +204,22 @@ TEST_F(SaverWindowTest, FrameLettersTicksCircleAndOneCopy) {
 }
 
 TEST(SaverFrame, ColourFollowsTheTwilights) {
+    // clang-format off
     const struct {
         double altitude;
         COLORREF colour;
     } cases[] = {
-        {-40.0, RGB(128, 128, 128)}, {-18.000001, RGB(128, 128, 128)}, {-18.0, RGB(0, 0, 128)},
-        {-12.0, RGB(0, 0, 128)},     {-6.0, RGB(0, 0, 128)},           {-5.999999, RGB(128, 0, 0)},
-        {-1.0, RGB(128, 0, 0)},      {-0.999999, RGB(0, 0, 255)},      {30.0, RGB(0, 0, 255)},
+        {-40.0,      RGB(128, 128, 128)},
+        {-18.000001, RGB(128, 128, 128)},
+        {-18.0,      RGB(0, 0, 128)},
+        {-12.0,      RGB(0, 0, 128)},
+        {-6.0,       RGB(0, 0, 128)},
+        {-5.999999,  RGB(128, 0, 0)},
+        {-1.0,       RGB(128, 0, 0)},
+        {-0.999999,  RGB(0, 0, 255)},
+        {30.0,       RGB(0, 0, 255)},
     };
+    // clang-format on
     for (const auto &c : cases) EXPECT_EQ(TwilightColour(c.altitude), c.colour) << c.altitude;
 }
 
@@ -244,14 +252,20 @@ TEST_F(SaverWindowTest, FrameColourFollowsTheSunOverTheDefaultPlace) {
 }
 
 TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
+    // clang-format off
     const struct {
         uint32_t calculation_ms;
         std::vector<int> drawn;  // 1 where a minute turn brings a new map
     } cases[] = {
-        {0, {1, 1, 1, 1}},      {120000, {1, 1, 1, 1}}, {120001, {1, 1, 1, 1}},
-        {120002, {0, 1, 0, 1}}, {180000, {0, 1, 0, 1}}, {180002, {0, 1, 0, 1}},
+        {0,      {1, 1, 1, 1}},
+        {120000, {1, 1, 1, 1}},
+        {120001, {1, 1, 1, 1}},
+        {120002, {0, 1, 0, 1}},
+        {180000, {0, 1, 0, 1}},
+        {180002, {0, 1, 0, 1}},
         {240002, {0, 0, 1, 0}},
     };
+    // clang-format on
     for (const auto &c : cases) {
         Start(300, 300);
         Tick();  // the first drawing
@@ -268,7 +282,12 @@ TEST_F(SaverWindowTest, RedrawRuleFollowsTheLastDrawingTime) {
 }
 
 TEST_F(SaverWindowTest, PlacementStaysWithinWideAndTallScreens) {
-    const struct { int width, height; } screens[] = {{1600, 900}, {600, 1000}};
+    // clang-format off
+    const struct { int width, height; } screens[] = {
+        {1600, 900},
+        {600,  1000},
+    };
+    // clang-format on
     for (const auto &s : screens) {
         Start(s.width, s.height);
         Tick();
@@ -298,11 +317,17 @@ TEST_F(SaverWindowTest, PlacementStaysWithinWideAndTallScreens) {
 // square screen the square stands centred at every move; a random place
 // asked for again wanders as before.
 TEST_F(SaverWindowTest, ACentredPlacementPutsTheMapInTheMiddleAtEveryMove) {
+    // clang-format off
     const struct {
         int width, height;
         int x, y;  // the square's corner
     } screens[] = {
-        {1920, 1080, 420, 0}, {600, 1000, 0, 200}, {700, 700, 0, 0}, {1921, 1080, 420, 0}};
+        {1920, 1080, 420, 0},
+        {600,  1000, 0,   200},
+        {700,  700,  0,   0},
+        {1921, 1080, 420, 0},
+    };
+    // clang-format on
     for (const auto &s : screens) {
         SetScreenSaverPlacement(PLACEMENT_CENTRED);
         Start(s.width, s.height);
@@ -427,19 +452,18 @@ std::vector<std::string> UtCaptions() {
 }
 
 TEST_F(SaverWindowTest, MapsAndCaptionsFromYearOneTo9999) {
+    // clang-format off
     const struct {
         int64_t moment;  // of the first map
         double julian_date;
         const char *first, *eight_seconds_on;  // UT captions
     } cases[] = {
-        {2147483647, 2465442.6348032407, "   3:14:07 AM UTC Tue 1/19/38",
-         "   3:14:15 AM UTC Tue 1/19/38"},  // the last second of 32-bit time
-        {4102444800, 2488069.5, "   12:00:00 AM UTC Fri 1/01/00", "   12:00:08 AM UTC Fri 1/01/00"},
-        {-62135596800, 1721425.5, "   12:00:00 AM UTC Mon 1/01/01",
-         "   12:00:08 AM UTC Mon 1/01/01"},
-        {253402300791, 5373484.499895833, "   11:59:51 PM UTC Fri 12/31/99",
-         "   11:59:59 PM UTC Fri 12/31/99"},
+        {2147483647,   2465442.6348032407, "   3:14:07 AM UTC Tue 1/19/38",   "   3:14:15 AM UTC Tue 1/19/38"},  // the last second of 32-bit time
+        {4102444800,   2488069.5,          "   12:00:00 AM UTC Fri 1/01/00",  "   12:00:08 AM UTC Fri 1/01/00"},
+        {-62135596800, 1721425.5,          "   12:00:00 AM UTC Mon 1/01/01",  "   12:00:08 AM UTC Mon 1/01/01"},
+        {253402300791, 5373484.499895833,  "   11:59:51 PM UTC Fri 12/31/99", "   11:59:59 PM UTC Fri 12/31/99"},
     };
+    // clang-format on
     for (const auto &c : cases) {
         Start(1000, 600, c.moment - 1);
         GdiRecordAllDCs(true);
@@ -528,13 +552,21 @@ TEST_F(SaverWindowTest, DISABLED_RealClockPast2038) {
 // During a drawing, waiting input of any kind (the wheel too) abandons it;
 // other messages do not.
 TEST_F(SaverWindowTest, WaitingInputAbandonsTheDrawing) {
+    // clang-format off
     const struct {
         UINT message;
         int16_t pending;
     } cases[] = {
-        {WM_KEYDOWN, 1},   {WM_SYSKEYDOWN, 1}, {WM_LBUTTONDOWN, 1}, {WM_MBUTTONUP, 1},
-        {WM_MOUSEMOVE, 1}, {WM_MOUSEWHEEL, 1}, {WM_MOUSEHWHEEL, 1}, {WM_USER, 0},
+        {WM_KEYDOWN,     1},
+        {WM_SYSKEYDOWN,  1},
+        {WM_LBUTTONDOWN, 1},
+        {WM_MBUTTONUP,   1},
+        {WM_MOUSEMOVE,   1},
+        {WM_MOUSEWHEEL,  1},
+        {WM_MOUSEHWHEEL, 1},
+        {WM_USER,        0},
     };
+    // clang-format on
     for (const auto &c : cases) {
         Start(300, 300);
         Tick();

@@ -127,6 +127,7 @@ TEST(Settings, APlaceGoesIntoTheFieldsToTheNearestSecond) {
 
 TEST(Settings, KeysReadWithTheirEncodings) {
     ScopedConfigFolder config;
+    // clang-format off
     struct Case {
         const char *lines;
         const char *want;  // the settings text that results
@@ -147,9 +148,9 @@ TEST(Settings, KeysReadWithTheirEncodings) {
         {"StarLimitMag=65535\n", "mag -0.1 "},
         {"StarNameMag=65516\nStarBflamMag=-15\n", "names 1 -2.0 bflam 1 -1.5 "},
         {"DeepskyMag=160\n", "deep 1 16.0 "},
-        {"DeepskyMag=65516\nTiming=1\n",
-         "deep 1 -2.0 solar 1 outlines 1 bounds 1 cnames 1 align 0 coords 1 timing 1"},
+        {"DeepskyMag=65516\nTiming=1\n", "deep 1 -2.0 solar 1 outlines 1 bounds 1 cnames 1 align 0 coords 1 timing 1"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         config.Put("control.ini", std::string(kSection) + c.lines);
         const std::string got = Describe(Load());
@@ -171,42 +172,34 @@ TEST(Settings, KeysReadWithTheirEncodings) {
 // the default used in its place; the other keys are read as they stand.
 TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
     ScopedConfigFolder config;
+    // clang-format off
     struct Case {
         const char *lines;
         const char *want;  // the settings text that results
         const char *said;  // what the report says after the section's name
     } cases[] = {
-        {"LatitudeDeg=33abc\nLatitudeMin=10\n", "lat 47 10 0",
-         "LatitudeDeg=33abc is not a whole number (-90 to 90); the default 47 is used"},
-        {"LatitudeDeg=95\n", "lat 47 40 0",
-         "LatitudeDeg=95 is out of range (-90 to 90); the default 47 is used"},
+        {"LatitudeDeg=33abc\nLatitudeMin=10\n", "lat 47 10 0", "LatitudeDeg=33abc is not a whole number (-90 to 90); the default 47 is used"},
+        {"LatitudeDeg=95\n", "lat 47 40 0", "LatitudeDeg=95 is out of range (-90 to 90); the default 47 is used"},
         {"LatitudeDeg=65440\n", "lat 47 40 0", "LatitudeDeg=65440 is out of range"},  // -96
         {"LatitudeDeg=70000\n", "lat 47 40 0", "LatitudeDeg=70000 is out of range"},
         {"LatitudeDeg=north\n", "lat 47 40 0", "LatitudeDeg=north is not a whole number"},
         {"LatitudeDeg=\n", "lat 47 40 0", "LatitudeDeg= is not a whole number"},
-        {"LatitudeMin=60\n", "lat 47 40 0",
-         "LatitudeMin=60 is out of range (0 to 59); the default 40 is used"},
+        {"LatitudeMin=60\n", "lat 47 40 0", "LatitudeMin=60 is out of range (0 to 59); the default 40 is used"},
         {"LongitudeDeg=181\nLongitudeMin=3\n", "lon 122 3 0", "LongitudeDeg=181 is out of range"},
         // Past the pole or the date line in all: the three fields' defaults.
-        {"LatitudeDeg=90\n", "lat 47 40 0 lon",
-         "LatitudeDeg=90, LatitudeMin=40, LatitudeSec=0 is more than 90 degrees; the "
-         "defaults 47, 40, 0 are used"},
-        {"LatitudeDeg=65446\nLatitudeMin=0\nLatitudeSec=1\n", "lat 47 40 0 lon",
-         "LatitudeDeg=-90, LatitudeMin=0, LatitudeSec=1 is more than 90 degrees"},
-        {"LongitudeDeg=-180\nLongitudeMin=1\n", "lon 122 7 0",
-         "LongitudeDeg=-180, LongitudeMin=1, LongitudeSec=0 is more than 180 degrees"},
+        {"LatitudeDeg=90\n", "lat 47 40 0 lon", "LatitudeDeg=90, LatitudeMin=40, LatitudeSec=0 is more than 90 degrees; the " "defaults 47, 40, 0 are used"},
+        {"LatitudeDeg=65446\nLatitudeMin=0\nLatitudeSec=1\n", "lat 47 40 0 lon", "LatitudeDeg=-90, LatitudeMin=0, LatitudeSec=1 is more than 90 degrees"},
+        {"LongitudeDeg=-180\nLongitudeMin=1\n", "lon 122 7 0", "LongitudeDeg=-180, LongitudeMin=1, LongitudeSec=0 is more than 180 degrees"},
         // Magnitudes are tenths: 5.5 is no such number, 70 is 7.0.
-        {"StarLimitMag=5.5\n", "mag 5.5 ",
-         "StarLimitMag=5.5 is not a whole number (-20 to 65, tenths of a magnitude: -2.0 to "
-         "6.5); the default 55 (5.5) is used"},
+        {"StarLimitMag=5.5\n", "mag 5.5 ", "StarLimitMag=5.5 is not a whole number (-20 to 65, tenths of a magnitude: -2.0 to " "6.5); the default 55 (5.5) is used"},
         {"StarLimitMag=70\n", "mag 5.5 ", "StarLimitMag=70 is out of range (-20 to 65"},
         {"StarNameMag=65466\n", "names 1 2.0 ", "StarNameMag=65466 is out of range"},  // -7.0
         {"DeepskyMag=161\n", "deep 1 2.5 ", "DeepskyMag=161 is out of range (-20 to 160"},
-        {"StarNames=yes\n", "names 1 ",
-         "StarNames=yes is not a whole number (0 for off, 1 for on); the default 1 is used"},
+        {"StarNames=yes\n", "names 1 ", "StarNames=yes is not a whole number (0 for off, 1 for on); the default 1 is used"},
         {"StarNames=65536\n", "names 1 ", "StarNames=65536 is out of range (0 for off"},
         {"Timing=\x1b[2J\n", "timing 0", "Timing=?[2J is not a whole number"},
     };
+    // clang-format on
     for (const Case &c : cases) {
         config.Put("control.ini", std::string(kSection) + c.lines);
         ForgetSettingsReports();
@@ -371,20 +364,20 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
     std::string blob;
     for (int i = 0; i < 3000; ++i) blob += static_cast<char>((i * 7919) % 256);
     const std::string huge(900 * 1024, 'x');  // the largest files read are 1 MB
+    // clang-format off
     struct Case {
         const char *name;
         std::string bytes;
         const char *want;
     } cases[] = {
-        {"blob", blob, kDefaults},
-        {"blob inside the section", kSection + blob + "\nTiming=1\n", "timing 1"},
-        {"huge line", kSection + ("LatitudeDeg=" + huge) + "\nLatitudeMin=3\n", "lat 47 3 0"},
-        {"ten megabytes: not read", kSection + ("Timing=1\n;" + std::string(10 << 20, 'x')),
-         kDefaults},
-        {"no final newline", std::string(kSection) + "Timing=1", "timing 1"},
-        {"over 65535 everywhere", std::string(kSection) + "StarLimitMag=65591\nStarNames=65536\n",
-         "mag 5.5 names 1 "},
+        {"blob",                    blob,                                                            kDefaults},
+        {"blob inside the section", kSection + blob + "\nTiming=1\n",                                "timing 1"},
+        {"huge line",               kSection + ("LatitudeDeg=" + huge) + "\nLatitudeMin=3\n",        "lat 47 3 0"},
+        {"ten megabytes: not read", kSection + ("Timing=1\n;" + std::string(10 << 20, 'x')),         kDefaults},
+        {"no final newline",        std::string(kSection) + "Timing=1",                              "timing 1"},
+        {"over 65535 everywhere",   std::string(kSection) + "StarLimitMag=65591\nStarNames=65536\n", "mag 5.5 names 1 "},
     };
+    // clang-format on
     for (const Case &c : cases) {
         config.Put("control.ini", c.bytes);
         const std::string got = Describe(Load());

@@ -42,22 +42,15 @@ struct Expected {
     int16_t pm_ra, pm_dec;
     const char *name;
 };
+// clang-format off
 const Expected kExamples[] = {
-    {"first record", &kRigilKent, 40031, -22148, 149, 0xB000, 41,
-     "\x01"
-     "1",
-     -3642, 699, "Rigilkent"},
-    {"alpha-2, no name", &kAlpha2, 40031, -22148, 283, 0x3000, 51,
-     "\x01"
-     "2",
-     -3646, 700, ""},
+    {"first record", &kRigilKent, 40031, -22148, 149, 0xB000, 41, "\x01" "1", -3642, 699, "Rigilkent"},
+    {"alpha-2, no name", &kAlpha2, 40031, -22148, 283, 0x3000, 51, "\x01" "2", -3646, 700, ""},
     {"proper motion only", &kMotionOnly, 48690, -13486, 471, 0x1000, 52, "", 49, 33, ""},
     {"no optional field", &kBare, 22149, -16480, 655, 0x0000, 53, "", 0, 0, ""},
-    {"last record", &kLast, 0x2010, static_cast<int16_t>(0xF030), 946, 0x7000, 5,
-     "\x11"
-     "1",
-     1, 2, ""},
+    {"last record", &kLast, 0x2010, static_cast<int16_t>(0xF030), 946, 0x7000, 5, "\x11" "1", 1, 2, ""},
 };
+// clang-format on
 
 // Every record of a walk.
 std::vector<StarRecord> WalkAll(StarWalk *walk) {
@@ -282,11 +275,20 @@ TEST(StarCatalogue, ShippedCatalogueContents) {
     // Spectral codes along the classes, A first: Vega A0 2, Sirius A1 3,
     // Mimosa B0.5 13, Canopus F0 28, Rigilkent G2 41, Pollux K0 50,
     // Betelgeuse M1-2 59.
+    // clang-format off
     const struct {
         const char *name;
         uint8_t spectral;
-    } spectra[] = {{"Vega", 2},       {"Sirius", 3},  {"Mimosa", 13},    {"Canopus", 28},
-                   {"Rigilkent", 41}, {"Pollux", 50}, {"Betelgeuse", 59}};
+    } spectra[] = {
+        {"Vega",       2},
+        {"Sirius",     3},
+        {"Mimosa",     13},
+        {"Canopus",    28},
+        {"Rigilkent",  41},
+        {"Pollux",     50},
+        {"Betelgeuse", 59},
+    };
+    // clang-format on
     for (const auto &c : spectra) {
         const auto it = std::find_if(records.begin(), records.end(), [&c](const StarRecord &r) {
             return std::strcmp(r.name, c.name) == 0;

@@ -34,17 +34,34 @@ bool CatalogueLocked() {
 }
 
 TEST(StarDots, IndexByMagnitudeAndLimit) {
+    // clang-format off
     const struct {
         double v, limit;
         int index;
     } cases[] = {
-        {-1.46, 8.0, 8},                    // 9 - 0 = 9, clamped
-        {-1.46, 7.0, 8},  {-1.46, 5.5, 6},  // 9 - 0 + 5 - 8
-        {-1.46, 6.99, 7}, {0.0, 7.0, 8},   {0.99, 7.0, 8}, {1.0, 7.0, 7},  {5.99, 7.0, 3},
-        {6.0, 7.0, 2},    {6.99, 8.0, 2},  {7.0, 8.0, 1},  {7.99, 8.0, 1}, {8.5, 9.0, 0},
-        {5.4, 5.5, 0},    {4.99, 5.5, 1},  {2.0, 5.5, 3},  {1.99, 5.5, 4}, {3.0, 3.0, 0},
-        {5.5, 5.5, 0},    {-0.5, 2.0, 3},  {9.9, 9.9, 0},
+        {-1.46, 8.0,  8},  // 9 - 0 = 9, clamped
+        {-1.46, 7.0,  8},
+        {-1.46, 5.5,  6},  // 9 - 0 + 5 - 8
+        {-1.46, 6.99, 7},
+        {0.0,   7.0,  8},
+        {0.99,  7.0,  8},
+        {1.0,   7.0,  7},
+        {5.99,  7.0,  3},
+        {6.0,   7.0,  2},
+        {6.99,  8.0,  2},
+        {7.0,   8.0,  1},
+        {7.99,  8.0,  1},
+        {8.5,   9.0,  0},
+        {5.4,   5.5,  0},
+        {4.99,  5.5,  1},
+        {2.0,   5.5,  3},
+        {1.99,  5.5,  4},
+        {3.0,   3.0,  0},
+        {5.5,   5.5,  0},
+        {-0.5,  2.0,  3},
+        {9.9,   9.9,  0},
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(StarDotIndex(c.v, c.limit), c.index) << "V " << c.v << " limit " << c.limit;
 }
@@ -183,15 +200,19 @@ TEST_F(StarLayer, TheWalkEndsPastTheLimitWhereverThatStarIs) {
 // 25 Julian years from J2000.0 exactly: catalogue positions as they are;
 // a hundredth of a day farther: precessed to the equinox of the date.
 TEST_F(StarLayer, PrecessionBeginsPastTwentyFiveYears) {
+    // clang-format off
     const struct {
         double jd;
         bool precessed;
         double epoch;
     } cases[] = {
-        {2451545.0 + 9131.25, false, 0},     {2451545.0 + 9131.26, true, 2025.0000273785},
-        {2451545.0 - 9131.25, false, 0},     {2451545.0 - 9131.26, true, 1974.9999726215},
-        {2451545.0 + 36525.0, true, 2100.0},
+        {2451545.0 + 9131.25, false, 0},
+        {2451545.0 + 9131.26, true,  2025.0000273785},
+        {2451545.0 - 9131.25, false, 0},
+        {2451545.0 - 9131.26, true,  1974.9999726215},
+        {2451545.0 + 36525.0, true,  2100.0},
     };
+    // clang-format on
     SkyCanvas canvas(64);
     // A big map, so that a third of a degree is many pixels.
     const RECT circle{0, 0, 16000, 16000};
@@ -234,10 +255,19 @@ TEST_F(StarLayer, InputDuringTheWalkStopsItAtTheNextCheck) {
     const RECT circle{0, 0, 400, 400};
     const size_t all = Dots(Draw(canvas.dc, circle, 5.5)).size();
     ASSERT_GT(all, 300u) << "a winter evening shows hundreds of stars";
+    // clang-format off
     const struct {
         int key_after;  // dots drawn when the key comes
         bool file_route;
-    } cases[] = {{1, false}, {39, false}, {40, false}, {41, true}, {200, false}, {1, true}};
+    } cases[] = {
+        {1,   false},
+        {39,  false},
+        {40,  false},
+        {41,  true},
+        {200, false},
+        {1,   true},
+    };
+    // clang-format on
     for (const auto &c : cases) {
         KernelFailResourceLocks(c.file_route);
         g_saver.render_aborted = false;
@@ -308,10 +338,16 @@ TEST_F(StarLayer, MapsOfOddSizesFinish) {
     g_settings.Deepsky = 1;
     g_settings.SolarSystemObj = 1;
     PlaceBodies(g_saver.julian_date);
+    // clang-format off
     const RECT circles[] = {
-        {0, 0, 1, 1},     {0, 0, 0, 0},         {7, 7, 7, 8},
-        {50, 50, 10, 10}, {0, 0, 16384, 16384}, {-8000, -8000, 8384, 8384},
+        {0,     0,     1,     1},
+        {0,     0,     0,     0},
+        {7,     7,     7,     8},
+        {50,    50,    10,    10},
+        {0,     0,     16384, 16384},
+        {-8000, -8000, 8384,  8384},
     };
+    // clang-format on
     for (const RECT &circle : circles) {
         SkyCanvas canvas(64);
         const int objects = GdiLiveObjectCount();

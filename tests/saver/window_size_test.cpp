@@ -34,7 +34,13 @@ TEST(SaverWindowSize, ANewSizeBringsANewMapThatFitsIt) {
     ASSERT_EQ(ScreenSaverFramesShown(), 1);
     EXPECT_EQ(g_saver.circle_rect.right + g_saver.circle_rect.left, 407);
 
-    const struct { int width, height; } sizes[] = {{500, 600}, {1280, 1024}, {300, 200}};
+    // clang-format off
+    const struct { int width, height; } sizes[] = {
+        {500,  600},
+        {1280, 1024},
+        {300,  200},
+    };
+    // clang-format on
     for (const auto &s : sizes) {
         const int before = ScreenSaverFramesShown();
         QueueWindowResize(window, s.width, s.height);

@@ -1,0 +1,81 @@
+# The set-up and helpers of the end-to-end scripts of a protected saver on
+# a real X server (sourced after lib.bash): a private Xvfb, the settings,
+# the saver, and the keys another client (xdotool) sends it.
+need xdotool
+need python3
+setup_work
+start_xvfb 1024x768
+
+folder="$XDG_CONFIG_HOME/zenara"
+ini="$folder/control.ini"
+secret='Open Sesame 42'
+
+# The hash of a password in a scheme (a crypt setting, or the prefix of a
+# scheme whose salt libcrypt makes), as libcrypt makes it.
+hash_of() {
+  python3 -W ignore - "$1" "$2" <<'PY'
+import crypt, sys
+password, scheme = sys.argv[1], sys.argv[2]
+methods = {'$6$': crypt.METHOD_SHA512, '$1$': crypt.METHOD_MD5, '$2b$': crypt.METHOD_BLOWFISH}
+setting = crypt.mksalt(methods[scheme]) if scheme in methods else scheme
+print(crypt.crypt(password, setting) or '')
+PY
+}
+yescrypt_setting='$y$j9T$Exe88EAz753iZQFJbLJWc0'
+good=$(hash_of "$secret" "$yescrypt_setting")  # the hash of the secret
+case $good in '$y$j9T$'*) ;; *) fail "no yescrypt hash from libcrypt: $good" ;; esac
+
+# control.ini of these lines, in folders that are the user's alone.
+put_ini() {
+  mkdir -p "$folder"
+  chmod 700 "$XDG_CONFIG_HOME" "$folder"
+  printf '[Screen Saver.Zenara]\n%s\n' "$1" >"$ini"
+  chmod 600 "$ini"
+}
+
+start_saver() {
+  "$zenaview" /s >"$WORK/out" 2>&1 &
+  APP_PID=$!
+  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
+  sleep 1
+}
+alive() { kill -0 "$APP_PID" 2>/dev/null; }
+shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+
+# A key, then the password typed into the prompt and Return.
+type_password() {
+  xdotool key space
+  sleep 0.8
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+# refused_then_ended RIGHT WRONG CASE: the wrong password keeps the
+# saver; the right one, after the wait, ends it with status 0.
+refused_then_ended() {
+  type_password "$2"
+  sleep 1
+  alive || fail "$3: a wrong password ended the saver"
+  sleep 2
+  type_password "$1"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = "0" ] || fail "$3: the right password did not end the saver ($EXIT_STATUS)"
+  APP_PID=
+}
+
+end_by_signal() {
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 3
+  [ "$EXIT_STATUS" = "0" ] || fail "$1: SIGTERM gave status $EXIT_STATUS: $(cat "$WORK/out")"
+  APP_PID=
+}
+
+# Keys, the password, Return and a click, none of which may end it.
+try_to_end() {
+  xdotool key space
+  sleep 0.5
+  xdotool type --delay 10 "$secret"
+  xdotool key Return Escape Return
+  xdotool mousemove 500 400 click 1
+  sleep 0.5
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A protected saver on a real X server ends only by the right password or
+# by a signal, with another client (xdotool) sending the keys and clicks:
+# hashes that cannot be checked (damaged, with a comment or quotes, cut
+# short, far too costly) leave a saver that says so, at the start and on
+# the screen, and that no key ends. (password_trust_x11.sh: other schemes,
+# the settings folder, the reading at the start, core dumps.)
+set -u
+zenaview=$1
+. "$(dirname "$0")/lib.bash"
+. "$(dirname "$0")/password.bash"
+
+# Hashes that cannot be checked: said on stderr at the start, and on the
+# screen at the first key; then nothing typed or clicked ends the saver.
+salt=${good%\$*}
+cases=(
+  '$y$broken'
+  "$good ; written by hand"
+  "\"$good\""
+  "$salt\$"
+  "${good%??????}"
+  "\$y\$jFT\$Exe88EAz753iZQFJbLJWc0\$${good##*\$}"
+)
+for hash in "${cases[@]}"; do
+  put_ini "PWProtected=1
+PasswordHash=$hash"
+  start_saver
+  grep -q "no key ends the protected screen saver; end it from another session with SIGTERM (kill $APP_PID)" \
+    "$WORK/out" || fail "[$hash] not said at the start: $(cat "$WORK/out")"
+  ! grep -qF -- "$hash" "$WORK/out" || fail "[$hash] the hash was printed"
+  try_to_end
+  alive || fail "[$hash] the saver ended: $(cat "$WORK/out")"
+  shown '^Screen Saver Locked$' || fail "[$hash] no notice that the password cannot be checked"
+  try_to_end
+  alive || fail "[$hash] the saver ended at the second try"
+  end_by_signal "[$hash]"
+done
+
+echo "1 passed, 0 failed"
