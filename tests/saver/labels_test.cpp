@@ -35,31 +35,24 @@ void ExpectCorners(const LabelBox &box, const double (&want)[4][2], const char *
 // above the baseline to the descent below it; turned about the reference
 // point, counter-clockwise on the screen.
 TEST(LabelGeometry, CellsOfEveryAlignmentAndTurn) {
+    // clang-format off
     const struct {
         const char *what;
         UINT align;
         int escapement;
         double corners[4][2];  // top left, top right, bottom right, bottom left of the text
     } cases[] = {
-        {"left, baseline",
-         TA_LEFT | TA_BASELINE,
-         0,
-         {{100, 88}, {131, 88}, {131, 103}, {100, 103}}},
-        {"centre, baseline",
-         TA_CENTER | TA_BASELINE,
-         0,
-         {{85, 88}, {116, 88}, {116, 103}, {85, 103}}},
-        {"right, top", TA_RIGHT | TA_TOP, 0, {{69, 100}, {100, 100}, {100, 115}, {69, 115}}},
-        {"left, bottom", TA_LEFT | TA_BOTTOM, 0, {{100, 85}, {131, 85}, {131, 100}, {100, 100}}},
-        {"a whole turn",
-         TA_LEFT | TA_BASELINE,
-         3600,
-         {{100, 88}, {131, 88}, {131, 103}, {100, 103}}},
+        {"left, baseline",   TA_LEFT | TA_BASELINE,   0,    {{100, 88},  {131, 88},  {131, 103}, {100, 103}}},
+        {"centre, baseline", TA_CENTER | TA_BASELINE, 0,    {{85, 88},   {116, 88},  {116, 103}, {85, 103}}},
+        {"right, top",       TA_RIGHT | TA_TOP,       0,    {{69, 100},  {100, 100}, {100, 115}, {69, 115}}},
+        {"left, bottom",     TA_LEFT | TA_BOTTOM,     0,    {{100, 85},  {131, 85},  {131, 100}, {100, 100}}},
+        {"a whole turn",     TA_LEFT | TA_BASELINE,   3600, {{100, 88},  {131, 88},  {131, 103}, {100, 103}}},
         // Reading upwards: the baseline runs up, the top of the text left.
-        {"turned 90", TA_LEFT | TA_BASELINE, 900, {{88, 100}, {88, 69}, {103, 69}, {103, 100}}},
+        {"turned 90",        TA_LEFT | TA_BASELINE,   900,  {{88, 100},  {88, 69},   {103, 69},  {103, 100}}},
         // Upside down, as no constellation name is (they stay within 90).
-        {"turned 180", TA_LEFT | TA_BASELINE, 1800, {{100, 112}, {69, 112}, {69, 97}, {100, 97}}},
+        {"turned 180",       TA_LEFT | TA_BASELINE,   1800, {{100, 112}, {69, 112},  {69, 97},   {100, 97}}},
     };
+    // clang-format on
     for (const auto &c : cases)
         ExpectCorners(LabelCell(100, 100, c.align, c.escapement, 31, 12, 3), c.corners, c.what);
     // Turned 45 degrees: the baseline goes up to the right at (1, -1)/sqrt 2.
@@ -74,21 +67,22 @@ LabelBox Rect(double left, double top, double right, double bottom) {
 
 TEST(LabelGeometry, BoxesOverlapWhenTheyShareMoreThanAnEdge) {
     const LabelBox a = Rect(0, 0, 10, 10);
+    // clang-format off
     const struct {
         const char *what;
         LabelBox b;
         bool overlap;
     } cases[] = {
-        {"inside", Rect(2, 2, 4, 4), true},
-        {"crossing", Rect(9, -5, 20, 5), true},
-        {"edge to edge", Rect(10, 0, 20, 10), false},
+        {"inside",           Rect(2, 2, 4, 4),     true},
+        {"crossing",         Rect(9, -5, 20, 5),   true},
+        {"edge to edge",     Rect(10, 0, 20, 10),  false},
         {"corner to corner", Rect(10, 10, 20, 20), false},
-        {"apart", Rect(11, 0, 20, 10), false},
+        {"apart",            Rect(11, 0, 20, 10),  false},
         // A turned box whose bounding box meets the square but not the box.
-        {"turned, beside the corner", LabelCell(12, 12, TA_LEFT | TA_BASELINE, 450, 20, 2, 2),
-         false},
-        {"turned, through it", LabelCell(5, 5, TA_LEFT | TA_BASELINE, 450, 20, 2, 2), true},
+        {"turned, beside the corner", LabelCell(12, 12, TA_LEFT | TA_BASELINE, 450, 20, 2, 2), false},
+        {"turned, through it",        LabelCell(5, 5, TA_LEFT | TA_BASELINE, 450, 20, 2, 2),   true},
     };
+    // clang-format on
     for (const auto &c : cases) {
         EXPECT_EQ(LabelBoxesOverlap(a, c.b), c.overlap) << c.what;
         EXPECT_EQ(LabelBoxesOverlap(c.b, a), c.overlap) << c.what << ", the other way";
@@ -97,19 +91,21 @@ TEST(LabelGeometry, BoxesOverlapWhenTheyShareMoreThanAnEdge) {
 
 TEST(LabelGeometry, InsideTheDiscMeansClearOfTheCircle) {
     const RECT circle{0, 0, 200, 200};  // centre (100, 100), outline from radius 99 to 100
+    // clang-format off
     const struct {
         LabelBox box;
         double margin;
         bool inside;
     } cases[] = {
-        {Rect(90, 90, 110, 110), 1.0, true},
-        {Rect(100, 50, 198, 60), 0.0, false},   // its corner is 110 out, past radius 99
+        {Rect(90, 90, 110, 110),  1.0, true},
+        {Rect(100, 50, 198, 60),  0.0, false},  // its corner is 110 out, past radius 99
         {Rect(100, 95, 199, 105), 0.0, false},  // 99.13 out
         {Rect(100, 95, 198, 105), 0.0, true},   // 98.13 out
         {Rect(100, 95, 198, 105), 1.0, false},  // a pixel more margin
         {Rect(100, 95, 197, 105), 1.0, true},
-        {Rect(100, 1, 100, 1), 0.0, true},  // exactly on radius 99
+        {Rect(100, 1, 100, 1),    0.0, true},   // exactly on radius 99
     };
+    // clang-format on
     for (const auto &c : cases)
         EXPECT_EQ(LabelBoxInsideDisc(c.box, circle, c.margin), c.inside)
             << c.box.x[0] << "," << c.box.y[0] << " to " << c.box.x[2] << "," << c.box.y[2];
@@ -262,13 +258,19 @@ TEST_F(LabelBoard, ALabelAcrossTheHorizonIsMovedAlongItsBaselineOrLeftOut) {
 
 // The text is the Part's up to a map of 1100 pixels, then in proportion.
 TEST_F(LabelBoard, TextGrowsWithAMapLargerThanAbout1100Pixels) {
+    // clang-format off
     const struct {
         int side;
         int labels, names;  // heights of labels (15 at most) and constellation names (18)
     } cases[] = {
-        {320, 13, 13},  {400, 15, 16},  {1050, 15, 18},
-        {1100, 15, 18}, {2118, 28, 34}, {4000, 54, 65},
+        {320,  13, 13},
+        {400,  15, 16},
+        {1050, 15, 18},
+        {1100, 15, 18},
+        {2118, 28, 34},
+        {4000, 54, 65},
     };
+    // clang-format on
     for (const auto &c : cases) {
         g_chart.circle_rect = RECT{0, 0, c.side, c.side};
         EXPECT_EQ(LegibleLabelHeight(kLabelHeightLimit), c.labels) << c.side;
