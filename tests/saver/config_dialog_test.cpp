@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config_dialog.h"
-#include "config_folder.h"
-#include "dialog_internal.h"
-#include "kernel.h"
+#include "config_dialog_fixture.h"
 #include "password.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
@@ -30,60 +27,9 @@
 
 namespace {
 
-// What the modal sub-dialogs do, in turn: each step gets the dialog that
-// is waiting (its title tells which) and acts on it.
-std::vector<std::function<void(HWND)>> g_steps;
-std::vector<std::string> g_titles;  // the title of every modal dialog seen
-
-bool Driver(HWND dialog) {
-    if (g_titles.empty() || g_titles.back() != dialog->title) g_titles.push_back(dialog->title);
-    if (g_steps.empty()) return false;
-    auto step = g_steps.front();
-    g_steps.erase(g_steps.begin());
-    step(dialog);
-    return true;
-}
-
-std::string Text(HWND dialog, int id) {
-    char buffer[256];
-    GetDlgItemText(dialog, id, buffer, sizeof buffer);
-    return buffer;
-}
-
 void Replace(HWND dialog, int id, const char *text) { SetDlgItemText(dialog, id, text); }
 
-struct ConfigDialogTest : ::testing::Test {
-    ScopedConfigFolder config;
-    ScopedTimeZone zone;
-    void SetUp() override {
-        // No zone with a place unless a test gives one: the defaults' place.
-        SetTz("UTC");
-        SetSystemZoneFile("/nonexistent/zone-file");
-        ResetUser();
-        SetPresenter(HeadlessPresenter());
-        SetModalDialogDriver(Driver);
-        g_steps.clear();
-        g_titles.clear();
-        g_settings = SaverSettings{};
-    }
-    void TearDown() override {
-        SetModalDialogDriver(nullptr);
-        ResetUser();
-    }
-    // The main dialog, modeless so that the test can work it.
-    HWND Open() {
-        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
-                              SCREENSAVERCONFIGUREDIALOG);
-        EXPECT_NE(d, nullptr);
-        return d;
-    }
-    std::string Key(const char *key) {
-        char buffer[64];
-        GetPrivateProfileString("Screen Saver.Zenara", key, "(none)", buffer, sizeof buffer,
-                                "control.ini");
-        return buffer;
-    }
-};
+using ConfigDialogTest = ConfigDialogFixture;
 
 TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
     SetTz("Europe/Berlin");
@@ -112,7 +58,7 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
         const char *stored;             // lines of the section
         const char *lat[3], *lon[3];    // the six edits
         bool north, south, east, west;  // the radio buttons
-        bool protect;                   // box 108 and button 109
+        bool protect;                   // the password box, its button enabled
     } cases[] = {
         {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
         {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n", {"33", "52", "0"}, {"151", "12", "0"}, false, true, true, false, false},
@@ -460,18 +406,41 @@ TEST_F(ConfigDialogTest, F1AndRelatedSoftware) {
     EXPECT_EQ(text, "Zenara screen saver.");
     EXPECT_TRUE(IsWindow(d));
 
-    // The related-software list closes through OK only.
-    g_titles.clear();
-    bool stayed = false;
-    g_steps = {[&stayed](HWND related) {
-                   DialogKey(related, VK_ESCAPE, 0);
-                   stayed = IsWindow(related);
-               },
-               [](HWND related) { DialogClick(related, IDOK); }};
-    DialogClick(d, IDC_RELATED);
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(g_titles, std::vector<std::string>{"Related Software"});
-    EXPECT_TRUE(g_steps.empty());
+    // The related-software list behaves as the other dialogs: OK is the
+    // first tab stop and has the focus, Tab keeps it there (it is the only
+    // one), and OK, Return, Escape and the close box each close it.
+    const struct {
+        const char *way;
+        std::function<void(HWND)> act;
+    } ways[] = {
+        {"OK", [](HWND related) { DialogClick(related, IDOK); }},
+        {"Return", [](HWND related) { DialogKey(related, VK_RETURN, 0); }},
+        {"Tab, Return",
+         [](HWND related) {
+             DialogKey(related, VK_TAB, 0);
+             DialogKey(related, VK_TAB, DIALOG_KEY_SHIFT);
+             EXPECT_EQ(GetFocus(), GetDlgItem(related, IDOK));
+             DialogKey(related, VK_RETURN, 0);
+         }},
+        {"Escape", [](HWND related) { DialogKey(related, VK_ESCAPE, 0); }},
+        {"close box", [](HWND related) { SendMessage(related, WM_CLOSE, 0, 0); }},
+    };
+    for (const auto &w : ways) {
+        g_titles.clear();
+        bool focused = false;
+        g_steps = {[&](HWND related) {
+                       DialogControlInfo first;
+                       ASSERT_TRUE(DialogControlAt(related, 0, &first));
+                       focused = first.id == IDOK && GetFocus() == GetDlgItem(related, IDOK);
+                       w.act(related);
+                   },
+                   [](HWND) { ADD_FAILURE() << "the dialog is still open"; }};
+        DialogClick(d, IDC_RELATED);
+        EXPECT_EQ(g_titles, std::vector<std::string>{"Related Software"}) << w.way;
+        EXPECT_TRUE(focused) << w.way;
+        EXPECT_EQ(g_steps.size(), 1u) << w.way;
+        EXPECT_TRUE(IsWindow(d));
+    }
     DestroyWindow(d);
 }
 
@@ -561,9 +530,9 @@ TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
             said = Text(box, 0xFFFF);
             DialogClick(box, IDOK);
         }};
-        ProfileLimitDiskRoom(room);
+        ReplaceFileLimitDiskRoom(room);
         DialogClick(d, IDOK);
-        ProfileLimitDiskRoom(-1);
+        ReplaceFileLimitDiskRoom(-1);
         EXPECT_NE(said.find("could not be saved"), std::string::npos) << room << said;
         EXPECT_NE(said.find("unchanged"), std::string::npos) << said;
         EXPECT_TRUE(IsWindow(d));

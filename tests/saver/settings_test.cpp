@@ -347,14 +347,14 @@ TEST(Settings, ASaveIsOneReplacementAndAFullDiskLeavesTheFile) {
     const std::string after = config.Get("control.ini");
     config.Put("control.ini", before);
     for (size_t room = 0; room < after.size(); ++room) {
-        ProfileLimitDiskRoom(static_cast<long long>(room));
+        ReplaceFileLimitDiskRoom(static_cast<long long>(room));
         EXPECT_FALSE(SaveSettings()) << room;
-        ProfileLimitDiskRoom(-1);
+        ReplaceFileLimitDiskRoom(-1);
         ASSERT_EQ(config.Get("control.ini"), before) << "the disk full after " << room << " bytes";
     }
-    ProfileLimitDiskRoom(static_cast<long long>(after.size()));
+    ReplaceFileLimitDiskRoom(static_cast<long long>(after.size()));
     EXPECT_TRUE(SaveSettings());
-    ProfileLimitDiskRoom(-1);
+    ReplaceFileLimitDiskRoom(-1);
     EXPECT_EQ(config.Get("control.ini"), after);
 }
 
