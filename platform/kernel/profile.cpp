@@ -257,10 +257,6 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
 
 }  // namespace
 
-bool ReplaceWholeFile(const std::string &path, const std::string &bytes, unsigned mode) {
-    return ReplaceFileWhole(path, bytes, static_cast<mode_t>(mode));
-}
-
 void ProfileForgetReports() { g_reported.clear(); }
 
 // ---- The calls -----------------------------------------------------------

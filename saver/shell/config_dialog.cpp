@@ -40,8 +40,9 @@ struct ConfigureDialogState {
 };
 ConfigureDialogState g_configure;
 
-// One coordinate of the place: its degrees, minutes and seconds, the
-// hemisphere buttons of its sign, and the most degrees it may have.
+// One coordinate of the place: its degrees, minutes and seconds (whose
+// rows give their controls and ranges), and the hemisphere buttons of its
+// sign.
 struct Coordinate {
     const char *name;
     int16_t SaverSettings::*fields[3];
