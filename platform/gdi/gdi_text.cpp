@@ -566,7 +566,7 @@ Result TextCall(HDC dc, Result failed, Body &&body) noexcept {
 
 }  // namespace
 
-#ifdef ZENARA_SANITIZED_BUILD
+#ifdef SANITIZED_BUILD
 // Fontconfig keeps blocks of its parsed configuration that no pointer
 // reaches any more; they are the library's, made once, and not ours to
 // free. The leak checker of sanitizer builds is told to pass over them

@@ -7,6 +7,8 @@
 
 #include <strings.h>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -25,11 +27,21 @@ const char *OrEmpty(const char *text) { return text != nullptr ? text : ""; }
 }  // namespace
 
 void SetProgramNames(const ProgramNames &names) {
-    g_names = ProgramNames{OrEmpty(names.command), OrEmpty(names.config_folder),
-                           OrEmpty(names.window_class)};
+    g_names =
+        ProgramNames{OrEmpty(names.command), OrEmpty(names.config_folder), OrEmpty(names.name)};
 }
 
 const ProgramNames &GetProgramNames() { return g_names; }
+
+void PrintLine(const char *format, ...) {
+    // On the stack: the line may say that memory ran out.
+    char text[8192];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "%s: %s\n", g_names.command, text);
+}
 
 // ---- Clock ----------------------------------------------------------------
 
@@ -186,7 +198,7 @@ int AccessResource(HINSTANCE, HRSRC resource) {
         strcasecmp(resource->entry->name, g_fail_access.c_str()) == 0)
         return -1;
     // An anonymous in-memory file holding the resource bytes.
-    const int fd = memfd_create("zenara-resource", MFD_CLOEXEC);
+    const int fd = memfd_create("resource", MFD_CLOEXEC);
     if (fd < 0) return -1;
     const unsigned char *p = resource->entry->data;
     size_t left = resource->entry->size;

@@ -17,10 +17,14 @@
 struct ProgramNames {
     const char *command;        // begins every message: "zenaview: ..."
     const char *config_folder;  // the folder of its profile files, under $XDG_CONFIG_HOME
-    const char *window_class;   // the toolkit's class of its windows
+    const char *name;           // its name: "Zenara", also the toolkit's class of its windows
 };
 void SetProgramNames(const ProgramNames &names);
 const ProgramNames &GetProgramNames();
+
+// One line on stderr: the program's command, ": ", the text that format
+// makes (as printf's) and a newline, written in one piece.
+void PrintLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // ---- Clock ----------------------------------------------------------------
 // Milliseconds since an arbitrary start, 32-bit, wrapping.

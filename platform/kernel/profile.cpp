@@ -20,12 +20,12 @@
 #include <string>
 
 #include "file_replace.h"
+#include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile_internal.h"
 
 namespace {
 
-constexpr const char *kProfileFolderName = "zenara";
 constexpr const char *kWindowsProfile = "win.ini";
 constexpr const char *kIntlSection = "intl";
 constexpr mode_t kFolderMode = 0700;  // the user's own settings
@@ -61,7 +61,7 @@ std::vector<HeldFile> g_held;
 
 void ReportOnce(const std::string &message) {
     if (!g_reported.insert(message).second) return;
-    std::fprintf(stderr, "zenaview: %s\n", message.c_str());
+    PrintLine("%s", message.c_str());
 }
 
 // ---- Files ----------------------------------------------------------------
@@ -153,7 +153,9 @@ bool ResolvePath(const char *file, std::string *path) {
         if (home == nullptr || home[0] != '/') return false;
         folder = std::string(home) + "/.config";
     }
-    *path = folder + "/" + kProfileFolderName + "/" + file;
+    // The program's own folder there (its name comes with its hooks).
+    const std::string own = GetProgramNames().config_folder;
+    *path = folder + "/" + (own.empty() ? "" : own + "/") + file;
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "kernel.h"
+
 namespace {
 
 // Where the C library looks for zone files named by TZ, unless TZDIR says.
@@ -190,9 +192,7 @@ void GuardTimeZoneFile(const char *system_zone_file) {
         file = ZoneFolder() + "/" + kDefaultRulesName;
     if (UsableZoneFile(file)) return;
     if (!g_reported) {
-        std::fprintf(stderr,
-                     "zenaview: the time zone file %s is not a regular file; local time is UTC\n",
-                     file.c_str());
+        PrintLine("the time zone file %s is not a regular file; local time is UTC", file.c_str());
         g_reported = true;
     }
     setenv("TZ", kUtcRule, 1);

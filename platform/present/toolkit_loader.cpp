@@ -4,9 +4,9 @@
 // The module is looked for relative to the running program, so that an
 // installed tree still works when it is moved: beside the program (the
 // build tree), then in each folder of TOOLKIT_MODULE_FOLDERS, relative to
-// the program's folder (the install's libdir/zenara as seen from its
-// bindir and from xscreensaver's folder of modes, then
-// ../lib/<multiarch>/zenara and ../lib/zenara).
+// the program's folder (the build gives them: the install's folder of the
+// module as seen from its bindir and from xscreensaver's folder of modes,
+// then the same under ../lib/<multiarch> and ../lib).
 #include <dlfcn.h>
 #include <limits.h>
 #include <unistd.h>
@@ -111,7 +111,7 @@ const PresenterOps *Load(std::string *error) {
         return nullptr;
     }
     g_host.command = GetProgramNames().command;
-    g_host.window_class = GetProgramNames().window_class;
+    g_host.window_class = GetProgramNames().name;
     g_host.stop_descriptor = StopSignalDescriptor();
     // The module stays loaded for the life of the process, whatever the
     // entry answers: GTK cannot be unloaded once it has started.

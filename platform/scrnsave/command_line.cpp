@@ -3,6 +3,7 @@
 // getopt_long_only, every value checked, into one CommandLine record.
 #include "command_line.h"
 
+#include "kernel.h"
 #include "user_internal.h"
 #include "xscreensaver_entry.h"
 
@@ -312,6 +313,7 @@ bool ParseWindowId(const char *text, unsigned long *id) {
 CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hooks,
                              const char *window_variable) {
     CommandLine c;
+    const std::string command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
     const char *first = argc > 1 ? argv[1] : "";
     // The saver takes the one-run options after its word: they are read
     // as if "/s" were the program's name.
@@ -320,7 +322,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         --argc;
         ++argv;
     } else if (IsSaverForm(first, 'c')) {
-        c.mode = COMMAND_CONFIGURE_OWNED;
+        c.mode = COMMAND_CONFIGURE;
         return c;
     }
 
@@ -345,7 +347,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         switch (code) {
         case '?':
             if (optopt >= kRootOption) {
-                c.error = Format("%s takes no value (zenaview --help)", text);
+                c.error = Format("%s takes no value (%s --help)", text, command);
                 break;
             }
             // Any dashes: an option this program does not know (xscreensaver
@@ -355,9 +357,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             break;
         case ':':
             if (optopt >= kProgramOption)
-                refused.push_back(Format("%s needs a value (zenaview --help)", text));
+                refused.push_back(Format("%s needs a value (%s --help)", text, command));
             else
-                c.error = Format("%s needs a value (zenaview --help)", text);
+                c.error = Format("%s needs a value (%s --help)", text, command);
             break;
         case kRootOption: display = true; break;
         case kWindowIdOption:
@@ -370,7 +372,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             render = true;
             c.render_path = value;
             if (value[0] == '\0' || value[0] == '-')
-                c.error = "--render needs a file name (zenaview --render FILE.png)";
+                c.error = "--render needs a file name (" + command + " --render FILE.png)";
             break;
         case kSizeOption:
             size_given = true;
@@ -427,13 +429,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     const int modes =
         (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) + (remove ? 1 : 0);
     if (c.error.empty() && stray && modes > 0)
-        c.error = Format("unexpected argument '%s' (zenaview --help)", stray_text);
+        c.error = Format("unexpected argument '%s' (%s --help)", stray_text, command);
     if (c.error.empty() && c.command >= 0 &&
         (commands_given > 1 || others_given || modes > 0 || help || version || stray ||
          size_given || c.moment_given || scale_given || position_given))
-        c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (zenaview --" +
-                  hooks->commands[c.command].name + " " + hooks->commands[c.command].value_name +
-                  ")";
+        c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (" + command +
+                  " --" + hooks->commands[c.command].name + " " +
+                  hooks->commands[c.command].value_name + ")";
     // Only the display mode leaves a bad value out instead of stopping.
     if (c.error.empty() && !refused.empty() && !(display && modes == 1 && !help && !version))
         c.error = refused.front();
@@ -490,11 +492,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
 namespace {
 
 int Usage(FILE *out, const ScreenSaverHooks *hooks) {
+    const char *command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
+    const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
     std::fprintf(out,
-                 "usage: zenaview [/s | /c | --root | --window-id ID | --render FILE.png] "
+                 "usage: %s [/s | /c | --root | --window-id ID | --render FILE.png] "
                  "[OPTION...]\n"
                  "  /s, -s, s          save the screen (full-screen window); the drawing\n"
-                 "                     options go after it: zenaview /s --place 51.5,-0.1\n"
+                 "                     options go after it: %s /s --place 51.5,-0.1\n"
                  "  /c, -c, c          configuration dialog (also with no argument)\n"
                  "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
                  "                     into the root window (xscreensaver display mode)\n"
@@ -510,11 +514,12 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     taller than it: in the middle (default), or at the\n"
                  "                     random place the saver would give it\n"
                  "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
-                 "                     put Zenara into xscreensaver's list in ~/.xscreensaver,\n"
+                 "                     put %s into xscreensaver's list in ~/.xscreensaver,\n"
                  "                     or take it out again\n"
                  "  --help, --version\n"
                  "Drawing options, with /s, --root, --window-id or --render, for this run only\n"
-                 "(the settings of the configuration dialog stay as they are):\n");
+                 "(the settings of the configuration dialog stay as they are):\n",
+                 command, command, name);
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {
         const ScreenSaverOption &o = hooks->options[i];
@@ -531,12 +536,12 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
     if (commands > 0) std::fprintf(out, "Commands, each alone:\n");
     for (int i = 0; i < commands; ++i) {
-        const ScreenSaverCommand &command = hooks->commands[i];
+        const ScreenSaverCommand &other = hooks->commands[i];
         char left[64];
-        std::snprintf(left, sizeof left, "--%s %s", command.name, command.value_name);
-        std::fprintf(out, "  %-28s %s\n", left, command.help);
+        std::snprintf(left, sizeof left, "--%s %s", other.name, other.value_name);
+        std::fprintf(out, "  %-28s %s\n", left, other.help);
     }
-    std::fprintf(out, "One dash or two: -root is --root. See zenaview(1).\n");
+    std::fprintf(out, "One dash or two: -root is --root. See %s(1).\n", command);
     return 0;
 }
 
@@ -549,22 +554,22 @@ int RunCommandLine(int argc, char **argv) {
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
     // Which place a name was taken as, where someone reads it.
     if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
-        for (const std::string &note : c.notes)
-            std::fprintf(stderr, "zenaview: %s\n", note.c_str());
-    for (const std::string &w : c.warnings) std::fprintf(stderr, "zenaview: %s\n", w.c_str());
+        for (const std::string &note : c.notes) PrintLine("%s", note.c_str());
+    for (const std::string &w : c.warnings) PrintLine("%s", w.c_str());
     switch (c.mode) {
     case COMMAND_ERROR:
-        std::fprintf(stderr, "zenaview: %s\n", c.error.c_str());
+        PrintLine("%s", c.error.c_str());
         if (c.error_usage) Usage(stderr, hooks);
         return 2;
     case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
     case COMMAND_HELP: return Usage(stdout, hooks);
     case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
     case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks);
-    case COMMAND_VERSION: std::printf("zenaview (%s) %s\n", hooks->name, hooks->version); return 0;
+    case COMMAND_VERSION:
+        std::printf("%s (%s) %s\n", hooks->command, hooks->name, hooks->version);
+        return 0;
     case COMMAND_SAVE: return SaveScreen();
-    case COMMAND_CONFIGURE_OWNED: return Configure(true);
-    case COMMAND_CONFIGURE: return Configure(false);
+    case COMMAND_CONFIGURE: return Configure();
     case COMMAND_RENDER:
         return Render(c.render_path.c_str(), c.width, c.height, c.scale,
                       c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement);

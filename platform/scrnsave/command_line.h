@@ -2,7 +2,7 @@
 // into one record, and the running of it. Not for the saver's code.
 //
 //   /s -s s (any case)     save the screen
-//   /c -c c (any case)     configuration dialog owned by the active window
+//   /c -c c (any case)     configuration dialog
 //   --root, --window-id ID display mode (xscreensaver's convention)
 //   --render FILE.png      the headless renderer, with --size, --at, --scale
 //                          and --position
@@ -10,7 +10,8 @@
 //                          the program's entry in ~/.xscreensaver
 //   --help, --version
 //   --NAME VALUE           a command of the program's own (ScreenSaverHooks), alone
-//   (any other word)       configuration dialog without owner
+//   (any other word)       configuration dialog (a desktop has no window
+//                          to own it: /c and the rest are one mode)
 //
 // Long options are read by getopt_long_only, so one dash or two both work
 // (-root, --root, -window-id=0x3a00007); an unknown one is an error (with
@@ -31,8 +32,7 @@
 #include "scrnsave.h"
 
 enum CommandMode {
-    COMMAND_CONFIGURE,                 // dialog without owner
-    COMMAND_CONFIGURE_OWNED,           // dialog owned by the active window
+    COMMAND_CONFIGURE,                 // the configuration dialog
     COMMAND_SAVE,                      // full-screen saver
     COMMAND_DISPLAY,                   // draw into a window of another program
     COMMAND_RENDER,                    // headless renderer
@@ -91,7 +91,7 @@ int RunCommandLine(int argc, char **argv);
 // The modes themselves, and the hooks in force (scrnsave.cpp).
 const ScreenSaverHooks *ScreenSaverHooksInForce();
 int SaveScreen();
-int Configure(bool owned);
+int Configure();
 int Render(const char *path, int width, int height, int scale, int64_t moment,
            ScreenSaverPlacement placement);
 int ShowInForeignWindow(bool window_given, unsigned long window_id);

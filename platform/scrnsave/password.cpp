@@ -30,7 +30,7 @@
 namespace {
 
 constexpr const char *kHashKey = "PasswordHash";
-constexpr const char *kHashMethod = "$y$";  // yescrypt, what Zenara writes
+constexpr const char *kHashMethod = "$y$";  // yescrypt, what the password dialog writes
 // A password is read up to this many bytes.
 constexpr int kPasswordBytes = 256;
 constexpr int kTextBytes = 256;
@@ -187,7 +187,7 @@ bool YescryptCost(const char *params, double *work, double *memory) {
     return true;
 }
 
-// The work of Zenara's own hash, as crypt_gensalt makes its setting.
+// The work of our own hash, as crypt_gensalt makes its setting.
 bool OwnYescryptCost(double *work, double *memory) {
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
     return crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, setting, sizeof setting) != nullptr &&
@@ -205,8 +205,8 @@ uint64_t NumberAfter(const std::string &text, const char *prefix, uint64_t fallb
 }
 
 // The schemes whose cost their setting chooses, and the most of it taken:
-// about sixteen times the time (and memory) of the yescrypt hash Zenara
-// writes, some 20 ms and 16 MiB, so that neither the start nor a check
+// about sixteen times the time (and memory) of the yescrypt hash written
+// here, some 20 ms and 16 MiB, so that neither the start nor a check
 // ever keeps the saver waiting for long. A setting above it is refused
 // unread, never computed. Schemes of a fixed cost are not listed.
 struct SchemeCost {
@@ -279,7 +279,8 @@ std::string CostRefused(const std::string &hash) {
         if (!read) return "its parameters cannot be read";
         const double most = yescrypt ? kMostTimesOwn : kMostScryptTimesOwn;
         if (work > most * own_work || memory > most * own_memory)
-            return "its cost is far above what Zenara writes (" +
+            return std::string("its cost is far above what ") + GetProgramNames().name +
+                   " writes (" +
                    std::to_string(static_cast<long long>(memory / (1024.0 * 1024.0))) + " MiB)";
         return "";
     }
@@ -287,7 +288,8 @@ std::string CostRefused(const std::string &hash) {
         if (hash.compare(0, std::strlen(s.prefix), s.prefix) != 0) continue;
         const uint64_t rounds = s.rounds(hash);
         if (rounds > s.most)
-            return "its cost is far above what Zenara writes (" + std::to_string(rounds) +
+            return std::string("its cost is far above what ") + GetProgramNames().name +
+                   " writes (" + std::to_string(rounds) +
                    (std::strcmp(s.prefix, "$2") == 0 ? " as the power of two)" : " rounds)");
     }
     return "";
@@ -430,10 +432,10 @@ bool StoredHash(std::string *hash) {
     if (why.empty()) return true;
     if (!g_password.damage_reported) {
         g_password.damage_reported = true;
-        std::fprintf(stderr,
-                     "zenaview: in %s, %s; no password is set (set one again in the "
-                     "configuration dialog)\n",
-                     ProfilePath().c_str(), why.c_str());
+        PrintLine(
+            "in %s, %s; no password is set (set one again in the "
+            "configuration dialog)",
+            ProfilePath().c_str(), why.c_str());
     }
     return false;
 }
@@ -541,9 +543,9 @@ void MakeUncheckable(const std::string &why) {
     g_password.protection.kind = PROTECTION_UNCHECKABLE;
     explicit_bzero(g_password.protection.hash.data(), g_password.protection.hash.size());
     g_password.protection.hash.clear();
-    std::fprintf(stderr, "zenaview: in %s, %s; ", ProfilePath().c_str(), why.c_str());
-    std::fprintf(stderr, kWayOut, static_cast<int>(getpid()));
-    std::fprintf(stderr, "\n");
+    char way_out[512];
+    std::snprintf(way_out, sizeof way_out, kWayOut, static_cast<int>(getpid()));
+    PrintLine("in %s, %s; %s", ProfilePath().c_str(), why.c_str(), way_out);
 }
 
 void OpenUncheckable(HWND saver) {

@@ -62,9 +62,9 @@ void ReportDrawingMemory() {
     static bool reported = false;
     if (reported || !GdiMemoryRanOut()) return;
     reported = true;
-    std::fprintf(stderr,
-                 "zenaview: memory ran out while drawing; the map on the screen may lack some "
-                 "of its text, lines or objects\n");
+    PrintLine(
+        "memory ran out while drawing; the map on the screen may lack some "
+        "of its text, lines or objects");
 }
 
 // The saver's loop. A stop signal (stop_signals.h) ends it as input would,
@@ -112,14 +112,14 @@ int SaveScreen() {
     std::string error;
     const PresenterOps *gtk = ToolkitPresenter(&error);
     if (gtk == nullptr && !error.empty()) {
-        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        PrintLine("%s", error.c_str());
         return 1;
     }
     if (gtk == nullptr) {
-        std::fprintf(stderr,
-                     "zenaview: cannot open the display (%s); "
-                     "use --render FILE.png to draw without one\n",
-                     DisplayDescription().c_str());
+        PrintLine(
+            "cannot open the display (%s); "
+            "use --render FILE.png to draw without one",
+            DisplayDescription().c_str());
         return 1;
     }
     SetPresenter(gtk);
@@ -127,24 +127,24 @@ int SaveScreen() {
     // file changes nothing of how this saver ends.
     ScreenSaverLoadProtection();
     if (CreateScreenSaverWindow() == nullptr) {
-        std::fprintf(stderr, "zenaview: cannot create the saver window\n");
+        PrintLine("cannot create the saver window");
         return 1;
     }
     return RunSaverLoop();
 }
 
-int Configure(bool) {
+int Configure() {
     std::string error;
     const PresenterOps *gtk = ToolkitPresenter(&error);
     if (gtk == nullptr && !error.empty()) {
-        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        PrintLine("%s", error.c_str());
         return 1;
     }
     if (gtk == nullptr) {
-        std::fprintf(stderr,
-                     "zenaview: cannot open the display for the configuration dialog (%s); "
-                     "use --render FILE.png to draw without one\n",
-                     DisplayDescription().c_str());
+        PrintLine(
+            "cannot open the display for the configuration dialog (%s); "
+            "use --render FILE.png to draw without one",
+            DisplayDescription().c_str());
         return 1;
     }
     SetPresenter(gtk);
@@ -152,7 +152,7 @@ int Configure(bool) {
     const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                                  g_hooks->configure_procedure);
     if (result == -1) {
-        std::fprintf(stderr, "zenaview: the configuration dialog is not available\n");
+        PrintLine("the configuration dialog is not available");
         return 1;
     }
     return 0;
@@ -175,11 +175,11 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
     SetFakeClockAutoAdvance(true);
     HWND window = CreateScreenSaverWindow();
     if (window == nullptr && GdiMemoryRanOut()) {
-        std::fprintf(stderr, "zenaview: not enough memory for a %dx%d screen\n", width, height);
+        PrintLine("not enough memory for a %dx%d screen", width, height);
         return 1;
     }
     if (window == nullptr) {
-        std::fprintf(stderr, "zenaview: cannot create the saver window\n");
+        PrintLine("cannot create the saver window");
         return 1;
     }
     constexpr int64_t kGiveUpSeconds = 600;  // virtual time
@@ -190,30 +190,26 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
     const bool drawn = FramesShown() > 0;
     if (StopSignalTaken() != 0) {
         DestroyWindow(window);
-        std::fprintf(stderr, "zenaview: stopped by SIG%s; %s was not written\n",
-                     sigabbrev_np(StopSignalTaken()), path);
+        PrintLine("stopped by SIG%s; %s was not written", sigabbrev_np(StopSignalTaken()), path);
         return 1;
     }
     // Memory that ran out anywhere in the drawing leaves a map without
     // some of its text, lines or objects: such a picture is not written.
     if (GdiMemoryRanOut()) {
         DestroyWindow(window);
-        std::fprintf(stderr,
-                     "zenaview: memory ran out while drawing the %dx%d map; %s is not written\n",
-                     width, height, path);
+        PrintLine("memory ran out while drawing the %dx%d map; %s is not written", width, height,
+                  path);
         return 1;
     }
     std::string why;
     const bool written = WritePngFile(window->surface, path, &why);
     DestroyWindow(window);
     if (!written) {
-        std::fprintf(stderr, "zenaview: cannot write %s: %s\n", path, why.c_str());
+        PrintLine("cannot write %s: %s", path, why.c_str());
         return 1;
     }
     if (!drawn) {
-        std::fprintf(stderr,
-                     "zenaview: the sky map could not be drawn; %s shows the screen as it was\n",
-                     path);
+        PrintLine("the sky map could not be drawn; %s shows the screen as it was", path);
         return 1;
     }
     return 0;
@@ -226,13 +222,13 @@ int ShowInForeignWindow(bool window_given, unsigned long window_id) {
     std::string error;
     const PresenterOps *x11 = ForeignWindowPresenter(window_given, window_id, &error);
     if (x11 == nullptr) {
-        std::fprintf(stderr, "zenaview: %s\n", error.c_str());
+        PrintLine("%s", error.c_str());
         return 1;
     }
     SetPresenter(x11);
     HWND window = CreateScreenSaverWindow();
     if (window == nullptr) {
-        std::fprintf(stderr, "zenaview: cannot create the saver window\n");
+        PrintLine("cannot create the saver window");
         CloseForeignWindowPresenter();
         return 1;
     }
@@ -242,8 +238,8 @@ int ShowInForeignWindow(bool window_given, unsigned long window_id) {
     return 0;
 }
 
-// With ZENARA_GDI_CHECK set, reports the GDI objects that were never
-// deleted when the program ends.
+// With the hooks' object_check_variable set, reports the GDI objects that
+// were never deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     // From the very start a stop signal ends the program in every mode.
     StartStopSignals();
@@ -255,7 +251,7 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     // still escapes them ends the program with one line, never an abort.
     int status = GdiWithoutThrow(-1, [argc, argv] { return RunCommandLine(argc, argv); });
     if (status == -1) {
-        std::fprintf(stderr, "zenaview: memory ran out\n");
+        PrintLine("memory ran out");
         status = 1;
     }
     // What went to standard output (--help, --version) must have arrived:
@@ -268,14 +264,13 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     const bool closed = std::fclose(stdout) == 0 || (flushed && errno == EBADF);
     if (!closed || !flushed) {
         if (flushed || output_error == 0) output_error = errno != 0 ? errno : EIO;
-        std::fprintf(stderr, "zenaview: cannot write the standard output: %s\n",
-                     std::strerror(output_error));
+        PrintLine("cannot write the standard output: %s", std::strerror(output_error));
         if (status == 0) status = 1;
     }
-    if (std::getenv("ZENARA_GDI_CHECK") != nullptr) {
+    if (hooks != nullptr && hooks->object_check_variable != nullptr &&
+        std::getenv(hooks->object_check_variable) != nullptr) {
         const std::string live = GdiDescribeLiveObjects();
-        if (!live.empty())
-            std::fprintf(stderr, "zenaview: GDI objects never deleted: %s\n", live.c_str());
+        if (!live.empty()) PrintLine("GDI objects never deleted: %s", live.c_str());
     }
     return status;
 }

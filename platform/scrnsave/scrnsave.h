@@ -44,6 +44,9 @@ struct ScreenSaverHooks {
     const char *version;        // for --version: "1.2.3"
     const char *command;        // the command, which begins every message: "zenaview"
     const char *config_folder;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
+    // An environment variable that, when set, has the drawing objects never
+    // deleted reported at exit: "ZENARA_GDI_CHECK".
+    const char *object_check_variable;
     // The program's drawing options, and where their values go: called
     // once per option given, in command-line order, before the saver
     // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE
@@ -69,8 +72,8 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks);
 
 // Runs the program as its command line asks; returns the exit status.
 //   /s -s s        save the screen
-//   /c -c c        configuration dialog owned by the active window
-//   (else)         configuration dialog without owner
+//   /c -c c        configuration dialog
+//   (else)         configuration dialog too
 //   --root, --window-id ID
 //                  display mode: draw into the window XSCREENSAVER_WINDOW
 //                  names, else the given one, else the root window

@@ -488,6 +488,7 @@ const ScreenSaverHooks kZenaraHooks = {
     .version = kScreenSaverVersion,
     .command = "zenaview",
     .config_folder = "zenara",
+    .object_check_variable = "ZENARA_GDI_CHECK",
     .options = kDrawingOptions,
     .option_count = kDrawingOptionCount,
     .set_option = SetDrawingOption,

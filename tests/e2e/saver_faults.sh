@@ -33,11 +33,18 @@ for sig in TERM INT HUP; do
   APP_PID=
 done
 
-# A stop signal while the saver starts, before its loop runs: the loop
-# takes it when it begins, and the saver ends in order all the same.
-for delay in 0.02 0.1; do
+# A stop signal while the saver starts, before its loop runs (as soon as
+# it catches SIGTERM, and a little later): the loop takes it when it
+# begins, and the saver ends in order all the same.
+catches_term() { # SigCgt, a hexadecimal mask: SIGTERM (15) is its bit 14
+  local mask
+  mask=$(sed -n 's/^SigCgt:\t*//p' "/proc/$1/status" 2>/dev/null)
+  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
+for delay in 0 0.1; do
   ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>"$WORK/err" &
   APP_PID=$!
+  for _ in $(seq 500); do catches_term "$APP_PID" && break; sleep 0.01; done
   sleep "$delay"
   kill -TERM "$APP_PID"
   wait_exit "$APP_PID" 5

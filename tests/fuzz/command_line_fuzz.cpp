@@ -19,7 +19,7 @@
 // The modes the parser would start; never reached here.
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return nullptr; }
 int SaveScreen() { return 0; }
-int Configure(bool) { return 0; }
+int Configure() { return 0; }
 int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement) { return 0; }
 int ShowInForeignWindow(bool, unsigned long) { return 0; }
 int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
 #include "profile_internal.h"
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     char root[] = "/tmp/zenara-fuzz-profile.XXXXXX";
     if (mkdtemp(root) == nullptr) std::abort();
     setenv("XDG_CONFIG_HOME", root, 1);
+    SetProgramNames({"zenaview", "zenara", "Zenara"});
     g_folder = std::string(root) + "/zenara";
     if (mkdir(g_folder.c_str(), 0700) != 0) std::abort();
     unsetenv("LC_ALL");

@@ -38,9 +38,9 @@ TEST(CommandLine, EachFormRunsItsMode) {
         {{"/s"}, COMMAND_SAVE},
         {{"-S"}, COMMAND_SAVE},
         {{"s"}, COMMAND_SAVE},
-        {{"/c"}, COMMAND_CONFIGURE_OWNED},
-        {{"-C"}, COMMAND_CONFIGURE_OWNED},
-        {{"c"}, COMMAND_CONFIGURE_OWNED},
+        {{"/c"}, COMMAND_CONFIGURE},
+        {{"-C"}, COMMAND_CONFIGURE},
+        {{"c"}, COMMAND_CONFIGURE},
         {{}, COMMAND_CONFIGURE},
         {{""}, COMMAND_CONFIGURE},
         {{"/s/x"}, COMMAND_CONFIGURE},
@@ -208,7 +208,7 @@ TEST(CommandLine, XScreenSaverWindowWinsOverTheGivenId) {
     got = Parse({"-root"}, "junk");
     EXPECT_EQ(got.mode, COMMAND_ERROR);
     EXPECT_NE(got.error.find("XSCREENSAVER_WINDOW"), std::string::npos) << got.error;
-    EXPECT_EQ(Parse({"/c"}, "junk").mode, COMMAND_CONFIGURE_OWNED) << "only display mode reads it";
+    EXPECT_EQ(Parse({"/c"}, "junk").mode, COMMAND_CONFIGURE) << "only display mode reads it";
 }
 
 TEST(CommandLine, DrawingOptionsArriveInOrderWithTheirValues) {

@@ -1,6 +1,8 @@
 // Test support: a private settings folder. XDG_CONFIG_HOME points at a fresh
 // temporary folder for the life of the object (so the profile files are
-// $XDG_CONFIG_HOME/zenara/...), and the folder is removed afterwards.
+// $XDG_CONFIG_HOME/zenara/...), and the folder is removed afterwards. A
+// test that has not set the program's names (ScreenSaverHooks) gets the
+// program's own here, so the folder is the one the program uses.
 #ifndef ZENARA_TESTS_CONFIG_FOLDER_H
 #define ZENARA_TESTS_CONFIG_FOLDER_H
 
@@ -9,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "kernel.h"
 
 struct ScopedConfigFolder {
     std::string root;    // what XDG_CONFIG_HOME names
@@ -22,7 +26,9 @@ struct ScopedConfigFolder {
         std::filesystem::create_directories(parent);
         std::string pattern = parent + "/config.XXXXXX";
         root = mkdtemp(pattern.data()) != nullptr ? pattern : parent + "/config.fallback";
-        folder = root + "/zenara";
+        if (GetProgramNames().config_folder[0] == '\0')
+            SetProgramNames({"zenaview", "zenara", "Zenara"});
+        folder = root + "/" + GetProgramNames().config_folder;
         if (const char *old = std::getenv("XDG_CONFIG_HOME")) {
             saved = old;
             had_saved = true;
