@@ -291,19 +291,25 @@ gboolean OnGrabBroken(GtkWidget *, GdkEvent *, gpointer user) {
 // takes the grabs again).
 gboolean OnDeleteAsked(GtkWidget *, GdkEvent *, gpointer) { return TRUE; }
 
+void ShowOnTop(GtkWidget *widget, bool map) {
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr) return;
+    if (map)
+        gdk_window_show(gdk_window);  // mapped and raised
+    else
+        gdk_window_raise(gdk_window);
+}
+
 gboolean OnUnmapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     const ScreenPart *part = static_cast<const ScreenPart *>(user);
     if (part->closing) return FALSE;
     if (Data(part->window) != nullptr) Data(part->window)->grabbed = false;
-    GdkWindow *gdk_window = gtk_widget_get_window(widget);
-    if (gdk_window != nullptr) gdk_window_show(gdk_window);
+    ShowOnTop(widget, true);
     return FALSE;
 }
 
 gboolean OnVisibility(GtkWidget *widget, GdkEventVisibility *event, gpointer) {
-    GdkWindow *gdk_window = gtk_widget_get_window(widget);
-    if (event->state != GDK_VISIBILITY_UNOBSCURED && gdk_window != nullptr)
-        gdk_window_raise(gdk_window);
+    if (event->state != GDK_VISIBILITY_UNOBSCURED) ShowOnTop(widget, false);
     return FALSE;
 }
 
@@ -597,7 +603,17 @@ const PresenterOps *OpenGtkPresenter() {
         gdk_set_program_class(Host().window_class);
         ok = gtk_init_check(nullptr, nullptr);
 #ifdef GDK_WINDOWING_X11
-        if (ok && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(OnDisplayLost);
+        GdkDisplay *display = ok ? gdk_display_get_default() : nullptr;
+        if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
+            XSetIOErrorHandler(OnDisplayLost);
+            // Another program may destroy a window of ours at any moment,
+            // and what was asked of it meanwhile (raise it, map it, grab
+            // on it, paint it) then fails. The toolkit ends the program at
+            // an X error it was not told to expect, and a saver that ends
+            // unlocks the screen: every error is expected, for the life of
+            // the program (the toolkit's own traps still see theirs).
+            gdk_x11_display_error_trap_push(display);
+        }
 #endif
         // GTK takes the user's locale; numbers keep the C form ("5.5"), as
         // the settings and the dialogs write and read them.

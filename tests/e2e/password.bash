@@ -1,11 +1,12 @@
 # The set-up and helpers of the end-to-end scripts of a protected saver on
-# a real X server (sourced after lib.bash): a private Xvfb, the settings,
-# the saver, and the keys another client (xdotool) sends it.
+# a real X server (sourced after lib.bash): a private Xvfb (of
+# $password_screen, default 1024x768), the settings, the saver, and the
+# keys another client (xdotool) sends it.
 need xdotool
 need python3
 need import  # ImageMagick, for the screen
 setup_work
-start_xvfb 1024x768
+start_xvfb "${password_screen:-1024x768}"
 
 folder="$XDG_CONFIG_HOME/zenara"
 ini="$folder/control.ini"
@@ -44,9 +45,11 @@ start_saver() {
 alive() { kill -0 "$APP_PID" 2>/dev/null; }
 # The size (WxH) of what the dialogs' grey face covers on the screen, drawn
 # inside the saver (the prompt, a notice), or 0x0.
+# With a geometry (WxH+X+Y): within that part of the screen.
 dialog_box() {
   import -window root "$WORK/screen.png"
-  convert "$WORK/screen.png" -fill black +opaque '#c0c0c0' -format '%@' info: 2>/dev/null | sed 's/+.*//'
+  convert "$WORK/screen.png" ${1:+-crop "$1" +repage} -fill black +opaque '#c0c0c0' -format '%@' info: 2>/dev/null |
+    sed 's/+.*//'
 }
 
 # A key, then the password typed into the prompt and Return.

@@ -4,6 +4,8 @@
 // answers each in one line:
 //   grab                 keyboard and pointer grabbed  -> "ok" or "failed"
 //   ungrab               both let go                   -> "ok"
+//   probe                whether another client holds them: grabbed
+//                        and let go at once            -> "free" or "held"
 //   delete ID            WM_DELETE_WINDOW sent to ID   -> "ok"
 //   unmap ID             ID unmapped                   -> "ok"
 //   destroy ID           ID destroyed                  -> "ok"
@@ -113,6 +115,12 @@ int main() {
             XUngrabPointer(display, CurrentTime);
             XSync(display, False);
             Answer("ok");
+        } else if (std::strcmp(command, "probe") == 0) {
+            const bool free = Grab(display);
+            XUngrabKeyboard(display, CurrentTime);
+            XUngrabPointer(display, CurrentTime);
+            XSync(display, False);
+            Answer(free ? "free" : "held");
         } else if (std::strcmp(command, "delete") == 0 && fields == 2) {
             SendDelete(display, window);
             XSync(display, False);
