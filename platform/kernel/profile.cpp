@@ -370,6 +370,10 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
 
 }  // namespace
 
+bool ReplaceWholeFile(const std::string &path, const std::string &bytes, unsigned mode) {
+    return ReplaceFile(path, bytes, static_cast<mode_t>(mode));
+}
+
 void ProfileForgetReports() { g_reported.clear(); }
 
 void ProfileInjectWriteFault(ProfileWriteFault fault) { g_fault = fault; }

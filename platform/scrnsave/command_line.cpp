@@ -4,11 +4,13 @@
 #include "command_line.h"
 
 #include "user_internal.h"
+#include "xscreensaver_entry.h"
 
 #include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -31,6 +33,8 @@ enum : int {
     kPositionOption,
     kHelpOption,
     kVersionOption,
+    kAddOption,
+    kRemoveOption,
     kProgramOption = 512,
     kCommandOption = 1024,  // the program's commands, one code each
 };
@@ -41,11 +45,17 @@ struct FixedOption {
     int code;
 };
 const FixedOption kFixedOptions[] = {
-    {"root", no_argument, kRootOption},           {"window-id", required_argument, kWindowIdOption},
-    {"render", required_argument, kRenderOption}, {"size", required_argument, kSizeOption},
-    {"at", required_argument, kAtOption},         {"help", no_argument, kHelpOption},
-    {"version", no_argument, kVersionOption},     {"scale", required_argument, kScaleOption},
+    {"root", no_argument, kRootOption},
+    {"window-id", required_argument, kWindowIdOption},
+    {"render", required_argument, kRenderOption},
+    {"size", required_argument, kSizeOption},
+    {"at", required_argument, kAtOption},
+    {"help", no_argument, kHelpOption},
+    {"version", no_argument, kVersionOption},
+    {"scale", required_argument, kScaleOption},
     {"position", required_argument, kPositionOption},
+    {"add-to-xscreensaver", no_argument, kAddOption},
+    {"remove-from-xscreensaver", no_argument, kRemoveOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -165,9 +175,11 @@ std::vector<option> LongOptions(const ScreenSaverHooks *hooks, std::vector<std::
     return options;
 }
 
-// One of the program's options: its value into c->options, or c->error.
+// One of the program's options: its value into c->options, or the reason
+// it is refused into *refused; a place given by name is looked up through
+// the hooks, which name the place found in c->notes.
 void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, const char *value,
-                       CommandLine *c) {
+                       CommandLine *c, std::vector<std::string> *refused) {
     const ScreenSaverOption &o = hooks->options[index];
     CommandOption taken{index, 0.0, 0.0};
     switch (o.kind) {
@@ -175,8 +187,8 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
     case OPTION_NUMBER:
         if (!ParseMagnitudeLike(value, &taken.first) || taken.first < o.low ||
             taken.first > o.high) {
-            c->error =
-                Format("bad --%s '%s': expected a number from ", o.name, value) + NumberRange(o);
+            refused->push_back(Format("bad --%s '%s': expected a number from ", o.name, value) +
+                               NumberRange(o));
             return;
         }
         break;
@@ -188,15 +200,16 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
         char note[512] = "";
         if (numbers == PLACE_NOT_NUMBERS && hooks->find_place != nullptr) {
             if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
-                std::fabs(taken.first) <= kMaxLatitude && std::fabs(taken.second) <= kMaxLongitude) {
+                std::fabs(taken.first) <= kMaxLatitude &&
+                std::fabs(taken.second) <= kMaxLongitude) {
                 c->notes.push_back(Quoted(note));
                 break;
             }
-            c->error = Format("bad --%s '%s': ", o.name, value) + Quoted(note) + "; or give " +
-                       kPlaceForm;
+            refused->push_back(Format("bad --%s '%s': ", o.name, value) + Quoted(note) +
+                               "; or give " + kPlaceForm);
             return;
         }
-        c->error = Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm;
+        refused->push_back(Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm);
         return;
     }
     }
@@ -300,11 +313,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                              const char *window_variable) {
     CommandLine c;
     const char *first = argc > 1 ? argv[1] : "";
-    if (IsSaverForm(first, 's')) {
-        c.mode = COMMAND_SAVE;
-        return c;
-    }
-    if (IsSaverForm(first, 'c')) {
+    // The saver takes the one-run options after its word: they are read
+    // as if "/s" were the program's name.
+    const bool saver = IsSaverForm(first, 's');
+    if (saver) {
+        --argc;
+        ++argv;
+    } else if (IsSaverForm(first, 'c')) {
         c.mode = COMMAND_CONFIGURE_OWNED;
         return c;
     }
@@ -312,12 +327,14 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
-    bool scale_given = false, position_given = false;
+    bool scale_given = false, position_given = false, add = false, remove = false;
     int commands_given = 0;     // the program's commands (one at most)
     bool others_given = false;  // drawing options
-    bool stray = false;         // an argument that is none of ours: configure
+    bool stray = false;         // a word that is no option: configure
     std::string stray_text;
-    optind = 0;  // glibc: start afresh
+    std::vector<std::string> refused;  // bad values of the program's options
+    std::vector<size_t> unsaid;        // of them, empty places: no warning
+    optind = 0;                        // glibc: start afresh
     opterr = 0;
     while (c.error.empty()) {
         const int at = optind == 0 ? 1 : optind;  // no reordering ("+"): the option is argv[at]
@@ -327,14 +344,21 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         const char *value = optarg != nullptr ? optarg : "";
         switch (code) {
         case '?':
-            if (text.rfind("--", 0) == 0) {
-                c.error = Format("unknown option '%s' (zenaview --help lists them)", text);
-            } else {
-                stray = true;
-                stray_text = text;
+            if (optopt >= kRootOption) {
+                c.error = Format("%s takes no value (zenaview --help)", text);
+                break;
             }
+            // Any dashes: an option this program does not know (xscreensaver
+            // users type -fps or -delay 5) is never taken for a word.
+            c.error = Format("unknown option '%s'", text);
+            c.error_usage = true;
             break;
-        case ':': c.error = Format("%s needs a value (zenaview --help)", text); break;
+        case ':':
+            if (optopt >= kProgramOption)
+                refused.push_back(Format("%s needs a value (zenaview --help)", text));
+            else
+                c.error = Format("%s needs a value (zenaview --help)", text);
+            break;
         case kRootOption: display = true; break;
         case kWindowIdOption:
             display = true;
@@ -373,7 +397,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             break;
         case kHelpOption: help = true; break;
         case kVersionOption: version = true; break;
-        default:
+        case kAddOption: add = true; break;
+        case kRemoveOption: remove = true; break;
+        default: {
             if (code >= kCommandOption) {
                 commands_given += c.command >= 0 ? 2 : 1;
                 c.command = code - kCommandOption;
@@ -381,9 +407,16 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                 break;
             }
             others_given = true;
-            TakeProgramOption(hooks, (code - kProgramOption) / 2, (code - kProgramOption) % 2 == 1,
-                              value, &c);
+            const int index = (code - kProgramOption) / 2;
+            const size_t before = refused.size();
+            TakeProgramOption(hooks, index, (code - kProgramOption) % 2 == 1, value, &c, &refused);
+            // A text field left empty in xscreensaver's settings page: in
+            // the display mode no value at all, said nothing of.
+            if (refused.size() > before && hooks->options[index].kind == OPTION_PLACE &&
+                WithoutBlanks(value).empty())
+                unsaid.push_back(before);
             break;
+        }
         }
     }
     if (c.error.empty() && optind < argc) {
@@ -391,14 +424,19 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         if (stray_text.empty()) stray_text = argv[optind];
     }
 
-    if (c.error.empty() && stray && (display || render))
+    const int modes =
+        (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) + (remove ? 1 : 0);
+    if (c.error.empty() && stray && modes > 0)
         c.error = Format("unexpected argument '%s' (zenaview --help)", stray_text);
     if (c.error.empty() && c.command >= 0 &&
-        (commands_given > 1 || others_given || display || render || help || version || stray ||
+        (commands_given > 1 || others_given || modes > 0 || help || version || stray ||
          size_given || c.moment_given || scale_given || position_given))
         c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (zenaview --" +
                   hooks->commands[c.command].name + " " + hooks->commands[c.command].value_name +
                   ")";
+    // Only the display mode leaves a bad value out instead of stopping.
+    if (c.error.empty() && !refused.empty() && !(display && modes == 1 && !help && !version))
+        c.error = refused.front();
     if (!c.error.empty()) {
         c.mode = COMMAND_ERROR;
     } else if (c.command >= 0) {
@@ -409,8 +447,11 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_VERSION;
     } else if (stray) {
         c.mode = COMMAND_CONFIGURE;
-    } else if (display && render) {
-        c.error = "--render and --root or --window-id do not go together";
+    } else if (modes > 1) {
+        c.error = saver ? "/s goes with no other mode (--root, --window-id, --render, ...)"
+                  : (add || remove)
+                      ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
+                      : "--render and --root or --window-id do not go together";
     } else if ((size_given || c.moment_given || scale_given || position_given) && !render) {
         c.error = "--size, --at, --scale and --position go with --render FILE.png";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
@@ -418,12 +459,19 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             "--size %s does not divide by --scale %s: each side must be a "
             "multiple of the scale",
             std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
-    } else if (!c.options.empty() && !display && !render) {
-        c.error = "drawing options go with --root, --window-id or --render";
+    } else if ((!c.options.empty() || !refused.empty()) && !display && !render && !saver) {
+        c.error = "drawing options go with /s, --root, --window-id or --render";
+    } else if (add || remove) {
+        c.mode = add ? COMMAND_ADD_TO_XSCREENSAVER : COMMAND_REMOVE_FROM_XSCREENSAVER;
+    } else if (saver) {
+        c.mode = COMMAND_SAVE;
     } else if (render) {
         c.mode = COMMAND_RENDER;
     } else if (display) {
         c.mode = COMMAND_DISPLAY;
+        for (size_t i = 0; i < refused.size(); ++i)
+            if (std::find(unsaid.begin(), unsaid.end(), i) == unsaid.end())
+                c.warnings.push_back(refused[i] + "; the saved setting is used instead");
         // The window xscreensaver made for us wins over anything else.
         if (window_variable != nullptr && window_variable[0] != '\0') {
             if (!ParseWindowId(window_variable, &c.window_id))
@@ -445,7 +493,8 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     std::fprintf(out,
                  "usage: zenaview [/s | /c | --root | --window-id ID | --render FILE.png] "
                  "[OPTION...]\n"
-                 "  /s, -s, s          save the screen (full-screen window)\n"
+                 "  /s, -s, s          save the screen (full-screen window); the drawing\n"
+                 "                     options go after it: zenaview /s --place 51.5,-0.1\n"
                  "  /c, -c, c          configuration dialog (also with no argument)\n"
                  "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
                  "                     into the root window (xscreensaver display mode)\n"
@@ -460,8 +509,11 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     where the renderer's map stands on a screen wider or\n"
                  "                     taller than it: in the middle (default), or at the\n"
                  "                     random place the saver would give it\n"
+                 "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
+                 "                     put Zenara into xscreensaver's list in ~/.xscreensaver,\n"
+                 "                     or take it out again\n"
                  "  --help, --version\n"
-                 "Drawing options, with --root, --window-id or --render, for this run only\n"
+                 "Drawing options, with /s, --root, --window-id or --render, for this run only\n"
                  "(the settings of the configuration dialog stay as they are):\n");
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {
@@ -497,11 +549,18 @@ int RunCommandLine(int argc, char **argv) {
         for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
     // Which place a name was taken as, where someone reads it.
     if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
-        for (const std::string &note : c.notes) std::fprintf(stderr, "zenaview: %s\n", note.c_str());
+        for (const std::string &note : c.notes)
+            std::fprintf(stderr, "zenaview: %s\n", note.c_str());
+    for (const std::string &w : c.warnings) std::fprintf(stderr, "zenaview: %s\n", w.c_str());
     switch (c.mode) {
-    case COMMAND_ERROR: std::fprintf(stderr, "zenaview: %s\n", c.error.c_str()); return 2;
+    case COMMAND_ERROR:
+        std::fprintf(stderr, "zenaview: %s\n", c.error.c_str());
+        if (c.error_usage) Usage(stderr, hooks);
+        return 2;
     case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
     case COMMAND_HELP: return Usage(stdout, hooks);
+    case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
+    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks);
     case COMMAND_VERSION: std::printf("zenaview (%s) %s\n", hooks->name, hooks->version); return 0;
     case COMMAND_SAVE: return SaveScreen();
     case COMMAND_CONFIGURE_OWNED: return Configure(true);

@@ -6,13 +6,21 @@
 //   --root, --window-id ID display mode (xscreensaver's convention)
 //   --render FILE.png      the headless renderer, with --size, --at, --scale
 //                          and --position
+//   --add-to-xscreensaver, --remove-from-xscreensaver
+//                          the program's entry in ~/.xscreensaver
 //   --help, --version
 //   --NAME VALUE           a command of the program's own (ScreenSaverHooks), alone
-//   (anything else)        configuration dialog without owner
+//   (any other word)       configuration dialog without owner
 //
 // Long options are read by getopt_long_only, so one dash or two both work
-// (-root, --root, -window-id=0x3a00007). The program's drawing options
-// (ScreenSaverHooks::options) go with the display mode and the renderer.
+// (-root, --root, -window-id=0x3a00007); an unknown one is an error (with
+// the usage), whatever its dashes. The program's drawing options
+// (ScreenSaverHooks::options) go with the saver (/s and its options after
+// it), the display mode and the renderer. A bad value of one is an error,
+// except in display mode: there the program is not started by a person
+// who could read the error, but by xscreensaver, which would show only
+// that it "crashed", so the option is left out (the saved setting holds)
+// and the reason is a warning.
 #ifndef ZENARA_PLATFORM_COMMAND_LINE_H
 #define ZENARA_PLATFORM_COMMAND_LINE_H
 
@@ -23,11 +31,13 @@
 #include "scrnsave.h"
 
 enum CommandMode {
-    COMMAND_CONFIGURE,        // dialog without owner
-    COMMAND_CONFIGURE_OWNED,  // dialog owned by the active window
-    COMMAND_SAVE,             // full-screen saver
-    COMMAND_DISPLAY,          // draw into a window of another program
-    COMMAND_RENDER,           // headless renderer
+    COMMAND_CONFIGURE,                 // dialog without owner
+    COMMAND_CONFIGURE_OWNED,           // dialog owned by the active window
+    COMMAND_SAVE,                      // full-screen saver
+    COMMAND_DISPLAY,                   // draw into a window of another program
+    COMMAND_RENDER,                    // headless renderer
+    COMMAND_ADD_TO_XSCREENSAVER,       // the programs entry into ~/.xscreensaver
+    COMMAND_REMOVE_FROM_XSCREENSAVER,  // and out of it again
     COMMAND_HELP,
     COMMAND_VERSION,
     COMMAND_PROGRAM,  // one of the hooks' commands
@@ -46,13 +56,13 @@ struct CommandLine {
     std::string render_path;  // COMMAND_RENDER
     int width = 1024;         // COMMAND_RENDER, pixels
     int height = 1024;
-    int scale = 1;                         // COMMAND_RENDER: picture pixels per screen pixel
+    int scale = 1;  // COMMAND_RENDER: picture pixels per screen pixel
     ScreenSaverPlacement placement = PLACEMENT_CENTRED;  // COMMAND_RENDER: where the map stands
-    bool moment_given = false;             // --at; else the renderer draws now
-    int64_t moment = 0;                    // calendar seconds, UT
-    bool window_given = false;             // COMMAND_DISPLAY: a window id to use
-    unsigned long window_id = 0;           // (else the root window)
-    bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
+    bool moment_given = false;                           // --at; else the renderer draws now
+    int64_t moment = 0;                                  // calendar seconds, UT
+    bool window_given = false;                           // COMMAND_DISPLAY: a window id to use
+    unsigned long window_id = 0;                         // (else the root window)
+    bool window_from_environment = false;                // the id came from XSCREENSAVER_WINDOW
     std::vector<CommandOption> options;
     int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
     std::string command_value;  // and its value
@@ -60,7 +70,10 @@ struct CommandLine {
     // line each, without "zenaview: ") by the renderer, or when stderr is
     // a terminal.
     std::vector<std::string> notes;
-    std::string error;  // COMMAND_ERROR: one line, without "zenaview: "
+    std::string error;         // COMMAND_ERROR: one line, without "zenaview: "
+    bool error_usage = false;  // COMMAND_ERROR: the usage follows the line
+    // Display mode: bad values of drawing options, left out; one line each.
+    std::vector<std::string> warnings;
 };
 
 // Parses argv with hooks' option table; window_variable is the value of

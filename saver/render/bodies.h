@@ -25,9 +25,9 @@ void BuildPhaseIcon(HDC dc, double phase, bool south_up);
 // from the right limb; south_up mirrors that about the centre column).
 void ShadeMoonPicture(HDC dc, double phase, bool south_up);
 
-// The icon sets (bodies 1700-1709, star dots 1751-1759, deep-sky symbols
-// 1781-1790), loaded by the first user and freed by the last (who also
-// takes the phase icon with it).
+// The icon sets (bodies, star dots and deep-sky symbols: IDI_SUN,
+// IDI_STAR0 and IDI_ELLIPTICAL on, resource.h), loaded by the first user
+// and freed by the last (who also takes the phase icon with it).
 void LoadBodyIcons();
 void FreeBodyIcons();
 

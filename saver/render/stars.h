@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-// Index 0..8 of the dot (star_icons, icons 1751-1759) for a star of visual
+// Index 0..8 of the dot (star_icons, IDI_STAR0 to IDI_STAR8) for a star of visual
 // magnitude V on a map down to limit_magnitude: 9 - trunc(1 + V), slid by
 // trunc(limit) - 8 below a limit of 7.0 so that the faintest whole
 // magnitude drawn gets the smallest dots.

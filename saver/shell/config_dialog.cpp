@@ -328,8 +328,9 @@ extern "C" BOOL DLGRELATED(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: return TRUE;
     case WM_COMMAND:
-        if (wparam != IDOK) return FALSE;  // it closes only through OK
-        EndDialog(dialog, TRUE);
+        // OK, and Escape or the close box as in the other dialogs.
+        if (wparam != IDOK && wparam != IDCANCEL) return FALSE;
+        EndDialog(dialog, wparam == IDOK ? TRUE : FALSE);
         return TRUE;
     default: return FALSE;
     }

@@ -10,7 +10,7 @@
 extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // Dialog 5400: what the map shows, into the settings in memory.
 extern "C" BOOL DLGDETAILEDCONF(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// Dialog 101: information only; closes through OK.
+// Dialog 101: information only; closes through OK or Escape.
 extern "C" BOOL DLGRELATED(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
 // No window classes of our own: the dialogs use the standard controls.
 BOOL RegisterDialogClasses(HINSTANCE instance);

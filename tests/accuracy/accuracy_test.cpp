@@ -30,12 +30,19 @@ struct Reference {
     double a, b;       // ra and dec, longitude and latitude, or the elongation
 };
 
+// The data lines of a table file (blank lines and '#' comments left out).
+std::vector<std::string> DataLines(const char *path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    return lines;
+}
+
 std::vector<Reference> ReadReferences() {
     std::vector<Reference> rows;
-    std::ifstream in(ZENARA_REFERENCE_POSITIONS);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string &line : DataLines(ZENARA_REFERENCE_POSITIONS)) {
         std::istringstream fields(line);
         Reference r{0, "", 0, 0};
         fields >> r.jd >> r.what >> r.a;
@@ -79,10 +86,7 @@ struct StatedError {
 
 std::vector<StatedError> ReadStatedErrors() {
     std::vector<StatedError> rows;
-    std::ifstream in(ZENARA_STATED_ERRORS);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string &line : DataLines(ZENARA_STATED_ERRORS)) {
         std::istringstream fields(line);
         StatedError e;
         if (!(fields >> e.function >> e.body >> e.unit >> e.typical_text >> e.worst_text)) continue;

@@ -92,6 +92,25 @@ wait_painted other 300 || fail "the XSCREENSAVER_WINDOW window was not painted: 
 [ "$(ask preview probe)" = "$before" ] || fail "the --window-id window was painted too"
 stop_saver
 
+# What xscreensaver's settings page passes may be a bad value (a name of no place,
+# a magnitude out of range): the map is drawn all the same, with the saved
+# setting, and one line says which value was left out. A place with a
+# blank after its comma is a good one.
+for bad in "--place Nowhere-at-all" "--star-limit 9" "--place -33.87,north"; do
+  # shellcheck disable=SC2086
+  start_saver --root --window-id "$other_ID" $bad
+  wait_painted other 300 || fail "'$bad' stopped the map: $(cat "$WORK/saver.out")"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 1
+  [ "$EXIT_STATUS" = "0" ] || fail "'$bad': SIGTERM gave status $EXIT_STATUS"
+  APP_PID=
+  [ "$(wc -l <"$WORK/saver.out")" -eq 1 ] && grep -q -- "${bad%% *} .*saved setting" "$WORK/saver.out" \
+    || fail "'$bad' printed: $(cat "$WORK/saver.out")"
+done
+start_saver --root --window-id "$other_ID" --place "-33.87, 151.21"
+wait_painted other 300 || fail "a place with a blank was not drawn: $(cat "$WORK/saver.out")"
+stop_saver
+
 # SIGTERM at any moment (starting, first drawing, between drawings) and
 # SIGINT: status 0 within a second, nothing printed.
 for delay in 0.1 0.2 0.3 0.9 1.0 1.05 1.1 1.2 1.5 2.5; do

@@ -45,6 +45,22 @@ for sig in TERM HUP; do
   APP_PID=
 done
 
+# "Related Software" closes on Escape, as the other dialogs do, and the
+# main dialog stays.
+open_dialog
+xdotool key alt+r
+RELATED=$(xdotool search --sync --onlyvisible --name '^Related Software$' | head -1)
+[ -n "$RELATED" ] || fail "no Related Software dialog"
+sleep 0.3
+xdotool key Escape
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^Related Software$' >/dev/null || break; sleep 0.1; done
+! xdotool search --onlyvisible --name '^Related Software$' >/dev/null || fail "Escape did not close Related Software"
+kill -0 "$APP_PID" 2>/dev/null || fail "the main dialog ended with Related Software"
+xdotool key Escape
+wait_exit "$APP_PID" 5
+[ "$EXIT_STATUS" = "0" ] || fail "Escape in the main dialog gave $EXIT_STATUS"
+APP_PID=
+
 # A latitude of 95: OK brings a message box (a second window of the
 # dialog's title) and writes nothing; after its OK the focus is back on
 # the latitude's degrees, so what is typed next mends them.

@@ -49,7 +49,7 @@ same defaults timing_off
 
 for bad in "--place 91,0" "--place 0,181" "--place 51.5" "--place north,west" "--star-limit 7" \
            "--star-limit 5x" "--deep-sky-limit 99" "--size 4294967396x100" "--grid=1" \
-           "--no-place 1" "--frobnicate"; do
+           "--place Nowhere-at-all" "--place -33.87,,151.21"; do
   # shellcheck disable=SC2086
   "$zenaview" --render "$WORK/bad.png" --size 64x64 $bad >"$WORK/out" 2>"$WORK/err"
   status=$?
@@ -57,6 +57,23 @@ for bad in "--place 91,0" "--place 0,181" "--place 51.5" "--place north,west" "-
   [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$bad' printed: $(cat "$WORK/err")"
   [ ! -e "$WORK/bad.png" ] || fail "'$bad' wrote a picture"
 done
+# An unknown option, one dash or two: one line naming it, then the usage.
+for bad in "--no-place 1" "--frobnicate" "-fps" "-delay 5"; do
+  # shellcheck disable=SC2086
+  "$zenaview" --render "$WORK/bad.png" --size 64x64 $bad >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$bad' gave status $status"
+  [ "$(head -1 "$WORK/err")" = "zenaview: unknown option '${bad%% *}'" ] \
+    || fail "'$bad' printed: $(head -1 "$WORK/err")"
+  sed -n 2p "$WORK/err" | grep -q '^usage: zenaview' || fail "'$bad': no usage after the line"
+  [ ! -e "$WORK/bad.png" ] || fail "'$bad' wrote a picture"
+done
+# A place with blanks around its comma is a good one.
+"$zenaview" --render "$WORK/spaced.png" --size 64x64 --at "$moment" --place "-33.87 , 151.21" \
+  2>"$WORK/err" || fail "a place with blanks was refused: $(cat "$WORK/err")"
+"$zenaview" --render "$WORK/unspaced.png" --size 64x64 --at "$moment" --place "-33.87,151.21" \
+  || fail "render unspaced"
+cmp -s "$WORK/spaced.png" "$WORK/unspaced.png" || fail "a place with blanks drew another sky"
 
 # --help lists every option the xscreensaver file and the manual offer.
 "$zenaview" --help >"$WORK/help" || fail "--help failed"

@@ -31,7 +31,7 @@ read -r w h x y <<<"$(convert "$WORK/random.png" -format '%w %h %X %Y' -trim inf
 
 for bad in "--size 0x100" "--size 100" "--size 100x" "--size x100" "--size -5x10" "--size 100x100x3" \
            "--size 99999x10" "--at 2026-13-01T00:00:00Z" "--at 2026-02-30T00:00:00Z" \
-           "--at 2026-12-22 21:30:00" "--at yesterday" "--at" "--size" "--frobnicate 1" \
+           "--at 2026-12-22 21:30:00" "--at yesterday" "--at" "--size" \
            "--position left" "--position"; do
   # shellcheck disable=SC2086
   "$zenaview" --render "$WORK/bad.png" $bad >"$WORK/out" 2>"$WORK/err"
@@ -47,12 +47,20 @@ status=$?
 [ "$status" -ne 0 ] || fail "/s without a display succeeded"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "/s without a display printed: $(cat "$WORK/err")"
 
-# Anything else configures; with no display that is one clear line, no crash.
-for arg in /c -C c --bogus "" "/s/x"; do
+# Anything else without a dash configures; with no display that is one
+# clear line, no crash. An unknown dashed option is refused before that.
+for arg in /c -C c words "" "/s/x"; do
   "$zenaview" "$arg" >/dev/null 2>"$WORK/err"
   status=$?
   [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "'$arg' gave status $status"
   [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "'$arg' printed: $(cat "$WORK/err")"
+done
+
+for arg in --bogus -bogus; do
+  "$zenaview" "$arg" >/dev/null 2>"$WORK/err"
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(head -1 "$WORK/err")" = "zenaview: unknown option '$arg'" ] \
+    || fail "'$arg' gave status $status: $(cat "$WORK/err")"
 done
 
 "$zenaview" --help | grep -q -- '--render' || fail "--help"

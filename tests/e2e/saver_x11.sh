@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # zenaview /s on a real X server: the full-screen window shows the map, a
 # key ends it with status 0 within a second, a mouse move of 2 pixels does
-# not end it, one of 5 pixels does.
+# not end it, one of 5 pixels does; drawing options after /s hold for the
+# run, and a bad or unknown one stops it at once with status 2.
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
@@ -11,7 +12,7 @@ start_xvfb 1280x1024
 # The pointer stays where the server put it (the middle of the screen) until
 # the saver's window is up; the saver measures moves from there.
 start_saver() {
-  ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>&1 &
+  ZENARA_GDI_CHECK=1 "$zenaview" /s "$@" >"$WORK/out" 2>&1 &
   APP_PID=$!
   xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
   sleep 2.5   # the first map comes about a second after the start
@@ -47,4 +48,22 @@ xdotool mousemove $((px + 5)) "$py"
 wait_exit "$APP_PID" 2
 [ "$EXIT_STATUS" = "0" ] || fail "a move of 5 pixels did not end the saver ($EXIT_STATUS)"
 APP_PID=
+# Options after /s: no star brighter than magnitude -2, no deep sky, no
+# Sun, Moon or planets: hardly a white pixel.
+start_saver --star-limit -2 --no-deep-sky --no-solar-system
+xwd -root -silent >"$WORK/root.xwd" || fail "no screenshot"
+stars=$(xwd_count "$WORK/root.xwd" ffffff)
+[ "$stars" -lt 50 ] || fail "$stars white pixels: /s did not take --star-limit -2"
+xdotool key space
+wait_exit "$APP_PID" 1
+APP_PID=
+
+# A bad value or an unknown option after /s: status 2 and no window.
+for bad in "--place Nowhere-at-all" "-fps" "-delay 5" "--star-limit 9"; do
+  # shellcheck disable=SC2086
+  "$zenaview" /s $bad >"$WORK/out" 2>"$WORK/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "/s $bad gave status $status"
+  grep -q -- "${bad%% *}" "$WORK/err" || fail "/s $bad: the option is not named: $(cat "$WORK/err")"
+done
 echo "1 passed, 0 failed"

@@ -4,7 +4,8 @@
 // place finder and a command. The parse never crashes and whatever it
 // accepts is in range: a size of 1 to 16384 pixels that divides by a
 // scale of 1 to 4, option values within their limits, a place on the
-// Earth, one line of error text and of each note, a command alone.
+// Earth, one line of error text and of each note, a command alone, and
+// bad values left out with a warning only in display mode.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "xscreensaver_entry.h"
 
 // The modes the parser would start; never reached here.
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return nullptr; }
@@ -20,6 +22,8 @@ int SaveScreen() { return 0; }
 int Configure(bool) { return 0; }
 int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement) { return 0; }
 int ShowInForeignWindow(bool, unsigned long) { return 0; }
+int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }
+int RemoveFromXScreenSaver(const ScreenSaverHooks *) { return 0; }
 
 namespace {
 
@@ -77,6 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     }
     if (!c.error.empty()) std::abort();
+    // Only the display mode leaves bad values out, each said in one line.
+    if (!c.warnings.empty() && c.mode != COMMAND_DISPLAY) std::abort();
+    for (const std::string &w : c.warnings)
+        if (w.empty() || w.find('\n') != std::string::npos) std::abort();
     if (c.mode == COMMAND_RENDER) {
         if (c.width < 1 || c.width > 16384 || c.height < 1 || c.height > 16384) std::abort();
         if (c.scale < 1 || c.scale > 4 || c.width % c.scale != 0 || c.height % c.scale != 0)

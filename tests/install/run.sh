@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary folder, then: the files are exactly the
 # expected ones; the installed programs run; the xscreensaver settings file
-# parses and each of its options is one zenaview accepts; the moved
+# parses, each of its options is a choice that first passes nothing, and
+# every choice is one the installed zenaview takes; the moved
 # install (its prefix is not the configured one) runs /s and /c; --help and the
 # manual list every option; xscreensaver's own daemon, run as an ordinary
 # user, starts the installed mode in its window, and stops it without a
@@ -55,29 +56,35 @@ for program in "$(place "$bindir")/zenaview" "$installed"; do
 done
 
 # The xscreensaver file: XML, named for the program, starting it with
-# --root, and every option in it accepted with its default or a sample.
+# --root; each drawing option a choice whose first entry passes nothing (so
+# Zenara's own settings hold) and whose others pass the option; every
+# choice run through the installed program, which takes it without a word.
 xml="$(place "$configdir")/zenaview.xml"
 python3 - "$xml" >"$WORK/options" <<'PY' || fail "the xscreensaver file does not parse"
 import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 assert root.tag == "screensaver" and root.get("name") == "zenaview", "name"
 assert root.find("command").get("arg") == "--root", "command"
-for e in root.iter():
-    for attr in ("arg", "arg-set", "arg-unset"):
-        a = e.get(attr)
-        if a is None or e.tag == "command":
-            continue
-        if "%" in a:
-            value = e.get("default") or e.get("low") or "-33.87,151.21"
-            print(a.replace("%", value))
-        else:
-            print(a)
+assert not list(root.iter("boolean")) and not list(root.iter("number")), "one-way widgets"
+selects = list(root.iter("select"))
+assert len(selects) >= 14, "too few choices"
+for select in selects:
+    options = select.findall("option")
+    passing = [o.get("arg-set") for o in options]
+    assert passing[0] is None and passing.count(None) == 1, select.get("id")
+    assert len(passing) >= 3, select.get("id")
+    print("")  # the first choice: nothing passed
+    for a in passing[1:]:
+        print(a)
+for e in root.iter("string"):
+    print(e.get("arg").replace("%", "-33.87,151.21"))
 PY
-[ "$(wc -l <"$WORK/options")" -ge 14 ] || fail "the xscreensaver file offers too little: $(cat "$WORK/options")"
-while read -r option; do
+[ "$(grep -c . "$WORK/options")" -ge 40 ] || fail "the xscreensaver file offers too little: $(cat "$WORK/options")"
+while IFS= read -r option; do
   # shellcheck disable=SC2086
   "$installed" --render "$WORK/x.png" --size 64x64 --at 2026-12-22T21:30:00Z $option 2>"$WORK/err" \
     || fail "zenaview refuses '$option' of the xscreensaver file: $(cat "$WORK/err")"
+  [ ! -s "$WORK/err" ] || fail "'$option' of the xscreensaver file: $(cat "$WORK/err")"
 done <"$WORK/options"
 
 # --help and the manual list every option.
@@ -131,8 +138,8 @@ moved_part() {
 moved_part
 
 # xscreensaver's own daemon runs the installed mode. It refuses to run
-# modes as root, so it runs as an ordinary user, with the one line in
-# ~/.xscreensaver that the README gives.
+# modes as root, so it runs as an ordinary user, with the ~/.xscreensaver
+# that --add-to-xscreensaver makes.
 daemon_part() {
   command -v xscreensaver >/dev/null && command -v xscreensaver-command >/dev/null \
     || { echo "xscreensaver is not installed: its daemon part is skipped"; return; }
@@ -147,18 +154,18 @@ daemon_part() {
   fi
   start_xvfb 1024x768
   mkdir -p "$WORK/home"
-  cat >"$WORK/home/.xscreensaver" <<XS
-mode:		one
-selected:	0
-splash:		False
-lock:		False
-fade:		False
-unfade:		False
-timeout:	0:30:00
-cycle:		0:30:00
-programs:	\\
-  "Zenara"  zenaview --root \\n
-XS
+  # ~/.xscreensaver as the README makes it: the installed program adds
+  # itself to a list it takes from xscreensaver's app-defaults; the daemon
+  # is then told to run that one entry, at once and without a splash.
+  HOME="$WORK/home" "$installed" --add-to-xscreensaver >"$WORK/add.out" 2>&1 \
+    || fail "--add-to-xscreensaver failed: $(cat "$WORK/add.out")"
+  entries=$(sed -n '/^programs:/,/[^\\]$/p' "$WORK/home/.xscreensaver" | grep -c 'n\\$')
+  tail -2 "$WORK/home/.xscreensaver" | grep -q '"Zenara"  zenaview --root' \
+    || fail "the entry is not the list's last: $(tail -3 "$WORK/home/.xscreensaver")"
+  { printf 'mode:\t\tone\nselected:\t%d\nsplash:\t\tFalse\nlock:\t\tFalse\n' $((entries - 1))
+    printf 'fade:\t\tFalse\nunfade:\t\tFalse\ntimeout:\t0:30:00\ncycle:\t\t0:30:00\n\n'
+    cat "$WORK/home/.xscreensaver"; } >"$WORK/xscreensaver.new"
+  mv "$WORK/xscreensaver.new" "$WORK/home/.xscreensaver"
   chmod -R a+rX "$WORK"
   chown -R "$user" "$WORK/home"
   # (A sanitizer build keeps its options: the daemon passes them on.)

@@ -45,9 +45,30 @@ TEST(CommandLine, EachFormRunsItsMode) {
         {{""}, COMMAND_CONFIGURE},
         {{"/s/x"}, COMMAND_CONFIGURE},
         {{"/p", "1234"}, COMMAND_CONFIGURE},
-        {{"-x"}, COMMAND_CONFIGURE},
+        {{"words", "-x"}, COMMAND_CONFIGURE},  // a word without a dash: configure
+        {{"-x"}, COMMAND_ERROR},
+        {{"-fps"}, COMMAND_ERROR},
+        {{"-delay", "5"}, COMMAND_ERROR},
         {{"--bogus"}, COMMAND_ERROR},
         {{"--frobnicate", "1"}, COMMAND_ERROR},
+        // The saver with the one-run options after it.
+        {{"/s", "--place", "51.48,-0.01", "--no-grid"}, COMMAND_SAVE},
+        {{"-S", "-star-limit", "3"}, COMMAND_SAVE},
+        {{"/s", "-fps"}, COMMAND_ERROR},
+        {{"/s", "extra"}, COMMAND_ERROR},
+        {{"/s", "--root"}, COMMAND_ERROR},
+        {{"/s", "--render", "a.png"}, COMMAND_ERROR},
+        {{"/s", "--size", "10x10"}, COMMAND_ERROR},
+        {{"/s", "--place", "91,0"}, COMMAND_ERROR},
+        {{"/s", "--help"}, COMMAND_HELP},
+        // ~/.xscreensaver's entry.
+        {{"--add-to-xscreensaver"}, COMMAND_ADD_TO_XSCREENSAVER},
+        {{"-add-to-xscreensaver"}, COMMAND_ADD_TO_XSCREENSAVER},
+        {{"--remove-from-xscreensaver"}, COMMAND_REMOVE_FROM_XSCREENSAVER},
+        {{"--add-to-xscreensaver", "--remove-from-xscreensaver"}, COMMAND_ERROR},
+        {{"--add-to-xscreensaver", "--root"}, COMMAND_ERROR},
+        {{"--add-to-xscreensaver", "--grid"}, COMMAND_ERROR},
+        {{"--remove-from-xscreensaver", "extra"}, COMMAND_ERROR},
         {{"-root"}, COMMAND_DISPLAY},
         {{"--root"}, COMMAND_DISPLAY},
         {{"-root", "-window-id", "0x3a"}, COMMAND_DISPLAY},
@@ -214,6 +235,75 @@ TEST(CommandLine, DrawingOptionsArriveInOrderWithTheirValues) {
     }
 }
 
+// An unknown option, whatever its dashes, is one line naming it, and the
+// usage follows.
+TEST(CommandLine, AnUnknownOptionIsNamedAndTheUsageFollows) {
+    // clang-format off
+    const struct {
+        std::vector<std::string> args;
+        const char *named;
+    } cases[] = {
+        {{"-fps"},              "-fps"},
+        {{"-delay", "5"},       "-delay"},
+        {{"--root", "-fps"},    "-fps"},
+        {{"/s", "--bogus=1"},   "--bogus"},
+        {{"-x"},                "-x"},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        const CommandLine got = Parse(c.args);
+        ASSERT_EQ(got.mode, COMMAND_ERROR) << c.named;
+        EXPECT_TRUE(got.error_usage) << c.named;
+        EXPECT_EQ(got.error, std::string("unknown option '") + c.named + "'");
+    }
+    EXPECT_FALSE(Parse({"--render", "a.png", "--size", "0x0"}).error_usage);
+}
+
+// xscreensaver starts the display mode with what its settings page says;
+// a bad value there must not end the mode: it is left out with one line,
+// and the saved setting holds. Elsewhere a bad value is an error.
+TEST(CommandLine, TheDisplayModeLeavesABadValueOutWithAWarning) {
+    // clang-format off
+    const struct {
+        std::vector<std::string> args;
+        CommandMode mode;
+        size_t options, warnings;
+        const char *said;  // in the warning or the error
+    } cases[] = {
+        {{"--root", "--place", "Sydney"},                                  COMMAND_DISPLAY, 0, 1, "'Sydney'"},
+        {{"--root", "--place", "-33.87, 151.21"},                          COMMAND_DISPLAY, 1, 0, ""},
+        {{"--root", "--place", " -33.87 ,151.21 "},                        COMMAND_DISPLAY, 1, 0, ""},
+        {{"--root", "--star-limit", "9", "--grid"},                        COMMAND_DISPLAY, 1, 1, "--star-limit '9'"},
+        {{"--root", "--place", ""},                                        COMMAND_DISPLAY, 0, 0, ""},  // a field left empty
+        {{"--root", "--place", " "},                                       COMMAND_DISPLAY, 0, 0, ""},
+        {{"--render", "a.png", "--place", ""},                             COMMAND_ERROR,   0, 0, "--place ''"},
+        {{"--root", "--star-limit"},                                       COMMAND_DISPLAY, 0, 1, "--star-limit needs a value"},
+        {{"--window-id", "0x3a", "--place", "1,2,3", "--star-limit", "x"}, COMMAND_DISPLAY, 0, 2, "'1,2,3'"},
+        {{"--render", "a.png", "--place", "Sydney"},                       COMMAND_ERROR,   0, 0, "'Sydney'"},
+        {{"/s", "--place", "-33.87, 151.21"},                              COMMAND_SAVE,    1, 0, ""},
+        {{"/s", "--place", "Sydney"},                                      COMMAND_ERROR,   0, 0, "'Sydney'"},
+        {{"--root", "--bogus"},                                            COMMAND_ERROR,   0, 0, "--bogus"},
+        {{"--root", "--window-id", "0xZZ", "--place", "x"},                COMMAND_ERROR,   0, 0, "0xZZ"},
+    };
+    // clang-format on
+    for (const auto &c : cases) {
+        const CommandLine got = Parse(c.args);
+        ASSERT_EQ(got.mode, c.mode) << c.args.back() << ": " << got.error;
+        EXPECT_EQ(got.options.size(), c.options) << c.args.back();
+        ASSERT_EQ(got.warnings.size(), c.warnings) << c.args.back();
+        for (const std::string &w : got.warnings) {
+            EXPECT_NE(w.find("the saved setting is used"), std::string::npos) << w;
+            EXPECT_EQ(w.find('\n'), std::string::npos) << w;
+        }
+        const std::string said = got.warnings.empty() ? got.error : got.warnings.front();
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+    const CommandLine spaced = Parse({"--root", "--place", "-33.87 , 151.21"});
+    ASSERT_EQ(spaced.options.size(), 1u);
+    EXPECT_DOUBLE_EQ(spaced.options[0].first, -33.87);
+    EXPECT_DOUBLE_EQ(spaced.options[0].second, 151.21);
+}
+
 TEST(CommandLine, EveryErrorNamesWhatWasWrong) {
     const struct {
         std::vector<std::string> args;
@@ -226,6 +316,7 @@ TEST(CommandLine, EveryErrorNamesWhatWasWrong) {
         {{"--render", "a.png", "--place", "91,0"}, "91,0"},
         {{"--root", "--window-id", "0xZZ"}, "0xZZ"},
         {{"--render", "a.png", "--size"}, "--size"},
+        {{"--render", "a.png", "--grid=1"}, "--grid takes no value"},
     };
     for (const auto &c : cases) {
         const CommandLine got = Parse(c.args);
@@ -272,12 +363,20 @@ TEST(CommandLine, APlaceThatIsNoNumbersIsANameTheProgramLooksUp) {
     ASSERT_EQ(got.notes.size(), 1u);
     EXPECT_EQ(got.notes[0], "found Sydney, AU");
 
-    // Unknown: the finder's reason, and the numeric form beside it.
-    got = ParseWithFinder({"--root", "--place", "nowhere"});
+    // Unknown: the finder's reason, and the numeric form beside it; in
+    // the display mode a warning, the saved place drawn.
+    got = ParseWithFinder({"--render", "a.png", "--place", "nowhere"});
     ASSERT_EQ(got.mode, COMMAND_ERROR);
     EXPECT_NE(got.error.find("bad --place 'nowhere': unknown nowhere; or give LAT,LON"),
               std::string::npos)
         << got.error;
+    got = ParseWithFinder({"--root", "--place", "nowhere"});
+    ASSERT_EQ(got.mode, COMMAND_DISPLAY) << got.error;
+    ASSERT_EQ(got.warnings.size(), 1u);
+    EXPECT_EQ(got.warnings[0].rfind("bad --place 'nowhere': unknown nowhere; or give LAT,LON", 0),
+              0u)
+        << got.warnings[0];
+    EXPECT_TRUE(got.options.empty());
     // Numbers out of range are not a name; a finder's place off the Earth
     // is refused too.
     for (const char *value : {"91,0", "Far"}) {

@@ -18,6 +18,9 @@
 
 namespace {
 
+constexpr int kNoSuchDialog = 5499;   // no resource has this id
+constexpr int kNoSuchControl = 4242;  // nor has a control of the configuration dialog
+
 std::vector<int> g_commands;  // ids of WM_COMMAND, in order (not edit changes)
 BOOL RecordingProc(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(lparam)) != EN_CHANGE)
@@ -218,7 +221,7 @@ TEST_F(ControlsTest, NumbersFromEdits) {
         EXPECT_EQ(GetDlgItemInt(d, IDC_LATITUDE_DEG, &translated, c.is_signed), c.want) << c.text;
         EXPECT_EQ(translated, c.translated) << c.text;
     }
-    EXPECT_EQ(GetDlgItemInt(d, 4242, nullptr, FALSE), 0u) << "no such control";
+    EXPECT_EQ(GetDlgItemInt(d, kNoSuchControl, nullptr, FALSE), 0u) << "no such control";
     // Typing goes to the focused edit only.
     SetFocus(GetDlgItem(d, IDC_LATITUDE_MIN));
     SetDlgItemText(d, IDC_LATITUDE_MIN, "4");
@@ -238,7 +241,8 @@ TEST_F(ControlsTest, ModalDialogsAndMessageBoxes) {
               8);
     EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), nullptr, StubbornProc),
               -1);
-    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(5499), nullptr, EndingProc), -1)
+    EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(kNoSuchDialog), nullptr, EndingProc),
+              -1)
         << "no such dialog";
     EXPECT_EQ(DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_DETAILED), nullptr, nullptr), -1);
     EXPECT_EQ(WindowCount(), 0) << "modal dialogs are gone when they return";

@@ -18,6 +18,8 @@
 
 namespace {
 
+constexpr int kNoSuchDialog = 7299;  // no resource has this id
+
 TEST(DialogTemplate, ReadsTheTextForm) {
     DialogTemplate t;
     std::string error;
@@ -276,8 +278,9 @@ TEST_F(DialogFixture, OwnedNoticeGoesWithItsOwnerAndMissingTemplatesMakeNothing)
     EXPECT_EQ(g_sent, std::vector<UINT>{WM_DESTROY});
 
     const int windows = WindowCount();
-    EXPECT_EQ(CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(7299), nullptr, RecordingProc),
-              nullptr)
+    EXPECT_EQ(
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(kNoSuchDialog), nullptr, RecordingProc),
+        nullptr)
         << "no such dialog";
     EXPECT_EQ(
         CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_TIME_ZONE_NOTICE), nullptr, nullptr),

@@ -13,43 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "gdi.h"
+#include "gdi_canvas.h"
 #include "gdi_internal.h"
 #include "gdi_private.h"
 
 namespace {
 
 constexpr COLORREF kBackdrop = RGB(10, 60, 200);
-
-// A memory DC on a bitmap of its own, filled with one colour.
-struct Board {
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old_bitmap = nullptr;
-    int width = 0;
-    int height = 0;
-    Board(int w, int h, COLORREF fill, bool mono = false) : width(w), height(h) {
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(nullptr, w, h);
-        old_bitmap = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(fill);
-        const RECT all{0, 0, w, h};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Board() {
-        SelectObject(dc, old_bitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    Board(const Board &) = delete;
-    Board &operator=(const Board &) = delete;
-    std::vector<COLORREF> Pixels() const {
-        std::vector<COLORREF> out;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) out.push_back(GetPixel(dc, x, y));
-        return out;
-    }
-};
 
 // Whether the pixel's centre lies inside the ellipse inscribed in the box.
 bool InEllipse(int left, int top, int right, int bottom, int x, int y) {
@@ -89,7 +59,7 @@ TEST(GdiModels, EllipseOutlinesAndFillsEachPixelAsItsModelSays) {
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.left << "," << c.top << "," << c.right << ","
                                           << c.bottom << " pen " << c.pen_width);
-        Board board(20, 16, kBackdrop);
+        Canvas board(20, 16, kBackdrop);
         if (c.clip) {
             HRGN r = CreateRectRgn(4, 3, 17, 14);
             SelectClipRgn(board.dc, r);
@@ -150,7 +120,7 @@ TEST(GdiModels, EllipticRegionHoldsExactlyTheEllipsesPixels) {
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.left << "," << c.top << "," << c.right << "," << c.bottom);
-        Board board(40, 40, RGB(0, 0, 0));
+        Canvas board(40, 40, RGB(0, 0, 0));
         HRGN region = CreateEllipticRgn(c.left, c.top, c.right, c.bottom);
         EXPECT_EQ(SelectClipRgn(board.dc, region), c.kind);
         DeleteObject(region);
@@ -228,7 +198,7 @@ TEST(GdiModels, DrawIconAtTheEdgesAndUnderAClipAsItsModelSays) {
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.x << "," << c.y << (c.clip ? " clipped" : "") << (c.mono ? " mono" : ""));
-        Board board(12, 10, RGB(0, 0, 0), c.mono);
+        Canvas board(12, 10, RGB(0, 0, 0), c.mono);
         // A backdrop of stripes: every pixel kind meets light and dark.
         for (int y = 0; y < board.height; ++y)
             for (int x = 0; x < board.width; ++x)
@@ -268,7 +238,7 @@ HFONT LabelFont(int height, int escapement) {
 // The text drawn on a board, optionally under a clip region.
 std::vector<COLORREF> DrawnText(const char *text, int x, int y, int height, int escapement,
                                 int bk_mode, HRGN clip) {
-    Board board(90, 70, kBackdrop);
+    Canvas board(90, 70, kBackdrop);
     if (clip) SelectClipRgn(board.dc, clip);
     SetBkMode(board.dc, bk_mode);
     SetBkColor(board.dc, RGB(90, 0, 0));

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr UINT kNoSuchText = 9999;  // no string has this id
+
 TEST(Kernel, FakeClockMovesOnlyWhenTold) {
     UseFakeClock(1000000000);
     EXPECT_EQ(GetCalendarTime(), 1000000000);
@@ -42,7 +44,8 @@ TEST(Kernel, StringTableTextsAreWindows1252AndCut) {
     EXPECT_STREQ(buffer, "%d\xb0") << "the degree sign is byte 0xB0";
     EXPECT_EQ(LoadString(GetProgramInstance(), IDS_NO_MEMORY, buffer, 6), 5);
     EXPECT_STREQ(buffer, "Insuf");
-    EXPECT_EQ(LoadString(GetProgramInstance(), 9999, buffer, sizeof buffer), 0) << "no such text";
+    EXPECT_EQ(LoadString(GetProgramInstance(), kNoSuchText, buffer, sizeof buffer), 0)
+        << "no such text";
     EXPECT_STREQ(buffer, "");
 }
 

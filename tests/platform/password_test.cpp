@@ -303,7 +303,8 @@ TEST_F(PasswordTest, ProtectionKeepsTheProcessOutOfCoreDumps) {
         DialogKey(dialog, VK_ESCAPE, 0);
         return true;
     });
-    DialogBox(GetProgramInstance(), MAKEINTRESOURCE(2000), nullptr, DLGCHANGEPASSWORD);
+    DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CHANGE_PASSWORD), nullptr,
+              DLGCHANGEPASSWORD);
     EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
     prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
 }
@@ -535,9 +536,9 @@ TEST_F(PromptTest, APasswordThatCannotBeCheckedLeavesASaverThatNoKeyEnds) {
         ASSERT_NE(notice, nullptr) << line;
         EXPECT_EQ(notice->title, "Screen Saver Locked") << line;
         char text[256];
-        GetDlgItemText(notice, 2050, text, sizeof text);
+        GetDlgItemText(notice, IDC_UNCHECKABLE_TEXT, text, sizeof text);
         EXPECT_STREQ(text, "The stored password cannot be checked.");
-        GetDlgItemText(notice, 2052, text, sizeof text);
+        GetDlgItemText(notice, IDC_UNCHECKABLE_WAY_OUT, text, sizeof text);
         EXPECT_EQ(std::string(text),
                   "End it from another session: kill " + std::to_string(getpid()));
         for (int i = 0; i < 3; ++i) {
@@ -587,7 +588,7 @@ TEST_F(PromptTest, MemoryThatRunsOutDuringTheCheckIsARefusedAttempt) {
     HWND notice = ScreenSaverPasswordNotice();
     ASSERT_NE(notice, nullptr);
     char text[256];
-    GetDlgItemText(notice, 2040, text, sizeof text);
+    GetDlgItemText(notice, IDC_NOTICE_TEXT, text, sizeof text);
     EXPECT_STREQ(text, "There was not enough memory to check the password.");
     Wait(2100);  // the first wait: not counted as a wrong password
     EXPECT_EQ(ScreenSaverPasswordNotice(), nullptr);

@@ -1,9 +1,11 @@
 #!/bin/bash
 # The program's resources as they are pass; each change below to a copy of
-# them (an edit to one file) is refused with the message given.
-#   run.sh ZENA_EMBED RESOURCE_FOLDER LIBRARY_IDS_HEADER
+# them (an edit to one file) is refused with the message given. Then the
+# code and the tests of the source tree hand the resource calls names,
+# never numbers.
+#   run.sh ZENA_EMBED RESOURCE_FOLDER LIBRARY_IDS_HEADER SOURCE_TREE
 set -u
-embed=$1 resources=$2 library_ids=$3
+embed=$1 resources=$2 library_ids=$3 tree=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -57,4 +59,15 @@ for c in "${cases[@]}"; do
     fi
 done
 echo "${#cases[@]} changes refused, $failures failures"
+
+# A number of three digits or more where a dialog, control or string id is
+# handed over: the call's second argument, or MAKEINTRESOURCE's.
+calls='GetDlgItem\w*|SetDlgItem\w*|IsDlgButtonChecked|CheckDlgButton|CheckRadioButton|SendDlgItemMessage'
+calls="$calls|DialogClick|DialogFocus|LoadString|LoadText|LoadFormat"
+pattern="\\b($calls)\\((?:[^,()]|\\([^()]*\\))*,\\s*[0-9]{3,}\\b|MAKEINTRESOURCE\\(\\s*[0-9]{3,}"
+if raw=$(cd "$tree" && grep -rnP --include='*.cpp' --include='*.h' "$pattern" saver platform tests bench); then
+    echo "FAIL: resource ids written as numbers (name them in resource.h or scrnsave_resource.h):"
+    echo "$raw"
+    failures=$((failures + 1))
+fi
 [ "$failures" -eq 0 ]

@@ -112,7 +112,7 @@ TEST_F(ConfigDialogTest, ShowsTheStoredPlaceUnsignedWithItsHemisphere) {
         const char *stored;             // lines of the section
         const char *lat[3], *lon[3];    // the six edits
         bool north, south, east, west;  // the radio buttons
-        bool protect;                   // box 108 and button 109
+        bool protect;                   // the password box, its button enabled
     } cases[] = {
         {"", {"47", "40", "0"}, {"122", "7", "0"}, true, false, false, true, false},
         {"LatitudeDeg=65503\nLatitudeMin=52\nLongitudeDeg=65385\nLongitudeMin=12\n", {"33", "52", "0"}, {"151", "12", "0"}, false, true, true, false, false},
@@ -460,18 +460,41 @@ TEST_F(ConfigDialogTest, F1AndRelatedSoftware) {
     EXPECT_EQ(text, "Zenara screen saver.");
     EXPECT_TRUE(IsWindow(d));
 
-    // The related-software list closes through OK only.
-    g_titles.clear();
-    bool stayed = false;
-    g_steps = {[&stayed](HWND related) {
-                   DialogKey(related, VK_ESCAPE, 0);
-                   stayed = IsWindow(related);
-               },
-               [](HWND related) { DialogClick(related, IDOK); }};
-    DialogClick(d, IDC_RELATED);
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(g_titles, std::vector<std::string>{"Related Software"});
-    EXPECT_TRUE(g_steps.empty());
+    // The related-software list behaves as the other dialogs: OK is the
+    // first tab stop and has the focus, Tab keeps it there (it is the only
+    // one), and OK, Return, Escape and the close box each close it.
+    const struct {
+        const char *way;
+        std::function<void(HWND)> act;
+    } ways[] = {
+        {"OK", [](HWND related) { DialogClick(related, IDOK); }},
+        {"Return", [](HWND related) { DialogKey(related, VK_RETURN, 0); }},
+        {"Tab, Return",
+         [](HWND related) {
+             DialogKey(related, VK_TAB, 0);
+             DialogKey(related, VK_TAB, DIALOG_KEY_SHIFT);
+             EXPECT_EQ(GetFocus(), GetDlgItem(related, IDOK));
+             DialogKey(related, VK_RETURN, 0);
+         }},
+        {"Escape", [](HWND related) { DialogKey(related, VK_ESCAPE, 0); }},
+        {"close box", [](HWND related) { SendMessage(related, WM_CLOSE, 0, 0); }},
+    };
+    for (const auto &w : ways) {
+        g_titles.clear();
+        bool focused = false;
+        g_steps = {[&](HWND related) {
+                       DialogControlInfo first;
+                       ASSERT_TRUE(DialogControlAt(related, 0, &first));
+                       focused = first.id == IDOK && GetFocus() == GetDlgItem(related, IDOK);
+                       w.act(related);
+                   },
+                   [](HWND) { ADD_FAILURE() << "the dialog is still open"; }};
+        DialogClick(d, IDC_RELATED);
+        EXPECT_EQ(g_titles, std::vector<std::string>{"Related Software"}) << w.way;
+        EXPECT_TRUE(focused) << w.way;
+        EXPECT_EQ(g_steps.size(), 1u) << w.way;
+        EXPECT_TRUE(IsWindow(d));
+    }
     DestroyWindow(d);
 }
 

@@ -1,10 +1,14 @@
 // The one table of settings against the other places that must agree with
 // it: the dialogs' controls and the command line's options.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -25,16 +29,17 @@ struct SettingTableTest : ::testing::Test {
     void TearDown() override { ResetUser(); }
 };
 
-// Every edit and check box of the two dialogs shows exactly one row, an
-// edit a magnitude or a place field, a check box a flag; every row has its
-// control.
-TEST_F(SettingTableTest, TheDialogsShowEveryRowAndNothingElse) {
+// Every row has its control in its dialog, an edit for a magnitude or a
+// place field, a check box for a flag; in the detailed dialog, which is all
+// settings, every edit and check box is a row's.
+TEST_F(SettingTableTest, TheDialogsShowEveryRow) {
     const struct {
         int dialog;
         DLGPROC procedure;
+        bool only_settings;  // every edit and check box is a setting's
     } dialogs[] = {
-        {IDD_CONFIGURE, SCREENSAVERCONFIGUREDIALOG},
-        {IDD_DETAILED, DLGDETAILEDCONF},
+        {IDD_CONFIGURE, SCREENSAVERCONFIGUREDIALOG, false},
+        {IDD_DETAILED, DLGDETAILEDCONF, true},
     };
     for (const auto &d : dialogs) {
         HWND dialog =
@@ -48,6 +53,7 @@ TEST_F(SettingTableTest, TheDialogsShowEveryRowAndNothingElse) {
             const SettingRow *row = nullptr;
             for (const SettingRow &r : kSettings)
                 if (r.dialog == d.dialog && r.control == c.id) row = &r;
+            if (row == nullptr && !d.only_settings) continue;
             ASSERT_NE(row, nullptr) << "control " << c.id << " of dialog " << d.dialog
                                     << " shows no setting of the table";
             const bool edit_kind = row->kind != SETTING_FLAG;
@@ -125,6 +131,75 @@ TEST_F(SettingTableTest, TheReadmeAndTheManualDocumentEveryKey) {
                   std::string::npos)
             << said;
     }
+}
+
+// One <select> of the xscreensaver settings file: its options' arg-set
+// values in order ("" for an option without one).
+std::vector<std::vector<std::string>> XmlSelects(const std::string &xml) {
+    std::vector<std::vector<std::string>> selects;
+    const std::regex select(R"(<select\b[^>]*>([\s\S]*?)</select>)");
+    const std::regex option(R"(<option\b([^>]*)/>)");
+    const std::regex arg_set(R"re(arg-set="([^"]*)")re");
+    for (std::sregex_iterator s(xml.begin(), xml.end(), select), end; s != end; ++s) {
+        std::vector<std::string> args;
+        const std::string body = (*s)[1];
+        for (std::sregex_iterator o(body.begin(), body.end(), option); o != end; ++o) {
+            const std::string attributes = (*o)[1];
+            std::smatch a;
+            args.push_back(std::regex_search(attributes, a, arg_set) ? a[1].str() : "");
+        }
+        selects.push_back(args);
+    }
+    return selects;
+}
+
+// The xscreensaver settings file offers each row's option as one choice
+// that passes nothing (the saved setting holds) and comes first, then on
+// and off, or magnitudes within the row's range; it names no option that
+// is not a row's (but --place and --root), and carries the author and
+// year line of xscreensaver's own files.
+TEST_F(SettingTableTest, TheXScreenSaverFileOffersEveryOptionAsAChoice) {
+    const std::string xml = SourceFile("packaging/zenaview.xml");
+    ASSERT_FALSE(xml.empty());
+    const auto selects = XmlSelects(xml);
+    std::set<std::string> offered;
+    for (const SettingRow &r : kSettings) {
+        if (r.option == nullptr) continue;
+        const std::string option = std::string("--") + r.option;
+        const std::vector<std::string> *found = nullptr;
+        for (const auto &args : selects)
+            for (const std::string &a : args)
+                if (a == option || a.rfind(option + " ", 0) == 0 ||
+                    a == "--no-" + std::string(r.option))
+                    found = &args;
+        ASSERT_NE(found, nullptr) << option << " is not offered";
+        const std::vector<std::string> &args = *found;
+        ASSERT_GE(args.size(), 3u) << option;
+        EXPECT_EQ(args[0], "") << option << ": the first choice passes nothing";
+        EXPECT_EQ(std::count(args.begin(), args.end(), ""), 1) << option;
+        if (r.kind == SETTING_FLAG) {
+            EXPECT_EQ(args,
+                      (std::vector<std::string>{"", option, "--no-" + std::string(r.option)}));
+        } else {
+            for (size_t i = 1; i < args.size(); ++i) {
+                ASSERT_EQ(args[i].rfind(option + " ", 0), 0u) << args[i];
+                const double v = std::strtod(args[i].c_str() + option.size() + 1, nullptr);
+                EXPECT_GE(v * 10, r.low) << args[i];
+                EXPECT_LE(v * 10, r.high) << args[i];
+            }
+        }
+        offered.insert(option);
+    }
+    const std::regex any_arg(R"re(\barg(-set|-unset)?="(--?[a-z-]+))re");
+    for (std::sregex_iterator a(xml.begin(), xml.end(), any_arg), end; a != end; ++a) {
+        std::string name = (*a)[2];
+        if (name.rfind("--no-", 0) == 0) name = "--" + name.substr(5);
+        if (name == "--root" || name == "--place") continue;
+        EXPECT_EQ(offered.count(name), 1u) << name << " is offered but is no setting's option";
+    }
+    EXPECT_EQ(XmlSelects(xml).size(), offered.size()) << "one choice per option";
+    EXPECT_TRUE(std::regex_search(xml, std::regex(R"(Written by [^;\n]+; [0-9]{4}\.)")))
+        << "no author and year line";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// What the GDI tests draw on: a memory DC on a black bitmap of its own,
-// read back pixel by pixel, and the pens and fonts the tests make.
+// What the GDI tests draw on: a memory DC on a bitmap of its own, read
+// back pixel by pixel, and the pens and fonts the tests make.
 #ifndef ZENARA_TESTS_SUPPORT_GDI_CANVAS_H
 #define ZENARA_TESTS_SUPPORT_GDI_CANVAS_H
 
@@ -19,7 +19,8 @@ inline constexpr COLORREF kBlack = RGB(0, 0, 0);
 inline constexpr COLORREF kWhite = RGB(255, 255, 255);
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
 
-// A memory DC on a black 32-bit bitmap of its own.
+// A memory DC on a bitmap of its own, 32-bit (or monochrome), filled with
+// one colour (black unless given).
 struct Canvas {
     HDC dc = nullptr;
     HBITMAP bitmap = nullptr;
@@ -27,12 +28,18 @@ struct Canvas {
     int width = 0;
     int height = 0;
 
-    Canvas(int w, int h) : width(w), height(h) {
+    Canvas(int w, int h, COLORREF fill = kBlack, bool mono = false) : width(w), height(h) {
         dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(nullptr, w, h);
+        bitmap = mono ? CreateBitmap(w, h, 1, 1, nullptr) : CreateCompatibleBitmap(nullptr, w, h);
         old_bitmap = SelectObject(dc, bitmap);
         const RECT all{0, 0, w, h};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        if (fill == kBlack) {
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        } else {
+            HBRUSH brush = CreateSolidBrush(fill);
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+        }
     }
     ~Canvas() {
         SelectObject(dc, old_bitmap);
@@ -43,6 +50,13 @@ struct Canvas {
     Canvas &operator=(const Canvas &) = delete;
 
     COLORREF At(int x, int y) const { return GetPixel(dc, x, y); }
+    // Every pixel, row by row.
+    std::vector<COLORREF> Pixels() const {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) out.push_back(At(x, y));
+        return out;
+    }
     // Cells of the given colour, for comparing shapes.
     std::vector<bool> Cells(COLORREF colour) const {
         std::vector<bool> out(static_cast<size_t>(width) * height);
