@@ -291,6 +291,55 @@ gboolean OnGrabBroken(GtkWidget *, GdkEvent *, gpointer user) {
 // takes the grabs again).
 gboolean OnDeleteAsked(GtkWidget *, GdkEvent *, gpointer) { return TRUE; }
 
+// The program's other windows that are not the saver's: its dialogs,
+// which stay above it.
+std::vector<GdkWindow *> OwnWindowsBut(GtkWidget *widget) {
+    std::vector<GdkWindow *> out;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *l = toplevels; l != nullptr; l = l->next) {
+        GtkWidget *other = GTK_WIDGET(l->data);
+        GdkWindow *gdk_window = gtk_widget_get_window(other);
+        if (other != widget && gdk_window != nullptr && gtk_widget_get_visible(other))
+            out.push_back(gdk_window);
+    }
+    g_list_free(toplevels);
+    return out;
+}
+
+// Whether a window of another program is stacked above the widget's (the
+// program's own dialogs may be).
+bool CoveredByAnother(GtkWidget *widget) {
+#ifdef GDK_WINDOWING_X11
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return false;
+    Display *display = GDK_WINDOW_XDISPLAY(gdk_window);
+    const XID self = GDK_WINDOW_XID(gdk_window);
+    std::vector<XID> own;
+    for (GdkWindow *w : OwnWindowsBut(widget))
+        if (GDK_IS_X11_WINDOW(w)) own.push_back(GDK_WINDOW_XID(w));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool above = false, covered = false;
+    for (unsigned i = 0; i < count && !covered; ++i) {
+        if (children[i] == self) {
+            above = true;
+            continue;
+        }
+        XWindowAttributes a;
+        covered = above && std::find(own.begin(), own.end(), children[i]) == own.end() &&
+                  XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
+    }
+    if (children != nullptr) XFree(children);
+    return covered;
+#else
+    (void)widget;
+    return false;
+#endif
+}
+
+// Mapped (when map is set) and raised, the program's own dialogs above.
 void ShowOnTop(GtkWidget *widget, bool map) {
     GdkWindow *gdk_window = gtk_widget_get_window(widget);
     if (gdk_window == nullptr) return;
@@ -298,6 +347,7 @@ void ShowOnTop(GtkWidget *widget, bool map) {
         gdk_window_show(gdk_window);  // mapped and raised
     else
         gdk_window_raise(gdk_window);
+    for (GdkWindow *own : OwnWindowsBut(widget)) gdk_window_raise(own);
 }
 
 gboolean OnUnmapped(GtkWidget *widget, GdkEvent *, gpointer user) {
@@ -309,7 +359,8 @@ gboolean OnUnmapped(GtkWidget *widget, GdkEvent *, gpointer user) {
 }
 
 gboolean OnVisibility(GtkWidget *widget, GdkEventVisibility *event, gpointer) {
-    if (event->state != GDK_VISIBILITY_UNOBSCURED) ShowOnTop(widget, false);
+    if (event->state != GDK_VISIBILITY_UNOBSCURED && CoveredByAnother(widget))
+        ShowOnTop(widget, false);
     return FALSE;
 }
 
@@ -341,8 +392,7 @@ void MakePartWidget(ScreenPart *part) {
     HWND window = part->window;
     const bool popup = (window->style & WS_POPUP) != 0;
     const bool wayland = OnWayland();
-    GtkWidget *widget =
-        gtk_window_new(popup && !wayland ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    GtkWidget *widget = gtk_window_new(popup && !wayland ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
     part->widget = widget;
     gtk_window_set_title(GTK_WINDOW(widget), window->title.c_str());
     gtk_widget_set_app_paintable(widget, TRUE);
@@ -382,8 +432,7 @@ void Update(HWND window);
 void Create(HWND window) {
     auto *data = new GtkWindowData;
     window->presenter_data = data;
-    if ((window->style & WS_CHILD) && window->owner != nullptr &&
-        Data(window->owner) != nullptr) {
+    if ((window->style & WS_CHILD) && window->owner != nullptr && Data(window->owner) != nullptr) {
         data->shown_in = window->owner;
         Data(window->owner)->inside.push_back(window);
         Update(window->owner);
@@ -397,8 +446,8 @@ void Create(HWND window) {
         for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
             GdkRectangle area;
             gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
-            data->parts.push_back(NewPart(window, area.x - bounds.x, area.y - bounds.y,
-                                          area.width, area.height, i));
+            data->parts.push_back(
+                NewPart(window, area.x - bounds.x, area.y - bounds.y, area.width, area.height, i));
         }
     }
     if (data->parts.empty())

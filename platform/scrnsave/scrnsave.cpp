@@ -324,6 +324,11 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks) {
 
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
 
+void ScreenSaverProtectionNote(char *buffer, int size) {
+    LoadString(GetProgramInstance(), CanHoldInput() ? IDS_NOTE_HELD : IDS_NOTE_WAYLAND, buffer,
+               size);
+}
+
 HWND CreateScreenSaverWindow() {
     if (g_hooks == nullptr) return nullptr;
     int width = 0, height = 0;

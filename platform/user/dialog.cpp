@@ -386,7 +386,8 @@ void PaintDialog(HWND window, const DialogData &d) {
             SetBkMode(dc, TRANSPARENT);
             // A password shows one star for each character (its text is UTF-8).
             size_t characters = 0;
-            for (char byte : c.text) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+            for (char byte : c.text)
+                characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
             const std::string shown =
                 (c.flags & DIALOG_FLAG_PASSWORD) ? std::string(characters, '*') : c.text;
             RECT r{c.rect.left + 2, c.rect.top, c.rect.right - 2, c.rect.bottom};

@@ -14,6 +14,7 @@
 #include "password.h"
 #include "profile.h"
 #include "resource.h"
+#include "scrnsave.h"
 #include "setting_table.h"
 #include "settings.h"
 #include "version.h"
@@ -184,6 +185,9 @@ BOOL InitConfigureDialog(HWND dialog) {
     ShowPlace(dialog, kLatitude);
     ShowPlace(dialog, kLongitude);
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
+    char note[256];
+    ScreenSaverProtectionNote(note, sizeof note);
+    SetDlgItemText(dialog, IDC_PASSWORD_NOTE, note);
     return TRUE;
 }
 

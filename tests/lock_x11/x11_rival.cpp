@@ -65,11 +65,11 @@ Window Cover(Display *display) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = WhitePixel(display, screen);
-    const Window window = XCreateWindow(
-        display, RootWindow(display, screen), 0, 0,
-        static_cast<unsigned>(DisplayWidth(display, screen)),
-        static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput,
-        CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), 0, 0,
+                      static_cast<unsigned>(DisplayWidth(display, screen)),
+                      static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(display, window);
     return window;
 }
@@ -79,8 +79,7 @@ Window Top(Display *display) {
     Window root_return = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     Window top = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children,
-                   &count)) {
+    if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) {
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes a;
             if (XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
@@ -141,7 +140,8 @@ int main() {
             AnswerWindow(Top(display));
         } else if (std::strcmp(command, "mapped") == 0 && fields == 2) {
             XWindowAttributes a;
-            const bool mapped = XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
+            const bool mapped =
+                XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable;
             Answer(mapped ? "yes" : "no");
         } else if (std::strcmp(command, "quit") == 0) {
             break;
