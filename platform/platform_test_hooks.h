@@ -11,6 +11,10 @@
 // ---- GDI --------------------------------------------------------------------
 // The next n CreateCompatibleBitmap calls fail as if memory ran out.
 void GdiFailNextBitmaps(int n);
+// The PNG writer compresses bands of rows of at least this many bytes at
+// once, one a thread (at most four); 0: its own size (512 KiB), so that a
+// small picture is one band.
+void PngFileLeastBandBytes(size_t bytes);
 
 // ---- KERNEL -----------------------------------------------------------------
 // LockResource fails for every resource while this is on.
@@ -34,18 +38,20 @@ void SetSystemZoneNameFile(const char *path);
 // Forgets which files and keys were already reported as unusable, so that
 // a test sees the report again.
 void ProfileForgetReports();
-// The next write fails at the given point.
-enum ProfileWriteFault {
-    PROFILE_FAULT_NONE,
-    PROFILE_FAULT_DISK_FULL,            // writing the temporary file fails (ENOSPC)
-    PROFILE_FAULT_CRASH_BEFORE_RENAME,  // stops as a crash would: the
+
+// ---- Replacing files (file_replace.h: profile files, PNG files) ------------
+// The next replacement fails at the given point.
+enum ReplaceFault {
+    REPLACE_FAULT_NONE,
+    REPLACE_FAULT_DISK_FULL,            // writing the temporary file fails (ENOSPC)
+    REPLACE_FAULT_CRASH_BEFORE_RENAME,  // stops as a crash would: the
                                         // temporary file stays, no rename
 };
-void ProfileInjectWriteFault(ProfileWriteFault fault);
-// The disk holds only this many more bytes of the profile writer's files:
-// a write beyond them stores what fits and then fails as a full disk does
+void ReplaceFileInjectFault(ReplaceFault fault);
+// The disk holds only this many more bytes of the replacements' files: a
+// write beyond them stores what fits and then fails as a full disk does
 // (ENOSPC). Negative: no limit (the start).
-void ProfileLimitDiskRoom(long long bytes);
+void ReplaceFileLimitDiskRoom(long long bytes);
 
 // ---- USER and the screen-saver library ----------------------------------------
 // Resets USER to program start (no windows, timers or messages).

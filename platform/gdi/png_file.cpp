@@ -1,229 +1,205 @@
-// The PNG writer: the backing image as 8-bit RGB rows without filters, in
-// a zlib stream of one deflate block with the fixed codes, coded here
-// rather than by zlib's general matcher. The map is mostly black with thin
-// lines, dots and text, so the coder looks for two things only: runs of
-// zero bytes (black pixels, with the rows' filter bytes between them),
-// copied from one byte back, and runs of one colour, copied from one pixel
-// back; everything else is literal bytes. Black is counted a pair of
-// pixels at a time and its checksum added in one step, so a 1920x1080 map
-// is written in about a millisecond here, where zlib's fastest level with
-// its run-length strategy takes ten times as long and the default level
-// with adaptive filters (what Cairo writes) some fifty times; the files
-// are larger (about 60 KB at 1920x1080, where those write 15 to 20 KB).
-// zlib supplies the checksums.
+// The PNG writer: the backing image as 8-bit RGB rows without filters,
+// compressed by zlib with its run-length strategy at its fastest level
+// (the map is mostly black with thin lines, dots and text), in chunks that
+// libpng writes. The rows are compressed in bands on a few threads at
+// once: each band is a piece of raw deflate data ended by a full flush, so
+// the pieces one after another are one zlib stream, whose checksum is the
+// bands' checksums combined. A 1920x1080 map is then written in a few
+// milliseconds, where one thread takes about ten and the default level
+// with adaptive filters (what Cairo writes) some fifty.
 #include "png_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "file_replace.h"
+#include "platform_test_hooks.h"
 
 namespace {
 
-constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-constexpr unsigned char kColourRgb = 2;  // IHDR colour type: truecolour
-constexpr unsigned char kFilterNone = 0;
-constexpr unsigned char kZlibHeader[2] = {0x78, 0x01};  // deflate, 32 KiB window
-constexpr int kMinMatch = 3;                            // bytes, the shortest deflate copy
-constexpr int kMaxMatch = 258;                          // bytes, the longest
-constexpr uint32_t kRgbMask = 0xFFFFFF;
+constexpr int kMostBands = 4;                           // threads of compression at once
+constexpr size_t kLeastBandBytes = 512 * 1024;          // of rows: smaller ones go in one band
+constexpr size_t kOutputStep = 64 * 1024;               // bytes: how the compressed text grows
+constexpr unsigned char kZlibHeader[2] = {0x78, 0x01};  // deflate, 32 KiB window, fastest
 
-void PutBigEndian(std::string *out, uint32_t value) {
-    const char bytes[4] = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-                           static_cast<char>(value >> 8), static_cast<char>(value)};
-    out->append(bytes, 4);
-}
+// The least bytes of rows a band holds (a test may make it smaller).
+size_t g_least_band_bytes = kLeastBandBytes;
 
-// Appends one chunk: length, type, data, CRC of type and data.
-void PutChunk(std::string *out, const char type[4], const unsigned char *data, size_t size) {
-    PutBigEndian(out, static_cast<uint32_t>(size));
-    out->append(type, 4);
-    if (size > 0) out->append(reinterpret_cast<const char *>(data), size);
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef *>(type), 4);
-    if (size > 0) crc = crc32(crc, data, static_cast<uInt>(size));
-    PutBigEndian(out, static_cast<uint32_t>(crc));
-}
-
-// A fixed-code symbol ready to be written: its bits, first bit lowest.
-struct Code {
-    uint32_t bits;
-    int count;
+struct Image {
+    const unsigned char *data;
+    int width, height, stride;
 };
 
-uint32_t Reversed(uint32_t code, int count) {
-    uint32_t r = 0;
-    for (int i = 0; i < count; ++i) r |= ((code >> i) & 1u) << (count - 1 - i);
-    return r;
-}
-
-// The fixed literal/length code of a symbol 0..287.
-Code FixedCode(int symbol) {
-    if (symbol < 144) return {Reversed(0x30 + symbol, 8), 8};
-    if (symbol < 256) return {Reversed(0x190 + symbol - 144, 9), 9};
-    if (symbol < 280) return {Reversed(symbol - 256, 7), 7};
-    return {Reversed(0xC0 + symbol - 280, 8), 8};
-}
-
-// Deflate's length symbols 257..285: shortest length and extra bits.
-constexpr int kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-
-struct CodeTables {
-    Code literal[256];
-    Code end;
-    Code copy[kMaxMatch + 1];   // length symbol and its extra bits, by length
-    Code one_back, pixel_back;  // distance codes of 1 and 3 bytes
+// One band of rows, compressed.
+struct Band {
+    int first, end;        // its rows
+    std::string deflated;  // raw deflate data, ended by a full flush (the last: the end)
+    uLong adler = 1;       // of its rows as the stream holds them
+    size_t bytes = 0;      // of those rows
+    bool ok = false;
+    bool out_of_memory = false;
 };
 
-CodeTables MakeCodeTables() {
-    CodeTables t = {};
-    for (int i = 0; i < 256; ++i) t.literal[i] = FixedCode(i);
-    t.end = FixedCode(256);
-    for (int i = 0; i < 29; ++i) {
-        const int last = i == 28 ? kMaxMatch : kLengthBase[i + 1] - 1;
-        for (int length = kLengthBase[i]; length <= last && length <= kMaxMatch; ++length) {
-            const Code symbol = FixedCode(257 + i);
-            const uint32_t extra = static_cast<uint32_t>(length - kLengthBase[i]);
-            t.copy[length] = {symbol.bits | (extra << symbol.count),
-                              symbol.count + kLengthExtra[i]};
+// The rows of one band as 8-bit RGB after a filter byte of 0 (none),
+// through raw deflate.
+void CompressBand(const Image &image, bool last, Band *band) {
+    try {
+        z_stream z = {};
+        if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) {
+            band->out_of_memory = true;
+            return;
+        }
+        std::vector<unsigned char> row(1 + 3 * static_cast<size_t>(image.width));
+        std::vector<unsigned char> out(kOutputStep);
+        bool ok = true;
+        for (int y = band->first; y < band->end && ok; ++y) {
+            // A pixel is one 32-bit word, 0xAARRGGBB, whatever the byte order.
+            const auto *pixels = reinterpret_cast<const uint32_t *>(
+                image.data + static_cast<size_t>(y) * image.stride);
+            unsigned char *at = row.data() + 1;
+            for (int x = 0; x < image.width; ++x) {
+                const uint32_t p = pixels[x];
+                *at++ = static_cast<unsigned char>(p >> 16);
+                *at++ = static_cast<unsigned char>(p >> 8);
+                *at++ = static_cast<unsigned char>(p);
+            }
+            band->adler = adler32(band->adler, row.data(), static_cast<uInt>(row.size()));
+            band->bytes += row.size();
+            const bool band_end = y + 1 == band->end;
+            const int flush = !band_end ? Z_NO_FLUSH : last ? Z_FINISH : Z_FULL_FLUSH;
+            z.next_in = row.data();
+            z.avail_in = static_cast<uInt>(row.size());
+            do {
+                z.next_out = out.data();
+                z.avail_out = static_cast<uInt>(out.size());
+                const int status = deflate(&z, flush);
+                ok = status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR;
+                band->deflated.append(reinterpret_cast<const char *>(out.data()),
+                                      out.size() - z.avail_out);
+            } while (ok && (z.avail_in > 0 || z.avail_out == 0));
+        }
+        deflateEnd(&z);
+        band->ok = ok;
+    } catch (const std::bad_alloc &) {
+        band->out_of_memory = true;
+    }
+}
+
+// The zlib stream of every row: the bands compressed at once, each on a
+// thread of its own (on this one when no thread can be had).
+bool CompressRows(const Image &image, std::string *stream) {
+    const size_t row_bytes = 1 + 3 * static_cast<size_t>(image.width);
+    const size_t all = row_bytes * static_cast<size_t>(image.height);
+    const int count = static_cast<int>(
+        std::clamp<size_t>(std::min<size_t>(all / g_least_band_bytes,
+                                            std::max(1u, std::thread::hardware_concurrency())),
+                           1, std::min(kMostBands, image.height)));
+    std::vector<Band> bands(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        bands[static_cast<size_t>(i)].first = image.height * i / count;
+        bands[static_cast<size_t>(i)].end = image.height * (i + 1) / count;
+    }
+    std::vector<std::thread> threads;
+    for (int i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back(CompressBand, std::cref(image), i + 1 == count,
+                                 &bands[static_cast<size_t>(i)]);
+        } catch (const std::system_error &) {
+            CompressBand(image, i + 1 == count, &bands[static_cast<size_t>(i)]);
         }
     }
-    t.one_back = {Reversed(0, 5), 5};
-    t.pixel_back = {Reversed(2, 5), 5};
-    return t;
-}
+    CompressBand(image, count == 1, &bands[0]);
+    for (std::thread &t : threads) t.join();
 
-const CodeTables &Tables() {
-    static const CodeTables tables = MakeCodeTables();
-    return tables;
-}
-
-// The deflate stream being written, with the Adler-32 of what it stands for.
-struct DeflateWriter {
-    std::string *out;
-    uint64_t pending = 0;  // bits not yet stored, first bit lowest
-    int pending_count = 0;
-    uLong adler = adler32(0L, nullptr, 0);
-    unsigned char literals[64];  // bytes written literally, not yet summed
-    int literal_count = 0;
-    int64_t zeros = 0;           // zero bytes not yet written
-    bool last_was_zero = false;  // the byte before the next is 0
-};
-
-void Put(DeflateWriter *w, Code code) {
-    w->pending |= static_cast<uint64_t>(code.bits) << w->pending_count;
-    w->pending_count += code.count;
-    if (w->pending_count >= 32) {
-        const char bytes[4] = {static_cast<char>(w->pending), static_cast<char>(w->pending >> 8),
-                               static_cast<char>(w->pending >> 16),
-                               static_cast<char>(w->pending >> 24)};
-        w->out->append(bytes, 4);
-        w->pending >>= 32;
-        w->pending_count -= 32;
+    stream->assign(reinterpret_cast<const char *>(kZlibHeader), sizeof kZlibHeader);
+    uLong adler = 1;
+    for (const Band &band : bands) {
+        if (band.out_of_memory) throw std::bad_alloc();
+        if (!band.ok) return false;
+        stream->append(band.deflated);
+        adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.bytes));
     }
-}
-
-void SumLiterals(DeflateWriter *w) {
-    if (w->literal_count == 0) return;
-    w->adler = adler32(w->adler, w->literals, static_cast<uInt>(w->literal_count));
-    w->literal_count = 0;
-}
-
-// Adds a byte of the picture to the checksum.
-void Sum(DeflateWriter *w, unsigned char byte) {
-    if (w->literal_count == static_cast<int>(sizeof w->literals)) SumLiterals(w);
-    w->literals[w->literal_count++] = byte;
-}
-
-void PutLiteral(DeflateWriter *w, unsigned char byte) {
-    Put(w, Tables().literal[byte]);
-    Sum(w, byte);
-}
-
-// Copies of length bytes from distance bytes back, as many as it takes;
-// returns the bytes left over (fewer than a copy can hold, only when
-// length itself is that short).
-int64_t PutCopies(DeflateWriter *w, int64_t length, Code distance) {
-    while (length >= kMinMatch) {
-        int64_t n = length < kMaxMatch ? length : kMaxMatch;
-        if (length - n > 0 && length - n < kMinMatch) n -= kMinMatch;  // leave a whole copy
-        Put(w, Tables().copy[n]);
-        Put(w, distance);
-        length -= n;
-    }
-    return length;
-}
-
-// Writes the zero bytes counted so far.
-void FlushZeros(DeflateWriter *w) {
-    int64_t n = w->zeros;
-    if (n == 0) return;
-    w->zeros = 0;
-    SumLiterals(w);
-    // Adler-32 of n zero bytes is a = 1, b = n (mod 65521).
-    const uLong zeros_adler = ((static_cast<uLong>(n % 65521)) << 16) | 1;
-    w->adler = adler32_combine(w->adler, zeros_adler, static_cast<z_off_t>(n));
-    if (!w->last_was_zero) {
-        Put(w, Tables().literal[0]);
-        --n;
-    }
-    for (int64_t left = PutCopies(w, n, Tables().one_back); left > 0; --left)
-        Put(w, Tables().literal[0]);
-    w->last_was_zero = true;
-}
-
-// Codes one row of pixels (its filter byte first).
-void PutRow(DeflateWriter *w, const uint32_t *pixels, int width) {
-    ++w->zeros;  // the filter byte
-    int x = 0;
-    while (x < width) {
-        if ((pixels[x] & kRgbMask) == 0) {
-            int end = x + 1;
-            while (end + 1 < width && ((pixels[end] | pixels[end + 1]) & kRgbMask) == 0) end += 2;
-            while (end < width && (pixels[end] & kRgbMask) == 0) ++end;
-            w->zeros += 3 * static_cast<int64_t>(end - x);
-            x = end;
-            continue;
-        }
-        FlushZeros(w);
-        const uint32_t p = pixels[x] & kRgbMask;
-        const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
-                                      static_cast<unsigned char>(p >> 8),
-                                      static_cast<unsigned char>(p)};
-        for (unsigned char byte : rgb) PutLiteral(w, byte);
-        int end = x + 1;
-        while (end < width && (pixels[end] & kRgbMask) == p) ++end;
-        const int repeats = end - x - 1;
-        if (repeats > 0) {
-            PutCopies(w, 3 * static_cast<int64_t>(repeats), Tables().pixel_back);
-            for (int i = 0; i < repeats; ++i)
-                for (unsigned char byte : rgb) Sum(w, byte);
-        }
-        w->last_was_zero = rgb[2] == 0;
-        x = end;
-    }
-}
-
-// Writes all of size bytes; false with errno set when the system refuses.
-bool WriteAll(int fd, const char *data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
+    const unsigned char sum[4] = {
+        static_cast<unsigned char>(adler >> 24), static_cast<unsigned char>(adler >> 16),
+        static_cast<unsigned char>(adler >> 8), static_cast<unsigned char>(adler)};
+    stream->append(reinterpret_cast<const char *>(sum), sizeof sum);
     return true;
+}
+
+// What libpng's writer hands its bytes to: the text they grow, and whether
+// memory ran out (libpng is C: an exception must not cross it).
+struct PngSink {
+    std::string *out;
+    bool out_of_memory;
+};
+
+void PutBytes(png_structp png, png_bytep data, size_t size) {
+    auto *sink = static_cast<PngSink *>(png_get_io_ptr(png));
+    try {
+        sink->out->append(reinterpret_cast<const char *>(data), size);
+    } catch (const std::bad_alloc &) {
+        sink->out_of_memory = true;
+        png_error(png, "out of memory");
+    }
+}
+
+void NoFlush(png_structp) {}
+
+// libpng's warnings (none are expected for what we write) stay quiet.
+void NoWarning(png_structp, png_const_charp) {}
+
+// The chunks: the header, the compressed rows, the end. This function holds
+// nothing that a long jump out of libpng would skip the destructor of.
+bool WriteChunks(png_structp png, png_infop info, const Image &image, const std::string &stream) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"),
+                    reinterpret_cast<png_const_bytep>(stream.data()), stream.size());
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
+    return true;
+}
+
+// The encoding itself; the allocations may fail.
+bool EncodeImage(cairo_surface_t *surface, std::string *out) {
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+    cairo_surface_flush(surface);
+    const Image image{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+                      cairo_image_surface_get_height(surface),
+                      cairo_image_surface_get_stride(surface)};
+    if (image.data == nullptr || image.width < 1 || image.height < 1) return false;
+    std::string stream;
+    if (!CompressRows(image, &stream)) return false;
+
+    out->clear();
+    PngSink sink{out, false};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, NoWarning);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    bool ok = info != nullptr;
+    if (ok) {
+        png_set_write_fn(png, &sink, PutBytes, NoFlush);
+        ok = WriteChunks(png, info, image, stream);
+    }
+    png_destroy_write_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr);
+    if (!ok && (sink.out_of_memory || png == nullptr || info == nullptr)) throw std::bad_alloc();
+    return ok;
 }
 
 std::string SystemError(int code) { return std::strerror(code); }
@@ -235,7 +211,7 @@ bool WriteInPlace(const char *path, const std::string &png, std::string *error) 
         *error = SystemError(errno);
         return false;
     }
-    if (!WriteAll(fd, png.data(), png.size())) {
+    if (!WriteAllBytes(fd, png)) {
         *error = SystemError(errno);
         close(fd);
         return false;
@@ -247,60 +223,11 @@ bool WriteInPlace(const char *path, const std::string &png, std::string *error) 
     return true;
 }
 
-// The mode a new file gets: the old file's, else what the umask leaves.
-mode_t NewFileMode(const struct stat *old, bool exists) {
-    if (exists) return old->st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// The encoding itself; the allocation of the growing text may fail.
-bool EncodeImage(cairo_surface_t *surface, std::string *png) {
-    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    cairo_surface_flush(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char *data = cairo_image_surface_get_data(surface);
-    if (data == nullptr || width < 1 || height < 1) return false;
-
-    png->clear();
-    png->append(reinterpret_cast<const char *>(kSignature), sizeof kSignature);
-    unsigned char header[13] = {};
-    const uint32_t size[2] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
-    for (int i = 0; i < 2; ++i)
-        for (int b = 0; b < 4; ++b)
-            header[i * 4 + b] = static_cast<unsigned char>(size[i] >> (24 - 8 * b));
-    header[8] = 8;  // bits per sample
-    header[9] = kColourRgb;
-    PutChunk(png, "IHDR", header, sizeof header);
-
-    std::string stream(reinterpret_cast<const char *>(kZlibHeader), sizeof kZlibHeader);
-    DeflateWriter w;
-    w.out = &stream;
-    Put(&w, Code{0x3, 3});  // the final block, fixed codes
-    for (int y = 0; y < height; ++y)
-        PutRow(&w, reinterpret_cast<const uint32_t *>(data + static_cast<size_t>(y) * stride),
-               width);
-    FlushZeros(&w);
-    SumLiterals(&w);
-    Put(&w, Tables().end);
-    while (w.pending_count > 0) {
-        stream.push_back(static_cast<char>(w.pending));
-        w.pending >>= 8;
-        w.pending_count -= 8;
-    }
-    PutBigEndian(&stream, static_cast<uint32_t>(w.adler));
-    PutChunk(png, "IDAT", reinterpret_cast<const unsigned char *>(stream.data()), stream.size());
-    PutChunk(png, "IEND", nullptr, 0);
-    return true;
-}
-
 }  // namespace
+
+void PngFileLeastBandBytes(size_t bytes) {
+    g_least_band_bytes = bytes > 0 ? bytes : kLeastBandBytes;
+}
 
 // Memory running out while the picture is encoded is a failure like any
 // other: nothing of it escapes.
@@ -324,30 +251,15 @@ bool WritePngFile(cairo_surface_t *surface, const char *path, std::string *error
             picture ? "not enough memory to encode the picture" : "the picture cannot be encoded";
         return false;
     }
-    // A link names the file to replace; the link itself stays.
-    std::string target = path;
-    char resolved[PATH_MAX];
-    struct stat old = {};
-    const bool exists = stat(path, &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(path, png, error);
-    if (exists && realpath(path, resolved) != nullptr) target = resolved;
-
-    const size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-    std::string temporary = folder + ".zenaview-XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
+    // A pipe or a device at the name (or a link to one, which the kernel's
+    // rules for links let us follow or not) takes the bytes in place.
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) return WriteInPlace(path, png, error);
+    // Anything else is replaced whole: a link there itself, never the file
+    // it names, so that a link another user left cannot turn the write
+    // onto a file of theirs or ours.
+    if (!ReplaceFileWhole(path, png, ReplacementMode(path))) {
         *error = SystemError(errno);
-        return false;
-    }
-    int failure = 0;
-    if (fchmod(fd, NewFileMode(&old, exists)) != 0 || !WriteAll(fd, png.data(), png.size()))
-        failure = errno;
-    if (close(fd) != 0 && failure == 0) failure = errno;
-    if (failure == 0 && rename(temporary.c_str(), target.c_str()) != 0) failure = errno;
-    if (failure != 0) {
-        unlink(temporary.c_str());
-        *error = SystemError(failure);
         return false;
     }
     return true;

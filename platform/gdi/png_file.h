@@ -9,12 +9,11 @@
 #include <string>
 
 // Writes an image surface (ARGB32 or RGB24; alpha is dropped) to path as
-// an 8-bit RGB PNG. A regular file is written beside the old one under a
-// temporary name and renamed over it only once complete, so the old file
-// stays whole when anything fails and two writers never mix their bytes;
-// a path that is not a regular file (a pipe, a device) is written in
-// place. On failure the temporary file is removed, *error says why (the
-// system's text) and false is returned.
+// an 8-bit RGB PNG. The file at path is replaced whole (file_replace.h):
+// the old file stays whole when anything fails, two writers never mix
+// their bytes, and a symbolic link there is replaced itself, never the
+// file it names. A path that is a pipe or a device is written in place.
+// On failure *error says why (the system's text) and false is returned.
 bool WritePngFile(cairo_surface_t *surface, const char *path, std::string *error);
 
 // The PNG bytes of the surface, in memory (for tests and benchmarks).

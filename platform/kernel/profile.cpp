@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+#include "file_replace.h"
 #include "platform_test_hooks.h"
 #include "profile_internal.h"
 
@@ -27,13 +28,8 @@ namespace {
 constexpr const char *kProfileFolderName = "zenara";
 constexpr const char *kWindowsProfile = "win.ini";
 constexpr const char *kIntlSection = "intl";
-constexpr mode_t kFolderMode = 0700;   // the user's own settings
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
+constexpr mode_t kFolderMode = 0700;  // the user's own settings
 constexpr mode_t kOwnerOnlyMode = 0600;
-
-ProfileWriteFault g_fault = PROFILE_FAULT_NONE;
-// Bytes the disk still holds for the writes of test faults; -1: no limit.
-long long g_disk_room = -1;
 
 constexpr size_t kBytesPerMegabyte = 1024u * 1024u;
 
@@ -136,115 +132,6 @@ int ReadFileBytes(const std::string &path, std::string *bytes) {
         break;
     }
     return -1;
-}
-
-bool WriteAll(int fd, const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        size_t want = bytes.size() - done;
-        if (g_disk_room >= 0 && static_cast<unsigned long long>(g_disk_room) < want) {
-            // What fits reaches the disk, then it is full.
-            want = static_cast<size_t>(g_disk_room);
-            if (want == 0) {
-                errno = ENOSPC;
-                return false;
-            }
-        }
-        const ssize_t n = write(fd, bytes.data() + done, want);
-        if (n > 0 && g_disk_room >= 0) g_disk_room -= n;
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Creates every missing folder of path (an absolute folder path).
-bool MakeFolders(const std::string &folder) {
-    for (size_t slash = 1; slash <= folder.size(); ++slash) {
-        if (slash != folder.size() && folder[slash] != '/') continue;
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), kFolderMode) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st;
-    return stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string FolderOf(const std::string &path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return kNewFileMode & ~mask;
-}
-
-// Name of the temporary files of path's writes, before mkostemp's six
-// characters: ".NAME.".
-std::string TemporaryPrefix(const std::string &base) { return "." + base + "."; }
-
-// Removes the temporary files that earlier writes of the file named base in
-// folder left when they were killed between making and renaming them. The
-// caller holds the folder's writer lock, so no write in progress owns one.
-// Only names of exactly that form (six letters or digits after the prefix),
-// regular files of this user, are removed.
-void RemoveStaleTemporaries(const std::string &folder, const std::string &base) {
-    DIR *dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
-    const std::string prefix = TemporaryPrefix(base);
-    constexpr size_t kUniqueChars = 6;
-    while (const dirent *entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() != prefix.size() + kUniqueChars ||
-            name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        bool unique_part = true;
-        for (size_t i = prefix.size(); i < name.size(); ++i)
-            unique_part = unique_part && std::isalnum(static_cast<unsigned char>(name[i]));
-        if (!unique_part) continue;
-        struct stat st;
-        const std::string path = folder + "/" + name;
-        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
-            unlink(path.c_str());
-    }
-    closedir(dir);
-}
-
-// Replaces the file at path with bytes: a temporary file beside it,
-// flushed, then renamed over it, and the folder flushed.
-bool ReplaceFile(const std::string &path, const std::string &bytes, mode_t mode) {
-    const std::string folder = FolderOf(path);
-    const std::string base = path.substr(path.find_last_of('/') + 1);
-    std::string temp = folder + "/" + TemporaryPrefix(base) + "XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const ProfileWriteFault fault = g_fault;
-    g_fault = PROFILE_FAULT_NONE;
-    bool ok = fchmod(fd, mode) == 0;
-    if (ok && fault == PROFILE_FAULT_DISK_FULL) {
-        // Half the bytes reach the disk, then it is full.
-        WriteAll(fd, bytes.substr(0, bytes.size() / 2));
-        errno = ENOSPC;
-        ok = false;
-    }
-    ok = ok && WriteAll(fd, bytes) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && fault == PROFILE_FAULT_CRASH_BEFORE_RENAME) return false;  // temp file stays
-    ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        return false;
-    }
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
 }
 
 bool ResolvePath(const char *file, std::string *path) {
@@ -370,15 +257,7 @@ int CopyNames(const std::vector<std::string> &names, char *buffer, int size) {
 
 }  // namespace
 
-bool ReplaceWholeFile(const std::string &path, const std::string &bytes, unsigned mode) {
-    return ReplaceFile(path, bytes, static_cast<mode_t>(mode));
-}
-
 void ProfileForgetReports() { g_reported.clear(); }
-
-void ProfileInjectWriteFault(ProfileWriteFault fault) { g_fault = fault; }
-
-void ProfileLimitDiskRoom(long long bytes) { g_disk_room = bytes < 0 ? -1 : bytes; }
 
 // ---- The calls -----------------------------------------------------------
 
@@ -420,17 +299,21 @@ namespace {
 bool WriteHeldFile(const HeldFile &held) {
     std::string path = held.path;
     ForgetBatchReading(path);
-    // Write through a symbolic link to the file it names.
+    // Write through a symbolic link to the file it names when that is a
+    // file of the user's own (settings kept elsewhere, as dotfiles are);
+    // any other link is replaced itself, so that a link someone else made
+    // never turns the write onto a file that is not the user's.
     struct stat lst;
     if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
         char *real = realpath(path.c_str(), nullptr);
-        if (real != nullptr) {
+        struct stat st;
+        if (real != nullptr && stat(real, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid())
             path = real;
-            std::free(real);
-        }
+        std::free(real);
     }
     const std::string folder = FolderOf(path);
-    if (!MakeFolders(folder)) return false;
+    if (!MakeFolders(folder, kFolderMode)) return false;
     // One writer at a time in the folder: the read, change and rename
     // below are one step for every process that writes these files.
     const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -444,11 +327,9 @@ bool WriteHeldFile(const HeldFile &held) {
         ProfileDocument d = ParseProfile(bytes);
         if (ApplyChanges(&d, held.changes)) {
             RemoveStaleTemporaries(folder, path.substr(path.find_last_of('/') + 1));
-            struct stat st;
-            mode_t mode =
-                found == 1 && stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
-            if (held.owner_only) mode = kOwnerOnlyMode;
-            ok = ReplaceFile(path, SerializeProfile(d), mode);
+            // The old file's mode only when it is the user's own.
+            const mode_t mode = held.owner_only ? kOwnerOnlyMode : ReplacementMode(path);
+            ok = ReplaceFileWhole(path, SerializeProfile(d), mode);
         }
     }
     flock(lock, LOCK_UN);

@@ -47,11 +47,6 @@ bool ProfileSet(ProfileDocument *document, std::string_view section, const std::
 BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
                                  const char *file);
 
-// Replaces the file at path with bytes in one step, as the profile writer
-// does (a temporary file beside it, flushed to disk, renamed over it), the
-// new file with mode; false when that fails, the file then as it was.
-bool ReplaceWholeFile(const std::string &path, const std::string &bytes, unsigned mode);
-
 // Whether two section or key names are the same, without regard to the
 // case of ASCII letters.
 bool ProfileSameName(std::string_view a, std::string_view b);

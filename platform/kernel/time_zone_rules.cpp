@@ -108,7 +108,8 @@ std::string ZoneOfPath(const std::string &path) {
     else if (marker != std::string::npos)
         rest = path.substr(marker + std::strlen("/zoneinfo/"));
     for (const char *variant : kZoneVariants)
-        if (rest.compare(0, std::strlen(variant), variant) == 0) rest.erase(0, std::strlen(variant));
+        if (rest.compare(0, std::strlen(variant), variant) == 0)
+            rest.erase(0, std::strlen(variant));
     if (rest.empty() || rest[0] == '/' || rest.find("..") != std::string::npos) return "";
     return rest;
 }
@@ -144,8 +145,9 @@ bool ReadIsoAngle(const std::string &text, size_t degree_digits, double *value) 
         if (text[i] < '0' || text[i] > '9') return false;
     const int degrees = std::atoi(text.substr(1, degree_digits).c_str());
     const int minutes = std::atoi(text.substr(1 + degree_digits, 2).c_str());
-    const int seconds =
-        text.size() > 1 + degree_digits + 2 ? std::atoi(text.substr(3 + degree_digits, 2).c_str()) : 0;
+    const int seconds = text.size() > 1 + degree_digits + 2
+                            ? std::atoi(text.substr(3 + degree_digits, 2).c_str())
+                            : 0;
     if (minutes > 59 || seconds > 59) return false;
     const double v = degrees + minutes / 60.0 + seconds / 3600.0;
     *value = text[0] == '-' ? -v : v;
@@ -207,7 +209,8 @@ void SetSystemZoneNameFile(const char *path) {
 bool LocalZoneName(const char *tz, const char *system_zone_file, char *name, int size) {
     if (name == nullptr || size <= 0) return false;
     name[0] = '\0';
-    std::string zone = tz != nullptr && tz[0] != '\0' ? ZoneOfFile(ZoneFile(tz, system_zone_file)) : "";
+    std::string zone =
+        tz != nullptr && tz[0] != '\0' ? ZoneOfFile(ZoneFile(tz, system_zone_file)) : "";
     if (zone.empty() && system_zone_file != nullptr) zone = ZoneOfFile(system_zone_file);
     if (zone.empty()) {
         // A copied zone file says nothing of its name: the system's note of it.

@@ -153,6 +153,32 @@ void OnClicked(GtkButton *button, gpointer user) {
     Host().dialog_clicked(form->dialog, IndexOf(GTK_WIDGET(button)), false);
 }
 
+// A list box's row: the user's selection, or its activation (a double
+// click, Return).
+int RowOf(GtkTreeModel *model, GtkTreeIter *iter) {
+    GtkTreePath *path = gtk_tree_model_get_path(model, iter);
+    const int row = path != nullptr ? gtk_tree_path_get_indices(path)[0] : -1;
+    if (path != nullptr) gtk_tree_path_free(path);
+    return row;
+}
+
+void OnSelectionChanged(GtkTreeSelection *selection, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    if (form->quiet) return;
+    GtkTreeModel *model = nullptr;
+    GtkTreeIter iter;
+    if (!gtk_tree_selection_get_selected(selection, &model, &iter)) return;
+    GtkWidget *view = GTK_WIDGET(gtk_tree_selection_get_tree_view(selection));
+    Host().dialog_selected(form->dialog, IndexOf(view), RowOf(model, &iter), false);
+}
+
+void OnRowActivated(GtkTreeView *view, GtkTreePath *path, GtkTreeViewColumn *, gpointer user) {
+    GtkForm *form = static_cast<GtkForm *>(user);
+    if (form->quiet || path == nullptr) return;
+    Host().dialog_selected(form->dialog, IndexOf(GTK_WIDGET(view)),
+                           gtk_tree_path_get_indices(path)[0], true);
+}
+
 gboolean OnFocusIn(GtkWidget *widget, GdkEvent *, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
     Host().dialog_focus(form->dialog, IndexOf(widget));
@@ -173,8 +199,10 @@ gboolean OnKey(GtkWidget *window, GdkEventKey *event, gpointer user) {
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter: {
         GtkWidget *focus = gtk_window_get_focus(GTK_WINDOW(window));
-        // A focused push button takes Return itself (GTK clicks it).
+        // A focused push button takes Return itself (GTK clicks it), and
+        // so does a list (it activates the row).
         if (focus != nullptr && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
+        if (focus != nullptr && GTK_IS_TREE_VIEW(focus)) return FALSE;
         return Host().dialog_key(form->dialog, VK_RETURN, modifiers);
     }
     default: return FALSE;
@@ -248,6 +276,7 @@ void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_form, b
         const DialogLayoutControl &c = layout.controls[i];
         const std::string mnemonic = GtkMnemonicText(c.text);
         GtkWidget *widget = nullptr;
+        GtkWidget *placed = nullptr;  // what stands in the dialog, when not widget
         switch (c.kind) {
         case DIALOG_LTEXT:
         case DIALOG_CTEXT:
@@ -292,14 +321,40 @@ void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_form, b
             g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), form);
             if (c.kind == DIALOG_DEFPUSHBUTTON) default_button = widget;
             break;
+        case DIALOG_LISTBOX: {
+            // One column of texts, without a header, in a scrolled frame.
+            GtkListStore *store = gtk_list_store_new(1, G_TYPE_STRING);
+            widget = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+            g_object_unref(store);
+            gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(widget), FALSE);
+            gtk_tree_view_set_enable_search(GTK_TREE_VIEW(widget), FALSE);
+            gtk_tree_view_set_activate_on_single_click(GTK_TREE_VIEW(widget), FALSE);
+            // A text longer than the list is cut with an ellipsis: the
+            // list keeps the template's width.
+            GtkCellRenderer *cell = gtk_cell_renderer_text_new();
+            g_object_set(cell, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+            gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(widget), -1, nullptr, cell,
+                                                        "text", 0, nullptr);
+            GtkTreeSelection *selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(widget));
+            gtk_tree_selection_set_mode(selection, GTK_SELECTION_SINGLE);
+            g_signal_connect(selection, "changed", G_CALLBACK(OnSelectionChanged), form);
+            g_signal_connect(widget, "row-activated", G_CALLBACK(OnRowActivated), form);
+            placed = gtk_scrolled_window_new(nullptr, nullptr);
+            gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(placed), GTK_POLICY_NEVER,
+                                           GTK_POLICY_AUTOMATIC);
+            gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(placed), GTK_SHADOW_IN);
+            gtk_container_add(GTK_CONTAINER(placed), widget);
+            break;
         }
+        }
+        if (placed == nullptr) placed = widget;
         Connect(form, widget, static_cast<int>(i));
-        gtk_widget_set_size_request(widget, c.width, c.height);
+        gtk_widget_set_size_request(placed, c.width, c.height);
         if (!c.enabled) gtk_widget_set_sensitive(widget, FALSE);
-        gtk_fixed_put(GTK_FIXED(fixed), widget, c.x, c.y);
+        gtk_fixed_put(GTK_FIXED(fixed), placed, c.x, c.y);
         form->widgets[i] = widget;
         if ((c.flags & DIALOG_FLAG_TABSTOP) && !IsStaticText(c.kind) && c.kind != DIALOG_GROUPBOX)
-            chain = g_list_append(chain, widget);
+            chain = g_list_append(chain, placed);
     }
     // A label's mnemonic takes the focus to the control after it.
     for (size_t i = 0; i < layout.controls.size(); ++i) {
@@ -404,6 +459,40 @@ void DialogGtkSetEnabled(void *shown, int index, bool enabled) {
     GtkWidget *widget = index < 0 ? gtk_bin_get_child(GTK_BIN(form->window))
                                   : form->widgets[static_cast<size_t>(index)];
     if (widget != nullptr) gtk_widget_set_sensitive(widget, enabled);
+}
+
+void DialogGtkSetItems(void *shown, int index, const std::vector<std::string> &windows1252) {
+    if (shown == nullptr || index < 0) return;
+    GtkForm *form = Form(shown);
+    GtkWidget *widget = form->widgets[static_cast<size_t>(index)];
+    if (!GTK_IS_TREE_VIEW(widget)) return;
+    form->quiet = true;
+    GtkListStore *store = GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(widget)));
+    gtk_list_store_clear(store);
+    for (const std::string &item : windows1252) {
+        const std::string utf8 = Host().text_to_utf8(item.c_str(), -1, false);
+        GtkTreeIter iter;
+        gtk_list_store_insert_with_values(store, &iter, -1, 0, utf8.c_str(), -1);
+    }
+    form->quiet = false;
+}
+
+void DialogGtkSetSelection(void *shown, int index, int item) {
+    if (shown == nullptr || index < 0) return;
+    GtkForm *form = Form(shown);
+    GtkWidget *widget = form->widgets[static_cast<size_t>(index)];
+    if (!GTK_IS_TREE_VIEW(widget)) return;
+    form->quiet = true;
+    GtkTreeSelection *selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(widget));
+    if (item < 0) {
+        gtk_tree_selection_unselect_all(selection);
+    } else {
+        GtkTreePath *path = gtk_tree_path_new_from_indices(item, -1);
+        gtk_tree_selection_select_path(selection, path);
+        gtk_tree_view_scroll_to_cell(GTK_TREE_VIEW(widget), path, nullptr, FALSE, 0, 0);
+        gtk_tree_path_free(path);
+    }
+    form->quiet = false;
 }
 
 void DialogGtkSetFocus(void *shown, int index) {

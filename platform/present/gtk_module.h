@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include <string>
+#include <vector>
 
 #include "dialog_internal.h"
 #include "toolkit_module.h"
@@ -33,8 +34,8 @@ void RegrabSaverWindow(HWND window);
 
 // ---- The GTK form of dialogs (dialog_gtk.cpp), the presenter's dialog_*
 // calls (user_internal.h) ------------------------------------------------
-// Static texts, group boxes, edits, check boxes, radio buttons and push
-// buttons, in the template's tab order. What the user does is reported to
+// Static texts, group boxes, edits, check boxes, radio buttons, push
+// buttons and list boxes, in the template's tab order. What the user does is reported to
 // the dialog manager through the host's dialog_* calls.
 void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_form, bool texts_only);
 void DialogGtkShow(void *form);
@@ -44,5 +45,7 @@ void DialogGtkSetText(void *form, int index, const std::string &windows1252);
 void DialogGtkSetChecked(void *form, int index, bool checked);
 void DialogGtkSetEnabled(void *form, int index, bool enabled);
 void DialogGtkSetFocus(void *form, int index);
+void DialogGtkSetItems(void *form, int index, const std::vector<std::string> &windows1252);
+void DialogGtkSetSelection(void *form, int index, int item);
 
 #endif

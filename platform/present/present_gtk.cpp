@@ -599,6 +599,8 @@ const PresenterOps kGtk = {
     .dialog_set_checked = DialogGtkSetChecked,
     .dialog_set_enabled = DialogGtkSetEnabled,
     .dialog_set_focus = DialogGtkSetFocus,
+    .dialog_set_items = DialogGtkSetItems,
+    .dialog_set_selection = DialogGtkSetSelection,
 };
 
 #ifdef GDK_WINDOWING_X11

@@ -39,6 +39,7 @@ ToolkitHost g_host = {
     .queue_input_message = QueueInputMessage,
     .dialog_text = DialogToolkitText,
     .dialog_clicked = DialogToolkitClicked,
+    .dialog_selected = DialogToolkitSelected,
     .dialog_focus = DialogToolkitFocus,
     .dialog_key = DialogToolkitKey,
     .text_to_utf8 = GdiTextToUtf8,

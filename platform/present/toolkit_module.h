@@ -31,6 +31,7 @@ struct ToolkitHost {
     // The dialog manager's DialogToolkit* calls (dialog_internal.h).
     void (*dialog_text)(HWND dialog, int index, std::string_view utf8);
     void (*dialog_clicked)(HWND dialog, int index, bool checked);
+    void (*dialog_selected)(HWND dialog, int index, int item, bool chosen);
     void (*dialog_focus)(HWND dialog, int index);
     bool (*dialog_key)(HWND dialog, UINT key, UINT modifiers);
     // A text of the program's code page as UTF-8 (GdiTextToUtf8).

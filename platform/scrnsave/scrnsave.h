@@ -28,9 +28,9 @@ struct ScreenSaverOption {
 // A command of the program's own ("--places TEXT"): it runs instead of
 // the saver, alone on the command line, with the one value it takes.
 struct ScreenSaverCommand {
-    const char *name;        // the long option without its dashes: "places"
-    const char *value_name;  // for --help: "TEXT"
-    const char *help;        // for --help: one short line
+    const char *name;               // the long option without its dashes: "places"
+    const char *value_name;         // for --help: "TEXT"
+    const char *help;               // for --help: one short line
     int (*run)(const char *value);  // returns the exit status
 };
 

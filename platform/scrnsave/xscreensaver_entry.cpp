@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "file_replace.h"
 #include "kernel.h"
 #include "profile_internal.h"
 
@@ -29,7 +30,6 @@ constexpr const char *kAppDefaults[] = {
 // The escape that ends each command of the list.
 constexpr std::string_view kEntryEnd = "\\n";
 constexpr size_t kMaxFileBytes = 4u * 1024u * 1024u;
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -238,7 +238,9 @@ XScreenSaverEdit RemoveXScreenSaverEntry(std::string_view file, const char *comm
 
 namespace {
 
-// ~/.xscreensaver, through a symbolic link to the file it names.
+// ~/.xscreensaver, through a symbolic link to the file it names when that
+// is a file of the user's own (dotfiles kept elsewhere); any other link is
+// replaced itself, as the settings writer does.
 bool UserFile(std::string *path) {
     const char *home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
@@ -249,10 +251,12 @@ bool UserFile(std::string *path) {
     *path = std::string(home) + "/" + kUserFile;
     struct stat st;
     if (lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *real = realpath(path->c_str(), nullptr)) {
+        char *real = realpath(path->c_str(), nullptr);
+        struct stat target;
+        if (real != nullptr && stat(real, &target) == 0 && S_ISREG(target.st_mode) &&
+            target.st_uid == geteuid())
             *path = real;
-            std::free(real);
-        }
+        std::free(real);
     }
     return true;
 }
@@ -292,16 +296,6 @@ int ReadWhole(const std::string &path, std::string *bytes, std::string *why) {
 
 void Say(FILE *to, const std::string &text) {
     std::fprintf(to, "%s: %s\n", GetProgramNames().command, text.c_str());
-}
-
-// The mode a new ~/.xscreensaver gets, as xscreensaver's own settings
-// program makes it; an old one keeps its own.
-mode_t FileMode(const std::string &path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return kNewFileMode & ~mask;
 }
 
 // Reads ~/.xscreensaver, edits it, replaces it; says what was done.
@@ -363,7 +357,7 @@ int EditUserFile(const ScreenSaverHooks *hooks, bool add) {
     case XSCREENSAVER_ADDED:
     case XSCREENSAVER_REMOVED: break;
     }
-    if (!ReplaceWholeFile(path, edited, FileMode(path))) {
+    if (!ReplaceFileWhole(path, edited, ReplacementMode(path))) {
         Say(stderr, "cannot write " + path + ": " + std::strerror(errno) + "; nothing changed");
         return 1;
     }

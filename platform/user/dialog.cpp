@@ -53,6 +53,10 @@ constexpr int kMessageBoxTextUnits = 220;
 constexpr int kMessageTextId = 0xFFFF;
 // Edits hold at most this many bytes, as a Windows edit does by default.
 constexpr size_t kEditLimit = 30000;
+// A list box holds at most this many items, each at most kEditLimit bytes.
+constexpr size_t kListLimit = 32767;
+constexpr COLORREF kSelectionColour = RGB(0, 0, 128);
+constexpr COLORREF kSelectedTextColour = RGB(255, 255, 255);
 
 struct DialogControl {
     DialogControlKind kind;
@@ -65,6 +69,8 @@ struct DialogControl {
     char mnemonic = 0;  // lower-case letter or digit after '&', or 0
     int group = 0;      // index of the control that starts its group
     HWND handle = nullptr;
+    std::vector<std::string> items;  // a list box's texts, Windows-1252
+    int selection = -1;              // a list box's selected item, or -1
 };
 
 struct DialogData {
@@ -400,6 +406,28 @@ void PaintDialog(HWND window, const DialogData &d) {
                 RECT bar{x, c.rect.top + 2, x + 1, c.rect.bottom - 2};
                 FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             }
+        } else if (c.kind == DIALOG_LISTBOX) {
+            Frame(dc, c.rect, kFrameColour, c.enabled ? kFieldColour : kFaceColour, false);
+            SetBkMode(dc, TRANSPARENT);
+            // As many rows as fit, scrolled so that the selected one shows.
+            const int row_height = std::max(1, static_cast<int>(metrics.tmHeight));
+            const int rows = std::max(1, (height - 2) / row_height);
+            const int first = std::max(0, c.selection - rows + 1);
+            for (int i = first; i < static_cast<int>(c.items.size()) && i < first + rows; ++i) {
+                RECT r{c.rect.left + 1, c.rect.top + 1 + (i - first) * row_height, c.rect.right - 1,
+                       c.rect.top + 1 + (i - first + 1) * row_height};
+                if (i == c.selection) {
+                    HBRUSH brush = CreateSolidBrush(kSelectionColour);
+                    FillRect(dc, &r, brush);
+                    DeleteObject(brush);
+                }
+                SetTextColor(dc, i == c.selection ? kSelectedTextColour
+                                 : c.enabled      ? kTextColour
+                                                  : kDisabledColour);
+                r.left += 2;
+                DrawText(dc, c.items[static_cast<size_t>(i)].c_str(), -1, &r,
+                         DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            }
         } else if (IsButtonKind(c.kind)) {
             Frame(dc, c.rect, c.kind == DIALOG_DEFPUSHBUTTON ? kTextColour : kFrameColour,
                   kFaceColour, false);
@@ -490,11 +518,27 @@ int NextTabStop(const DialogData &d, bool backwards) {
 // Sends WM_COMMAND for a control to the dialog: at once, or through the
 // queue when the toolkit reports it (a window procedure never runs inside
 // the toolkit's event handling).
-void Command(HWND dialog, int id, bool queued) {
+void Command(HWND dialog, int id, bool queued, UINT notification = BN_CLICKED) {
+    const LPARAM lparam = MAKELPARAM(0, notification);
     if (queued)
-        PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), lparam);
     else
-        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), lparam);
+}
+
+// The user selected item (of a list box) and the dialog procedure is told:
+// LBN_SELCHANGE for a new selection, LBN_DBLCLK when the item was chosen
+// (a double click).
+void SelectItem(HWND dialog, DialogData *d, int index, int item, bool chosen, bool queued) {
+    DialogControl &c = d->controls[static_cast<size_t>(index)];
+    if (c.kind != DIALOG_LISTBOX || !c.enabled || item < 0 ||
+        item >= static_cast<int>(c.items.size()))
+        return;
+    const bool changed = c.selection != item;
+    c.selection = item;
+    InvalidateRect(dialog, nullptr, FALSE);
+    if (changed) Command(dialog, c.id, queued, LBN_SELCHANGE);
+    if (chosen) Command(dialog, c.id, queued, LBN_DBLCLK);
 }
 
 // A click on a control: a check box turns over, a radio button is
@@ -504,7 +548,7 @@ void Click(HWND dialog, DialogData *d, int index, bool queued) {
     if (!c.enabled || !Focusable(c)) return;
     if (c.kind == DIALOG_AUTOCHECKBOX) ShowChecked(dialog, d, index, !c.checked);
     if (c.kind == DIALOG_AUTORADIOBUTTON) SelectRadio(dialog, d, index);
-    if (c.kind != DIALOG_EDITTEXT) Command(dialog, c.id, queued);
+    if (c.kind != DIALOG_EDITTEXT && c.kind != DIALOG_LISTBOX) Command(dialog, c.id, queued);
 }
 
 int DefaultButtonId(const DialogData &d) {
@@ -545,6 +589,15 @@ bool DialogKeyAction(HWND dialog, DialogData *d, UINT key, UINT modifiers, bool 
     case VK_UP:
     case VK_RIGHT:
     case VK_DOWN: {
+        // Up and down move a list box's selection.
+        if (focused != nullptr && focused->kind == DIALOG_LISTBOX &&
+            (key == VK_UP || key == VK_DOWN)) {
+            const int last = static_cast<int>(focused->items.size()) - 1;
+            const int item = key == VK_UP ? std::max(0, focused->selection - 1)
+                                          : std::min(last, focused->selection + 1);
+            SelectItem(dialog, d, d->focus, item, false, queued);
+            return true;
+        }
         // Arrows move among the radio buttons of a group, selecting them.
         if (focused == nullptr || focused->kind != DIALOG_AUTORADIOBUTTON) return false;
         const bool back = key == VK_LEFT || key == VK_UP;
@@ -723,6 +776,7 @@ bool LoadTemplate(HINSTANCE instance, const char *name, DialogTemplate *dialog) 
 
 const char *ControlClass(DialogControlKind kind) {
     if (kind == DIALOG_EDITTEXT) return "Edit";
+    if (kind == DIALOG_LISTBOX) return "ListBox";
     if (IsStaticText(kind)) return "Static";
     return "Button";
 }
@@ -1024,6 +1078,92 @@ UINT IsDlgButtonChecked(HWND dialog, int id) {
     return c != nullptr && c->checked ? BST_CHECKED : BST_UNCHECKED;
 }
 
+namespace {
+
+// The list box a handle names, with its dialog; nullptr when it is none.
+DialogControl *ListOf(HWND list, HWND *dialog, DialogData **data) {
+    const ControlHandle *h = FindControl(list);
+    if (h == nullptr) return nullptr;
+    DialogData *d = Data(h->dialog);
+    if (d == nullptr) return nullptr;
+    DialogControl &c = d->controls[static_cast<size_t>(h->index)];
+    if (c.kind != DIALOG_LISTBOX) return nullptr;
+    *dialog = h->dialog;
+    *data = d;
+    return &c;
+}
+
+// Shows the list's items and selection in the dialog's forms.
+void ShowList(HWND dialog, const DialogData &d, const DialogControl &c) {
+    const int index = IndexOf(d, c.id);
+    ToForm(d, &PresenterOps::dialog_set_items, index, c.items);
+    ToForm(d, &PresenterOps::dialog_set_selection, index, c.selection);
+    InvalidateRect(dialog, nullptr, FALSE);
+}
+
+}  // namespace
+
+void ListBox_ResetContent(HWND list) {
+    HWND dialog;
+    DialogData *d;
+    DialogControl *c = ListOf(list, &dialog, &d);
+    if (c == nullptr) return;
+    c->items.clear();
+    c->selection = -1;
+    ShowList(dialog, *d, *c);
+}
+
+int ListBox_AddString(HWND list, const char *text) {
+    HWND dialog;
+    DialogData *d;
+    DialogControl *c = ListOf(list, &dialog, &d);
+    if (c == nullptr || text == nullptr || c->items.size() >= kListLimit) return LB_ERR;
+    std::string item = text;
+    if (item.size() > kEditLimit) item.resize(kEditLimit);
+    c->items.push_back(item);
+    ShowList(dialog, *d, *c);
+    return static_cast<int>(c->items.size()) - 1;
+}
+
+int ListBox_GetCount(HWND list) {
+    HWND dialog;
+    DialogData *d;
+    const DialogControl *c = ListOf(list, &dialog, &d);
+    return c != nullptr ? static_cast<int>(c->items.size()) : 0;
+}
+
+int ListBox_GetCurSel(HWND list) {
+    HWND dialog;
+    DialogData *d;
+    const DialogControl *c = ListOf(list, &dialog, &d);
+    return c != nullptr && c->selection >= 0 ? c->selection : LB_ERR;
+}
+
+int ListBox_SetCurSel(HWND list, int index) {
+    HWND dialog;
+    DialogData *d;
+    DialogControl *c = ListOf(list, &dialog, &d);
+    if (c == nullptr) return LB_ERR;
+    c->selection = index >= 0 && index < static_cast<int>(c->items.size()) ? index : -1;
+    ShowList(dialog, *d, *c);
+    return c->selection >= 0 ? c->selection : LB_ERR;
+}
+
+int ListBox_GetText(HWND list, int index, char *buffer, int size) {
+    HWND dialog;
+    DialogData *d;
+    const DialogControl *c = ListOf(list, &dialog, &d);
+    if (buffer != nullptr && size > 0) buffer[0] = '\0';
+    if (c == nullptr || index < 0 || index >= static_cast<int>(c->items.size())) return LB_ERR;
+    const std::string &item = c->items[static_cast<size_t>(index)];
+    if (buffer != nullptr && size > 0) {
+        const size_t n = std::min(item.size(), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, item.data(), n);
+        buffer[n] = '\0';
+    }
+    return static_cast<int>(item.size());
+}
+
 BOOL CheckRadioButton(HWND dialog, int first_id, int last_id, int check_id) {
     DialogData *d = Data(dialog);
     if (d == nullptr) return FALSE;
@@ -1125,6 +1265,13 @@ void DialogToolkitClicked(HWND dialog, int index, bool checked) {
     Command(dialog, c.id, true);
 }
 
+void DialogToolkitSelected(HWND dialog, int index, int item, bool chosen) {
+    DialogData *d = Usable(dialog);
+    if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return;
+    d->focus = index;
+    SelectItem(dialog, d, index, item, chosen, true);
+}
+
 void DialogToolkitFocus(HWND dialog, int index) {
     DialogData *d = Data(dialog);
     if (d == nullptr || index < -1 || index >= static_cast<int>(d->controls.size())) return;
@@ -1136,6 +1283,14 @@ bool DialogToolkitKey(HWND dialog, UINT key, UINT modifiers) {
     DialogData *d = Usable(dialog);
     if (d == nullptr) return Data(dialog) != nullptr;  // a disabled dialog swallows it
     return DialogKeyAction(dialog, d, key, modifiers, true);
+}
+
+void DialogSelectItem(HWND dialog, int id, int item, bool chosen) {
+    DialogData *d = Data(dialog);
+    const int index = d != nullptr ? IndexOf(*d, id) : -1;
+    if (index < 0) return;
+    if (Focusable(d->controls[static_cast<size_t>(index)])) FocusIndex(dialog, d, index);
+    SelectItem(dialog, d, index, item, chosen, false);
 }
 
 void DialogClick(HWND dialog, int id) {
@@ -1172,7 +1327,8 @@ bool DialogControlAt(HWND dialog, int index, DialogControlInfo *info) {
     const DialogData *d = Data(dialog);
     if (d == nullptr || index < 0 || index >= static_cast<int>(d->controls.size())) return false;
     const DialogControl &c = d->controls[static_cast<size_t>(index)];
-    *info = DialogControlInfo{c.kind, c.id, c.rect, c.text, c.flags, c.checked, c.enabled};
+    *info = DialogControlInfo{c.kind,    c.id,      c.rect,  c.text,     c.flags,
+                              c.checked, c.enabled, c.items, c.selection};
     return true;
 }
 

@@ -46,6 +46,9 @@ void DialogToolkitText(HWND dialog, int index, std::string_view utf8);
 // Control index was clicked; checked is its new state (check boxes and
 // radio buttons).
 void DialogToolkitClicked(HWND dialog, int index, bool checked);
+// Item item of list box index was selected; chosen: double-clicked (or
+// Return on it).
+void DialogToolkitSelected(HWND dialog, int index, int item, bool chosen);
 // The focus moved to control index (-1: none).
 void DialogToolkitFocus(HWND dialog, int index);
 // A key the widgets leave to the dialog (Return, Escape, F1); true when
@@ -62,6 +65,9 @@ void DialogClick(HWND dialog, int id);
 bool DialogKey(HWND dialog, UINT key, UINT modifiers);
 // Types text at the end of the edit that has the focus.
 void DialogType(HWND dialog, const char *text);
+// Clicks item of list box id (it takes the focus); chosen: a double
+// click. LBN_SELCHANGE (and LBN_DBLCLK) are sent at once.
+void DialogSelectItem(HWND dialog, int id, int item, bool chosen);
 
 struct DialogControlInfo {
     DialogControlKind kind;
@@ -71,6 +77,8 @@ struct DialogControlInfo {
     unsigned flags;
     bool checked;
     bool enabled;
+    std::vector<std::string> items;  // a list box's, Windows-1252
+    int selection;                   // a list box's selected item, or -1
 };
 int DialogControlCount(HWND dialog);
 bool DialogControlAt(HWND dialog, int index, DialogControlInfo *info);

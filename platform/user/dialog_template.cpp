@@ -24,6 +24,7 @@ const KindName kKinds[] = {
     {"AUTOCHECKBOX", DIALOG_AUTOCHECKBOX},
     {"AUTORADIOBUTTON", DIALOG_AUTORADIOBUTTON},
     {"EDITTEXT", DIALOG_EDITTEXT},
+    {"LISTBOX", DIALOG_LISTBOX},
 };
 
 struct FlagName {
@@ -154,11 +155,14 @@ bool ParseDialogTemplate(std::string_view bytes, DialogTemplate *dialog, std::st
         const std::string_view line = bytes.substr(start, end - start);
         start = end + 1;
         ++line_no;
+        // A comment is skipped whatever it holds (an odd quote too).
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos || line[first] == '#') continue;
         std::vector<Token> tokens;
         std::string why;
         if (!Tokenize(line, &tokens)) {
             why = "a text has no closing quote";
-        } else if (tokens.empty() || (!tokens[0].quoted && tokens[0].text[0] == '#')) {
+        } else if (tokens.empty()) {
             continue;
         } else if (tokens[0].quoted) {
             why = "a line starts with a text";

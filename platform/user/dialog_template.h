@@ -9,7 +9,8 @@
 //     LTEXT 7201 13 6 236 26 "Text"     KIND id x y width height ["text"] [FLAG ...]
 //
 // Kinds: LTEXT, CTEXT, RTEXT (static texts), GROUPBOX, PUSHBUTTON,
-// DEFPUSHBUTTON, AUTOCHECKBOX, AUTORADIOBUTTON, EDITTEXT. Flags: GROUP,
+// DEFPUSHBUTTON, AUTOCHECKBOX, AUTORADIOBUTTON, EDITTEXT, LISTBOX (a list
+// of texts, one of which may be selected). Flags: GROUP,
 // TABSTOP, BORDER, AUTOHSCROLL, DISABLED, PASSWORD. An id of -1 means none. Texts are
 // in double quotes ("" stands for one quote) and in UTF-8; controls keep
 // the order of the file (the tab order). A '&' in a text marks the next
@@ -32,6 +33,7 @@ enum DialogControlKind {
     DIALOG_AUTOCHECKBOX,
     DIALOG_AUTORADIOBUTTON,
     DIALOG_EDITTEXT,
+    DIALOG_LISTBOX,
 };
 
 enum : unsigned {

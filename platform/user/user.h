@@ -181,7 +181,24 @@ HWND CreateDialog(HINSTANCE instance, const char *template_name, HWND owner, DLG
 int DialogBox(HINSTANCE instance, const char *template_name, HWND owner, DLGPROC procedure);
 BOOL EndDialog(HWND dialog, int result);
 // Notifications in the high word of WM_COMMAND's lparam.
-enum : UINT { BN_CLICKED = 0, EN_CHANGE = 0x0300 };
+enum : UINT { BN_CLICKED = 0, EN_CHANGE = 0x0300, LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };
+// List boxes, by the control's handle (GetDlgItem), as the message
+// crackers of a Windows list box name them. The user's selecting an item
+// sends WM_COMMAND with LBN_SELCHANGE, a double click (or Return in the
+// toolkit's list) LBN_DBLCLK; the program's own calls send nothing.
+enum { LB_ERR = -1 };
+// No item any more, none selected.
+void ListBox_ResetContent(HWND list);
+// Adds a text (the program's code page) at the end; its index, or LB_ERR.
+int ListBox_AddString(HWND list, const char *text);
+int ListBox_GetCount(HWND list);
+// The selected item, or LB_ERR when none is.
+int ListBox_GetCurSel(HWND list);
+// Selects an item (-1: none); LB_ERR when none is selected then.
+int ListBox_SetCurSel(HWND list, int index);
+// An item's text into buffer (size bytes, cut to fit, zero-ended); its
+// length, or LB_ERR when there is no such item.
+int ListBox_GetText(HWND list, int index, char *buffer, int size);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgItemText(HWND dialog, int id, char *buffer, int size);
 BOOL SetDlgItemText(HWND dialog, int id, const char *text);

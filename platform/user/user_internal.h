@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <vector>
 
 #include "user.h"
 
@@ -96,6 +97,9 @@ struct PresenterOps {
     // index -1: the whole dialog.
     void (*dialog_set_enabled)(void *form, int index, bool enabled);
     void (*dialog_set_focus)(void *form, int index);
+    // A list box's items (Windows-1252) and its selected item (-1: none).
+    void (*dialog_set_items)(void *form, int index, const std::vector<std::string> &windows1252);
+    void (*dialog_set_selection)(void *form, int index, int item);
 };
 
 void SetPresenter(const PresenterOps *presenter);

@@ -2,9 +2,9 @@
 //
 // Reading checks every field and builds one index of folded names (a
 // place's name, its ASCII name, the part of its name before a comma, and
-// a name ending in " City" without it; each key once a place), sorted by key and then by place, the places themselves
-// most populous first: every look-up is a binary search, and the matches
-// of one key come out most populous first.
+// a name ending in " City" without it; each key once a place), sorted by key and then by place, the
+// places themselves most populous first: every look-up is a binary search, and the matches of one
+// key come out most populous first.
 #include "place_list.h"
 
 #include <algorithm>
@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr size_t kLongestName = 200;           // bytes of a name, region or zone
-constexpr size_t kLongestCode = 10;            // bytes of a region code
-constexpr uint32_t kMostPlaces = 1000000;      // places a list may hold
-constexpr uint32_t kMostTableRows = 65535;     // zones, regions
+constexpr size_t kLongestName = 200;        // bytes of a name, region or zone
+constexpr size_t kLongestCode = 10;         // bytes of a region code
+constexpr uint32_t kMostPlaces = 1000000;   // places a list may hold
+constexpr uint32_t kMostTableRows = 65535;  // zones, regions
 constexpr int32_t kThousandthsPerDegree = 1000;
-constexpr int kMostNearDistance = 3;           // letters wrong, at most, for a near match
+constexpr int kMostNearDistance = 3;  // letters wrong, at most, for a near match
 constexpr const char *kResourceType = "DATABASE";
 constexpr const char *kResourceName = "PLACES";
 
@@ -33,12 +33,29 @@ enum FoldClass { FOLD_KEEP, FOLD_DROP, FOLD_BLANK };
 
 FoldClass ClassOf(uint32_t cp) {
     switch (cp) {
-    case ' ': case '\t': case '-': case ',': case '/': case '_': case '(': case ')':
+    case ' ':
+    case '\t':
+    case '-':
+    case ',':
+    case '/':
+    case '_':
+    case '(':
+    case ')':
     case 0x00A0:  // no-break space
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014:  // hyphens and dashes
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:  // hyphens and dashes
         return FOLD_BLANK;
-    case '.': case '\'': case '`': case '"':
-    case 0x2018: case 0x2019: case 0x02BB: case 0x02BC:  // quotes, okina, apostrophe
+    case '.':
+    case '\'':
+    case '`':
+    case '"':
+    case 0x2018:
+    case 0x2019:
+    case 0x02BB:
+    case 0x02BC:  // quotes, okina, apostrophe
         return FOLD_DROP;
     default: break;
     }
@@ -68,7 +85,8 @@ bool SplitLine(std::string_view line, Line *out) {
     for (;;) {
         const size_t tab = line.find('\t', start);
         if (out->count == 8) return false;
-        out->fields[out->count++] = line.substr(start, tab == std::string_view::npos ? tab : tab - start);
+        out->fields[out->count++] =
+            line.substr(start, tab == std::string_view::npos ? tab : tab - start);
         if (tab == std::string_view::npos) return true;
         start = tab + 1;
     }
@@ -121,7 +139,8 @@ bool ReadDegrees(std::string_view text, int32_t limit, int32_t *thousandths) {
     if (!ReadCount(text.substr(0, point), static_cast<uint64_t>(limit), &whole) ||
         !ReadCount(text.substr(point + 1), 999, &fraction))
         return false;
-    const int64_t v = static_cast<int64_t>(whole) * kThousandthsPerDegree + static_cast<int64_t>(fraction);
+    const int64_t v =
+        static_cast<int64_t>(whole) * kThousandthsPerDegree + static_cast<int64_t>(fraction);
     if (v > static_cast<int64_t>(limit) * kThousandthsPerDegree) return false;
     *thousandths = static_cast<int32_t>(negative ? -v : v);
     return true;
@@ -186,25 +205,24 @@ bool ReadLines(std::string_view text, PlaceList *list) {
             if (!list->places.empty() || list->zones.size() >= kMostTableRows ||
                 !GoodText(l.fields[1], false))
                 return false;
-            list->zones.push_back(PlaceZone{Offset(text, l.fields[1]),
-                                            static_cast<uint32_t>(l.fields[1].size())});
+            list->zones.push_back(
+                PlaceZone{Offset(text, l.fields[1]), static_cast<uint32_t>(l.fields[1].size())});
         } else if (kind == "R" && l.count == 4) {
             if (!list->places.empty() || list->regions.size() >= kMostTableRows ||
                 !GoodCode(l.fields[1], 2, 2) || !GoodCode(l.fields[2], 0, kLongestCode) ||
                 !GoodText(l.fields[3], true))
                 return false;
-            list->regions.push_back(PlaceRegion{
-                Offset(text, l.fields[1]), Offset(text, l.fields[2]),
-                static_cast<uint32_t>(l.fields[2].size()), Offset(text, l.fields[3]),
-                static_cast<uint32_t>(l.fields[3].size())});
+            list->regions.push_back(
+                PlaceRegion{Offset(text, l.fields[1]), Offset(text, l.fields[2]),
+                            static_cast<uint32_t>(l.fields[2].size()), Offset(text, l.fields[3]),
+                            static_cast<uint32_t>(l.fields[3].size())});
         } else if (kind == "P" && l.count == 8) {
             PlaceEntry p{};
             uint64_t region, population, zone;
             if (list->places.size() >= kMostPlaces || !GoodText(l.fields[1], false) ||
                 !GoodText(l.fields[2], true) ||
                 !ReadCount(l.fields[3], list->regions.size(), &region) ||
-                region >= list->regions.size() ||
-                !ReadDegrees(l.fields[4], 90, &p.latitude) ||
+                region >= list->regions.size() || !ReadDegrees(l.fields[4], 90, &p.latitude) ||
                 !ReadDegrees(l.fields[5], 180, &p.longitude) ||
                 !ReadCount(l.fields[6], 0xFFFFFFFFu, &population) ||
                 !ReadCount(l.fields[7], list->zones.size(), &zone) || zone >= list->zones.size())
@@ -239,11 +257,12 @@ std::pair<size_t, size_t> KeyRange(const PlaceList &list, std::string_view key, 
         return have < key;
     };
     const auto first = std::partition_point(list.index.begin(), list.index.end(), less_key);
-    auto last = std::partition_point(first, list.index.end(), [&list, key, prefix](const PlaceKey &k) {
-        std::string_view have = KeyOf(list, k);
-        if (prefix && have.size() > key.size()) have = have.substr(0, key.size());
-        return have == key;
-    });
+    auto last =
+        std::partition_point(first, list.index.end(), [&list, key, prefix](const PlaceKey &k) {
+            std::string_view have = KeyOf(list, k);
+            if (prefix && have.size() > key.size()) have = have.substr(0, key.size());
+            return have == key;
+        });
     return {static_cast<size_t>(first - list.index.begin()),
             static_cast<size_t>(last - list.index.begin())};
 }
@@ -262,7 +281,8 @@ bool Qualifies(const PlaceList &list, const PlaceEntry &p, std::string_view qual
     return lettered && FoldPlaceName(code) == qualifier;
 }
 
-bool QualifiesAll(const PlaceList &list, uint32_t place, const std::vector<std::string> &qualifiers) {
+bool QualifiesAll(const PlaceList &list, uint32_t place,
+                  const std::vector<std::string> &qualifiers) {
     for (const std::string &q : qualifiers)
         if (!Qualifies(list, list.places[place], q)) return false;
     return true;
@@ -285,7 +305,8 @@ void Collect(const PlaceList &list, std::pair<size_t, size_t> rows,
 
 // The name and the qualifiers of a text: "Portland, Oregon" is Portland
 // in Oregon; all of them folded.
-void SplitQualifiers(std::string_view text, std::string *name, std::vector<std::string> *qualifiers) {
+void SplitQualifiers(std::string_view text, std::string *name,
+                     std::vector<std::string> *qualifiers) {
     qualifiers->clear();
     size_t comma = text.find(',');
     *name = FoldPlaceName(text.substr(0, comma));
@@ -382,7 +403,8 @@ std::string FoldPlaceName(std::string_view utf8) {
         uint32_t cp;
         // A byte that is no UTF-8 is read in the program's code page: text
         // in a Latin-1 locale finds its places too.
-        if (!NextUtf8(utf8, &at, &cp)) cp = Windows1252ToUnicode(static_cast<unsigned char>(utf8[start]));
+        if (!NextUtf8(utf8, &at, &cp))
+            cp = Windows1252ToUnicode(static_cast<unsigned char>(utf8[start]));
         const FoldClass c = ClassOf(cp);
         if (c == FOLD_DROP) continue;
         if (c == FOLD_BLANK) {
@@ -410,8 +432,9 @@ bool ReadPlaceList(std::string_view text, PlaceList *list) {
         return false;
     }
     // Most populous first; among equals, as listed.
-    std::stable_sort(list->places.begin(), list->places.end(),
-                     [](const PlaceEntry &a, const PlaceEntry &b) { return a.population > b.population; });
+    std::stable_sort(
+        list->places.begin(), list->places.end(),
+        [](const PlaceEntry &a, const PlaceEntry &b) { return a.population > b.population; });
     BuildIndex(list);
     return true;
 }

@@ -50,14 +50,14 @@ struct PlaceRegion {
 struct PlaceEntry {
     uint32_t name, ascii;  // offsets in the text
     uint8_t name_length, ascii_length;
-    uint16_t region, zone;         // numbers in the tables
-    int32_t latitude, longitude;   // thousandths of a degree, north and east positive
+    uint16_t region, zone;        // numbers in the tables
+    int32_t latitude, longitude;  // thousandths of a degree, north and east positive
     uint32_t population;
 };
 struct PlaceKey {
-    uint32_t at;      // offset in PlaceList::keys
+    uint32_t at;  // offset in PlaceList::keys
     uint16_t length;
-    uint32_t place;   // number of the place (most populous first)
+    uint32_t place;  // number of the place (most populous first)
 };
 struct PlaceList {
     std::string_view text;

@@ -114,6 +114,7 @@ enum {
 enum {
     IDD_RELATED = 101,            // related software
     IDD_DETAILED = 5400,          // detailed configuration
+    IDD_FIND_PLACE = 5500,        // the observer's place by name
     IDD_TIME_ZONE_NOTICE = 7200,  // no time zone is set
 };
 
@@ -134,6 +135,8 @@ enum {
     IDC_WEST = 1009,
     IDC_DETAILED = 1010,
     IDC_RELATED = 1011,
+    IDC_FIND_PLACE = 1012,  // "Find Place...": IDD_FIND_PLACE
+    IDC_PLACE_NAME = 1013,  // where the place shown came from
 };
 
 // The configuration dialog's help command (the library's F1 hook sends its
@@ -167,6 +170,14 @@ enum {
     IDC_STAR_LIMIT_LABEL = 5422,
     IDC_STAR_LIMIT = 5423,
     IDC_TIMING = 5424,
+};
+
+// Controls of IDD_FIND_PLACE.
+enum {
+    IDC_FIND_LABEL = 5501,    // what to type
+    IDC_FIND_NAME = 5502,     // the name typed
+    IDC_FIND_MATCHES = 5503,  // the places it names
+    IDC_FIND_STATUS = 5504,   // how many there are, or why none
 };
 
 // Controls of IDD_TIME_ZONE_NOTICE: its texts, top to bottom.

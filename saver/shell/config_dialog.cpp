@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "find_place_dialog.h"
 #include "password.h"
 #include "profile.h"
 #include "resource.h"
@@ -40,8 +41,9 @@ struct ConfigureDialogState {
 };
 ConfigureDialogState g_configure;
 
-// One coordinate of the place: its degrees, minutes and seconds, the
-// hemisphere buttons of its sign, and the most degrees it may have.
+// One coordinate of the place: its degrees, minutes and seconds (whose
+// rows give their controls and ranges), and the hemisphere buttons of its
+// sign.
 struct Coordinate {
     const char *name;
     int16_t SaverSettings::*fields[3];
@@ -66,17 +68,49 @@ void ShowUnsigned(HWND dialog, int id, int value) {
     SetDlgItemText(dialog, id, text);
 }
 
-// Shows one coordinate: |degrees|, minutes, seconds, and the hemisphere
-// button for the sign (neither when the degrees are 0).
-void ShowPlace(HWND dialog, const Coordinate &c) {
-    const int degrees = g_settings.*c.fields[0];
+// Shows one coordinate's values: |degrees|, minutes, seconds, and the
+// hemisphere button for the sign (neither when the degrees are 0; both
+// are cleared then when cleared is set).
+void ShowValues(HWND dialog, const Coordinate &c, const int16_t values[3], bool cleared) {
+    const int degrees = values[0];
     ShowUnsigned(dialog, SettingRowOf(c.fields[0]).control, degrees < 0 ? -degrees : degrees);
-    for (int i = 1; i < 3; ++i)
-        ShowUnsigned(dialog, SettingRowOf(c.fields[i]).control, g_settings.*c.fields[i]);
+    for (int i = 1; i < 3; ++i) ShowUnsigned(dialog, SettingRowOf(c.fields[i]).control, values[i]);
     const int first = std::min(c.positive_id, c.negative_id);
     const int last = std::max(c.positive_id, c.negative_id);
     if (degrees > 0) CheckRadioButton(dialog, first, last, c.positive_id);
     if (degrees < 0) CheckRadioButton(dialog, first, last, c.negative_id);
+    if (degrees == 0 && cleared) CheckRadioButton(dialog, first, last, 0);
+}
+
+// Shows one coordinate as g_settings holds it.
+void ShowPlace(HWND dialog, const Coordinate &c) {
+    const int16_t values[3] = {g_settings.*c.fields[0], g_settings.*c.fields[1],
+                               g_settings.*c.fields[2]};
+    ShowValues(dialog, c, values, false);
+}
+
+// "Find Place...": the place picked goes into the six fields (not yet
+// into the settings: OK takes it, Cancel drops it), and its name beside
+// the button.
+void FindPlace(HWND dialog) {
+    FoundPlace found;
+    if (!RunFindPlaceDialog(dialog, &found)) return;
+    int16_t latitude[3], longitude[3];
+    PlaceFields(found.latitude, found.longitude, latitude, longitude);
+    ShowValues(dialog, kLatitude, latitude, true);
+    ShowValues(dialog, kLongitude, longitude, true);
+    SetDlgItemText(dialog, IDC_PLACE_NAME, found.title.c_str());
+    SetFocus(g_configure.ok_button);
+}
+
+// Whether a control is one of the place's fields or hemisphere buttons.
+bool IsPlaceControl(int id) {
+    for (const Coordinate *c : {&kLatitude, &kLongitude}) {
+        if (id == c->positive_id || id == c->negative_id) return true;
+        for (auto field : c->fields)
+            if (id == SettingRowOf(field).control) return true;
+    }
+    return false;
 }
 
 // ---- Checking what was entered ------------------------------------------------
@@ -184,6 +218,9 @@ BOOL InitConfigureDialog(HWND dialog) {
     // The latitude's sign is North, the longitude's West.
     ShowPlace(dialog, kLatitude);
     ShowPlace(dialog, kLongitude);
+    // A place the settings did not hold: where it came from.
+    const std::string zone = SettingsPlaceZone();
+    SetDlgItemText(dialog, IDC_PLACE_NAME, zone.empty() ? "" : ("Time zone: " + zone).c_str());
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
     char note[256];
     ScreenSaverProtectionNote(note, sizeof note);
@@ -279,7 +316,11 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
         case ID_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
         case IDC_DETAILED: RunSubDialog(dialog, IDD_DETAILED, DLGDETAILEDCONF); return FALSE;
         case IDC_RELATED: RunSubDialog(dialog, IDD_RELATED, DLGRELATED); return FALSE;
-        default: return FALSE;
+        case IDC_FIND_PLACE: FindPlace(dialog); return FALSE;
+        default:
+            // The place typed by hand is no longer the one named.
+            if (IsPlaceControl(wparam)) SetDlgItemText(dialog, IDC_PLACE_NAME, "");
+            return FALSE;
         }
     default: return FALSE;
     }

@@ -16,10 +16,12 @@ constexpr int kNearNames = 5;      // an unknown name suggests at most this many
 // Namesakes counted for the note on a shared name.
 constexpr int kCountedNamesakes = 1000;
 
-constexpr const char *kNoNames = "place names are not available (the program's place list is damaged)";
+constexpr const char *kNoNames =
+    "place names are not available (the program's place list is damaged)";
 
 void Say(char *note, int size, const std::string &text) {
-    if (note != nullptr && size > 0) std::snprintf(note, static_cast<size_t>(size), "%s", text.c_str());
+    if (note != nullptr && size > 0)
+        std::snprintf(note, static_cast<size_t>(size), "%s", text.c_str());
 }
 
 // "no place of that name; near: A; B" (or without the near names).

@@ -246,11 +246,23 @@ void LoadSettings() {
 
 const char *SettingsPlaceZone() { return g_place_zone; }
 
+void PlaceFields(double latitude, double longitude, int16_t latitude_fields[3],
+                 int16_t longitude_fields[3]) {
+    ToFields(latitude, &latitude_fields[0], &latitude_fields[1], &latitude_fields[2]);
+    // The settings' longitude is west positive.
+    ToFields(-longitude, &longitude_fields[0], &longitude_fields[1], &longitude_fields[2]);
+}
+
 void SetSettingsPlace(double latitude, double longitude) {
     SaverSettings &s = g_settings;
-    ToFields(latitude, &s.LatitudeDeg, &s.LatitudeMin, &s.LatitudeSec);
-    // The settings' longitude is west positive.
-    ToFields(-longitude, &s.LongitudeDeg, &s.LongitudeMin, &s.LongitudeSec);
+    int16_t lat[3], lon[3];
+    PlaceFields(latitude, longitude, lat, lon);
+    s.LatitudeDeg = lat[0];
+    s.LatitudeMin = lat[1];
+    s.LatitudeSec = lat[2];
+    s.LongitudeDeg = lon[0];
+    s.LongitudeMin = lon[1];
+    s.LongitudeSec = lon[2];
 }
 
 namespace {

@@ -21,6 +21,11 @@ const char *SettingsPlaceZone();
 // Within a degree of the equator or the Greenwich meridian the fields
 // cannot say South or East: such a place counts as North or West.
 void SetSettingsPlace(double latitude, double longitude);
+// The same place as the fields hold it, without touching g_settings:
+// degrees (signed as the fields are: latitude north positive, longitude
+// west positive), minutes and seconds of each coordinate.
+void PlaceFields(double latitude, double longitude, int16_t latitude_fields[3],
+                 int16_t longitude_fields[3]);
 void WriteSettingInt(const char *section, const char *key, int value);
 // Whether every key could be written.
 bool SaveSettings();

@@ -84,7 +84,8 @@ bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_siz
     if (!found) return false;
     *latitude = lat;
     *longitude = lon;
-    if (zone != nullptr && zone_size > 0) std::snprintf(zone, static_cast<size_t>(zone_size), "%s", name);
+    if (zone != nullptr && zone_size > 0)
+        std::snprintf(zone, static_cast<size_t>(zone_size), "%s", name);
     return true;
 }
 

@@ -96,20 +96,28 @@ stop_saver
 # a magnitude out of range): the map is drawn all the same, with the saved
 # setting, and one line says which value was left out. A place with a
 # blank after its comma is a good one.
+# (A fresh window each time: one painted before would show a map at once.)
 for bad in "--place Nowhere-at-all" "--star-limit 9" "--place -33.87,north"; do
+  start_window fresh 400x400
   # shellcheck disable=SC2086
-  start_saver --root --window-id "$other_ID" $bad
-  wait_painted other 300 || fail "'$bad' stopped the map: $(cat "$WORK/saver.out")"
+  start_saver --root --window-id "$fresh_ID" $bad
+  wait_painted fresh 300 || fail "'$bad' stopped the map: $(cat "$WORK/saver.out")"
   kill -TERM "$APP_PID"
   wait_exit "$APP_PID" 1
   [ "$EXIT_STATUS" = "0" ] || fail "'$bad': SIGTERM gave status $EXIT_STATUS"
   APP_PID=
   [ "$(wc -l <"$WORK/saver.out")" -eq 1 ] && grep -q -- "${bad%% *} .*saved setting" "$WORK/saver.out" \
     || fail "'$bad' printed: $(cat "$WORK/saver.out")"
+  exec {fresh_FD}>&-
+  wait "$fresh_PID"
+  rm -f "$WORK/fresh.in" "$WORK/fresh.out"
 done
-start_saver --root --window-id "$other_ID" --place "-33.87, 151.21"
-wait_painted other 300 || fail "a place with a blank was not drawn: $(cat "$WORK/saver.out")"
+start_window fresh 400x400
+start_saver --root --window-id "$fresh_ID" --place "-33.87, 151.21"
+wait_painted fresh 300 || fail "a place with a blank was not drawn: $(cat "$WORK/saver.out")"
 stop_saver
+exec {fresh_FD}>&-
+wait "$fresh_PID"
 
 # SIGTERM at any moment (starting, first drawing, between drawings) and
 # SIGINT: status 0 within a second, nothing printed.

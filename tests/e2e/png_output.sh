@@ -2,7 +2,8 @@
 # Output that cannot be written is a failure with the system's reason:
 # --help and --version to a full or closed standard output, --render into
 # a read-only folder, onto a full disk or a device; the old picture stays
-# whole and no temporary file is left. Renders of one file at the same
+# whole and no temporary file is left. A link planted at the name is
+# replaced, never followed. Renders of one file at the same
 # time leave one valid PNG.
 set -u
 zenaview=$1
@@ -69,6 +70,18 @@ fi
 expect_failure "render into a read-only folder" $? "Permission denied"
 cmp -s "$WORK/good.png" "$WORK/ro/sky.png" || fail "the read-only folder's picture changed"
 [ "$(ls -A "$WORK/ro" | wc -l)" -eq 1 ] || fail "read-only folder holds: $(ls -A "$WORK/ro")"
+
+# A link another user planted in a shared folder (sticky, as /tmp is) is
+# replaced, never followed: the file it names keeps its bytes.
+mkdir -m 1777 "$WORK/shared"
+printf 'not a picture' >"$WORK/victim"
+chmod 644 "$WORK/victim"
+"${as_user[@]}" ln -s "$WORK/victim" "$WORK/shared/sky.png" || fail "no link"
+"$zenaview" --render "$WORK/shared/sky.png" --size 64x64 $at 2>"$WORK/err" \
+  || fail "render onto a planted link: $(cat "$WORK/err")"
+[ "$(cat "$WORK/victim")" = "not a picture" ] || fail "the planted link's target was written"
+[ ! -L "$WORK/shared/sky.png" ] && [ "$(png_check "$WORK/shared/sky.png")" = "64x64" ] \
+  || fail "the planted link was not replaced by the picture"
 
 "$zenaview" --render /dev/full --size 64x64 $at 2>"$WORK/err"
 expect_failure "render to /dev/full" $? "No space left on device"

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (char c : bytes) lines += c == '\n';
     if (dialog.controls.size() > lines) std::abort();
     for (const DialogControlTemplate &c : dialog.controls) {
-        if (c.kind < DIALOG_LTEXT || c.kind > DIALOG_EDITTEXT) std::abort();
+        if (c.kind < DIALOG_LTEXT || c.kind > DIALOG_LISTBOX) std::abort();
         if (c.text.size() > size) std::abort();
         if (DialogTextToWindows1252(c.text).size() > c.text.size()) std::abort();
     }

@@ -82,21 +82,14 @@ TEST_F(ControlsTest, TabWalksTheTabStopsInTemplateOrderSkippingDisabledOnes) {
     HWND d = Main();
     EXPECT_EQ(FocusedId(d), IDOK) << "the first tab stop has the focus";
     EnableWindow(GetDlgItem(d, IDC_SET_PASSWORD), FALSE);
-    const std::vector<int> order = {IDCANCEL,
-                                    IDC_PASSWORD_PROTECTED,
-                                    IDC_LATITUDE_DEG,
-                                    IDC_LATITUDE_MIN,
-                                    IDC_LATITUDE_SEC,
-                                    IDC_NORTH,
-                                    IDC_SOUTH,
-                                    IDC_LONGITUDE_DEG,
-                                    IDC_LONGITUDE_MIN,
-                                    IDC_LONGITUDE_SEC,
-                                    IDC_EAST,
-                                    IDC_WEST,
-                                    IDC_DETAILED,
-                                    IDC_RELATED,
-                                    IDOK};
+    const std::vector<int> order = {IDCANCEL,          IDC_PASSWORD_PROTECTED,
+                                    IDC_LATITUDE_DEG,  IDC_LATITUDE_MIN,
+                                    IDC_LATITUDE_SEC,  IDC_NORTH,
+                                    IDC_SOUTH,         IDC_LONGITUDE_DEG,
+                                    IDC_LONGITUDE_MIN, IDC_LONGITUDE_SEC,
+                                    IDC_EAST,          IDC_WEST,
+                                    IDC_FIND_PLACE,    IDC_DETAILED,
+                                    IDC_RELATED,       IDOK};
     std::vector<int> seen;
     for (size_t i = 0; i < order.size(); ++i) {
         DialogKey(d, VK_TAB, 0);
@@ -369,6 +362,92 @@ TEST_F(ControlsTest, TheHeadlessFormShowsTheControlsState) {
     const int enabled = DarkPixels(d, IDC_DETAILED);
     EnableWindow(GetDlgItem(d, IDC_DETAILED), FALSE);
     EXPECT_LT(DarkPixels(d, IDC_DETAILED), enabled) << "a disabled button is grey";
+}
+
+// Commands with their notification: "id" for a click, "id:1" for
+// LBN_SELCHANGE, "id:2" for LBN_DBLCLK.
+std::vector<std::string> g_notes;
+BOOL NotingProc(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND) {
+        const unsigned code = HIWORD(static_cast<DWORD>(lparam));
+        if (code != EN_CHANGE)
+            g_notes.push_back(std::to_string(wparam) +
+                              (code != 0 ? ":" + std::to_string(code) : ""));
+    }
+    return message == WM_INITDIALOG;
+}
+
+TEST_F(ControlsTest, AListBoxHoldsTextsAndSaysWhatTheUserSelects) {
+    g_notes.clear();
+    HWND d =
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_FIND_PLACE), nullptr, NotingProc);
+    ASSERT_NE(d, nullptr);
+    HWND list = GetDlgItem(d, IDC_FIND_MATCHES);
+    EXPECT_EQ(ListBox_GetCount(list), 0);
+    EXPECT_EQ(ListBox_GetCurSel(list), LB_ERR);
+    EXPECT_EQ(ListBox_AddString(list, "Portland, Oregon, US"), 0);
+    EXPECT_EQ(ListBox_AddString(list, "Portland, Maine, US"), 1);
+    EXPECT_EQ(ListBox_AddString(list, "Portland, Texas, US"), 2);
+    EXPECT_EQ(ListBox_GetCount(list), 3);
+    char text[64];
+    EXPECT_EQ(ListBox_GetText(list, 1, text, sizeof text), 19);
+    EXPECT_STREQ(text, "Portland, Maine, US");
+    EXPECT_EQ(ListBox_GetText(list, 1, text, 9), 19) << "cut to fit, its length all the same";
+    EXPECT_STREQ(text, "Portland");
+    EXPECT_EQ(ListBox_GetText(list, 3, text, sizeof text), LB_ERR);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(ListBox_SetCurSel(list, 0), 0);
+    EXPECT_EQ(ListBox_GetCurSel(list), 0);
+    EXPECT_EQ(ListBox_SetCurSel(list, 7), LB_ERR) << "no such item: none selected";
+    EXPECT_EQ(ListBox_GetCurSel(list), LB_ERR);
+    EXPECT_TRUE(g_notes.empty()) << "the program's own calls notify nothing";
+
+    // The user: a click selects, a double click chooses; the arrows move
+    // the selection and stop at the ends; Return is the default button's.
+    DialogSelectItem(d, IDC_FIND_MATCHES, 1, false);
+    DialogSelectItem(d, IDC_FIND_MATCHES, 1, true);
+    DialogKey(d, VK_DOWN, 0);
+    DialogKey(d, VK_DOWN, 0);
+    DialogKey(d, VK_UP, 0);
+    DialogKey(d, VK_RETURN, 0);
+    const std::string id = std::to_string(IDC_FIND_MATCHES);
+    const std::vector<std::string> want = {id + ":1", id + ":2", id + ":1", id + ":1",
+                                           std::to_string(IDOK)};
+    EXPECT_EQ(g_notes, want);
+    EXPECT_EQ(ListBox_GetCurSel(list), 1);
+    DialogControlInfo info;
+    for (int i = 0; i < DialogControlCount(d); ++i)
+        if (DialogControlAt(d, i, &info) && info.id == IDC_FIND_MATCHES) break;
+    EXPECT_EQ(info.items.size(), 3u);
+    EXPECT_EQ(info.selection, 1);
+
+    // Emptied, nothing is selected, and the arrows do nothing.
+    ListBox_ResetContent(list);
+    EXPECT_EQ(ListBox_GetCount(list), 0);
+    EXPECT_EQ(ListBox_GetCurSel(list), LB_ERR);
+    g_notes.clear();
+    DialogKey(d, VK_DOWN, 0);
+    EXPECT_TRUE(g_notes.empty());
+    // Other controls are no list.
+    EXPECT_EQ(ListBox_AddString(GetDlgItem(d, IDC_FIND_NAME), "x"), LB_ERR);
+    EXPECT_EQ(ListBox_GetCount(GetDlgItem(d, IDC_FIND_NAME)), 0);
+    EXPECT_EQ(ListBox_AddString(nullptr, "x"), LB_ERR);
+    DestroyWindow(d);
+}
+
+TEST_F(ControlsTest, TheHeadlessListShowsItsItemsAndTheSelectedOne) {
+    HWND d =
+        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_FIND_PLACE), nullptr, StubbornProc);
+    ASSERT_NE(d, nullptr);
+    HWND list = GetDlgItem(d, IDC_FIND_MATCHES);
+    const int empty = DarkPixels(d, IDC_FIND_MATCHES);
+    ListBox_AddString(list, "Sydney, New South Wales, AU");
+    ListBox_AddString(list, "Sydney, Nova Scotia, CA");
+    const int texts = DarkPixels(d, IDC_FIND_MATCHES);
+    EXPECT_GT(texts, empty) << "the items' texts";
+    ListBox_SetCurSel(list, 1);
+    EXPECT_GT(DarkPixels(d, IDC_FIND_MATCHES), texts + 200) << "the selected row's band";
+    DestroyWindow(d);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ TEST(DialogTemplate, ReadsTheTextForm) {
     std::string error;
     ASSERT_TRUE(
         ParseDialogTemplate("# comment\n"
+                            "  # a comment with \"Find Place...\" in an odd quote: \"\n"
                             "DIALOG 34 32 196 233\r\n"
                             "STYLE POPUP CAPTION SYSMENU MODALFRAME\n"
                             "FONT 8 \"Helv\"\n"
@@ -32,6 +33,7 @@ TEST(DialogTemplate, ReadsTheTextForm) {
                             "\n"
                             "  DEFPUSHBUTTON 1 50 212 40 14 \"OK\" GROUP TABSTOP\n"
                             "EDITTEXT 1000 25 57 20 13 BORDER TABSTOP AUTOHSCROLL\n"
+                            "LISTBOX 5503 8 38 208 80 BORDER TABSTOP\n"
                             "GROUPBOX -1 6 149 179 30 \"Password Options\"\n"
                             "LTEXT -1 47 59 14 8 \"D\xc3\xa9g\"",
                             &t, &error))
@@ -43,15 +45,17 @@ TEST(DialogTemplate, ReadsTheTextForm) {
     EXPECT_EQ(t.font_points, 8);
     EXPECT_EQ(t.font_face, "Helv");
     EXPECT_EQ(t.caption, "Zenara \"Screen\" Saver");
-    ASSERT_EQ(t.controls.size(), 4u);
+    ASSERT_EQ(t.controls.size(), 5u);
     EXPECT_EQ(t.controls[0].kind, DIALOG_DEFPUSHBUTTON);
     EXPECT_EQ(t.controls[0].flags, DIALOG_FLAG_GROUP | DIALOG_FLAG_TABSTOP);
     EXPECT_EQ(t.controls[1].kind, DIALOG_EDITTEXT);
     EXPECT_EQ(t.controls[1].id, 1000);
     EXPECT_EQ(t.controls[1].text, "");
-    EXPECT_EQ(t.controls[2].id, -1);
-    EXPECT_EQ(t.controls[3].text, "D\xc3\xa9g");
-    EXPECT_EQ(DialogTextToWindows1252(t.controls[3].text), "D\xe9g");
+    EXPECT_EQ(t.controls[2].kind, DIALOG_LISTBOX);
+    EXPECT_EQ(t.controls[2].flags, DIALOG_FLAG_BORDER | DIALOG_FLAG_TABSTOP);
+    EXPECT_EQ(t.controls[3].id, -1);
+    EXPECT_EQ(t.controls[4].text, "D\xc3\xa9g");
+    EXPECT_EQ(DialogTextToWindows1252(t.controls[4].text), "D\xe9g");
 }
 
 TEST(DialogTemplate, RefusesBrokenLinesNamingThem) {

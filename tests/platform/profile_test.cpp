@@ -389,6 +389,33 @@ TEST(Profile, WritesThroughASymbolicLink) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[S]\nK=2\n");
 }
 
+// A link to a file that is not the user's own (another user's, in a
+// folder both may write) is replaced itself: the other's file keeps its
+// bytes, its owner and its mode, even for a write that makes the new file
+// its owner's alone.
+TEST(Profile, ALinkToAnotherUsersFileIsReplacedItself) {
+    if (geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+    ScopedConfigFolder config;
+    const std::string theirs = config.root + "/theirs.ini";
+    { std::ofstream(theirs) << "[S]\nK=1\n"; }
+    ASSERT_EQ(chmod(theirs.c_str(), 0644), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    std::filesystem::create_directories(config.folder);
+    std::filesystem::create_symlink(theirs, config.Path(kFile));
+    ASSERT_TRUE(WriteOwnerOnlyProfileString("S", "K", "2", kFile));
+    EXPECT_FALSE(std::filesystem::is_symlink(config.Path(kFile)));
+    EXPECT_EQ(config.Get(kFile), "[S]\nK=2\n");
+    std::ifstream in(theirs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[S]\nK=1\n");
+    struct stat st = {};
+    ASSERT_EQ(stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_uid, 65534u);
+    ASSERT_EQ(stat(config.Path(kFile).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_uid, geteuid());
+}
+
 TEST(Profile, AFailedWriteLeavesTheOldFile) {
     ScopedConfigFolder config;
     const std::string old = "[Screen Saver.Zenara]\nLatitudeDeg=47\n; keep\n";
@@ -400,14 +427,14 @@ TEST(Profile, AFailedWriteLeavesTheOldFile) {
         return names.size();
     };
 
-    ProfileInjectWriteFault(PROFILE_FAULT_DISK_FULL);
+    ReplaceFileInjectFault(REPLACE_FAULT_DISK_FULL);
     EXPECT_FALSE(WritePrivateProfileString("Screen Saver.Zenara", "LatitudeDeg", "1", kFile));
     EXPECT_EQ(config.Get(kFile), old);
     EXPECT_EQ(entries(), 1u) << "the half-written temporary file is removed";
 
     // A crash just before the rename: the temporary file stays behind,
     // the profile is the old one and later writes still work.
-    ProfileInjectWriteFault(PROFILE_FAULT_CRASH_BEFORE_RENAME);
+    ReplaceFileInjectFault(REPLACE_FAULT_CRASH_BEFORE_RENAME);
     EXPECT_FALSE(WritePrivateProfileString("Screen Saver.Zenara", "LatitudeDeg", "1", kFile));
     EXPECT_EQ(config.Get(kFile), old);
     EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Zenara", "LatitudeDeg", 0, kFile), 47u);
@@ -441,9 +468,9 @@ TEST(Profile, ABatchOfWritesReplacesTheFileOnce) {
     config.Put(kFile, "; mine\n[S]\nA=1\nOther=3\n\n[T]\nB=2\n");
     // Room for exactly one copy of the new file: one replacement fits.
     const std::string want = "; mine\n[S]\nA=11\nOther=3\nNew=x\nInner=y\n\n";
-    ProfileLimitDiskRoom(static_cast<long long>(want.size()));
+    ReplaceFileLimitDiskRoom(static_cast<long long>(want.size()));
     EXPECT_TRUE(CommitProfileWrites());
-    ProfileLimitDiskRoom(-1);
+    ReplaceFileLimitDiskRoom(-1);
     EXPECT_EQ(config.Get(kFile), want);
     EXPECT_TRUE(CommitProfileWrites()) << "nothing more is held";
     EXPECT_EQ(config.Get(kFile), want);
@@ -475,9 +502,9 @@ TEST(Profile, ABatchThatMeetsAFullDiskLeavesTheFileAndKeepsItsChanges) {
         return d;
     }());
     for (size_t room = 0; room < want.size(); ++room) {
-        ProfileLimitDiskRoom(static_cast<long long>(room));
+        ReplaceFileLimitDiskRoom(static_cast<long long>(room));
         EXPECT_FALSE(CommitProfileWrites()) << room;
-        ProfileLimitDiskRoom(-1);
+        ReplaceFileLimitDiskRoom(-1);
         ASSERT_EQ(config.Get(kFile), old) << "room for " << room << " bytes";
         ASSERT_EQ(std::distance(std::filesystem::directory_iterator(config.folder),
                                 std::filesystem::directory_iterator()),

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kernel.h"
+#include "platform_test_hooks.h"
 #include "stop_signals.h"
 #include "user_internal.h"
 
@@ -44,6 +46,11 @@ double Now() {
 }
 
 [[noreturn]] void Child(const Case &c, int ready) {
+    // A child starts as the program does, whatever the cases run before
+    // left in this process.
+    EndStopSignals();
+    ResetUser();
+    SetFakeClockAutoAdvance(false);  // its loop waits in real time
     if (c.before == Before::kHangupIgnored) signal(SIGHUP, SIG_IGN);
     if (c.before == Before::kTermBlocked) {
         sigset_t term;

@@ -109,7 +109,8 @@ struct ZoneFolderFixture : ::testing::Test {
     bool had_tzdir = false;
 
     void Write(const std::string &name, const std::string &bytes) {
-        std::filesystem::create_directories(std::filesystem::path(folder + "/" + name).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(folder + "/" + name).parent_path());
         std::ofstream(folder + "/" + name, std::ios::binary) << bytes;
     }
     void SetUp() override {
@@ -139,7 +140,10 @@ struct ZoneFolderFixture : ::testing::Test {
               "YY\t+4000+00000\n");
     }
     void TearDown() override {
-        if (had_tzdir) setenv("TZDIR", saved_tzdir.c_str(), 1); else unsetenv("TZDIR");
+        if (had_tzdir)
+            setenv("TZDIR", saved_tzdir.c_str(), 1);
+        else
+            unsetenv("TZDIR");
         SetSystemZoneNameFile(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -148,10 +152,10 @@ struct ZoneFolderFixture : ::testing::Test {
 
 TEST_F(ZoneFolderFixture, TheLocalZoneIsTzsNameElseTheSystemsLinkElseItsNote) {
     struct Case {
-        const char *tz;         // nullptr: unset
-        const char *system;     // system zone file in the folder, nullptr: none
-        const char *note;       // the system's name note, nullptr: none
-        const char *want;       // "": no zone
+        const char *tz;      // nullptr: unset
+        const char *system;  // system zone file in the folder, nullptr: none
+        const char *note;    // the system's name note, nullptr: none
+        const char *want;    // "": no zone
     } cases[] = {
         {"Europe/Berlin", nullptr, nullptr, "Europe/Berlin"},
         {":Europe/Berlin", nullptr, nullptr, "Europe/Berlin"},

@@ -191,6 +191,7 @@ TEST_F(UserTest, AResizeIsTakenBetweenMessagesOnly) {
     PostQuitMessage(0);
     g_log.clear();
     EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));  // takes the size, then finds the quit
+    SetFakeClockAutoAdvance(false);
     ASSERT_EQ(g_sizes.size(), 1u);
     EXPECT_EQ(g_sizes[0].client_width, 100) << "the new size is in place when WM_SIZE comes";
     EXPECT_EQ(g_sizes[0].client_height, 30);

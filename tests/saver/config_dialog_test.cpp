@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config_dialog.h"
-#include "config_folder.h"
-#include "dialog_internal.h"
-#include "kernel.h"
+#include "config_dialog_fixture.h"
 #include "password.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
@@ -30,60 +27,9 @@
 
 namespace {
 
-// What the modal sub-dialogs do, in turn: each step gets the dialog that
-// is waiting (its title tells which) and acts on it.
-std::vector<std::function<void(HWND)>> g_steps;
-std::vector<std::string> g_titles;  // the title of every modal dialog seen
-
-bool Driver(HWND dialog) {
-    if (g_titles.empty() || g_titles.back() != dialog->title) g_titles.push_back(dialog->title);
-    if (g_steps.empty()) return false;
-    auto step = g_steps.front();
-    g_steps.erase(g_steps.begin());
-    step(dialog);
-    return true;
-}
-
-std::string Text(HWND dialog, int id) {
-    char buffer[256];
-    GetDlgItemText(dialog, id, buffer, sizeof buffer);
-    return buffer;
-}
-
 void Replace(HWND dialog, int id, const char *text) { SetDlgItemText(dialog, id, text); }
 
-struct ConfigDialogTest : ::testing::Test {
-    ScopedConfigFolder config;
-    ScopedTimeZone zone;
-    void SetUp() override {
-        // No zone with a place unless a test gives one: the defaults' place.
-        SetTz("UTC");
-        SetSystemZoneFile("/nonexistent/zone-file");
-        ResetUser();
-        SetPresenter(HeadlessPresenter());
-        SetModalDialogDriver(Driver);
-        g_steps.clear();
-        g_titles.clear();
-        g_settings = SaverSettings{};
-    }
-    void TearDown() override {
-        SetModalDialogDriver(nullptr);
-        ResetUser();
-    }
-    // The main dialog, modeless so that the test can work it.
-    HWND Open() {
-        HWND d = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
-                              SCREENSAVERCONFIGUREDIALOG);
-        EXPECT_NE(d, nullptr);
-        return d;
-    }
-    std::string Key(const char *key) {
-        char buffer[64];
-        GetPrivateProfileString("Screen Saver.Zenara", key, "(none)", buffer, sizeof buffer,
-                                "control.ini");
-        return buffer;
-    }
-};
+using ConfigDialogTest = ConfigDialogFixture;
 
 TEST_F(ConfigDialogTest, WithNoPlaceSavedShowsTheZonesPlaceAndOkSavesIt) {
     SetTz("Europe/Berlin");
@@ -584,9 +530,9 @@ TEST_F(ConfigDialogTest, AFullDiskAtOkIsToldTrulyAndLosesNothing) {
             said = Text(box, 0xFFFF);
             DialogClick(box, IDOK);
         }};
-        ProfileLimitDiskRoom(room);
+        ReplaceFileLimitDiskRoom(room);
         DialogClick(d, IDOK);
-        ProfileLimitDiskRoom(-1);
+        ReplaceFileLimitDiskRoom(-1);
         EXPECT_NE(said.find("could not be saved"), std::string::npos) << room << said;
         EXPECT_NE(said.find("unchanged"), std::string::npos) << said;
         EXPECT_TRUE(IsWindow(d));

@@ -42,11 +42,14 @@ TEST(PlaceFold, CaseAccentsAndPunctuationFoldAway) {
         {"Hà Nội", "ha noi"},
         {"St. John's", "st johns"},
         {"Washington, D.C.", "washington dc"},
-        {"Cafe\xCC\x81", "cafe"},                  // e and a combining acute
+        {"Cafe\xCC\x81", "cafe"},                       // e and a combining acute
         {"Lagos \xE2\x80\x93 Island", "lagos island"},  // an en dash
-        {"Z\xFCrich", "zurich"},                  // Latin-1 bytes read as such
-        {"\x81" "ab", "\xC2\x81" "ab"},           // a byte of no character kept as UTF-8
-        {"Москва", "Москва"},                      // other scripts as they are
+        {"Z\xFCrich", "zurich"},                        // Latin-1 bytes read as such
+        {"\x81"
+         "ab",
+         "\xC2\x81"
+         "ab"},                // a byte of no character kept as UTF-8
+        {"Москва", "Москва"},  // other scripts as they are
         {"", ""},
         {" - , ", ""},
     };
@@ -114,7 +117,8 @@ TEST(PlaceList, ListingGivesEveryNamesakeMostPopulousFirstThenLongerNames) {
     ASSERT_GE(FindPlaces(Shipped(), "Portland", true, &found, 20), 3);
     EXPECT_EQ(PlaceTitle(found[0]), "Portland, Oregon, US");
     EXPECT_EQ(PlaceTitle(found[1]), "Portland, Maine, US");
-    for (size_t i = 1; i < found.size(); ++i) EXPECT_LE(found[i].population, found[i - 1].population);
+    for (size_t i = 1; i < found.size(); ++i)
+        EXPECT_LE(found[i].population, found[i - 1].population);
 
     // Every Victoria first, then "Victoria de Durango" and the like,
     // though it is more populous than most Victorias.

@@ -109,14 +109,15 @@ TEST(Settings, APlaceGoesIntoTheFieldsToTheNearestSecond) {
         {52.5, 13.366667, "lat 52 30 0 lon -13 22 0"},
         {-33.868, 151.207, "lat -33 52 5 lon -151 12 25"},
         {45.523, -122.676, "lat 45 31 23 lon 122 40 34"},
-        {89.99999, -179.99999, "lat 90 0 0 lon 180 0 0"},   // seconds round up into degrees
-        {-0.5, 0.25, "lat 0 30 0 lon 0 15 0"},  // within a degree: North and West
+        {89.99999, -179.99999, "lat 90 0 0 lon 180 0 0"},  // seconds round up into degrees
+        {-0.5, 0.25, "lat 0 30 0 lon 0 15 0"},             // within a degree: North and West
     };
     for (const Case &c : cases) {
         g_settings = SaverSettings{};
         SetSettingsPlace(c.latitude, c.longitude);
         const std::string got = Describe(g_settings);
-        EXPECT_NE(got.find(c.want), std::string::npos) << c.latitude << "," << c.longitude << ": " << got;
+        EXPECT_NE(got.find(c.want), std::string::npos)
+            << c.latitude << "," << c.longitude << ": " << got;
     }
     g_settings = SaverSettings{};
     SetSettingsPlace(52.5, 13.366667);
@@ -345,14 +346,14 @@ TEST(Settings, ASaveIsOneReplacementAndAFullDiskLeavesTheFile) {
     const std::string after = config.Get("control.ini");
     config.Put("control.ini", before);
     for (size_t room = 0; room < after.size(); ++room) {
-        ProfileLimitDiskRoom(static_cast<long long>(room));
+        ReplaceFileLimitDiskRoom(static_cast<long long>(room));
         EXPECT_FALSE(SaveSettings()) << room;
-        ProfileLimitDiskRoom(-1);
+        ReplaceFileLimitDiskRoom(-1);
         ASSERT_EQ(config.Get("control.ini"), before) << "the disk full after " << room << " bytes";
     }
-    ProfileLimitDiskRoom(static_cast<long long>(after.size()));
+    ReplaceFileLimitDiskRoom(static_cast<long long>(after.size()));
     EXPECT_TRUE(SaveSettings());
-    ProfileLimitDiskRoom(-1);
+    ReplaceFileLimitDiskRoom(-1);
     EXPECT_EQ(config.Get("control.ini"), after);
 }
 

@@ -50,7 +50,7 @@ namespace {
 
 constexpr long kDefaultMinPopulation = 15000;
 constexpr int kGeoNamesColumns = 19;
-constexpr int kDecimals = 3;            // of the coordinates written
+constexpr int kDecimals = 3;               // of the coordinates written
 constexpr double kSamePlaceDegrees = 0.1;  // latitude plus longitude apart, at most
 constexpr size_t kLongestName = 200;       // bytes; the program's reader allows no more
 constexpr size_t kLongestCode = 10;        // of a region code, the same
@@ -291,8 +291,8 @@ int main(int argc, char **argv) {
         out += "R\t" + std::get<0>(r) + "\t" + std::get<1>(r) + "\t" + std::get<2>(r) + "\n";
     for (const Place &p : places) {
         out += "P\t" + p.name + "\t" + p.ascii_name + "\t" +
-               std::to_string(region_number.at(region_of(p))) + "\t" + Degrees(p.latitude) +
-               "\t" + Degrees(p.longitude) + "\t" + std::to_string(p.population) + "\t" +
+               std::to_string(region_number.at(region_of(p))) + "\t" + Degrees(p.latitude) + "\t" +
+               Degrees(p.longitude) + "\t" + std::to_string(p.population) + "\t" +
                std::to_string(zone_number.at(p.zone)) + "\n";
     }
     out += "E\t" + std::to_string(places.size()) + "\n";
