@@ -202,8 +202,9 @@ bool ReadLines(std::string_view text, PlaceList *list) {
         if (!SplitLine(line, &l)) return false;
         const std::string_view kind = l.fields[0];
         if (kind == "Z" && l.count == 2) {
-            if (!list->places.empty() || list->zones.size() >= kMostTableRows ||
-                !GoodText(l.fields[1], false))
+            // The zones come first, then the regions, then the places.
+            if (!list->places.empty() || !list->regions.empty() ||
+                list->zones.size() >= kMostTableRows || !GoodText(l.fields[1], false))
                 return false;
             list->zones.push_back(
                 PlaceZone{Offset(text, l.fields[1]), static_cast<uint32_t>(l.fields[1].size())});
@@ -509,6 +510,22 @@ bool MostPopulousInZone(const PlaceList &list, std::string_view zone, PlaceRecor
     return false;
 }
 
+bool PlaceTextNamesZone(std::string_view text, std::string_view zone) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t newline = text.find('\n', at);
+        const std::string_view line =
+            text.substr(at, newline == std::string_view::npos ? newline : newline - at);
+        if (line.size() >= 2 && line[0] == 'Z' && line[1] == '\t') {
+            if (line.substr(2) == zone) return true;
+        } else if (line.empty() || line[0] != '#') {
+            return false;  // past the zone table
+        }
+        if (newline == std::string_view::npos) break;
+        at = newline + 1;
+    }
+    return false;
+}
+
 std::string PlaceTitle(const PlaceRecord &place) {
     std::string title(place.name);
     if (!place.region.empty() && FoldPlaceName(place.region) != FoldPlaceName(place.name)) {
@@ -529,12 +546,27 @@ const PlaceList *ProgramPlaceList() {
         HGLOBAL data = LoadResource(instance, info);
         g_program.resource = data;
         const void *bytes = LockResource(data);
-        g_program.good = bytes != nullptr &&
-                         ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
-                                                        SizeofResource(instance, info)),
-                                       &g_program.list);
+        g_program.good =
+            bytes != nullptr && ReadPlaceList(std::string_view(static_cast<const char *>(bytes),
+                                                               SizeofResource(instance, info)),
+                                              &g_program.list);
     }
     return g_program.good ? &g_program.list : nullptr;
+}
+
+bool ProgramPlacesNameZone(std::string_view zone) {
+    if (g_program.tried) return g_program.good && PlaceTextNamesZone(g_program.list.text, zone);
+    HINSTANCE instance = GetProgramInstance();
+    HRSRC info = FindResource(instance, kResourceName, kResourceType);
+    HGLOBAL data = LoadResource(instance, info);
+    const void *bytes = LockResource(data);
+    const bool named =
+        bytes != nullptr && PlaceTextNamesZone(std::string_view(static_cast<const char *>(bytes),
+                                                                SizeofResource(instance, info)),
+                                               zone);
+    if (bytes != nullptr) GlobalUnlock(data);
+    FreeResource(data);
+    return named;
 }
 
 void ForgetProgramPlaceList() {

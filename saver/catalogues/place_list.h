@@ -15,8 +15,9 @@
 // ended by LF, '#' starting a comment line:
 //   Z zone | R country code region | P name ascii-name region-number
 //   latitude longitude population zone-number | E count
-// (tools/places/places.cpp describes it in full). Anything else, or a list
-// cut short, makes the whole list damaged: no names are then available.
+// (tools/places/places.cpp describes it in full), the zones first, then
+// the regions, then the places. Anything else, or a list cut short, makes
+// the whole list damaged: no names are then available.
 #ifndef ZENARA_SAVER_CATALOGUES_PLACE_LIST_H
 #define ZENARA_SAVER_CATALOGUES_PLACE_LIST_H
 
@@ -96,6 +97,15 @@ int NearPlaces(const PlaceList &list, std::string_view text, std::vector<PlaceRe
 // The most populous place of a time zone ("Europe/Oslo"); false when the
 // list has none there.
 bool MostPopulousInZone(const PlaceList &list, std::string_view zone, PlaceRecord *place);
+
+// Whether the zone table at the head of a list's text names a zone: a
+// quick look that reads no place (and checks nothing else), so that a
+// zone of no place (UTC) need not have the whole list read.
+bool PlaceTextNamesZone(std::string_view text, std::string_view zone);
+
+// The same look into the program's list resource; false when it cannot
+// be loaded.
+bool ProgramPlacesNameZone(std::string_view zone);
 
 // A place as the program names it: "Portland, Oregon, US" ("Berlin, DE"
 // when the region is the place's own name, "Vaduz, LI" when there is no

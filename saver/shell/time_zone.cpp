@@ -64,9 +64,11 @@ bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_siz
     if (!LocalZoneName(tz, g_tz.system_zone_file, name, sizeof name)) return false;
     double lat = 0, lon = 0;
     bool found = ZonePrincipalPlace(name, &lat, &lon);
-    if (!found) {
-        // A zone the table does not list (one that became a link to
-        // another, such as Europe/Oslo): its largest place.
+    // A zone the table does not list (one that became a link to another,
+    // such as Europe/Oslo): its largest place, if the place list has the
+    // zone at all (a quick look first: UTC has no place, and the whole
+    // list is read only for a zone it has).
+    if (!found && ProgramPlacesNameZone(name)) {
         const PlaceList *list = ProgramPlaceList();
         if (list == nullptr && !g_tz.damage_said) {
             std::fprintf(stderr,

@@ -13,12 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string bytes(reinterpret_cast<const char *>(data), size);
     const std::string folded = FoldPlaceName(bytes);
     if (FoldPlaceName(folded) != folded) std::abort();  // folding twice changes nothing more
+    const std::string name = bytes.substr(0, bytes.find('\n'));
+    PlaceTextNamesZone(bytes, name);
+    PlaceTextNamesZone(bytes, "Europe/Berlin");
     PlaceList list;
     if (!ReadPlaceList(bytes, &list)) {
         if (!list.places.empty()) std::abort();
         return 0;
     }
-    const std::string name = bytes.substr(0, bytes.find('\n'));
     std::vector<PlaceRecord> found;
     for (const std::string &text : {name, name.substr(0, name.size() / 2), std::string("a, b")}) {
         for (bool prefixes : {false, true})
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (p.name.empty() || p.country.size() != 2) std::abort();
         PlaceRecord in_zone;
         if (!MostPopulousInZone(list, p.zone, &in_zone)) std::abort();
+        if (!PlaceTextNamesZone(bytes, p.zone)) std::abort();  // every zone is in the table
         if (PlaceTitle(p).empty()) std::abort();
     }
     return 0;

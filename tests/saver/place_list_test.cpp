@@ -158,6 +158,20 @@ TEST(PlaceList, MostPopulousPlaceOfAZone) {
     EXPECT_FALSE(MostPopulousInZone(Shipped(), "", &p));
 }
 
+TEST(PlaceList, AQuickLookAtTheZoneTableSaysWhetherAZoneHasPlaces) {
+    const std::string small =
+        "# zones\nZ\tEurope/Berlin\nZ\tEurope/Vaduz\nR\tDE\t16\tBerlin\n"
+        "Z\tLate/Zone\n";
+    EXPECT_TRUE(PlaceTextNamesZone(small, "Europe/Berlin"));
+    EXPECT_TRUE(PlaceTextNamesZone(small, "Europe/Vaduz"));
+    EXPECT_FALSE(PlaceTextNamesZone(small, "Europe/Berl"));
+    EXPECT_FALSE(PlaceTextNamesZone(small, "Late/Zone")) << "only the table at the head";
+    EXPECT_FALSE(PlaceTextNamesZone("", "Europe/Berlin"));
+    EXPECT_TRUE(ProgramPlacesNameZone("Europe/Oslo"));
+    EXPECT_FALSE(ProgramPlacesNameZone("Etc/UTC"));
+    EXPECT_FALSE(ProgramPlacesNameZone("UTC"));
+}
+
 TEST(PlaceList, TitlesNameRegionAndCountry) {
     EXPECT_EQ(PlaceTitle(First("Portland, Maine")), "Portland, Maine, US");
     EXPECT_EQ(PlaceTitle(First("Berlin")), "Berlin, State of Berlin, DE");
@@ -213,6 +227,7 @@ TEST(PlaceListReader, EveryKindOfDamageMakesTheWholeListUnusable) {
         {"a field too few", "5197\t1\n", "5197\n"},
         {"an unknown kind", "Z\tEurope/Vaduz\n", "Q\tEurope/Vaduz\n"},
         {"a table after the places", "E\t2\n", "Z\tLate\nE\t2\n"},
+        {"a zone after the regions", "R\tLI", "Z\tLate\nR\tLI"},
         {"an empty name", "P\tBerlin", "P\t"},
         {"a CR in a name", "P\tBerlin", "P\tBer\rlin"},
         {"malformed UTF-8", "P\tBerlin", "P\tBer\xC3lin"},

@@ -5,7 +5,8 @@
 # left); a second --add changes nothing; --remove gives back the file
 # byte for byte; a second --remove changes nothing. Without the file,
 # --add makes it from xscreensaver's app-defaults. Through a symbolic
-# link the linked file is edited; a file that cannot be read is said so,
+# link the linked file is edited when it is the user's own, else the link
+# is replaced; a file that cannot be read is said so,
 # with status 1, and nothing changes. Each run says what it did in one
 # line.
 set -u
@@ -62,6 +63,17 @@ run --add-to-xscreensaver
 [ "$STATUS" -eq 0 ] && [ -L "$file" ] && cmp -s "$HOME/dotfiles/xscreensaver" "$WORK/added" \
   || fail "through a link: $(cat "$WORK/out")"
 rm -f "$file"
+# A link to a file of another user's: that file is left alone, and the
+# link is replaced by the user's own file.
+if [ "$(id -u)" -eq 0 ] && id nobody >/dev/null 2>&1; then
+  cp "$real" "$WORK/theirs"
+  chown nobody "$WORK/theirs"
+  ln -s "$WORK/theirs" "$file"
+  run --add-to-xscreensaver
+  [ "$STATUS" -eq 0 ] && [ ! -L "$file" ] && cmp -s "$file" "$WORK/added" && cmp -s "$WORK/theirs" "$real" \
+    || fail "a link to another user's file: $(cat "$WORK/out")"
+  rm -f "$file"
+fi
 
 # Something that is not a file in its place: status 1, one line, unchanged.
 mkdir "$file"
