@@ -2,7 +2,8 @@
 // paint of the saver window (frame, map, captions, copy to the screen), on
 // the headless presenter. The saver window is made once, as the program
 // makes it, so the catalogue, icons and settings are those of a real run;
-// each case then sets the drawing settings it names.
+// each case then sets the drawing settings it names (with or without
+// legible labels).
 //
 // Each case runs nine times and reports its median (and mean and spread);
 // the figures are of one core (nothing here starts a thread).
@@ -59,10 +60,11 @@ __attribute__((noinline)) void OneDrawing(HDC dc, const RECT *circle) {
 
 // DrawChart as the saver window calls it: a black square, clipped to the
 // horizon disc, inset from the square's edges. Only DrawChart is timed.
-void BM_DrawChart(benchmark::State &state, bool full, int square) {
+void BM_DrawChart(benchmark::State &state, bool full, int square, bool legible = false) {
     StartSaver(square, square);
     g_settings = g_defaults;
     if (full) FullLoad();
+    g_settings.LegibleLabels = legible ? 1 : 0;
     HDC screen = GetDC(g_window);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, square, square);
@@ -97,10 +99,12 @@ void BM_DrawChart(benchmark::State &state, bool full, int square) {
 }
 
 // One whole paint of the saver window: what --render draws once.
-void BM_SaverPaint(benchmark::State &state, bool full, int width, int height) {
+void BM_SaverPaint(benchmark::State &state, bool full, int width, int height,
+                   bool legible = false) {
     StartSaver(width, height);
     g_settings = g_defaults;
     if (full) FullLoad();
+    g_settings.LegibleLabels = legible ? 1 : 0;
     const int shown = ScreenSaverFramesShown();
     for (auto _ : state) {
         InvalidateRect(g_window, nullptr, FALSE);
@@ -133,6 +137,13 @@ BENCHMARK_CAPTURE(BM_SaverPaint, default_1920x1080, false, 1920, 1080)->Apply(Me
 BENCHMARK_CAPTURE(BM_SaverPaint, full_load_1920x1080, true, 1920, 1080)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, default_3840x2160, false, 3840, 2160)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, full_load_3840x2160, true, 3840, 2160)->Apply(Medians);
+// The same with legible labels (the labels' own walk, the board, the text).
+BENCHMARK_CAPTURE(BM_DrawChart, legible_1080, false, kSquare, true)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_DrawChart, legible_full_load_1080, true, kSquare, true)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, legible_1920x1080, false, 1920, 1080, true)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, legible_full_load_1920x1080, true, 1920, 1080, true)
+    ->Apply(Medians);
+BENCHMARK_CAPTURE(BM_SaverPaint, legible_3840x2160, false, 3840, 2160, true)->Apply(Medians);
 
 BENCHMARK_CAPTURE(BM_EncodePng, screen_1920x1080, 1920, 1080)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_EncodePng, screen_3840x2160, 3840, 2160)->Apply(Medians);

@@ -72,6 +72,7 @@ struct SaverSettings {
     int16_t ConstNameAlign;
     int16_t Coordinates;
     int16_t Timing;
+    int16_t LegibleLabels;  // ours: labels that never overprint (render/labels.h)
 };
 extern SaverSettings g_settings;
 

@@ -221,21 +221,33 @@ void ForgetMoonIcon() {
     g_moon_icon_south_up = false;
 }
 
+bool BodyIconPlace(int index, int16_t mode, HICON *icon, int *left, int *top) {
+    const PlanetRecord &b = g_saver.planet_table[index];
+    if (mode != 0 && !(b.altitude > 0.0)) return false;
+    if (index == BODY_PLUTO && !(b.helio_distance > 0.0)) return false;
+    int16_t x = 0, y = 0, visible = 0;
+    XFORM(b.declination, b.right_ascension, &x, &y, &visible);
+    if (!visible) return false;
+    if (index == BODY_MOON && g_saver.moon_icon != nullptr) {
+        *icon = g_saver.moon_icon;
+        *left = x - kIconCentre;
+        *top = y - kMoonIconDy;
+        return true;
+    }
+    *icon = g_saver.body_icons[index];
+    *left = x - kIconCentre;
+    *top = y - kIconCentre;
+    return *icon != nullptr;
+}
+
 // Layer 7: the bodies in table order (a later icon covers an earlier one),
 // at their places of the date; mode 1 leaves out those not above the
 // horizon, and Pluto is left out where its theory gives no place.
 void DrawSolarSystem(int16_t mode) {
     HDC dc = g_chart.dc;
     for (int i = 0; i < BODY_COUNT; ++i) {
-        const PlanetRecord &b = g_saver.planet_table[i];
-        if (mode != 0 && !(b.altitude > 0.0)) continue;
-        if (i == BODY_PLUTO && !(b.helio_distance > 0.0)) continue;
-        int16_t x = 0, y = 0, visible = 0;
-        XFORM(b.declination, b.right_ascension, &x, &y, &visible);
-        if (!visible) continue;
-        if (i == BODY_MOON && g_saver.moon_icon != nullptr)
-            DrawIcon(dc, x - kIconCentre, y - kMoonIconDy, g_saver.moon_icon);
-        else if (g_saver.body_icons[i] != nullptr)
-            DrawIcon(dc, x - kIconCentre, y - kIconCentre, g_saver.body_icons[i]);
+        HICON icon;
+        int left, top;
+        if (BodyIconPlace(i, mode, &icon, &left, &top)) DrawIcon(dc, left, top, icon);
     }
 }

@@ -25,6 +25,12 @@ void BuildPhaseIcon(HDC dc, double phase, bool south_up);
 // from the right limb; south_up mirrors that about the centre column).
 void ShadeMoonPicture(HDC dc, double phase, bool south_up);
 
+// Where body `index` of the planet table is drawn in this drawing (mode
+// as DrawChart's): the icon and its top-left corner. False when it is not
+// drawn: below the horizon in mode 1, Pluto outside its theory's dates,
+// off the map, or without an icon.
+bool BodyIconPlace(int index, int16_t mode, HICON *icon, int *left, int *top);
+
 // The icon sets (bodies, star dots and deep-sky symbols: IDI_SUN,
 // IDI_STAR0 and IDI_ELLIPTICAL on, resource.h), loaded by the first user
 // and freed by the last (who also takes the phase icon with it).

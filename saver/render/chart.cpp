@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "captions.h"
+#include "labels.h"
 #include "layers.h"
 #include "scrnsave.h"
 #include "sky_constants.h"
@@ -73,6 +74,8 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
     INITXFORM(&p);
 
     const SaverSettings &o = g_settings;
+    const bool legible = LegibleLabelsOn();
+    BeginLabels();
     if (o.Coordinates != 0) DrawCoordinateGrid();
     if (Checkpoint()) return;
     if (o.ConstNames != 0) DrawConstellationNames();
@@ -81,9 +84,25 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
     if (Checkpoint()) return;
     if (o.ConstBounds != 0) DrawConstellationBoundaries();
     if (Checkpoint()) return;
-    DrawStars(limit_magnitude);
+    if (legible) {
+        // Every label is written now, over the lines and under the stars,
+        // the deep-sky symbols and the bodies, which are drawn as always.
+        CollectStarLabels(limit_magnitude);
+        if (Checkpoint()) return;
+        if (o.Deepsky != 0) CollectDeepSkyLabels();
+        if (Checkpoint()) return;
+        WriteLabels(mode, o.SolarSystemObj != 0);
+        DrawStarDots(limit_magnitude);
+    } else {
+        DrawStars(limit_magnitude);
+    }
     if (Checkpoint()) return;
-    if (o.Deepsky != 0) DrawDeepSkyObjects();
+    if (o.Deepsky != 0) {
+        if (legible)
+            DrawDeepSkySymbols();
+        else
+            DrawDeepSkyObjects();
+    }
     if (Checkpoint()) return;
     if (o.SolarSystemObj != 0) DrawSolarSystem(mode);
 }
@@ -97,7 +116,8 @@ void UpdateLiveCaptions() {
     g_saver.caption_time = now;
     struct tm local, ut;
     BreakDownTime(now, &local, &ut);
-    DrawCaptions(g_saver.caption_dc, &local, &ut, &g_saver.caption_rect, g_saver.outline_colour);
+    DrawCaptions(g_saver.caption_dc, &local, &ut, &g_saver.caption_rect,
+                 FrameTextColour(g_saver.outline_colour));
 }
 
 // Looks at the saver window's queue without removing anything and without

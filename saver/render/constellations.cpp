@@ -12,6 +12,7 @@
 
 #include "chart.h"
 #include "databases.h"
+#include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
 #include "sky_constants.h"
@@ -52,14 +53,17 @@ int NameEscapement(int x, int y) {
     return static_cast<int>(e * kTenthsPerDegree);
 }
 
+// With legible labels the names go to the board (labels.h) instead.
 void DrawConstellationNames() {
     FILE *stream = OpenDatabase("Cnames");
     if (stream == nullptr) return;
     HDC dc = g_chart.dc;
     const bool turned = g_settings.ConstNameAlign != 0;
+    const bool board = LegibleLabelsOn();
+    const int board_height = board ? LegibleLabelHeight(kNameHeightLimit) : 0;
     HFONT straight_font = nullptr;
     HGDIOBJ old_font = nullptr;
-    if (!turned) {
+    if (!turned && !board) {
         straight_font = CreateNameFont(0);
         old_font = SelectObject(dc, straight_font);
     }
@@ -76,7 +80,11 @@ void DrawConstellationNames() {
         int16_t x = 0, y = 0, visible = 0;
         XFORM(dec, ra, &x, &y, &visible);
         if (visible != 1) continue;
-        if (turned) {
+        if (board) {
+            AddLabel(Label{LABEL_CONSTELLATION_NAME, x, y, TA_CENTER | TA_BASELINE,
+                           kConstellationNameColour, board_height,
+                           turned ? NameEscapement(x, y) : 0, ANSI_CHARSET, label.name});
+        } else if (turned) {
             HFONT font = CreateNameFont(NameEscapement(x, y));
             HGDIOBJ previous = SelectObject(dc, font);
             Text(dc, x, y, label.name);
@@ -91,7 +99,7 @@ void DrawConstellationNames() {
         }
     }
     CloseDatabase(stream);
-    if (!turned) {
+    if (!turned && !board) {
         SelectObject(dc, old_font);
         DeleteObject(straight_font);
     }
@@ -156,14 +164,30 @@ void DrawConstellationBoundaries() {
     CloseDatabase(stream);
 }
 
-void DrawDeepSkyObjects() {
+namespace {
+
+// What one reading of the deep-sky database draws: all of it, as the map
+// always has; or, with legible labels, the labels (to the board) in one
+// reading and the symbols in another.
+enum DeepSkyPass {
+    DEEPSKY_WHOLE,
+    DEEPSKY_LABELS,
+    DEEPSKY_SYMBOLS,
+};
+
+void ReadDeepSky(DeepSkyPass pass) {
     FILE *stream = OpenDatabase("Deepobj");
     HDC dc = g_chart.dc;
-    HFONT font = CreateLabelFont(g_chart.label_height, 0, ANSI_CHARSET, nullptr);
-    HGDIOBJ old_font = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kDeepSkyLabelColour);
-    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    HFONT font = nullptr;
+    HGDIOBJ old_font = nullptr;
+    if (pass == DEEPSKY_WHOLE) {
+        font = CreateLabelFont(g_chart.label_height, 0, ANSI_CHARSET, nullptr);
+        old_font = SelectObject(dc, font);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, kDeepSkyLabelColour);
+        SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+    }
+    const int board_height = pass == DEEPSKY_LABELS ? LegibleLabelHeight(kLabelHeightLimit) : 0;
 
     char line[kDeepskyLineBuffer];
     DeepSkyObject object;
@@ -179,11 +203,27 @@ void DrawDeepSkyObjects() {
         int16_t x = 0, y = 0, visible = 0;
         XFORM(dec, ra, &x, &y, &visible);
         if (visible != 1) continue;
-        DrawIcon(dc, x - kIconCentre, y - kIconCentre, g_saver.object_icons[object.type_index]);
-        Text(dc, x + kDeepSkyLabelDx, y + kDeepSkyLabelDy,
-             object.messier[0] != '\0' ? object.messier : object.designation);
+        const char *text = object.messier[0] != '\0' ? object.messier : object.designation;
+        if (pass != DEEPSKY_LABELS)
+            DrawIcon(dc, x - kIconCentre, y - kIconCentre, g_saver.object_icons[object.type_index]);
+        if (pass == DEEPSKY_WHOLE) Text(dc, x + kDeepSkyLabelDx, y + kDeepSkyLabelDy, text);
+        if (pass == DEEPSKY_LABELS)
+            AddLabel(Label{
+                LABEL_DEEP_SKY, x + LegibleLabelOffset(kDeepSkyLabelDx, kLabelHeightLimit),
+                y + LegibleLabelOffset(kDeepSkyLabelDy, kLabelHeightLimit), TA_LEFT | TA_BASELINE,
+                kDeepSkyLabelColour, board_height, 0, ANSI_CHARSET, text});
     }
-    SelectObject(dc, old_font);
-    DeleteObject(font);
+    if (pass == DEEPSKY_WHOLE) {
+        SelectObject(dc, old_font);
+        DeleteObject(font);
+    }
     CloseDatabase(stream);
 }
+
+}  // namespace
+
+void DrawDeepSkyObjects() { ReadDeepSky(DEEPSKY_WHOLE); }
+
+void CollectDeepSkyLabels() { ReadDeepSky(DEEPSKY_LABELS); }
+
+void DrawDeepSkySymbols() { ReadDeepSky(DEEPSKY_SYMBOLS); }

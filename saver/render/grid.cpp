@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "chart.h"
+#include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
 #include "resource.h"
@@ -38,12 +39,18 @@ constexpr const char *kLabelArguments = "d";
 constexpr int kLabelBytes = 80;
 
 // Writes format with value at the sky position when it is on the map.
-void DrawLabel(const char *format, int value, const SkyPosition &at) {
+// (With legible labels it goes to the board, in the colour given.)
+void DrawLabel(const char *format, int value, const SkyPosition &at, COLORREF colour) {
     int16_t x = 0, y = 0, visible = 0;
     XFORM(at.dec, at.ra, &x, &y, &visible);
     if (visible != 1) return;
     char text[kLabelBytes];
     std::snprintf(text, sizeof text, format, value);
+    if (LegibleLabelsOn()) {
+        AddLabel(Label{LABEL_GRID, x, y, TA_CENTER | TA_BASELINE, colour,
+                       LegibleLabelHeight(kLabelHeightLimit), 0, ANSI_CHARSET, text});
+        return;
+    }
     TextOut(g_chart.dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
 
@@ -56,7 +63,8 @@ void DrawPolesAndEquator(const char *hour_format) {
     for (int a = 0; a < kFullTurnDegrees; a += kStepDegrees) {
         DrawChartSegment(0.0, a, 0.0, a + static_cast<double>(kStepDegrees));
         DrawChartSegment(-kTickHalfLength, a, kTickHalfLength, a);
-        DrawLabel(hour_format, a / kStepDegrees, SkyPosition{label_side, static_cast<double>(a)});
+        DrawLabel(hour_format, a / kStepDegrees, SkyPosition{label_side, static_cast<double>(a)},
+                  kEquatorColour);
     }
 }
 
@@ -77,7 +85,7 @@ void DrawEcliptic(const char *degree_format) {
             EclipticPosition(longitude, -kTickHalfLengthRadians, sin_e, cos_e);
         const SkyPosition north = EclipticPosition(longitude, kTickHalfLengthRadians, sin_e, cos_e);
         DrawChartSegment(south.dec, south.ra, north.dec, north.ra);
-        DrawLabel(degree_format, a, g_chart.north_up ? north : south);
+        DrawLabel(degree_format, a, g_chart.north_up ? north : south, kEclipticColour);
     }
 }
 

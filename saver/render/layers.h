@@ -40,8 +40,16 @@ void DrawConstellationNames();  // (constellations.cpp)
 void DrawConstellationFigures();
 void DrawConstellationBoundaries();
 void DrawStars(double limit_magnitude);  // (stars.cpp)
-void DrawDeepSkyObjects();               // (constellations.cpp)
-void DrawSolarSystem(int16_t mode);      // Sun, Moon, planets (bodies.cpp)
+// With legible labels the star layer is two walks: its labels to the
+// board (labels.h), then its dots.
+void CollectStarLabels(double limit_magnitude);
+void DrawStarDots(double limit_magnitude);
+void DrawDeepSkyObjects();  // (constellations.cpp)
+// With legible labels the deep-sky layer is two readings: its labels to
+// the board, then its symbols.
+void CollectDeepSkyLabels();
+void DrawDeepSkySymbols();
+void DrawSolarSystem(int16_t mode);  // Sun, Moon, planets (bodies.cpp)
 
 // A J2000.0 catalogue position carried to the equinox of the map when the
 // drawing precesses (degrees; nothing otherwise).

@@ -38,11 +38,18 @@ constexpr COLORREF kEclipticColour = kMapMaroon;  // ecliptic, degree labels
 
 // ---- The horizon circle, its ticks and letters, and the captions ------------
 // The outline follows the Sun's altitude (TwilightColour).
-constexpr COLORREF kNightColour = kMapGrey;                    // Sun below -18 degrees
-constexpr COLORREF kDeepTwilightColour = kMapNavy;             // Sun from -18 to -6 degrees
-constexpr COLORREF kCivilTwilightColour = kMapMaroon;          // Sun from -6 to -1 degrees
-constexpr COLORREF kDayColour = kMapBlue;                      // Sun above -1 degree
-constexpr COLORREF kCaptionBackground = kMapBlack;             // behind the caption texts
-constexpr COLORREF kMemoryMessageColour = RGB(255, 255, 255);  // "Insufficient memory ..."
+constexpr COLORREF kNightColour = kMapGrey;            // Sun below -18 degrees
+constexpr COLORREF kDeepTwilightColour = kMapNavy;     // Sun from -18 to -6 degrees
+constexpr COLORREF kCivilTwilightColour = kMapMaroon;  // Sun from -6 to -1 degrees
+constexpr COLORREF kDayColour = kMapBlue;              // Sun above -1 degree
+constexpr COLORREF kCaptionBackground = kMapBlack;     // behind the caption texts
+// With legible labels the frame's texts (compass letters, captions, the
+// timing line) take the lighter tint of the twilight colour (mixed with
+// white) that reads at 4.5:1 or more on black; the night's grey already
+// does (5.3:1), and the circle and its ticks keep the twilight colour.
+constexpr COLORREF kDeepTwilightTextColour = RGB(111, 111, 183);  // 4.6:1
+constexpr COLORREF kCivilTwilightTextColour = RGB(175, 95, 95);   // 4.6:1
+constexpr COLORREF kDayTextColour = RGB(96, 96, 255);             // 4.6:1
+constexpr COLORREF kMemoryMessageColour = RGB(255, 255, 255);     // "Insufficient memory ..."
 
 #endif

@@ -2,9 +2,11 @@
 // star's dot, name and Bayer/Flamsteed designation.
 #include "stars.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "chart.h"
+#include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
 #include "render_test_hooks.h"
@@ -21,6 +23,7 @@ constexpr int kLabelDx = 8;                 // name (or lone designation) right 
 constexpr int kLabelDy = 2;                 // labels' baseline below the star
 constexpr int kSecondLabelDx = -16;         // designation left of the star when named
 constexpr double kSlidingScaleBelow = 7.0;  // limits below this slide the dot scale
+constexpr int kLeadingStars = 4;            // the catalogue's first records, out of magnitude order
 
 // A catalogue a test handed in, walked in place of the resource.
 const void *g_test_bytes = nullptr;
@@ -34,30 +37,132 @@ bool OpenWalk(StarWalk *walk) {
     return OpenStarCatalogue(walk, g_saver.star_catalogue_info, g_saver.star_catalogue);
 }
 
-// The name and the designation of one star at (x, y); fonts A and B made.
-void DrawStarLabels(HDC dc, const StarRecord &star, double magnitude, int x, int y, HFONT font_a,
-                    HFONT font_b) {
+// One label of a star: its text, whether it is a Greek letter (drawn in
+// the Symbol font), and where it stands to the right of the star.
+struct StarText {
+    char text[kStarNameBuffer];
+    bool name;   // the name, else the designation
+    bool greek;  // a designation by a Greek letter
+    int dx;
+};
+
+// The name and the designation a star is labelled with (as many as it
+// has of them, at most two, the name first): the name right of the star;
+// the designation right of it too, or left of it when the name is written.
+int StarTexts(const StarRecord &star, double magnitude, StarText out[2]) {
     const SaverSettings &o = g_settings;
+    int count = 0;
     bool named = false;
     if ((star.flags & STAR_FLAG_NAME) != 0 && o.StarNames != 0 && magnitude < o.StarNameMag) {
-        SelectObject(dc, font_a);
-        TextOut(dc, x + kLabelDx, y + kLabelDy, star.name,
-                static_cast<int>(std::strlen(star.name)));
+        StarText &t = out[count++];
+        std::memcpy(t.text, star.name, sizeof t.text);
+        t.text[sizeof t.text - 1] = '\0';
+        t.name = true;
+        t.greek = false;
+        t.dx = kLabelDx;
         named = true;
     }
     if (star.designation[0] != '\0' && o.StarBflam != 0 && magnitude < o.StarBflamMag) {
-        char text[sizeof star.designation];
-        std::memcpy(text, star.designation, sizeof text);
-        text[sizeof text - 1] = '\0';
-        if (static_cast<unsigned char>(text[0]) < kGreekBelow) {
-            SelectObject(dc, font_b);
-            text[0] = static_cast<char>(text[0] + kGreekOffset);
-        } else {
-            SelectObject(dc, font_a);
-        }
-        TextOut(dc, x + (named ? kSecondLabelDx : kLabelDx), y + kLabelDy, text,
-                static_cast<int>(std::strlen(text)));
+        StarText &t = out[count++];
+        std::memcpy(t.text, star.designation, sizeof star.designation);
+        t.text[sizeof star.designation - 1] = '\0';
+        t.name = false;
+        t.greek = static_cast<unsigned char>(t.text[0]) < kGreekBelow;
+        if (t.greek) t.text[0] = static_cast<char>(t.text[0] + kGreekOffset);
+        t.dx = named ? kSecondLabelDx : kLabelDx;
     }
+    return count;
+}
+
+// What one walk of the catalogue draws: all of it, as the map always
+// has; or, with legible labels, the labels (to the board) in one walk and
+// the dots in another.
+enum StarPass {
+    STARS_WHOLE,
+    STARS_LABELS,
+    STARS_DOTS,
+};
+
+// Walks the catalogue brightest first and stops after the first star
+// fainter than the limit (the catalogue is sorted by magnitude after its
+// first four records), polling for input every 40 visible stars. Fonts and
+// the catalogue are released before it returns, however the walk ends.
+void WalkStars(double limit_magnitude, StarPass pass) {
+    StarWalk walk;
+    if (!OpenWalk(&walk)) return;
+    HDC dc = g_chart.dc;
+    HFONT font_a = nullptr, font_b = nullptr;
+    HGDIOBJ old_font = nullptr;
+    if (pass == STARS_WHOLE) {
+        const int h = g_chart.label_height;
+        font_a = CreateLabelFont(h, 0, ANSI_CHARSET, nullptr);
+        font_b = CreateLabelFont(h, 0, SYMBOL_CHARSET, LoadText(IDS_SYMBOL_FACE));
+        old_font = SelectObject(dc, font_a);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextAlign(dc, TA_LEFT | TA_BASELINE);
+        SetTextColor(dc, kStarLabelColour);
+    }
+    const int legible_height = pass == STARS_LABELS ? LegibleLabelHeight(kLabelHeightLimit) : 0;
+    // The labels' walk ends with the faintest star that can be labelled.
+    const SaverSettings &o = g_settings;
+    const double labelled_to = std::max(o.StarNames != 0 ? o.StarNameMag : -99.0,
+                                        o.StarBflam != 0 ? o.StarBflamMag : -99.0);
+
+    const int limit_code = StarLimitCode(limit_magnitude);
+    const double years = (g_saver.julian_date - kJ2000JulianDate) * kJulianYearsPerDay;
+    int visible_count = 0, record = 0;
+    StarRecord star;
+    while (NextStar(&walk, &star)) {
+        const double magnitude = StarMagnitude(&star);
+        if (pass == STARS_LABELS && record++ >= kLeadingStars && !(magnitude < labelled_to)) break;
+        double ra, dec;
+        StarPosition(&star, years, &ra, &dec);
+        CataloguePosition(&ra, &dec);
+        int16_t x = 0, y = 0, visible = 0;
+        XFORM(dec, ra, &x, &y, &visible);
+        if (visible) {
+            if (++visible_count % kStarsPerCheck == 0) {
+                UpdateLiveCaptions();
+                if (InputPending() != 0) break;
+            }
+            if (pass != STARS_DOTS) {
+                StarText texts[2];
+                const int count = StarTexts(star, magnitude, texts);
+                for (int i = 0; i < count; ++i) {
+                    const StarText &t = texts[i];
+                    if (pass == STARS_WHOLE) {
+                        SelectObject(dc, t.greek ? font_b : font_a);
+                        TextOut(dc, x + t.dx, y + kLabelDy, t.text,
+                                static_cast<int>(std::strlen(t.text)));
+                        continue;
+                    }
+                    const LabelRank rank = !t.name ? LABEL_DESIGNATION
+                                           : magnitude < kBrightStarMagnitude
+                                               ? LABEL_BRIGHT_STAR_NAME
+                                               : LABEL_STAR_NAME;
+                    AddLabel(Label{rank, x + LegibleLabelOffset(t.dx, kLabelHeightLimit),
+                                   y + LegibleLabelOffset(kLabelDy, kLabelHeightLimit),
+                                   TA_LEFT | TA_BASELINE, kStarLabelColour, legible_height, 0,
+                                   static_cast<BYTE>(t.greek ? SYMBOL_CHARSET : ANSI_CHARSET),
+                                   t.text});
+                }
+            }
+            if (pass != STARS_LABELS) {
+                HICON dot = g_saver.star_icons[StarDotIndex(magnitude, limit_magnitude)];
+                if (dot != nullptr) DrawIcon(dc, x - kIconCentre, y - kIconCentre, dot);
+            }
+        }
+        // The last record ends the walk (NextStar says no more), and so
+        // does the first star past the limit, drawn above.
+        if (star.magnitude_code > limit_code) break;
+    }
+
+    if (pass == STARS_WHOLE) {
+        SelectObject(dc, old_font);
+        DeleteObject(font_a);
+        DeleteObject(font_b);
+    }
+    CloseStarCatalogue(&walk);
 }
 
 }  // namespace
@@ -76,49 +181,8 @@ void UseStarCatalogueBytes(const void *bytes, size_t size) {
     g_test_size = bytes == nullptr ? 0 : size;
 }
 
-// Walks the catalogue brightest first and stops after the first star
-// fainter than the limit (the catalogue is sorted by magnitude after its
-// first four records), polling for input every 40 visible stars. Fonts and
-// the catalogue are released before it returns, however the walk ends.
-void DrawStars(double limit_magnitude) {
-    StarWalk walk;
-    if (!OpenWalk(&walk)) return;
-    HDC dc = g_chart.dc;
-    const int h = g_chart.label_height;
-    HFONT font_a = CreateLabelFont(h, 0, ANSI_CHARSET, nullptr);
-    HFONT font_b = CreateLabelFont(h, 0, SYMBOL_CHARSET, LoadText(IDS_SYMBOL_FACE));
-    HGDIOBJ old_font = SelectObject(dc, font_a);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_LEFT | TA_BASELINE);
-    SetTextColor(dc, kStarLabelColour);
+void DrawStars(double limit_magnitude) { WalkStars(limit_magnitude, STARS_WHOLE); }
 
-    const int limit_code = StarLimitCode(limit_magnitude);
-    const double years = (g_saver.julian_date - kJ2000JulianDate) * kJulianYearsPerDay;
-    int visible_count = 0;
-    StarRecord star;
-    while (NextStar(&walk, &star)) {
-        double ra, dec;
-        StarPosition(&star, years, &ra, &dec);
-        CataloguePosition(&ra, &dec);
-        int16_t x = 0, y = 0, visible = 0;
-        XFORM(dec, ra, &x, &y, &visible);
-        if (visible) {
-            if (++visible_count % kStarsPerCheck == 0) {
-                UpdateLiveCaptions();
-                if (InputPending() != 0) break;
-            }
-            const double magnitude = StarMagnitude(&star);
-            DrawStarLabels(dc, star, magnitude, x, y, font_a, font_b);
-            HICON dot = g_saver.star_icons[StarDotIndex(magnitude, limit_magnitude)];
-            if (dot != nullptr) DrawIcon(dc, x - kIconCentre, y - kIconCentre, dot);
-        }
-        // The last record ends the walk (NextStar says no more), and so
-        // does the first star past the limit, drawn above.
-        if (star.magnitude_code > limit_code) break;
-    }
+void CollectStarLabels(double limit_magnitude) { WalkStars(limit_magnitude, STARS_LABELS); }
 
-    SelectObject(dc, old_font);
-    DeleteObject(font_a);
-    DeleteObject(font_b);
-    CloseStarCatalogue(&walk);
-}
+void DrawStarDots(double limit_magnitude) { WalkStars(limit_magnitude, STARS_DOTS); }

@@ -170,6 +170,7 @@ enum {
     IDC_STAR_LIMIT_LABEL = 5422,
     IDC_STAR_LIMIT = 5423,
     IDC_TIMING = 5424,
+    IDC_LEGIBLE_LABELS = 5425,
 };
 
 // Controls of IDD_FIND_PLACE.

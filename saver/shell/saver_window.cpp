@@ -16,6 +16,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
+#include "labels.h"
 #include "map_colours.h"
 #include "overrides.h"
 #include "place_names.h"
@@ -148,12 +149,13 @@ void DrawCompassLetter(HDC dc, UINT align, int x, int y, UINT text_id) {
     TextOut(dc, x, y, text, text[0] != '\0' ? 1 : 0);
 }
 
-// Compass letters, corner ticks and the horizon circle, in outline_colour.
+// Compass letters, corner ticks and the horizon circle, in outline_colour
+// (the letters, with legible labels, in its lighter tint).
 void DrawFrame(HDC dc, int size, const TEXTMETRIC &metrics) {
     const RECT &c = g_saver.circle_rect;
     const bool north_up = g_saver.hemisphere > 0;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, g_saver.outline_colour);
+    SetTextColor(dc, FrameTextColour(g_saver.outline_colour));
     const int centre_x = (c.left + c.right) / 2;
     const int side_y = (metrics.tmHeight + c.top + c.bottom) / 2;
     DrawCompassLetter(dc, TA_CENTER | TA_BOTTOM, centre_x, c.top - 1,
@@ -252,7 +254,7 @@ void OnTimer(HWND window) {
                               g_window.disc_y + size};
             struct tm local, ut;
             BreakDownTime(now, &local, &ut);
-            DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
+            DrawCaptions(dc, &local, &ut, &square, FrameTextColour(g_saver.outline_colour));
             ReleaseDC(window, dc);
             // At the turn of a minute: a new map when half the last drawing
             // time has passed since the last one.
@@ -345,13 +347,13 @@ void ShowMap(HWND window, HDC paint_dc, HDC dc, int size, bool moved, const TEXT
     struct tm local, ut;
     BreakDownTime(now, &local, &ut);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
-    DrawCaptions(dc, &local, &ut, &square, g_saver.outline_colour);
+    DrawCaptions(dc, &local, &ut, &square, FrameTextColour(g_saver.outline_colour));
     if (g_settings.Timing) {
         char text[64];
         std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
                       static_cast<long>(g_window.calculation_ms / 1000),
                       static_cast<long>(g_window.calculation_ms % 1000));
-        SetTextColor(dc, g_saver.outline_colour);
+        SetTextColor(dc, FrameTextColour(g_saver.outline_colour));
         RECT bottom = square;
         if (g_saver.captions_split) bottom.bottom -= metrics.tmHeight;  // above the UT caption
         DrawText(dc, text, -1, &bottom, DT_SINGLELINE | DT_BOTTOM | DT_LEFT | DT_NOCLIP);

@@ -110,10 +110,11 @@ for kv in LatitudeDeg=65503 LatitudeMin=52 LatitudeSec=0 LongitudeDeg=65385 Long
           LongitudeSec=30 PWProtected=0 StarLimitMag=55 Timing=0; do
   grep -qx "$kv" "$ini" || fail "control.ini lacks $kv: $(cat "$ini")"
 done
-[ "$(grep -c '=' "$ini")" -eq 21 ] || fail "not every key written: $(cat "$ini")"
+[ "$(grep -c '=' "$ini")" -eq 22 ] || fail "not every key written: $(cat "$ini")"
 
-# The detailed dialog: "Show calculation time" on (the last tab stop),
-# OK there, then OK in the main dialog. The next render shows the time.
+# The detailed dialog: "Legible labels" (the last tab stop) and "Show
+# calculation time" (the one before) on, OK there, then OK in the main
+# dialog. The next render shows the time.
 "$zenaview" --render "$WORK/before.png" --size 400x400 --at 2026-12-22T04:00:00Z ||
   fail "render before"
 open_dialog
@@ -121,7 +122,7 @@ xdotool key alt+d
 DETAILED=$(xdotool search --sync --onlyvisible --name 'Detailed Configuration' | head -1)
 [ -n "$DETAILED" ] || fail "no detailed dialog"
 sleep 0.5
-xdotool key --delay 40 shift+Tab space Return   # Return: OK (no default button)
+xdotool key --delay 40 shift+Tab space shift+Tab space Return   # Return: OK (no default button)
 sleep 0.5
 xdotool key --delay 40 Tab Tab Return            # from the button to OK
 wait_exit "$APP_PID" 15
@@ -129,6 +130,7 @@ wait_exit "$APP_PID" 15
 APP_PID=
 [ ! -s "$WORK/out" ] || fail "the dialog said: $(cat "$WORK/out")"
 grep -qx 'Timing=1' "$ini" || fail "Timing not stored: $(cat "$ini")"
+grep -qx 'LegibleLabels=1' "$ini" || fail "LegibleLabels not stored: $(cat "$ini")"
 grep -qx 'LatitudeDeg=65503' "$ini" || fail "the place was lost: $(cat "$ini")"
 "$zenaview" --render "$WORK/after.png" --size 400x400 --at 2026-12-22T04:00:00Z ||
   fail "render after"

@@ -233,7 +233,8 @@ TEST(Settings, SavingWritesEveryKeyInOrderAndClampsTheStarLimit) {
               "LongitudeDeg=122\nLongitudeMin=7\nLongitudeSec=0\nStarLimitMag=65\n"
               "StarNames=1\nStarNameMag=23\nStarBflam=1\nStarBflamMag=25\nDeepsky=1\n"
               "DeepskyMag=0\nConstOutlines=1\nConstBounds=1\nConstNames=1\n"
-              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nTiming=1\n");
+              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nTiming=1\n"
+              "LegibleLabels=0\n");
     const std::string saved = Describe(g_settings);
     EXPECT_EQ(Describe(Load()),
               "pw 0 lat -33 52 0 lon 122 7 0 mag 6.5 names 1 2.3 bflam 1 2.5 "
@@ -324,7 +325,7 @@ TEST(Settings, SavingLeavesTheRestOfTheFileAsItWas) {
               "LongitudeDeg=122\nLongitudeMin=7\nLongitudeSec=0\nStarLimitMag=55\n"
               "StarNames=1\nStarNameMag=20\nStarBflam=1\nStarBflamMag=25\nDeepsky=1\n"
               "DeepskyMag=25\nConstOutlines=1\nConstBounds=1\nConstNames=1\n"
-              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\n"
+              "ConstNameAlign=0\nCoordinates=1\nSolarSystemObj=1\nLegibleLabels=0\n"
               "\n"
               "[Last]\n"
               "; end");

@@ -25,9 +25,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxNameLine = 79;         // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
-constexpr size_t kMaxDeepSkyLine = 131;     // reader of DEEPOBJ: 132-byte buffer
-constexpr double kUnknownMagnitude = 99.0;  // the source writes 999 for "unknown"
+constexpr size_t kMaxNameLine = 79;          // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
+constexpr size_t kMaxDeepSkyLine = 131;      // reader of DEEPOBJ: 132-byte buffer
+constexpr double kUnknownMagnitude = 99.0;   // the source writes 999 for "unknown"
 constexpr double kFaintestMagnitude = 15.0;  // no object of the database is fainter
 
 // Where each constellation's name is written: RA x 1000, Dec x 100; an
@@ -178,7 +178,10 @@ struct StatedMagnitude {
     double magnitude;
 };
 const StatedMagnitude kStatedMagnitudes[] = {
-    {"M31", 4.8}, {"NGC2024", 1.9}, {"NGC3372", 2.5}, {"NGC6231", 2.5},
+    {"M31", 4.8},
+    {"NGC2024", 1.9},
+    {"NGC3372", 2.5},
+    {"NGC6231", 2.5},
 };
 
 // Objects the source lacks or gives without a magnitude, added by hand.
