@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform_test_hooks.h"
 
@@ -116,6 +117,17 @@ mode_t ReplacementMode(const std::string &path) {
     if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
         return st.st_mode & 07777;
     return NewFileMode();
+}
+
+std::string OwnLinkTarget(const std::string &path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char *real = realpath(path.c_str(), nullptr);
+    std::string target = path;
+    if (real != nullptr && stat(real, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+        target = real;
+    std::free(real);
+    return target;
 }
 
 bool MakeFolders(const std::string &folder, mode_t mode) {

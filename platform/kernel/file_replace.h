@@ -31,6 +31,12 @@ mode_t NewFileMode();
 // nothing is changed of a file that is not one's own); else NewFileMode().
 mode_t ReplacementMode(const std::string &path);
 
+// The name a replacement of path writes: the file a symbolic link there
+// names when that is a regular file of this user's own (settings kept
+// elsewhere, as dotfiles are); else path itself, so that any other link
+// is replaced, never followed onto a file that is not the user's.
+std::string OwnLinkTarget(const std::string &path);
+
 // Makes every missing folder of folder (mkdir -p), each new one with
 // mode; true when folder is a folder at the end.
 bool MakeFolders(const std::string &folder, mode_t mode);

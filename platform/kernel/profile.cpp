@@ -299,19 +299,9 @@ namespace {
 bool WriteHeldFile(const HeldFile &held) {
     std::string path = held.path;
     ForgetBatchReading(path);
-    // Write through a symbolic link to the file it names when that is a
-    // file of the user's own (settings kept elsewhere, as dotfiles are);
-    // any other link is replaced itself, so that a link someone else made
-    // never turns the write onto a file that is not the user's.
-    struct stat lst;
-    if (lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        char *real = realpath(path.c_str(), nullptr);
-        struct stat st;
-        if (real != nullptr && stat(real, &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == geteuid())
-            path = real;
-        std::free(real);
-    }
+    // Through a link to a file of the user's own; any other link is
+    // replaced itself.
+    path = OwnLinkTarget(path);
     const std::string folder = FolderOf(path);
     if (!MakeFolders(folder, kFolderMode)) return false;
     // One writer at a time in the folder: the read, change and rename

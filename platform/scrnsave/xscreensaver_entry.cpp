@@ -240,7 +240,7 @@ namespace {
 
 // ~/.xscreensaver, through a symbolic link to the file it names when that
 // is a file of the user's own (dotfiles kept elsewhere); any other link is
-// replaced itself, as the settings writer does.
+// replaced itself, as the settings writer does (file_replace.h).
 bool UserFile(std::string *path) {
     const char *home = std::getenv("HOME");
     if (home == nullptr || home[0] != '/') {
@@ -248,16 +248,7 @@ bool UserFile(std::string *path) {
         home = pw != nullptr ? pw->pw_dir : nullptr;
     }
     if (home == nullptr || home[0] != '/') return false;
-    *path = std::string(home) + "/" + kUserFile;
-    struct stat st;
-    if (lstat(path->c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char *real = realpath(path->c_str(), nullptr);
-        struct stat target;
-        if (real != nullptr && stat(real, &target) == 0 && S_ISREG(target.st_mode) &&
-            target.st_uid == geteuid())
-            *path = real;
-        std::free(real);
-    }
+    *path = OwnLinkTarget(std::string(home) + "/" + kUserFile);
     return true;
 }
 
@@ -357,6 +348,8 @@ int EditUserFile(const ScreenSaverHooks *hooks, bool add) {
     case XSCREENSAVER_ADDED:
     case XSCREENSAVER_REMOVED: break;
     }
+    // A new ~/.xscreensaver gets the mode xscreensaver's own settings
+    // program gives it; an old one of the user's own keeps its own.
     if (!ReplaceFileWhole(path, edited, ReplacementMode(path))) {
         Say(stderr, "cannot write " + path + ": " + std::strerror(errno) + "; nothing changed");
         return 1;
