@@ -1,8 +1,14 @@
 // The GTK 3 presenter: each window is a GTK window painted from its
 // backing image. Popup windows (the saver) cover the screen, stay on top,
-// hide the pointer and hold the keyboard and pointer grabs while shown.
-// Toolkit events only queue messages; they never call a window procedure,
-// so a drawing in progress is never re-entered.
+// hide the pointer and hold the keyboard and pointer grabs while shown
+// (taken again and again until they hold: another program may have them
+// for a while). They ignore a request to close, map and raise themselves
+// again when another program unmaps or covers them, and come back when it
+// destroys them. A dialog inside such a window (the password prompt) is
+// drawn over its image, never as a window of its own that the desktop
+// could restack or another program could close. Toolkit events only
+// queue messages; they never call a window procedure, so a drawing in
+// progress is never re-entered.
 //
 // On a Wayland display, where a client can neither place a popup of its
 // own nor grab input, the saver is a full-screen toplevel window on each
@@ -33,16 +39,29 @@ namespace {
 struct ScreenPart {
     HWND window;
     GtkWidget *widget;
-    int x, y;  // the part's top-left corner in the backing image
+    int x, y;           // the part's top-left corner in the backing image
+    int width, height;  // its size
+    int monitor;        // Wayland: the output it is full screen on; else -1
+    bool closing;       // being destroyed by the program itself
+    guint remake;       // the idle source that makes it again, or 0
 };
 
 struct GtkWindowData {
     GtkWidget *widget = nullptr;  // the first part's
     std::vector<ScreenPart *> parts;
-    bool grabbed = false;
+    std::vector<HWND> inside;  // WS_CHILD windows shown over this one, the last on top
+    HWND shown_in = nullptr;   // a WS_CHILD window: the window it is shown in
+    bool grabbed = false;      // holds the keyboard and the pointer
+    guint grab_retry = 0;      // the timeout that tries the grabs again, or 0
 };
 
 bool g_cursor_hidden = false;
+
+// The grabs are tried again this often while another program holds them.
+constexpr guint kGrabRetryMs = 100;
+// The virtual key of a key that has none of its own.
+constexpr UINT kNoVirtualKey = 0xFF;
+constexpr int kMostMonitors = 16;
 
 bool OnWayland() {
 #ifdef GDK_WINDOWING_WAYLAND
@@ -79,21 +98,101 @@ void ApplyCursor(GtkWidget *widget) {
     if (cursor) g_object_unref(cursor);
 }
 
+int Monitors(RECT *rects, int capacity);
+
+// The monitors' rectangles within the window's image (the whole image
+// when none lie in it).
+std::vector<GdkRectangle> MonitorsInImage(HWND window) {
+    RECT rects[kMostMonitors];
+    const int count = std::min(Monitors(rects, kMostMonitors), kMostMonitors);
+    const GdkRectangle image{0, 0, window->width, window->height};
+    std::vector<GdkRectangle> out;
+    for (int i = 0; i < count; ++i) {
+        const GdkRectangle monitor{rects[i].left - window->x, rects[i].top - window->y,
+                                   rects[i].right - rects[i].left, rects[i].bottom - rects[i].top};
+        GdkRectangle shared;
+        if (gdk_rectangle_intersect(&monitor, &image, &shared)) out.push_back(shared);
+    }
+    if (out.empty()) out.push_back(image);
+    return out;
+}
+
+// The part's piece of the window's image, then the windows shown inside
+// it, each in the middle of every monitor.
 gboolean OnDraw(GtkWidget *, cairo_t *cr, gpointer user) {
     const ScreenPart *part = static_cast<const ScreenPart *>(user);
-    cairo_surface_t *surface = part->window->surface;
-    cairo_surface_flush(surface);
-    cairo_set_source_surface(cr, surface, -part->x, -part->y);
+    HWND window = part->window;
+    cairo_surface_flush(window->surface);
+    cairo_set_source_surface(cr, window->surface, -part->x, -part->y);
     cairo_paint(cr);
+    const GtkWindowData *data = Data(window);
+    if (data == nullptr || data->inside.empty()) return TRUE;
+    const std::vector<GdkRectangle> monitors = MonitorsInImage(window);
+    for (HWND child : data->inside) {
+        cairo_surface_flush(child->surface);
+        for (const GdkRectangle &m : monitors) {
+            cairo_set_source_surface(cr, child->surface,
+                                     m.x + (m.width - child->width) / 2 - part->x,
+                                     m.y + (m.height - child->height) / 2 - part->y);
+            cairo_paint(cr);
+        }
+    }
     return TRUE;
 }
 
 int RootX(double x_root) { return static_cast<int>(x_root); }
 
+// The virtual key of a key (user_internal.h).
+UINT VirtualKey(guint keyval) {
+    switch (keyval) {
+    case GDK_KEY_BackSpace: return VK_BACK;
+    case GDK_KEY_Tab:
+    case GDK_KEY_ISO_Left_Tab: return VK_TAB;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter: return VK_RETURN;
+    case GDK_KEY_Shift_L:
+    case GDK_KEY_Shift_R: return VK_SHIFT;
+    case GDK_KEY_Alt_L:
+    case GDK_KEY_Alt_R: return VK_MENU;
+    case GDK_KEY_Escape: return VK_ESCAPE;
+    case GDK_KEY_space: return VK_SPACE;
+    case GDK_KEY_Left: return VK_LEFT;
+    case GDK_KEY_Up: return VK_UP;
+    case GDK_KEY_Right: return VK_RIGHT;
+    case GDK_KEY_Down: return VK_DOWN;
+    case GDK_KEY_F1: return VK_F1;
+    default: break;
+    }
+    const guint upper = gdk_keyval_to_upper(keyval);
+    if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9')) return upper;
+    return kNoVirtualKey;
+}
+
+// Keys go to the window shown last inside the one that has them, if any.
 gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
-    const UINT message = event->type == GDK_KEY_PRESS ? WM_KEYDOWN : WM_KEYUP;
-    Host().queue_input_message(static_cast<HWND>(user), message,
-                               static_cast<WPARAM>(event->hardware_keycode), 0);
+    HWND target = static_cast<HWND>(user);
+    const GtkWindowData *data = Data(target);
+    if (data != nullptr && !data->inside.empty()) target = data->inside.back();
+    const bool press = event->type == GDK_KEY_PRESS;
+    UINT modifiers = 0;
+    if (event->state & GDK_SHIFT_MASK) modifiers |= DIALOG_KEY_SHIFT;
+    if (event->state & GDK_MOD1_MASK) modifiers |= DIALOG_KEY_ALT;
+    Host().queue_input_message(target, press ? WM_KEYDOWN : WM_KEYUP,
+                               static_cast<WPARAM>(VirtualKey(event->keyval)),
+                               static_cast<LPARAM>(modifiers));
+    const gunichar typed = press ? gdk_keyval_to_unicode(event->keyval) : 0;
+    if (typed < 0x20 || typed == 0x7F || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)))
+        return TRUE;
+    constexpr gunichar kBeyondUnits = 0x10000;  // a pair of UTF-16 units from here on
+    if (typed < kBeyondUnits) {
+        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(typed), 0);
+    } else {
+        const gunichar rest = typed - kBeyondUnits;
+        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(0xD800 + (rest >> 10)), 0);
+        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(0xDC00 + (rest & 0x3FF)),
+                                   0);
+    }
     return TRUE;
 }
 
@@ -153,34 +252,192 @@ gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
     return TRUE;
 }
 
-gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
+// A full-screen window takes the keyboard and the pointer, or keeps trying
+// every kGrabRetryMs until it has them.
+gboolean RetryHold(gpointer user) {
     HWND window = static_cast<HWND>(user);
+    GtkWindowData *data = Data(window);
+    if (!data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
+    if (!data->grabbed) return G_SOURCE_CONTINUE;
+    data->grab_retry = 0;
+    return G_SOURCE_REMOVE;
+}
+
+void HoldInput(HWND window) {
+    GtkWindowData *data = Data(window);
+    if (data == nullptr || data->grabbed || OnWayland() || !(window->style & WS_POPUP)) return;
+    data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
+    if (!data->grabbed && data->grab_retry == 0)
+        data->grab_retry = g_timeout_add(kGrabRetryMs, RetryHold, window);
+}
+
+gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     ApplyCursor(widget);
-    if ((window->style & WS_POPUP) && !Data(window)->grabbed && !OnWayland())
-        Data(window)->grabbed = GrabSeat(widget, g_cursor_hidden);
+    HoldInput(static_cast<HWND>(user));
     return FALSE;
 }
 
-// A GTK window for the part of the window's image at (x, y), width x height.
-ScreenPart *NewPart(HWND window, GtkWindowType type, int x, int y, int width, int height) {
-    GtkWidget *widget = gtk_window_new(type);
-    auto *part = new ScreenPart{window, widget, x, y};
+// Another program took the grabs (they are let go when the window is
+// unmapped, too): taken again as soon as can be.
+gboolean OnGrabBroken(GtkWidget *, GdkEvent *, gpointer user) {
+    HWND window = static_cast<HWND>(user);
+    if (Data(window) != nullptr) Data(window)->grabbed = false;
+    HoldInput(window);
+    return FALSE;
+}
+
+// A full-screen window stays: closing it is refused, and what unmaps or
+// covers it is undone at once (mapped and raised again; the map event
+// takes the grabs again).
+gboolean OnDeleteAsked(GtkWidget *, GdkEvent *, gpointer) { return TRUE; }
+
+// The program's other windows that are not the saver's: its dialogs,
+// which stay above it.
+std::vector<GdkWindow *> OwnWindowsBut(GtkWidget *widget) {
+    std::vector<GdkWindow *> out;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *l = toplevels; l != nullptr; l = l->next) {
+        GtkWidget *other = GTK_WIDGET(l->data);
+        GdkWindow *gdk_window = gtk_widget_get_window(other);
+        if (other != widget && gdk_window != nullptr && gtk_widget_get_visible(other))
+            out.push_back(gdk_window);
+    }
+    g_list_free(toplevels);
+    return out;
+}
+
+// Whether a window of another program is stacked above the widget's (the
+// program's own dialogs may be).
+bool CoveredByAnother(GtkWidget *widget) {
+#ifdef GDK_WINDOWING_X11
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return false;
+    Display *display = GDK_WINDOW_XDISPLAY(gdk_window);
+    const XID self = GDK_WINDOW_XID(gdk_window);
+    std::vector<XID> own;
+    for (GdkWindow *w : OwnWindowsBut(widget))
+        if (GDK_IS_X11_WINDOW(w)) own.push_back(GDK_WINDOW_XID(w));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    bool above = false, covered = false;
+    for (unsigned i = 0; i < count && !covered; ++i) {
+        if (children[i] == self) {
+            above = true;
+            continue;
+        }
+        XWindowAttributes a;
+        covered = above && std::find(own.begin(), own.end(), children[i]) == own.end() &&
+                  XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
+    }
+    if (children != nullptr) XFree(children);
+    return covered;
+#else
+    (void)widget;
+    return false;
+#endif
+}
+
+// Mapped (when map is set) and raised, the program's own dialogs above.
+void ShowOnTop(GtkWidget *widget, bool map) {
+    GdkWindow *gdk_window = gtk_widget_get_window(widget);
+    if (gdk_window == nullptr) return;
+    if (map)
+        gdk_window_show(gdk_window);  // mapped and raised
+    else
+        gdk_window_raise(gdk_window);
+    for (GdkWindow *own : OwnWindowsBut(widget)) gdk_window_raise(own);
+}
+
+gboolean OnUnmapped(GtkWidget *widget, GdkEvent *, gpointer user) {
+    const ScreenPart *part = static_cast<const ScreenPart *>(user);
+    if (part->closing) return FALSE;
+    if (Data(part->window) != nullptr) Data(part->window)->grabbed = false;
+    ShowOnTop(widget, true);
+    return FALSE;
+}
+
+gboolean OnVisibility(GtkWidget *widget, GdkEventVisibility *event, gpointer) {
+    if (event->state != GDK_VISIBILITY_UNOBSCURED && CoveredByAnother(widget))
+        ShowOnTop(widget, false);
+    return FALSE;
+}
+
+void MakePartWidget(ScreenPart *part);
+
+// Another program destroyed a full-screen window: a new one takes its
+// place, as soon as the toolkit has let the old one go.
+gboolean RemakePart(gpointer user) {
+    auto *part = static_cast<ScreenPart *>(user);
+    part->remake = 0;
+    MakePartWidget(part);
+    GtkWindowData *data = Data(part->window);
+    data->widget = data->parts.front()->widget;
+    data->grabbed = false;
+    gtk_widget_show_all(part->widget);
+    return G_SOURCE_REMOVE;
+}
+
+void OnPartDestroyed(GtkWidget *, gpointer user) {
+    auto *part = static_cast<ScreenPart *>(user);
+    if (part->closing || part->remake != 0) return;
+    part->widget = nullptr;
+    part->remake = g_idle_add(RemakePart, part);
+}
+
+// The GTK window of a part: its piece of the window's image, its input,
+// and for a full-screen window the ways it stays on the screen.
+void MakePartWidget(ScreenPart *part) {
+    HWND window = part->window;
+    const bool popup = (window->style & WS_POPUP) != 0;
+    const bool wayland = OnWayland();
+    GtkWidget *widget = gtk_window_new(popup && !wayland ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    part->widget = widget;
     gtk_window_set_title(GTK_WINDOW(widget), window->title.c_str());
     gtk_widget_set_app_paintable(widget, TRUE);
-    gtk_window_set_default_size(GTK_WINDOW(widget), width, height);
-    gtk_widget_set_size_request(widget, width, height);
+    gtk_window_set_default_size(GTK_WINDOW(widget), part->width, part->height);
+    gtk_widget_set_size_request(widget, part->width, part->height);
     gtk_window_set_resizable(GTK_WINDOW(widget), FALSE);
-    if (window->style & WS_POPUP) gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
     gtk_widget_add_events(widget, GDK_STRUCTURE_MASK);
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), part);
     ConnectToolkitInput(widget, window);
     g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), window);
+    if (popup) {
+        gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
+        gtk_widget_add_events(widget, GDK_VISIBILITY_NOTIFY_MASK);
+        g_signal_connect(widget, "delete-event", G_CALLBACK(OnDeleteAsked), nullptr);
+        g_signal_connect(widget, "unmap-event", G_CALLBACK(OnUnmapped), part);
+        g_signal_connect(widget, "visibility-notify-event", G_CALLBACK(OnVisibility), nullptr);
+        g_signal_connect(widget, "grab-broken-event", G_CALLBACK(OnGrabBroken), window);
+        g_signal_connect(widget, "destroy", G_CALLBACK(OnPartDestroyed), part);
+    }
+    if (part->monitor >= 0) {
+        gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
+        gtk_window_fullscreen_on_monitor(GTK_WINDOW(widget), gdk_screen_get_default(),
+                                         part->monitor);
+    } else {
+        gtk_window_move(GTK_WINDOW(widget), window->x + part->x, window->y + part->y);
+    }
+}
+
+ScreenPart *NewPart(HWND window, int x, int y, int width, int height, int monitor) {
+    auto *part = new ScreenPart{window, nullptr, x, y, width, height, monitor, false, 0};
+    MakePartWidget(part);
     return part;
 }
+
+void Update(HWND window);
 
 void Create(HWND window) {
     auto *data = new GtkWindowData;
     window->presenter_data = data;
+    if ((window->style & WS_CHILD) && window->owner != nullptr && Data(window->owner) != nullptr) {
+        data->shown_in = window->owner;
+        Data(window->owner)->inside.push_back(window);
+        Update(window->owner);
+        return;
+    }
     const bool popup = (window->style & WS_POPUP) != 0;
     if (popup && OnWayland()) {
         // One full-screen window on each output.
@@ -189,19 +446,12 @@ void Create(HWND window) {
         for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
             GdkRectangle area;
             gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
-            ScreenPart *part = NewPart(window, GTK_WINDOW_TOPLEVEL, area.x - bounds.x,
-                                       area.y - bounds.y, area.width, area.height);
-            gtk_window_set_decorated(GTK_WINDOW(part->widget), FALSE);
-            gtk_window_fullscreen_on_monitor(GTK_WINDOW(part->widget), gdk_screen_get_default(), i);
-            data->parts.push_back(part);
+            data->parts.push_back(
+                NewPart(window, area.x - bounds.x, area.y - bounds.y, area.width, area.height, i));
         }
     }
-    if (data->parts.empty()) {
-        ScreenPart *part = NewPart(window, popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL, 0, 0,
-                                   window->width, window->height);
-        gtk_window_move(GTK_WINDOW(part->widget), window->x, window->y);
-        data->parts.push_back(part);
-    }
+    if (data->parts.empty())
+        data->parts.push_back(NewPart(window, 0, 0, window->width, window->height, -1));
     data->widget = data->parts.front()->widget;
     for (ScreenPart *part : data->parts) gtk_widget_show_all(part->widget);
     GtkWidget *widget = data->widget;
@@ -224,20 +474,41 @@ void Create(HWND window) {
 void Destroy(HWND window) {
     GtkWindowData *data = Data(window);
     if (data == nullptr) return;
-    if (data->grabbed)
+    window->presenter_data = nullptr;
+    if (data->shown_in != nullptr) {
+        GtkWindowData *owner = Data(data->shown_in);
+        if (owner != nullptr) {
+            owner->inside.erase(std::remove(owner->inside.begin(), owner->inside.end(), window),
+                                owner->inside.end());
+            Update(data->shown_in);
+        }
+        delete data;
+        return;
+    }
+    for (HWND child : data->inside)
+        if (Data(child) != nullptr) Data(child)->shown_in = nullptr;
+    if (data->grab_retry != 0) g_source_remove(data->grab_retry);
+    if (data->grabbed && data->widget != nullptr)
         gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(data->widget)));
     for (ScreenPart *part : data->parts) {
-        gtk_widget_destroy(part->widget);
+        part->closing = true;
+        if (part->remake != 0) g_source_remove(part->remake);
+        if (part->widget != nullptr) gtk_widget_destroy(part->widget);
         delete part;
     }
     delete data;
-    window->presenter_data = nullptr;
     gdk_display_flush(gdk_display_get_default());
 }
 
 void Update(HWND window) {
-    if (Data(window) == nullptr) return;
-    for (ScreenPart *part : Data(window)->parts) gtk_widget_queue_draw(part->widget);
+    const GtkWindowData *data = Data(window);
+    if (data == nullptr) return;
+    if (data->shown_in != nullptr) {
+        Update(data->shown_in);
+        return;
+    }
+    for (ScreenPart *part : data->parts)
+        if (part->widget != nullptr) gtk_widget_queue_draw(part->widget);
 }
 
 gboolean WakeUp(gpointer flag) {
@@ -302,6 +573,13 @@ int Monitors(RECT *rects, int capacity) {
     return count;
 }
 
+bool CanHoldInput() { return !OnWayland(); }
+
+bool HoldsInput(HWND window) {
+    const GtkWindowData *data = Data(window);
+    return data != nullptr && data->grabbed;
+}
+
 const PresenterOps kGtk = {
     .create = Create,
     .destroy = Destroy,
@@ -311,6 +589,8 @@ const PresenterOps kGtk = {
     .screen_size = ScreenSize,
     .screen_scale = ScreenScale,
     .monitors = Monitors,
+    .can_hold_input = CanHoldInput,
+    .holds_input = HoldsInput,
     .dialog_open = DialogGtkOpen,
     .dialog_show = DialogGtkShow,
     .dialog_close = DialogGtkClose,
@@ -374,7 +654,17 @@ const PresenterOps *OpenGtkPresenter() {
         gdk_set_program_class(Host().window_class);
         ok = gtk_init_check(nullptr, nullptr);
 #ifdef GDK_WINDOWING_X11
-        if (ok && GDK_IS_X11_DISPLAY(gdk_display_get_default())) XSetIOErrorHandler(OnDisplayLost);
+        GdkDisplay *display = ok ? gdk_display_get_default() : nullptr;
+        if (display != nullptr && GDK_IS_X11_DISPLAY(display)) {
+            XSetIOErrorHandler(OnDisplayLost);
+            // Another program may destroy a window of ours at any moment,
+            // and what was asked of it meanwhile (raise it, map it, grab
+            // on it, paint it) then fails. The toolkit ends the program at
+            // an X error it was not told to expect, and a saver that ends
+            // unlocks the screen: every error is expected, for the life of
+            // the program (the toolkit's own traps still see theirs).
+            gdk_x11_display_error_trap_push(display);
+        }
 #endif
         // GTK takes the user's locale; numbers keep the C form ("5.5"), as
         // the settings and the dialogs write and read them.

@@ -67,17 +67,48 @@ void ReportDrawingMemory() {
         "of its text, lines or objects");
 }
 
+// How long a protected saver waits for the keyboard and the pointer at its
+// start, while another program holds them (an open menu, a drag).
+constexpr DWORD kHoldInputWaitMs = 3000;
+
+bool CanHoldInput() {
+    const PresenterOps *presenter = CurrentPresenter();
+    return presenter->can_hold_input == nullptr || presenter->can_hold_input();
+}
+
+bool HoldsInput(HWND window) {
+    const PresenterOps *presenter = CurrentPresenter();
+    return presenter->holds_input == nullptr || presenter->holds_input(window);
+}
+
 // The saver's loop. A stop signal (stop_signals.h) ends it as input would,
 // but without asking for a password: the loop ends, the saver window is
-// destroyed (so everything it holds is freed) and the status is 0.
-int RunSaverLoop() {
+// destroyed (so everything it holds is freed) and the status is 0. A
+// protected saver that could not have the keyboard and the pointer within
+// kHoldInputWaitMs of its start would look locked and not be: it ends
+// with one line and status 1 instead.
+int RunSaverLoop(bool protect) {
+    const DWORD start = GetTickCount();
+    bool must_hold = protect && CanHoldInput();
+    bool gave_up = false;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         DispatchMessage(&msg);
         ReportDrawingMemory();
+        if (!must_hold || !IsWindow(g_saver_window)) continue;
+        if (HoldsInput(g_saver_window)) {
+            must_hold = false;  // had them once: from now on it takes them back itself
+        } else if (GetTickCount() - start >= kHoldInputWaitMs) {
+            std::fprintf(stderr,
+                         "zenaview: another program holds the keyboard or the pointer (an open "
+                         "menu, a drag); a protected screen saver that cannot keep them from "
+                         "other programs does not start\n");
+            gave_up = true;
+            DestroyWindow(g_saver_window);
+        }
     }
     if (IsWindow(g_saver_window)) DestroyWindow(g_saver_window);
-    return msg.wParam;
+    return gave_up ? 1 : msg.wParam;
 }
 
 // Which display could not be opened, in the words of the environment:
@@ -125,12 +156,18 @@ int SaveScreen() {
     SetPresenter(gtk);
     // Once, before anything is shown: what later becomes of the profile
     // file changes nothing of how this saver ends.
-    ScreenSaverLoadProtection();
+    const bool protect = ScreenSaverLoadProtection() != PROTECTION_NONE;
+    if (protect && !CanHoldInput())
+        std::fprintf(stderr,
+                     "zenaview: on Wayland no program but the desktop itself can lock the "
+                     "session: while this screen saver runs, the keyboard can still reach other "
+                     "windows; lock the session with the desktop's own locker (swaylock, for "
+                     "example, started by swayidle)\n");
     if (CreateScreenSaverWindow() == nullptr) {
         PrintLine("cannot create the saver window");
         return 1;
     }
-    return RunSaverLoop();
+    return RunSaverLoop(protect);
 }
 
 int Configure() {
@@ -281,6 +318,11 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks) {
 }
 
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
+
+void ScreenSaverProtectionNote(char *buffer, int size) {
+    LoadString(GetProgramInstance(), CanHoldInput() ? IDS_NOTE_HELD : IDS_NOTE_WAYLAND, buffer,
+               size);
+}
 
 HWND CreateScreenSaverWindow() {
     if (g_hooks == nullptr) return nullptr;

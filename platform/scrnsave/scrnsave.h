@@ -102,6 +102,12 @@ void SetScreenSaverPlacement(ScreenSaverPlacement placement);
 // when the window is destroyed.
 LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// The line the configuration dialog shows under its password option, into
+// buffer: what protection means on the display (the keyboard and the
+// mouse held; on Wayland, where no program can hold them, that only the
+// desktop's own locker locks the session).
+void ScreenSaverProtectionNote(char *buffer, int size);
+
 // Creates the saver window: a top-most popup covering the whole screen of
 // the current presenter, black, with the hooks' saver procedure. nullptr
 // on failure.

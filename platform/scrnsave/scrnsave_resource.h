@@ -33,6 +33,8 @@ enum {
     IDS_HELP_FILE = 1009,         // the help file, "control.hlp"
     IDS_CHECK_MEMORY = 1011,      // memory ran out while a password was checked
     IDS_END_ELSEWHERE = 1012,     // how a saver no key ends is ended (%d: its process)
+    IDS_NOTE_HELD = 1013,         // protection where the saver holds the keyboard and mouse
+    IDS_NOTE_WAYLAND = 1014,      // protection on Wayland: the desktop's locker locks
 };
 
 // Dialogs.

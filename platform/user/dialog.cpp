@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "gdi_internal.h"
 #include "kernel.h"
 #include "user_internal.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ struct DialogData {
     int result = 0;
     void *form = nullptr;                    // the toolkit's form, when there is one
     const PresenterOps *form_ops = nullptr;  // the presenter that made it
+    bool inside = false;                     // drawn inside its owner (DIALOG_STYLE_CHILD)
+    unsigned high_surrogate = 0;             // the first half of a character typed (WM_CHAR)
 };
 
 // Tells the dialog's toolkit form, when it has one, what the model did.
@@ -386,10 +390,22 @@ void PaintDialog(HWND window, const DialogData &d) {
         } else if (c.kind == DIALOG_EDITTEXT) {
             Frame(dc, c.rect, kFrameColour, c.enabled ? kFieldColour : kFaceColour, false);
             SetBkMode(dc, TRANSPARENT);
+            // A password shows one star for each character (its text is UTF-8).
+            size_t characters = 0;
+            for (char byte : c.text)
+                characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
             const std::string shown =
-                (c.flags & DIALOG_FLAG_PASSWORD) ? std::string(c.text.size(), '*') : c.text;
+                (c.flags & DIALOG_FLAG_PASSWORD) ? std::string(characters, '*') : c.text;
             RECT r{c.rect.left + 2, c.rect.top, c.rect.right - 2, c.rect.bottom};
             DrawText(dc, shown.c_str(), -1, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            if (d.inside && &c - d.controls.data() == d.focus) {
+                // Where typing goes: a bar after the text.
+                SIZE size{0, 0};
+                GetTextExtentPoint(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+                const int x = std::min(r.left + static_cast<int>(size.cx) + 1, r.right - 1);
+                RECT bar{x, c.rect.top + 2, x + 1, c.rect.bottom - 2};
+                FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            }
         } else if (c.kind == DIALOG_LISTBOX) {
             Frame(dc, c.rect, kFrameColour, c.enabled ? kFieldColour : kFaceColour, false);
             SetBkMode(dc, TRANSPARENT);
@@ -435,6 +451,14 @@ void PaintDialog(HWND window, const DialogData &d) {
     }
     SelectObject(dc, old_font);
     DeleteObject(font);
+    if (d.inside) {
+        // Its frame, as the image it is shown over has none to give it.
+        HGDIOBJ old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        HGDIOBJ old_pen = SelectObject(dc, GetStockObject(WHITE_PEN));
+        Rectangle(dc, client.left, client.top, client.right, client.bottom);
+        SelectObject(dc, old_pen);
+        SelectObject(dc, old_brush);
+    }
     EndPaint(window, &paint);
 }
 
@@ -614,6 +638,71 @@ bool DialogKeyAction(HWND dialog, DialogData *d, UINT key, UINT modifiers, bool 
     return false;
 }
 
+// The focused edit of a dialog, when the focus is in one that is enabled.
+DialogControl *FocusedEdit(DialogData *d) {
+    if (d->focus < 0) return nullptr;
+    DialogControl &c = d->controls[static_cast<size_t>(d->focus)];
+    return c.kind == DIALOG_EDITTEXT && c.enabled ? &c : nullptr;
+}
+
+// The edit's text is now value: shown again, and said to the procedure.
+void EditChanged(HWND dialog, DialogControl *c, std::string *value) {
+    if (value->size() > kEditLimit) value->resize(kEditLimit);
+    Store(&c->text, *value);
+    Wipe(value);
+    InvalidateRect(dialog, nullptr, FALSE);
+    PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(c->id), MAKELPARAM(0, EN_CHANGE));
+}
+
+// WM_KEYDOWN (wparam a virtual key, lparam the DIALOG_KEY_* held): Back
+// takes the last character from the focused edit; other keys are the
+// dialog's keyboard interface.
+void KeyDown(HWND dialog, DialogData *d, UINT key, UINT modifiers) {
+    DialogControl *edit = FocusedEdit(d);
+    if (key == VK_BACK) {
+        if (edit == nullptr || edit->text.empty()) return;
+        std::string value = edit->text;
+        // A password holds UTF-8 (every character counts): a whole
+        // character goes; other texts are one byte a character.
+        size_t cut = value.size() - 1;
+        if (edit->flags & DIALOG_FLAG_PASSWORD)
+            while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+        value.resize(cut);
+        EditChanged(dialog, edit, &value);
+        return;
+    }
+    DialogKeyAction(dialog, d, key, modifiers, true);
+}
+
+// WM_CHAR (wparam a UTF-16 unit of the character typed): into the
+// focused edit, as UTF-8 in a password, else in the program's code page
+// (a character it has no byte for is left out).
+void TypeCharacter(HWND dialog, DialogData *d, WPARAM unit) {
+    uint32_t cp = unit;
+    if (cp >= 0xD800 && cp < 0xDC00) {  // the first half of a pair
+        d->high_surrogate = cp;
+        return;
+    }
+    if (cp >= 0xDC00 && cp < 0xE000) {
+        if (d->high_surrogate == 0) return;
+        cp = 0x10000 + ((d->high_surrogate - 0xD800) << 10) + (cp - 0xDC00);
+    }
+    d->high_surrogate = 0;
+    DialogControl *edit = FocusedEdit(d);
+    if (edit == nullptr || cp < 0x20 || cp == 0x7F) return;
+    std::string typed;
+    if (edit->flags & DIALOG_FLAG_PASSWORD) {
+        AppendUtf8(&typed, cp);
+    } else {
+        const int byte = UnicodeToWindows1252(cp);
+        if (byte < 0) return;
+        typed.push_back(static_cast<char>(byte));
+    }
+    std::string value = edit->text + typed;
+    Wipe(&typed);
+    EditChanged(dialog, edit, &value);
+}
+
 // The window procedure of every dialog.
 LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     DialogData *d = Data(window);
@@ -648,6 +737,17 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
                        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
     if (input && d->owner != nullptr && HasOnlyTexts(d->controls)) {
         QueueInputMessage(d->owner, message, wparam, lparam);
+        return 0;
+    }
+    // A dialog without a toolkit form takes the keyboard itself.
+    if (d->form == nullptr && (message == WM_KEYDOWN || message == WM_CHAR) &&
+        !d->procedure(window, message, wparam, lparam)) {
+        if (window->enabled) {
+            if (message == WM_CHAR)
+                TypeCharacter(window, d, wparam);
+            else
+                KeyDown(window, d, wparam, static_cast<UINT>(lparam));
+        }
         return 0;
     }
     if (d->procedure(window, message, wparam, lparam)) return TRUE;
@@ -689,6 +789,7 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
     d->procedure = procedure;
     d->owner = IsWindow(owner) ? owner : nullptr;
     d->modal = modal;
+    d->inside = (t.style & DIALOG_STYLE_CHILD) != 0 && d->owner != nullptr;
     d->font_height = -((t.font_points * kPixelsPerInch + kPointsPerInch / 2) / kPointsPerInch);
     d->font_face = t.font_face;
     int across = 1, down = 1;
@@ -738,13 +839,15 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
     d->text_height = FitTextFont(*d);
     layout.font_pixels = -d->text_height;
 
+    // A dialog inside its owner is a window the presenter shows in the
+    // owner's image; any other is shown by the dialog manager itself.
     const PresenterOps *presenter = CurrentPresenter();
     static PresenterOps formless;
     formless = *presenter;
     formless.create = NoForm;
-    SetPresenter(&formless);
-    DWORD style = 0;
-    if (t.style & DIALOG_STYLE_POPUP) style |= WS_POPUP;
+    if (!d->inside) SetPresenter(&formless);
+    DWORD style = d->inside ? static_cast<DWORD>(WS_CHILD) : 0;
+    if (t.style & DIALOG_STYLE_POPUP && !d->inside) style |= WS_POPUP;
     if (t.style & DIALOG_STYLE_CAPTION) style |= WS_CAPTION;
     if (t.style & DIALOG_STYLE_SYSMENU) style |= WS_SYSMENU;
     HWND window =
@@ -767,7 +870,7 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
         g_controls.push_back(ControlHandle{c.handle, window, static_cast<int>(i)});
     }
     window->dialog_data = d;
-    if (presenter->dialog_open != nullptr) {
+    if (presenter->dialog_open != nullptr && !d->inside) {
         const DialogData *owner_data = Data(d->owner);
         d->form_ops = presenter;
         d->form = presenter->dialog_open(layout, window,

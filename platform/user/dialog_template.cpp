@@ -39,7 +39,7 @@ const FlagName kControlFlags[] = {
 const FlagName kStyles[] = {
     {"POPUP", DIALOG_STYLE_POPUP},     {"CAPTION", DIALOG_STYLE_CAPTION},
     {"SYSMENU", DIALOG_STYLE_SYSMENU}, {"MODALFRAME", DIALOG_STYLE_MODALFRAME},
-    {"CENTER", DIALOG_STYLE_CENTER},
+    {"CENTER", DIALOG_STYLE_CENTER},   {"CHILD", DIALOG_STYLE_CHILD},
 };
 
 struct Token {

@@ -3,7 +3,7 @@
 //
 //     # comment
 //     DIALOG x y width height           position and size, dialog units
-//     STYLE POPUP MODALFRAME            also CAPTION, SYSMENU, CENTER
+//     STYLE POPUP MODALFRAME            also CAPTION, SYSMENU, CENTER, CHILD
 //     FONT 8 "MS Sans Serif"            points and face
 //     CAPTION "Title"
 //     LTEXT 7201 13 6 236 26 "Text"     KIND id x y width height ["text"] [FLAG ...]
@@ -51,6 +51,10 @@ enum : unsigned {
     DIALOG_STYLE_SYSMENU = 1u << 2,
     DIALOG_STYLE_MODALFRAME = 1u << 3,
     DIALOG_STYLE_CENTER = 1u << 4,  // in the middle of the owner (or screen)
+    // Drawn inside its owner's own image, never a window of the toolkit's:
+    // a dialog over a full-screen saver, which no other program may
+    // restack, unmap or close (the presenter shows it on every monitor).
+    DIALOG_STYLE_CHILD = 1u << 5,
 };
 
 struct DialogControlTemplate {

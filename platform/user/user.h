@@ -92,6 +92,7 @@ struct MSG {
 // ---- Windows --------------------------------------------------------------
 enum : DWORD {
     WS_POPUP = 0x80000000u,
+    WS_CHILD = 0x40000000u,  // shown inside its owner (see user_internal.h)
     WS_VISIBLE = 0x10000000u,
     WS_CAPTION = 0x00C00000u,
     WS_SYSMENU = 0x00080000u,

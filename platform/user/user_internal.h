@@ -34,6 +34,17 @@ struct DialogLayout;  // dialog_internal.h
 
 // A presenter shows windows' backing images and turns toolkit events into
 // messages on our queue. One is current for the whole program.
+//
+// Keys come as WM_KEYDOWN and WM_KEYUP with a virtual key (VK_*, the
+// letters and digits as their upper-case characters; 0xFF for a key that
+// has none) and the DIALOG_KEY_* modifiers held in lparam, and each
+// character typed as WM_CHAR (a UTF-16 unit, two for a character beyond
+// them) after its WM_KEYDOWN.
+//
+// A WS_CHILD window (a dialog inside its owner, DIALOG_STYLE_CHILD) has no
+// on-screen form of its own: the owner's shows it over its image, in the
+// middle of each monitor the owner covers, and gives it the keyboard
+// while it is there (the last one made, when there are several).
 struct PresenterOps {
     // Makes the on-screen form of a new window (may set pointer_known).
     void (*create)(HWND window);
@@ -55,6 +66,14 @@ struct PresenterOps {
     // most capacity of them; returns how many there are. nullptr: one
     // monitor, the whole screen.
     int (*monitors)(RECT *rects, int capacity);
+    // Whether this presenter's full-screen windows can take the keyboard
+    // and the pointer from every other program (X11's grabs; not on
+    // Wayland, where only the compositor can). nullptr: nothing else can
+    // reach them anyway (headless, or a window of another program).
+    bool (*can_hold_input)();
+    // Whether the full-screen window holds them now; the presenter keeps
+    // trying to take them (about every 100 ms) while it does not.
+    bool (*holds_input)(HWND window);
 
     // The toolkit's form of dialogs, all nullptr on a presenter that has
     // none: the dialog manager's model is then the whole dialog, painted

@@ -2,7 +2,7 @@
 // (resources.list, strings.txt, dialogs/): every numbered string, dialog,
 // icon and dialog control has its name here, and the code and the tests
 // use the names. The ids the screen-saver library loads (its texts 1000 to
-// 1009, 1011 and 1012, its dialogs 2000 to 2004) are the library's own and
+// 1009 and 1011 to 1014, its dialogs 2000 to 2004) are the library's own and
 // come with it (scrnsave_resource.h, which says how these files are laid
 // out). The resource embedder checks both headers against the resources
 // at build time: an id without a name, or a name without a resource, stops
@@ -122,6 +122,7 @@ enum {
 enum {
     IDC_PASSWORD_PROTECTED = 108,
     IDC_SET_PASSWORD = 109,
+    IDC_PASSWORD_NOTE = 112,  // what protection means on this display
     IDC_LATITUDE_DEG = 1000,
     IDC_LATITUDE_MIN = 1001,
     IDC_LATITUDE_SEC = 1002,

@@ -15,6 +15,7 @@
 #include "password.h"
 #include "profile.h"
 #include "resource.h"
+#include "scrnsave.h"
 #include "setting_table.h"
 #include "settings.h"
 #include "version.h"
@@ -221,6 +222,9 @@ BOOL InitConfigureDialog(HWND dialog) {
     const std::string zone = SettingsPlaceZone();
     SetDlgItemText(dialog, IDC_PLACE_NAME, zone.empty() ? "" : ("Time zone: " + zone).c_str());
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
+    char note[256];
+    ScreenSaverProtectionNote(note, sizeof note);
+    SetDlgItemText(dialog, IDC_PASSWORD_NOTE, note);
     return TRUE;
 }
 

@@ -1,10 +1,12 @@
 # The set-up and helpers of the end-to-end scripts of a protected saver on
-# a real X server (sourced after lib.bash): a private Xvfb, the settings,
-# the saver, and the keys another client (xdotool) sends it.
+# a real X server (sourced after lib.bash): a private Xvfb (of
+# $password_screen, default 1024x768), the settings, the saver, and the
+# keys another client (xdotool) sends it.
 need xdotool
 need python3
+need import  # ImageMagick, for the screen
 setup_work
-start_xvfb 1024x768
+start_xvfb "${password_screen:-1024x768}"
 
 folder="$XDG_CONFIG_HOME/zenara"
 ini="$folder/control.ini"
@@ -25,11 +27,12 @@ yescrypt_setting='$y$j9T$Exe88EAz753iZQFJbLJWc0'
 good=$(hash_of "$secret" "$yescrypt_setting")  # the hash of the secret
 case $good in '$y$j9T$'*) ;; *) fail "no yescrypt hash from libcrypt: $good" ;; esac
 
-# control.ini of these lines, in folders that are the user's alone.
+# control.ini of these lines, in folders that are the user's alone, over
+# an empty sky (nothing on the map has the dialogs' grey).
 put_ini() {
   mkdir -p "$folder"
   chmod 700 "$XDG_CONFIG_HOME" "$folder"
-  printf '[Screen Saver.Zenara]\n%s\n' "$1" >"$ini"
+  printf '[Screen Saver.Zenara]\nStarLimitMag=0\nCoordinates=0\nConstNames=0\nConstOutlines=0\nConstBounds=0\nDeepsky=0\nSolarSystemObj=0\n%s\n' "$1" >"$ini"
   chmod 600 "$ini"
 }
 
@@ -40,7 +43,14 @@ start_saver() {
   sleep 1
 }
 alive() { kill -0 "$APP_PID" 2>/dev/null; }
-shown() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+# The size (WxH) of what the dialogs' grey face covers on the screen, drawn
+# inside the saver (the prompt, a notice), or 0x0.
+# With a geometry (WxH+X+Y): within that part of the screen.
+dialog_box() {
+  import -window root "$WORK/screen.png"
+  convert "$WORK/screen.png" ${1:+-crop "$1" +repage} -fill black +opaque '#c0c0c0' -format '%@' info: 2>/dev/null |
+    sed 's/+.*//'
+}
 
 # A key, then the password typed into the prompt and Return.
 type_password() {

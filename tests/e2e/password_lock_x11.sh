@@ -10,8 +10,19 @@ zenaview=$1
 . "$(dirname "$0")/lib.bash"
 . "$(dirname "$0")/password.bash"
 
+# The prompt of a password that can be checked, for its size.
+put_ini "PWProtected=1
+PasswordHash=$good"
+start_saver
+xdotool key space
+sleep 0.8
+prompt=$(dialog_box)
+[ "$prompt" != 0x0 ] || fail "no prompt"
+end_by_signal "the prompt"
+
 # Hashes that cannot be checked: said on stderr at the start, and on the
-# screen at the first key; then nothing typed or clicked ends the saver.
+# screen at the first key (a notice of its own, not the prompt); then
+# nothing typed or clicked ends the saver.
 salt=${good%\$*}
 cases=(
   '$y$broken'
@@ -30,7 +41,11 @@ PasswordHash=$hash"
   ! grep -qF -- "$hash" "$WORK/out" || fail "[$hash] the hash was printed"
   try_to_end
   alive || fail "[$hash] the saver ended: $(cat "$WORK/out")"
-  shown '^Screen Saver Locked$' || fail "[$hash] no notice that the password cannot be checked"
+  xdotool key space
+  sleep 0.3
+  box=$(dialog_box)
+  [ "$box" != 0x0 ] && [ "$box" != "$prompt" ] ||
+    fail "[$hash] no notice that the password cannot be checked ($box, the prompt $prompt)"
   try_to_end
   alive || fail "[$hash] the saver ended at the second try"
   end_by_signal "[$hash]"

@@ -19,7 +19,7 @@ PasswordHash=$hash"
   start_saver
   xdotool key space
   sleep 0.8
-  shown '^Password$' || fail "[$scheme] no prompt"
+  [ "$(dialog_box)" != 0x0 ] || fail "[$scheme] no prompt"
   xdotool key Escape
   refused_then_ended "$secret" "${secret}x" "[$scheme]"
 done

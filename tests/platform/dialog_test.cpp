@@ -299,3 +299,72 @@ TEST_F(DialogFixture, OwnedNoticeGoesWithItsOwnerAndMissingTemplatesMakeNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog drawn inside its owner, of an edit and a button, under a test name.
+constexpr const char *kInsideDialog = "INSIDE";
+constexpr int kInsideEdit = 10;
+constexpr int kInsideButton = 11;
+constexpr char kInsideTemplate[] =
+    "DIALOG 0 0 120 40\n"
+    "STYLE POPUP CENTER CHILD\n"
+    "FONT 8 \"MS Sans Serif\"\n"
+    "EDITTEXT 10 4 4 80 12 BORDER TABSTOP\n"
+    "DEFPUSHBUTTON 11 4 20 40 14 \"OK\" TABSTOP\n";
+
+std::vector<int> g_commands;
+BOOL InsideProc(HWND, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(lparam)) != EN_CHANGE)
+        g_commands.push_back(wparam);
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+LRESULT PlainOwner(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProc(window, message, wparam, lparam);
+}
+
+TEST_F(DialogFixture, ADialogInsideItsOwnerTakesTheKeysAndCharactersItIsSent) {
+    KernelReplaceResource(RT_DIALOG_NAME, kInsideDialog, kInsideTemplate,
+                          sizeof kInsideTemplate - 1);
+    HWND owner = CreateWindow("Owner", "Owner", WS_POPUP, 0, 0, 640, 480, nullptr, PlainOwner);
+    HWND dialog = CreateDialog(GetProgramInstance(), kInsideDialog, owner, InsideProc);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->style & WS_CHILD);
+    g_commands.clear();
+    auto send = [&](UINT message, WPARAM wparam) {
+        QueueInputMessage(dialog, message, wparam, 0);
+        PumpMessages();
+    };
+    // Characters in the program's code page: one it has no byte for is
+    // left out, control characters too; Back takes one away.
+    for (char16_t unit : std::u16string(u"a\u00e9\u4e2d\tb")) send(WM_CHAR, unit);
+    send(WM_CHAR, 0xD83D);  // a pair of halves, beyond the code page
+    send(WM_CHAR, 0xDE00);
+    send(WM_CHAR, 0xDE00);  // a lone second half
+    char text[32];
+    GetDlgItemText(dialog, kInsideEdit, text, sizeof text);
+    EXPECT_STREQ(text,
+                 "a\xe9"
+                 "b");
+    send(WM_KEYDOWN, VK_BACK);
+    GetDlgItemText(dialog, kInsideEdit, text, sizeof text);
+    EXPECT_STREQ(text, "a\xe9");
+    // Return is the default button; Tab moves the focus to the button,
+    // where characters go nowhere.
+    send(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(g_commands, std::vector<int>{kInsideButton});
+    send(WM_KEYDOWN, VK_TAB);
+    send(WM_CHAR, u'z');
+    GetDlgItemText(dialog, kInsideEdit, text, sizeof text);
+    EXPECT_STREQ(text, "a\xe9");
+    // A disabled dialog takes nothing.
+    EnableWindow(dialog, FALSE);
+    send(WM_KEYDOWN, VK_RETURN);
+    EXPECT_EQ(g_commands.size(), 1u);
+    DestroyWindow(owner);
+    EXPECT_FALSE(IsWindow(dialog));
+    KernelReplaceResource(RT_DIALOG_NAME, kInsideDialog, nullptr, 0);
+}
+
+}  // namespace

@@ -597,4 +597,72 @@ TEST_F(PromptTest, MemoryThatRunsOutDuringTheCheckIsARefusedAttempt) {
     EXPECT_TRUE(Ended());
 }
 
+// Keys as a presenter gives them to the window that has the keyboard: a
+// virtual key, then the UTF-16 units of the character typed, if any.
+void PresenterKey(HWND target, UINT key, const std::u16string &typed = u"") {
+    QueueInputMessage(target, WM_KEYDOWN, static_cast<WPARAM>(key), 0);
+    for (char16_t unit : typed) QueueInputMessage(target, WM_CHAR, static_cast<WPARAM>(unit), 0);
+    QueueInputMessage(target, WM_KEYUP, static_cast<WPARAM>(key), 0);
+    PumpMessages();
+}
+
+uint32_t PixelAt(cairo_surface_t *surface, int x, int y) {
+    cairo_surface_flush(surface);
+    const auto *row = cairo_image_surface_get_data(surface) +
+                      static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<const uint32_t *>(row)[x] & 0xFFFFFF;
+}
+
+TEST_F(PromptTest, ThePromptIsDrawnInsideTheSaverAndTakesTheKeysItIsGiven) {
+    config.Put("control.ini", std::string(kSection) + "PWProtected=1\n");
+    ASSERT_TRUE(SetScreenSaverPassword("S\xc3\xa9same \xf0\x9f\x98\x80"));  // "Sésame 😀"
+    Key();
+    HWND prompt = ScreenSaverPasswordPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->style & WS_CHILD) << "no window of its own";
+    EXPECT_FALSE(prompt->style & WS_POPUP);
+    EXPECT_EQ(prompt->owner, saver);
+    PumpMessages();  // painted: its face, and a white frame over the map
+    EXPECT_EQ(PixelAt(prompt->surface, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(prompt->surface, 3, prompt->height / 2), 0xC0C0C0u);
+
+    // Typed as the presenter gives it: "Sésame 😀x", Back twice (the x,
+    // then the whole face, two units), Return: a wrong password.
+    const std::u16string typed = u"S\u00e9same \U0001F600x";
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const char16_t unit = typed[i];
+        const UINT key = unit >= u'a' && unit <= u'z' ? unit - u'a' + 'A' : 0xFF;
+        const bool pair = unit >= 0xD800 && unit < 0xDC00;  // both halves with one key
+        PresenterKey(prompt, key, typed.substr(i, pair ? 2 : 1));
+        if (pair) ++i;
+    }
+    char text[64];
+    GetDlgItemText(prompt, IDC_PROMPT_PASSWORD, text, sizeof text);
+    EXPECT_STREQ(text, "S\xc3\xa9same \xf0\x9f\x98\x80x");
+    PresenterKey(prompt, VK_BACK);
+    PresenterKey(prompt, VK_BACK);
+    GetDlgItemText(prompt, IDC_PROMPT_PASSWORD, text, sizeof text);
+    EXPECT_STREQ(text, "S\xc3\xa9same ");
+    PresenterKey(prompt, VK_RETURN);
+    EXPECT_FALSE(Ended());
+    EXPECT_NE(ScreenSaverPasswordNotice(), nullptr);
+    Wait(2100);
+    Key();
+    prompt = ScreenSaverPasswordPrompt();
+    ASSERT_NE(prompt, nullptr);
+    PresenterKey(prompt, 0xFF, u"S\u00e9same \U0001F600");
+    // Escape, then the prompt again: nothing kept of what was typed.
+    PresenterKey(prompt, VK_ESCAPE);
+    EXPECT_EQ(ScreenSaverPasswordPrompt(), nullptr);
+    EXPECT_FALSE(Ended());
+    Key();
+    prompt = ScreenSaverPasswordPrompt();
+    ASSERT_NE(prompt, nullptr);
+    GetDlgItemText(prompt, IDC_PROMPT_PASSWORD, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    PresenterKey(prompt, 0xFF, u"S\u00e9same \U0001F600");
+    PresenterKey(prompt, VK_RETURN);
+    EXPECT_TRUE(Ended());
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "saver_window.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
+#include "scoped_time_zone.h"
 #include "user_internal.h"
 
 namespace {
@@ -28,7 +29,8 @@ bool Overlap(const Box &a, const Box &b) {
 // The map drawn once on a width x height screen, its text as boxes in the
 // bitmap's coordinates (the bitmap holds the square at the origin).
 std::vector<Box> DrawnTexts(int width, int height, bool timing) {
-    setenv("TZ", "Europe/Berlin", 1);
+    ScopedTimeZone zone;
+    SetTz("Europe/Berlin");
     ResetUser();
     ResetSaverWindowState();
     SetPresenter(HeadlessPresenter());

@@ -15,6 +15,7 @@
 #include "gdi_private.h"
 #include "gdi_record.h"
 #include "scoped_time_zone.h"
+#include "settings.h"
 #include "time_zone.h"
 
 namespace {
@@ -42,6 +43,7 @@ struct CaptionFixture : ::testing::Test {
     void SetUp() override {
         setenv("LC_ALL", "C", 1);
         LoadIntlSettings();
+        LoadSettings();  // the defaults of the empty folder, whatever ran before
     }
     void TearDown() override {
         unsetenv("LC_ALL");

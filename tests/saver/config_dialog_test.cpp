@@ -570,3 +570,27 @@ TEST(FormatMagnitude, TenthsRoundedHalfUp) {
 }
 
 }  // namespace
+
+namespace {
+
+bool CannotHoldInput() { return false; }
+
+TEST_F(ConfigDialogTest, UnderThePasswordOptionWhatProtectionMeansOnThisDisplay) {
+    HWND d = Open();
+    EXPECT_EQ(Text(d, IDC_PASSWORD_NOTE),
+              "The keyboard and the mouse stay with the screen saver until the password is "
+              "typed.");
+    DestroyWindow(d);
+    // A display where no program can hold them (Wayland).
+    PresenterOps wayland = *HeadlessPresenter();
+    wayland.can_hold_input = CannotHoldInput;
+    SetPresenter(&wayland);
+    d = Open();
+    EXPECT_EQ(Text(d, IDC_PASSWORD_NOTE),
+              "On Wayland, only the desktop's own locker (swaylock, for example) locks the "
+              "session.");
+    DestroyWindow(d);
+    SetPresenter(HeadlessPresenter());
+}
+
+}  // namespace
