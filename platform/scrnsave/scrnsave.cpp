@@ -99,10 +99,10 @@ int RunSaverLoop(bool protect) {
         if (HoldsInput(g_saver_window)) {
             must_hold = false;  // had them once: from now on it takes them back itself
         } else if (GetTickCount() - start >= kHoldInputWaitMs) {
-            std::fprintf(stderr,
-                         "zenaview: another program holds the keyboard or the pointer (an open "
-                         "menu, a drag); a protected screen saver that cannot keep them from "
-                         "other programs does not start\n");
+            PrintLine(
+                "another program holds the keyboard or the pointer (an open menu, a drag); a "
+                "protected screen saver that cannot keep them from other programs does not "
+                "start");
             gave_up = true;
             DestroyWindow(g_saver_window);
         }
@@ -158,11 +158,10 @@ int SaveScreen() {
     // file changes nothing of how this saver ends.
     const bool protect = ScreenSaverLoadProtection() != PROTECTION_NONE;
     if (protect && !CanHoldInput())
-        std::fprintf(stderr,
-                     "zenaview: on Wayland no program but the desktop itself can lock the "
-                     "session: while this screen saver runs, the keyboard can still reach other "
-                     "windows; lock the session with the desktop's own locker (swaylock, for "
-                     "example, started by swayidle)\n");
+        PrintLine(
+            "on Wayland no program but the desktop itself can lock the session: while this "
+            "screen saver runs, the keyboard can still reach other windows; lock the session "
+            "with the desktop's own locker (swaylock, for example, started by swayidle)");
     if (CreateScreenSaverWindow() == nullptr) {
         PrintLine("cannot create the saver window");
         return 1;
