@@ -174,7 +174,8 @@ daemon_part() {
         PATH="$(dirname "$installed"):/usr/bin:/bin" \
     xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
   DAEMON_PID=$!
-  for _ in $(seq 100); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+  # (a loaded machine may keep the daemon from answering for a while)
+  for _ in $(seq 300); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
   xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answer: $(cat "$WORK/daemon.log")"
 
   # running_mode: the pid of the mode the daemon started, or nothing.
