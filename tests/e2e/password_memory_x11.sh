@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Memory that runs out while the password is checked (ulimit -v): the
+# stored hash is a yescrypt one of 256 MiB (the costliest Zenara accepts),
+# and the saver's address space is held to what it needs plus 100 MiB, so
+# the check cannot have its memory. Then the right password is a refused
+# attempt with a notice, never a crash and never an end; without the limit
+# the same password ends the saver.
+set -u
+zenaview=$1
+. "$(dirname "$0")/lib.bash"
+. "$(dirname "$0")/password.bash"
+
+# A sanitizer's runtime reserves far more address space than any limit here.
+if ldd "$zenaview" 2>/dev/null | grep -q 'lib[at]san'; then
+  echo "sanitized build: address-space limits do not apply"
+  exit 0
+fi
+
+costly=$(hash_of "$secret" '$y$jDT$Exe88EAz753iZQFJbLJWc0')
+case $costly in '$y$jDT$'*) ;; *) fail "no costly hash from libcrypt: $costly" ;; esac
+
+# What the saver takes without a password to check.
+put_ini "PWProtected=0"
+start_saver
+needs_kb=$(awk '/^VmPeak:/ {print $2}' "/proc/$APP_PID/status")
+end_by_signal "the measure"
+[ -n "$needs_kb" ] || fail "no VmPeak of the saver"
+limit_kb=$((needs_kb + 100 * 1024))
+
+put_ini "PWProtected=1
+PasswordHash=$costly"
+( ulimit -v "$limit_kb"; exec "$zenaview" /s ) >"$WORK/out" 2>&1 &
+APP_PID=$!
+xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
+sleep 1
+for attempt in 1 2; do
+  type_password "$secret"
+  sleep 1
+  alive || fail "attempt $attempt at $limit_kb KB: the saver ended: $(cat "$WORK/out")"
+  [ "$(dialog_box)" != 0x0 ] || fail "attempt $attempt: no notice of the refused attempt"
+  sleep 2  # the wait after it
+done
+end_by_signal "at $limit_kb KB"
+
+start_saver
+type_password "$secret"
+wait_exit "$APP_PID" 10
+[ "$EXIT_STATUS" = 0 ] || fail "without the limit the password did not end the saver ($EXIT_STATUS)"
+APP_PID=
+echo "1 passed, 0 failed (limit $limit_kb KB)"
