@@ -28,6 +28,7 @@
 #endif
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <vector>
 
 #include "gtk_module.h"
@@ -613,6 +614,27 @@ int OnDisplayLost(Display *display) {
 }
 #endif
 
+// A Wayland compositor that went away: GDK says so in a message of its own
+// and ends the program. The message is taken first, and the host says it
+// in the program's one line for a lost display; every other message goes
+// out as GLib writes it.
+GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField *fields, gsize count,
+                          gpointer data) {
+    const char *domain = nullptr, *message = nullptr;
+    for (gsize i = 0; i < count; ++i) {
+        if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0)
+            domain = static_cast<const char *>(fields[i].value);
+        if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+            message = static_cast<const char *>(fields[i].value);
+    }
+    const bool lost = domain != nullptr && std::strcmp(domain, "Gdk") == 0 && message != nullptr &&
+                      (std::strstr(message, "reading events from display") != nullptr ||
+                       std::strstr(message, "dispatching to Wayland display") != nullptr ||
+                       std::strstr(message, "flushing display") != nullptr);
+    if (lost && OnWayland()) Host().display_lost(gdk_display_get_name(gdk_display_get_default()));
+    return g_log_writer_default(level, fields, count, data);
+}
+
 }  // namespace
 
 bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
@@ -652,6 +674,7 @@ const PresenterOps *OpenGtkPresenter() {
         tried = true;
         g_set_prgname(Host().command);
         gdk_set_program_class(Host().window_class);
+        g_log_set_writer_func(WriteLog, nullptr, nullptr);
         ok = gtk_init_check(nullptr, nullptr);
 #ifdef GDK_WINDOWING_X11
         GdkDisplay *display = ok ? gdk_display_get_default() : nullptr;

@@ -4,8 +4,9 @@
 # as a full-screen window that covers the output and shows the frame; a key
 # ends it with status 0, and so does moving the mouse. On an output of
 # scale 2 the frame keeps its proportions at twice the pixels. On two
-# outputs both are covered and the map stands wholly on one. A toolkit
-# backend that cannot open is named in the message.
+# outputs both are covered and the map stands wholly on one. A compositor
+# that dies ends it with the one line of a lost display. A toolkit backend
+# that cannot open is named in the message.
 set -u
 zenaview=$1
 measure=$2
@@ -139,6 +140,17 @@ for run in 1 2 3; do
   [ "$EXIT_STATUS" = "0" ] || fail "a key did not end the saver on two outputs ($EXIT_STATUS)"
   APP_PID=
 done
+
+# The compositor dies under the running saver: the one line every mode
+# says when its display is lost, and status 1.
+start_saver
+kill -KILL "$WESTON_PID"
+wait "$WESTON_PID" 2>/dev/null
+wait_exit "$APP_PID" 5
+[ "$EXIT_STATUS" = "1" ] || fail "a lost compositor gave status $EXIT_STATUS: $(cat "$WORK/out")"
+[ "$(wc -l <"$WORK/out")" -eq 1 ] && grep -q "^zenaview: lost the connection to the display $SOCKET" "$WORK/out" \
+  || fail "a lost compositor printed: $(cat "$WORK/out")"
+APP_PID=
 
 # A backend that cannot open is named, not a working DISPLAY.
 env WAYLAND_DISPLAY="no-such-socket-$$" GDK_BACKEND=wayland "$zenaview" /s >"$WORK/out" 2>&1
