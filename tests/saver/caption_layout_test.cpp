@@ -10,9 +10,9 @@
 #include "gdi_record.h"
 #include "platform_test_hooks.h"
 #include "saver_window.h"
+#include "scoped_time_zone.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
-#include "scoped_time_zone.h"
 #include "user_internal.h"
 
 namespace {

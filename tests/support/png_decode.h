@@ -69,7 +69,8 @@ inline DecodedPng DecodePng(const std::string &png) {
     const size_t out = z.total_out;
     const bool whole = z.avail_in == 0;
     inflateEnd(&z);
-    if (status != Z_STREAM_END) return PngFailed("the zlib stream (" + std::to_string(status) + ")");
+    if (status != Z_STREAM_END)
+        return PngFailed("the zlib stream (" + std::to_string(status) + ")");
     if (!whole) return PngFailed("bytes after the zlib stream");
     if (out != rows.size() - 1) return PngFailed("the rows hold " + std::to_string(out) + " bytes");
     for (int y = 0; y < d.height; ++y) {
@@ -77,8 +78,8 @@ inline DecodedPng DecodePng(const std::string &png) {
         if (rows[at] != 0) return PngFailed("a filter on row " + std::to_string(y));
         for (int x = 0; x < d.width; ++x) {
             const auto *p = reinterpret_cast<const unsigned char *>(rows.data() + at + 1 + 3 * x);
-            d.pixels.push_back(static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 |
-                               p[2]);
+            d.pixels.push_back(static_cast<uint32_t>(p[0]) << 16 |
+                               static_cast<uint32_t>(p[1]) << 8 | p[2]);
         }
     }
     return d;
