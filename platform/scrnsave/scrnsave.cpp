@@ -137,23 +137,28 @@ std::string DisplayDescription() {
     return out;
 }
 
-}  // namespace
-
-int SaveScreen() {
+// Opens the toolkit's presenter and draws through it from now on; when it
+// cannot open, says why in one line ("cannot open the display" + what for).
+bool UseToolkit(const char *what_for) {
     std::string error;
     const PresenterOps *gtk = ToolkitPresenter(&error);
     if (gtk == nullptr && !error.empty()) {
         PrintLine("%s", error.c_str());
-        return 1;
+        return false;
     }
     if (gtk == nullptr) {
-        PrintLine(
-            "cannot open the display (%s); "
-            "use --render FILE.png to draw without one",
-            DisplayDescription().c_str());
-        return 1;
+        PrintLine("cannot open the display%s (%s); use --render FILE.png to draw without one",
+                  what_for, DisplayDescription().c_str());
+        return false;
     }
     SetPresenter(gtk);
+    return true;
+}
+
+}  // namespace
+
+int SaveScreen() {
+    if (!UseToolkit("")) return 1;
     // Once, before anything is shown: what later becomes of the profile
     // file changes nothing of how this saver ends.
     const bool protect = ScreenSaverLoadProtection() != PROTECTION_NONE;
@@ -170,20 +175,7 @@ int SaveScreen() {
 }
 
 int Configure() {
-    std::string error;
-    const PresenterOps *gtk = ToolkitPresenter(&error);
-    if (gtk == nullptr && !error.empty()) {
-        PrintLine("%s", error.c_str());
-        return 1;
-    }
-    if (gtk == nullptr) {
-        PrintLine(
-            "cannot open the display for the configuration dialog (%s); "
-            "use --render FILE.png to draw without one",
-            DisplayDescription().c_str());
-        return 1;
-    }
-    SetPresenter(gtk);
+    if (!UseToolkit(" for the configuration dialog")) return 1;
     g_hooks->register_dialog_classes(GetProgramInstance());
     const int result = DialogBox(GetProgramInstance(), MAKEINTRESOURCE(IDD_CONFIGURE), nullptr,
                                  g_hooks->configure_procedure);
