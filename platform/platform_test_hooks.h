@@ -12,7 +12,7 @@
 // The next n CreateCompatibleBitmap calls fail as if memory ran out.
 void GdiFailNextBitmaps(int n);
 // The PNG writer compresses bands of rows of at least this many bytes at
-// once, one a thread (at most four); 0: its own size (512 KiB), so that a
+// once, one a thread (at most eight); 0: its own size (512 KiB), so that a
 // small picture is one band.
 void PngFileLeastBandBytes(size_t bytes);
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kMostBands = 4;                           // threads of compression at once
+constexpr int kMostBands = 8;                           // threads of compression at once
 constexpr size_t kLeastBandBytes = 512 * 1024;          // of rows: smaller ones go in one band
 constexpr size_t kOutputStep = 64 * 1024;               // bytes: how the compressed text grows
 constexpr unsigned char kZlibHeader[2] = {0x78, 0x01};  // deflate, 32 KiB window, fastest
