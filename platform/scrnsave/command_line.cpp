@@ -36,6 +36,8 @@ enum : int {
     kVersionOption,
     kAddOption,
     kRemoveOption,
+    kWallpaperOption,
+    kOnceOption,
     kProgramOption = 512,
     kCommandOption = 1024,  // the program's commands, one code each
 };
@@ -57,6 +59,8 @@ const FixedOption kFixedOptions[] = {
     {"position", required_argument, kPositionOption},
     {"add-to-xscreensaver", no_argument, kAddOption},
     {"remove-from-xscreensaver", no_argument, kRemoveOption},
+    {"wallpaper", no_argument, kWallpaperOption},
+    {"once", no_argument, kOnceOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -330,6 +334,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
     bool scale_given = false, position_given = false, add = false, remove = false;
+    bool wallpaper = false;
     int commands_given = 0;     // the program's commands (one at most)
     bool others_given = false;  // drawing options
     bool stray = false;         // a word that is no option: configure
@@ -401,6 +406,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kVersionOption: version = true; break;
         case kAddOption: add = true; break;
         case kRemoveOption: remove = true; break;
+        case kWallpaperOption: wallpaper = true; break;
+        case kOnceOption: c.once = true; break;
         default: {
             if (code >= kCommandOption) {
                 commands_given += c.command >= 0 ? 2 : 1;
@@ -426,13 +433,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         if (stray_text.empty()) stray_text = argv[optind];
     }
 
-    const int modes =
-        (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) + (remove ? 1 : 0);
+    const int modes = (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) +
+                      (remove ? 1 : 0) + (wallpaper ? 1 : 0);
     if (c.error.empty() && stray && modes > 0)
         c.error = Format("unexpected argument '%s' (%s --help)", stray_text, command);
     if (c.error.empty() && c.command >= 0 &&
         (commands_given > 1 || others_given || modes > 0 || help || version || stray ||
-         size_given || c.moment_given || scale_given || position_given))
+         size_given || c.moment_given || scale_given || position_given || c.once))
         c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (" + command +
                   " --" + hooks->commands[c.command].name + " " +
                   hooks->commands[c.command].value_name + ")";
@@ -453,22 +460,28 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.error = saver ? "/s goes with no other mode (--root, --window-id, --render, ...)"
                   : (add || remove)
                       ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
-                      : "--render and --root or --window-id do not go together";
+                  : wallpaper ? "--wallpaper goes with no other mode (--root, --render, ...)"
+                              : "--render and --root or --window-id do not go together";
     } else if ((size_given || c.moment_given || scale_given || position_given) && !render) {
         c.error = "--size, --at, --scale and --position go with --render FILE.png";
+    } else if (c.once && !wallpaper) {
+        c.error = "--once goes with --wallpaper";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
         c.error = Format(
             "--size %s does not divide by --scale %s: each side must be a "
             "multiple of the scale",
             std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
-    } else if ((!c.options.empty() || !refused.empty()) && !display && !render && !saver) {
-        c.error = "drawing options go with /s, --root, --window-id or --render";
+    } else if ((!c.options.empty() || !refused.empty()) && !display && !render && !saver &&
+               !wallpaper) {
+        c.error = "drawing options go with /s, --root, --window-id, --render or --wallpaper";
     } else if (add || remove) {
         c.mode = add ? COMMAND_ADD_TO_XSCREENSAVER : COMMAND_REMOVE_FROM_XSCREENSAVER;
     } else if (saver) {
         c.mode = COMMAND_SAVE;
     } else if (render) {
         c.mode = COMMAND_RENDER;
+    } else if (wallpaper) {
+        c.mode = COMMAND_WALLPAPER;
     } else if (display) {
         c.mode = COMMAND_DISPLAY;
         for (size_t i = 0; i < refused.size(); ++i)
@@ -495,8 +508,8 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     const char *command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
     const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
     std::fprintf(out,
-                 "usage: %s [/s | /c | --root | --window-id ID | --render FILE.png] "
-                 "[OPTION...]\n"
+                 "usage: %s [/s | /c | --root | --window-id ID | --render FILE.png |\n"
+                 "       --wallpaper [--once]] [OPTION...]\n"
                  "  /s, -s, s          save the screen (full-screen window); the drawing\n"
                  "                     options go after it: %s /s --place 51.5,-0.1\n"
                  "  /c, -c, c          configuration dialog (also with no argument)\n"
@@ -513,11 +526,15 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     where the renderer's map stands on a screen wider or\n"
                  "                     taller than it: in the middle (default), or at the\n"
                  "                     random place the saver would give it\n"
+                 "  --wallpaper        the map of each minute behind the desktop, one on each\n"
+                 "                     monitor, until SIGTERM (X11's root window, or Wayland's\n"
+                 "                     background layer); with --once, one map, and exit (X11)\n"
                  "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
                  "                     put %s into xscreensaver's list in ~/.xscreensaver,\n"
                  "                     or take it out again\n"
                  "  --help, --version\n"
-                 "Drawing options, with /s, --root, --window-id or --render, for this run only\n"
+                 "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
+                 "this run only\n"
                  "(the settings of the configuration dialog stay as they are):\n",
                  command, command, name);
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
@@ -574,6 +591,7 @@ int RunCommandLine(int argc, char **argv) {
         return Render(c.render_path.c_str(), c.width, c.height, c.scale,
                       c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement);
     case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
+    case COMMAND_WALLPAPER: return ShowAsWallpaper(c.once);
     }
     return 2;
 }

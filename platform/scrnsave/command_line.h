@@ -6,6 +6,7 @@
 //   --root, --window-id ID display mode (xscreensaver's convention)
 //   --render FILE.png      the headless renderer, with --size, --at, --scale
 //                          and --position
+//   --wallpaper [--once]   the maps behind the desktop (wallpaper.cpp)
 //   --add-to-xscreensaver, --remove-from-xscreensaver
 //                          the program's entry in ~/.xscreensaver
 //   --help, --version
@@ -36,6 +37,7 @@ enum CommandMode {
     COMMAND_SAVE,                      // full-screen saver
     COMMAND_DISPLAY,                   // draw into a window of another program
     COMMAND_RENDER,                    // headless renderer
+    COMMAND_WALLPAPER,                 // the maps behind the desktop
     COMMAND_ADD_TO_XSCREENSAVER,       // the programs entry into ~/.xscreensaver
     COMMAND_REMOVE_FROM_XSCREENSAVER,  // and out of it again
     COMMAND_HELP,
@@ -63,6 +65,7 @@ struct CommandLine {
     bool window_given = false;                           // COMMAND_DISPLAY: a window id to use
     unsigned long window_id = 0;                         // (else the root window)
     bool window_from_environment = false;                // the id came from XSCREENSAVER_WINDOW
+    bool once = false;                                   // COMMAND_WALLPAPER: one map, then exit
     std::vector<CommandOption> options;
     int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
     std::string command_value;  // and its value
@@ -95,5 +98,7 @@ int Configure();
 int Render(const char *path, int width, int height, int scale, int64_t moment,
            ScreenSaverPlacement placement);
 int ShowInForeignWindow(bool window_given, unsigned long window_id);
+// wallpaper.cpp
+int ShowAsWallpaper(bool once);
 
 #endif

@@ -31,6 +31,7 @@ struct WindowObject {
 };
 
 struct DialogLayout;  // dialog_internal.h
+struct WallpaperOps;  // wallpaper_presenter.h
 
 // A presenter shows windows' backing images and turns toolkit events into
 // messages on our queue. One is current for the whole program.
@@ -100,6 +101,13 @@ struct PresenterOps {
     // A list box's items (Windows-1252) and its selected item (-1: none).
     void (*dialog_set_items)(void *form, int index, const std::vector<std::string> &windows1252);
     void (*dialog_set_selection)(void *form, int index, int item);
+
+    // The toolkit's form of a wallpaper (wallpaper_presenter.h), or
+    // nullptr when it has none. It returns nullptr with one line in
+    // *error when the display cannot have one, and with *error empty when
+    // the toolkit's display is not its kind (an X server, whose root
+    // window the program's own presenter draws on).
+    const WallpaperOps *(*open_wallpaper)(std::string *error);
 };
 
 void SetPresenter(const PresenterOps *presenter);

@@ -19,11 +19,13 @@ png_size() {
   echo "${w}x${h}"
 }
 
-# Starts Xvfb on a free display (W x H), exports DISPLAY, registers cleanup.
+# Starts Xvfb on a free display (W x H, then any further options of
+# Xvfb's own), exports DISPLAY, registers cleanup.
 start_xvfb() {
   local size=${1:-1280x1024}
+  [ $# -gt 0 ] && shift
   exec 3>"$WORK/dispno"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done

@@ -22,6 +22,7 @@ int SaveScreen() { return 0; }
 int Configure() { return 0; }
 int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement) { return 0; }
 int ShowInForeignWindow(bool, unsigned long) { return 0; }
+int ShowAsWallpaper(bool) { return 0; }
 int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }
 int RemoveFromXScreenSaver(const ScreenSaverHooks *) { return 0; }
 

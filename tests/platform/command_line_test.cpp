@@ -88,6 +88,18 @@ TEST(CommandLine, EachFormRunsItsMode) {
         {{"--at", "2026-12-22T21:30:00Z"}, COMMAND_ERROR},
         {{"--grid"}, COMMAND_ERROR},
         {{"--root", "--window-id"}, COMMAND_ERROR},
+        {{"--wallpaper"}, COMMAND_WALLPAPER},
+        {{"-wallpaper", "-once"}, COMMAND_WALLPAPER},
+        {{"--wallpaper", "--place", "51.48,-0.01", "--no-grid"}, COMMAND_WALLPAPER},
+        {{"--wallpaper", "--place", "91,0"}, COMMAND_ERROR},  // a person reads this one
+        {{"--wallpaper", "--root"}, COMMAND_ERROR},
+        {{"--wallpaper", "--render", "a.png"}, COMMAND_ERROR},
+        {{"/s", "--wallpaper"}, COMMAND_ERROR},
+        {{"--wallpaper", "--size", "10x10"}, COMMAND_ERROR},
+        {{"--wallpaper", "extra"}, COMMAND_ERROR},
+        {{"--once"}, COMMAND_ERROR},
+        {{"--root", "--once"}, COMMAND_ERROR},
+        {{"--render", "a.png", "--once"}, COMMAND_ERROR},
     };
     for (const ModeCase &c : cases) {
         std::string joined;
