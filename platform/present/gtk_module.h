@@ -19,6 +19,10 @@ const ToolkitHost &Host();
 // open the display (present_gtk.cpp).
 const PresenterOps *OpenGtkPresenter();
 
+// The wallpaper on the background layer of a Wayland compositor
+// (wallpaper_gtk.cpp): the presenter's open_wallpaper (user_internal.h).
+const WallpaperOps *OpenGtkWallpaper(std::string *error);
+
 // Input from a GTK widget to our queue: key, button, wheel and
 // pointer-motion events become WM_KEYDOWN/UP, WM_?BUTTONDOWN/UP,
 // WM_MOUSEWHEEL/WM_MOUSEHWHEEL and WM_MOUSEMOVE (screen coordinates) for the

@@ -602,6 +602,7 @@ const PresenterOps kGtk = {
     .dialog_set_focus = DialogGtkSetFocus,
     .dialog_set_items = DialogGtkSetItems,
     .dialog_set_selection = DialogGtkSetSelection,
+    .open_wallpaper = OpenGtkWallpaper,
 };
 
 #ifdef GDK_WINDOWING_X11
