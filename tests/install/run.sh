@@ -3,13 +3,14 @@
 # expected ones; the installed programs run; the xscreensaver settings file
 # parses, each of its options is a choice that first passes nothing, and
 # every choice is one the installed zenaview takes; the moved
-# install (its prefix is not the configured one) runs /s and /c; --help and the
+# install (its prefix is not the configured one) runs /s and /c, and its
+# xsecurelock module draws in the window it is given; --help and the
 # manual list every option; xscreensaver's own daemon, run as an ordinary
 # user, starts the installed mode in its window, and stops it without a
 # stray process; the uninstall removes every file.
 set -u
 build=$1 probe=$2 bindir=$3 libdir=$4 includedir=$5 datadir=$6 mandir=$7 hackdir=$8 configdir=$9
-version=${10}
+version=${10} xsecurelockdir=${11}
 . "$(dirname "$0")/../e2e/lib.bash"
 setup_work
 prefix=/opt/zenara
@@ -40,6 +41,7 @@ soname=$(readelf -d "$build/library/libzenamath.so" | sed -n 's/.*SONAME.*\[\(.*
   echo "$(place "$includedir")/zenamath.h"
   echo "$(place "$hackdir")/zenaview"
   echo "$(place "$configdir")/zenaview.xml"
+  echo "$(place "$xsecurelockdir")/saver_zenara"
   echo "$(place "$datadir")/applications/zenara-settings.desktop"
   echo "$(place "$mandir")/man1/zenaview.1"
 } | sort >"$WORK/want"
@@ -125,6 +127,31 @@ moved_part() {
     [ "$EXIT_STATUS" = "0" ] || fail "$program /c ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
     APP_PID=
   done
+  # xsecurelock's module finds the program from where it stands.
+  local fd
+  mkfifo "$WORK/window.in"
+  "$probe" 640x480 <"$WORK/window.in" >"$WORK/window.out" 2>&1 &
+  local window_pid=$!
+  exec {fd}>"$WORK/window.in"
+  for _ in $(seq 100); do [ -s "$WORK/window.out" ] && break; sleep 0.05; done
+  local window
+  window=$(head -1 "$WORK/window.out")
+  XSCREENSAVER_WINDOW=$window "$(place "$xsecurelockdir")/saver_zenara" >"$WORK/run.out" 2>&1 &
+  APP_PID=$!
+  for _ in $(seq 100); do
+    read -r _ _ lit _ y0 _ y1 <<<"$("$probe" --probe "$window")"
+    [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 400 ] && break
+    sleep 0.1
+  done
+  [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 400 ] ||
+    fail "xsecurelock's module draws no map in its window: $lit; $(cat "$WORK/run.out")"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = "0" ] || fail "xsecurelock's module ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
+  APP_PID=
+  echo quit >&"$fd"
+  exec {fd}>&-
+  wait "$window_pid"
   local module
   module="$(place "$libdir")/zenara/zenaview-gtk.so"
   mv "$module" "$WORK/module.so"
