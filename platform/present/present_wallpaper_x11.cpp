@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "present.h"
 #include "wallpaper_presenter.h"
 #include "x11_shared.h"
 

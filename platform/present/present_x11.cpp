@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "present.h"
 #include "user_internal.h"
 #include "x11_shared.h"
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "present.h"
 #include "stop_signals.h"
 #include "user_internal.h"
 

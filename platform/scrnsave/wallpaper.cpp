@@ -17,6 +17,7 @@
 
 #include "command_line.h"
 #include "kernel.h"
+#include "present.h"
 #include "wallpaper_presenter.h"
 
 namespace {

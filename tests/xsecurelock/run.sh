@@ -39,12 +39,13 @@ modes_here() {
 }
 
 # map_shown NAME: a screenshot into $WORK/NAME.png shows the map: ink as
-# tall as the screen (to 8 %), in its middle.
+# tall as the screen (to 8 %), in a square (the display mode puts it
+# anywhere along the screen's width).
 map_shown() {
   xwd -root -silent 2>/dev/null | convert xwd:- "png:$WORK/$1.png" 2>/dev/null || return 1
   IFS=, read -r left top right bottom < <("$measure" "$WORK/$1.png" --where | sed -n 's/^ink=//p')
   [ -n "${bottom:-}" ] && [ "$bottom" != none ] && [ $((bottom - top)) -ge 940 ] &&
-    [ "$left" -ge 100 ] && [ "$right" -le 1180 ]
+    [ $((right - left)) -ge 940 ] && [ $((right - left)) -le 1100 ]
 }
 
 XSECURELOCK_SAVER="$saver" XSECURELOCK_AUTHPROTO="$WORK/authproto_test" \
