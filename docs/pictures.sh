@@ -4,7 +4,10 @@
 # sky and screen size the labels are measured on (tests/saver/labels_test.cpp):
 # Seattle on the night of 21 December 2026 and Sydney at midnight of that
 # night, its constellation names along the horizon, at 640x480, 1024x768,
-# 1920x1080, 3840x2160 and xscreensaver's preview (665x373).
+# 1920x1080, 3840x2160 and xscreensaver's preview (665x373). With sway
+# and grim installed, also the screenshot of the wallpaper on Wayland behind
+# the configuration dialog (the sky of the moment it is taken), from the
+# end-to-end test that takes it.
 #
 #   bash docs/pictures.sh [ZENAVIEW]
 set -euo pipefail
@@ -21,3 +24,7 @@ for size in 640x480 1024x768 1920x1080 3840x2160 665x373; do
   north --render "legible/north-$size.png" --size "$size" --legible-labels
   south --render "legible/south-$size.png" --size "$size" --legible-labels
 done
+if command -v sway >/dev/null && command -v grim >/dev/null; then
+  ZENARA_KEEP_SHOT=$PWD/wallpaper-sway.png bash ../tests/e2e/wallpaper_wayland.sh "$zenaview" \
+    "$(dirname "$zenaview")/../tests/picture_measure" >/dev/null
+fi

@@ -91,28 +91,47 @@ const char *StyleClass(int pixels) {
     return (classes[pixels] = name).c_str();
 }
 
+// How many characters of the dialog font a label of width pixels holds,
+// less one for the wrap's margin (at least 1), as GTK counts them: the
+// wider of a letter and a digit.
+int LineChars(GtkWidget *label, int width, int font_pixels) {
+    PangoFontDescription *font = pango_font_description_from_string(kDialogFamily);
+    pango_font_description_set_absolute_size(font, font_pixels * PANGO_SCALE);
+    PangoFontMetrics *metrics =
+        pango_context_get_metrics(gtk_widget_get_pango_context(label), font, nullptr);
+    const int char_width = std::max(pango_font_metrics_get_approximate_char_width(metrics),
+                                    pango_font_metrics_get_approximate_digit_width(metrics));
+    pango_font_metrics_unref(metrics);
+    pango_font_description_free(font);
+    const int chars = char_width > 0 ? width * PANGO_SCALE / char_width : 1;
+    return chars > 1 ? chars - 1 : 1;
+}
+
+// A label that wraps at that many characters. Its width in characters is
+// set: a wrapping label otherwise asks for the height it would have at its
+// narrowest, and the dialog would grow by it.
+void WrapLabel(GtkWidget *label, int chars) {
+    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+    gtk_label_set_width_chars(GTK_LABEL(label), chars);
+    gtk_label_set_max_width_chars(GTK_LABEL(label), chars);
+}
+
+// A check box of several lines wraps its label, a new text's too (GTK
+// makes a new label for it): the characters a line holds stay on the box.
+constexpr const char *kWrapKey = "dialog-wrap-chars";
+
+void WrapButtonLabel(GtkWidget *button) {
+    const int chars = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), kWrapKey));
+    GtkWidget *label = gtk_bin_get_child(GTK_BIN(button));
+    if (chars > 0 && label != nullptr && GTK_IS_LABEL(label)) WrapLabel(label, chars);
+}
+
 // A static text. One that has room for a single line does not wrap; one
-// of several lines wraps at the control's width. Its width in characters
-// is set from that width: a wrapping label otherwise asks for the height
-// it would have at its narrowest, and the dialog would grow by it.
+// of several lines wraps at the control's width.
 GtkWidget *StaticText(const DialogLayoutControl &c, int font_pixels) {
     const std::string text = GtkMnemonicText(c.text);
     GtkWidget *label = gtk_label_new_with_mnemonic(text.c_str());
-    if (c.height >= 2 * font_pixels) {
-        gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-        PangoFontDescription *font = pango_font_description_from_string(kDialogFamily);
-        pango_font_description_set_absolute_size(font, font_pixels * PANGO_SCALE);
-        PangoFontMetrics *metrics =
-            pango_context_get_metrics(gtk_widget_get_pango_context(label), font, nullptr);
-        // GTK counts a character as the wider of a letter and a digit.
-        const int char_width = std::max(pango_font_metrics_get_approximate_char_width(metrics),
-                                        pango_font_metrics_get_approximate_digit_width(metrics));
-        pango_font_metrics_unref(metrics);
-        pango_font_description_free(font);
-        const int chars = char_width > 0 ? c.width * PANGO_SCALE / char_width : 1;
-        gtk_label_set_width_chars(GTK_LABEL(label), chars > 1 ? chars - 1 : 1);
-        gtk_label_set_max_width_chars(GTK_LABEL(label), chars > 1 ? chars - 1 : 1);
-    }
+    if (c.height >= 2 * font_pixels) WrapLabel(label, LineChars(label, c.width, font_pixels));
     const float across = c.kind == DIALOG_CTEXT ? 0.5f : c.kind == DIALOG_RTEXT ? 1.0f : 0.0f;
     gtk_label_set_xalign(GTK_LABEL(label), across);
     gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
@@ -301,6 +320,12 @@ void *DialogGtkOpen(const DialogLayout &layout, HWND dialog, void *owner_form, b
         case DIALOG_AUTOCHECKBOX:
             widget = gtk_check_button_new_with_mnemonic(mnemonic.c_str());
             g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), form);
+            if (c.height >= 2 * layout.font_pixels) {
+                // The mark and its space take about two characters of the line.
+                const int chars = LineChars(widget, c.width, layout.font_pixels) - 2;
+                g_object_set_data(G_OBJECT(widget), kWrapKey, GINT_TO_POINTER(std::max(chars, 1)));
+                WrapButtonLabel(widget);
+            }
             break;
         case DIALOG_AUTORADIOBUTTON: {
             // Each group has a hidden member that is selected when none
@@ -431,6 +456,7 @@ void DialogGtkSetText(void *shown, int index, const std::string &windows1252) {
     } else if (GTK_IS_BUTTON(widget)) {
         const std::string utf8 = Host().text_to_utf8(windows1252.c_str(), -1, false);
         gtk_button_set_label(GTK_BUTTON(widget), GtkMnemonicText(utf8).c_str());
+        WrapButtonLabel(widget);
     }
     form->quiet = false;
 }

@@ -24,6 +24,7 @@
 #include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
+#include "scrnsave.h"
 #include "scrnsave_resource.h"
 
 namespace {
@@ -589,6 +590,10 @@ BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_INITDIALOG:
         SetDlgItemText(prompt, IDC_PROMPT_LABEL, ("&" + Text(IDS_PASSWORD) + ":").c_str());
+        // What the prompt protects here: on Wayland, not the session.
+        SetDlgItemText(
+            prompt, IDC_PROMPT_NOTE,
+            Text(ScreenSaverCanHoldInput() ? IDS_PROMPT_HELD : IDS_PROMPT_WAYLAND).c_str());
         StartIdleTimer(prompt);
         return TRUE;
     case WM_COMMAND:

@@ -72,11 +72,6 @@ void ReportDrawingMemory() {
 // start, while another program holds them (an open menu, a drag).
 constexpr DWORD kHoldInputWaitMs = 3000;
 
-bool CanHoldInput() {
-    const PresenterOps *presenter = CurrentPresenter();
-    return presenter->can_hold_input == nullptr || presenter->can_hold_input();
-}
-
 bool HoldsInput(HWND window) {
     const PresenterOps *presenter = CurrentPresenter();
     return presenter->holds_input == nullptr || presenter->holds_input(window);
@@ -90,7 +85,7 @@ bool HoldsInput(HWND window) {
 // with one line and status 1 instead.
 int RunSaverLoop(bool protect) {
     const DWORD start = GetTickCount();
-    bool must_hold = protect && CanHoldInput();
+    bool must_hold = protect && ScreenSaverCanHoldInput();
     bool gave_up = false;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
@@ -163,7 +158,7 @@ int SaveScreen() {
     // Once, before anything is shown: what later becomes of the profile
     // file changes nothing of how this saver ends.
     const bool protect = ScreenSaverLoadProtection() != PROTECTION_NONE;
-    if (protect && !CanHoldInput())
+    if (protect && !ScreenSaverCanHoldInput())
         PrintLine(
             "on Wayland no program but the desktop itself can lock the session: while this "
             "screen saver runs, the keyboard can still reach other windows; lock the session "
@@ -311,9 +306,20 @@ void SetScreenSaverHooks(const ScreenSaverHooks *hooks) {
 
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return g_hooks; }
 
+bool ScreenSaverCanHoldInput() {
+    const PresenterOps *presenter = CurrentPresenter();
+    return presenter->can_hold_input == nullptr || presenter->can_hold_input();
+}
+
 void ScreenSaverProtectionNote(char *buffer, int size) {
-    LoadString(GetProgramInstance(), CanHoldInput() ? IDS_NOTE_HELD : IDS_NOTE_WAYLAND, buffer,
-               size);
+    LoadString(GetProgramInstance(), ScreenSaverCanHoldInput() ? IDS_NOTE_HELD : IDS_NOTE_WAYLAND,
+               buffer, size);
+}
+
+void ScreenSaverProtectionLabel(char *buffer, int size) {
+    if (size > 0) buffer[0] = '\0';
+    if (!ScreenSaverCanHoldInput())
+        LoadString(GetProgramInstance(), IDS_LABEL_WAYLAND, buffer, size);
 }
 
 HWND CreateScreenSaverWindow() {

@@ -107,6 +107,14 @@ LRESULT DefScreenSaverProc(HWND window, UINT message, WPARAM wparam, LPARAM lpar
 // mouse held; on Wayland, where no program can hold them, that only the
 // desktop's own locker locks the session).
 void ScreenSaverProtectionNote(char *buffer, int size);
+// The password option's own label on this display, into buffer, or ""
+// where the dialog's holds: on Wayland, that it asks for a password before
+// the saver closes but does not lock the session.
+void ScreenSaverProtectionLabel(char *buffer, int size);
+// Whether the saver's full-screen window can keep the keyboard and the
+// pointer from every other program on this display (X11's grabs), or
+// nothing else can reach them anyway (no display); not on Wayland.
+bool ScreenSaverCanHoldInput();
 
 // Creates the saver window: a top-most popup covering the whole screen of
 // the current presenter, black, with the hooks' saver procedure. nullptr

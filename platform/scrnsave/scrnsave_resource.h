@@ -35,6 +35,9 @@ enum {
     IDS_END_ELSEWHERE = 1012,     // how a saver no key ends is ended (%d: its process)
     IDS_NOTE_HELD = 1013,         // protection where the saver holds the keyboard and mouse
     IDS_NOTE_WAYLAND = 1014,      // protection on Wayland: the desktop's locker locks
+    IDS_LABEL_WAYLAND = 1015,     // the password option's label on Wayland: not a lock
+    IDS_PROMPT_HELD = 1016,       // the prompt's line where the saver holds the input
+    IDS_PROMPT_WAYLAND = 1017,    // the prompt's line on Wayland: the session is not locked
 };
 
 // Dialogs.
@@ -62,6 +65,7 @@ enum {
     IDC_PROMPT_TEXT = 2030,
     IDC_PROMPT_LABEL = 2031,
     IDC_PROMPT_PASSWORD = 2032,
+    IDC_PROMPT_NOTE = 2033,  // what the prompt protects on this display
 };
 
 // Controls of IDD_WRONG_PASSWORD.

@@ -225,6 +225,10 @@ BOOL InitConfigureDialog(HWND dialog) {
     char note[256];
     ScreenSaverProtectionNote(note, sizeof note);
     SetDlgItemText(dialog, IDC_PASSWORD_NOTE, note);
+    // On Wayland the option asks for a password but locks nothing.
+    char label[128];
+    ScreenSaverProtectionLabel(label, sizeof label);
+    if (label[0] != '\0') SetDlgItemText(dialog, IDC_PASSWORD_PROTECTED, label);
     return TRUE;
 }
 

@@ -125,7 +125,8 @@ for side in left right; do
   ink=$("$measure" "$WORK/behind.png" --where "$box" | sed -n 's/^ink=//p')
   [ -n "$ink" ] && [ "$ink" != none ] || fail "no map $side of the dialog ($box)"
 done
-echo "the map behind a window: $WORK/behind.png (dialog at $dx,$dy ${dw}x$dh)"
+# (docs/pictures.sh keeps this screenshot for the README.)
+[ -n "${ZENARA_KEEP_SHOT:-}" ] && cp "$WORK/behind.png" "$ZENARA_KEEP_SHOT"
 kill "$DIALOG_PID"; wait "$DIALOG_PID" 2>/dev/null
 
 kill -TERM "$APP_PID"

@@ -665,4 +665,37 @@ TEST_F(PromptTest, ThePromptIsDrawnInsideTheSaverAndTakesTheKeysItIsGiven) {
     EXPECT_TRUE(Ended());
 }
 
+bool CannotHoldInput() { return false; }
+
+// The prompt says in one line what it protects: on a display where the
+// saver holds the input, that it does; on Wayland, that the session is not
+// locked.
+TEST_F(PromptTest, ThePromptSaysWhetherItLocksTheSession) {
+    config.Put("control.ini", std::string(kSection) + "PWProtected=1\n");
+    ASSERT_TRUE(SetScreenSaverPassword("sesame"));
+    PresenterOps wayland = *HeadlessPresenter();
+    wayland.can_hold_input = CannotHoldInput;
+    const struct {
+        const PresenterOps *presenter;
+        const char *line;
+    } cases[] = {
+        {HeadlessPresenter(), "The keyboard and the mouse stay with the screen saver."},
+        {&wayland, "This does not lock the session: the desktop's own locker does."},
+    };
+    for (const auto &c : cases) {
+        SetPresenter(c.presenter);
+        Key();
+        HWND prompt = ScreenSaverPasswordPrompt();
+        ASSERT_NE(prompt, nullptr);
+        char text[128];
+        GetDlgItemText(prompt, IDC_PROMPT_NOTE, text, sizeof text);
+        EXPECT_STREQ(text, c.line);
+        DialogKey(prompt, VK_ESCAPE, 0);
+        PumpMessages();
+        EXPECT_EQ(ScreenSaverPasswordPrompt(), nullptr);
+    }
+    SetPresenter(HeadlessPresenter());
+    EXPECT_FALSE(Ended());
+}
+
 }  // namespace

@@ -577,6 +577,7 @@ bool CannotHoldInput() { return false; }
 
 TEST_F(ConfigDialogTest, UnderThePasswordOptionWhatProtectionMeansOnThisDisplay) {
     HWND d = Open();
+    EXPECT_EQ(Text(d, IDC_PASSWORD_PROTECTED), "&Password Protected");
     EXPECT_EQ(Text(d, IDC_PASSWORD_NOTE),
               "The keyboard and the mouse stay with the screen saver until the password is "
               "typed.");
@@ -586,6 +587,9 @@ TEST_F(ConfigDialogTest, UnderThePasswordOptionWhatProtectionMeansOnThisDisplay)
     wayland.can_hold_input = CannotHoldInput;
     SetPresenter(&wayland);
     d = Open();
+    // The option says it locks nothing, and keeps its letter.
+    EXPECT_EQ(Text(d, IDC_PASSWORD_PROTECTED),
+              "Ask for a &password before closing (does not lock the session)");
     EXPECT_EQ(Text(d, IDC_PASSWORD_NOTE),
               "On Wayland, only the desktop's own locker (swaylock, for example) locks the "
               "session.");
