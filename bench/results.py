@@ -131,17 +131,17 @@ def input_figures(data):
     return out
 
 
-def idle_figures(data):
+def idle_figures(data, what='saver'):
     screen = data['screen']
     return {
-        'saver %s/idle window' % screen: figure(data['window_s'], 's', None),
-        'saver %s/CPU over the window' % screen: figure(data['cpu_percent'], '% of a core'),
-        'saver %s/CPU between maps' % screen: figure(data['between_maps_cpu_percent'],
-                                                     '% of a core'),
-        'saver %s/X server CPU meanwhile' % screen: figure(data['xserver_cpu_percent'],
-                                                           '% of a core', None),
-        'saver %s/VmRSS' % screen: figure(data['vmrss_mib'], 'MiB'),
-        'saver %s/VmHWM' % screen: figure(data['vmhwm_mib'], 'MiB'),
+        '%s %s/idle window' % (what, screen): figure(data['window_s'], 's', None),
+        '%s %s/CPU over the window' % (what, screen): figure(data['cpu_percent'], '% of a core'),
+        '%s %s/CPU between maps' % (what, screen): figure(data['between_maps_cpu_percent'],
+                                                          '% of a core'),
+        '%s %s/X server CPU meanwhile' % (what, screen): figure(data['xserver_cpu_percent'],
+                                                                '% of a core', None),
+        '%s %s/VmRSS' % (what, screen): figure(data['vmrss_mib'], 'MiB'),
+        '%s %s/VmHWM' % (what, screen): figure(data['vmhwm_mib'], 'MiB'),
     }
 
 
@@ -177,6 +177,10 @@ def collect(args):
         data = load(args.idle)
         raw['saver idle'] = data
         figures.update(idle_figures(data))
+    for path in args.wallpaper or []:
+        data = load(path)
+        raw['wallpaper %s' % data['screen']] = data
+        figures.update(idle_figures(data, 'wallpaper'))
     with open(args.out, 'w') as f:
         json.dump(result, f, indent=1)
         f.write('\n')
@@ -309,6 +313,15 @@ def readme(args):
           % v(s + 'CPU over the window', 2))
     print('| Resident memory: VmRSS / VmHWM (peak) | %s / %s MiB | |'
           % (v(s + 'VmRSS'), v(s + 'VmHWM')))
+    print('\nThe wallpaper, `zenaview --wallpaper` on Xvfb with every layer at full load')
+    print('(`bench/saver_live.py ... wallpaper`, after its first map):\n')
+    print('| screen | CPU between maps | CPU with the new maps | VmRSS / VmHWM (peak) |')
+    print('| --- | ---: | ---: | ---: |')
+    for size in ('1920x1080', '3840x2160'):
+        w = 'wallpaper %s/' % size
+        print('| %s | %s %% of a core | %s %% of a core | %s / %s MiB |'
+              % (size, v(w + 'CPU between maps', 2), v(w + 'CPU over the window', 2),
+                 v(w + 'VmRSS'), v(w + 'VmHWM')))
     print('\nThe library (`bench_planets`, `bench_projection`): one PLANETS table %s us,'
           % v('bench_planets/BM_Planets', 1, 1e-3))
     print('one XFORM %s ns, a clipped segment %s ns.\n'
@@ -327,6 +340,7 @@ def main():
     c.add_argument('--render', action='append', metavar='FILE')
     c.add_argument('--input', metavar='FILE')
     c.add_argument('--idle', metavar='FILE')
+    c.add_argument('--wallpaper', action='append', metavar='FILE')
     k = sub.add_parser('compare')
     k.add_argument('old')
     k.add_argument('new')

@@ -4,6 +4,7 @@ outside the process.
 
   saver_live.py ZENAVIEW input [--runs N] [--size WxH] [--json FILE]
   saver_live.py ZENAVIEW idle  [--seconds S] [--size WxH] [--json FILE]
+  saver_live.py ZENAVIEW wallpaper [--seconds S] [--size WxH] [--json FILE]
 
 Both start Xvfb on a free display (default 3840x2160x24) and a settings
 file with every layer at its fullest under a private XDG_CONFIG_HOME.
@@ -22,6 +23,9 @@ it samples the process's CPU time every 100 ms for S seconds (default
 /proc/PID/stat), the same without the intervals in which a new map was
 drawn (they come at the turn of each minute), and at the end the
 resident memory (VmRSS, and VmHWM, its peak since the start).
+
+wallpaper: the same for `zenaview --wallpaper`, the map of each minute as
+the root window's background (one monitor, the whole screen).
 
 Prints a summary; with --json writes the figures to FILE as well.
 """
@@ -145,14 +149,16 @@ class Display:
         self.log.close()
 
 
-def start_saver(zenaview, display, work):
+def start_saver(zenaview, display, work, mode='/s'):
     env = dict(os.environ, DISPLAY=display.name, XDG_CONFIG_HOME=os.path.join(work, 'config'),
                TZ='UTC')
     env.pop('WAYLAND_DISPLAY', None)
     log = open(os.path.join(work, 'saver.log'), 'ab')
-    saver = subprocess.Popen([zenaview, '/s'], env=env, stdout=log, stderr=log,
+    saver = subprocess.Popen([zenaview, mode], env=env, stdout=log, stderr=log,
                              stdin=subprocess.DEVNULL)
     log.close()
+    if mode == '--wallpaper':
+        return saver  # no window: its first map is waited for as the saver's
     try:
         subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--name', kWindowName],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
@@ -286,8 +292,8 @@ def measure_input(zenaview, display, work, runs):
     return figures
 
 
-def measure_idle(zenaview, display, work, seconds):
-    saver = start_saver(zenaview, display, work)
+def measure_idle(zenaview, display, work, seconds, mode='/s'):
+    saver = start_saver(zenaview, display, work, mode)
     begin = wait_for_map(saver)
     first_map_ns = wait_until_quiet(saver, begin)
     server_start = stat_seconds(display.server.pid)
@@ -332,7 +338,8 @@ def measure_idle(zenaview, display, work, seconds):
         'vmhwm_mib': status_kib(saver.pid, 'VmHWM') / 1024.0,
     }
     stop(saver)
-    print('running saver over %.0f s (after its first map):' % wall)
+    print('running %s over %.0f s (after its first map):'
+          % ('wallpaper' if mode == '--wallpaper' else 'saver', wall))
     print('  CPU %.2f s, %.3f %% of one core; between maps %.3f %%; %d new maps of %.1f ms CPU each'
           % (cpu, figures['cpu_percent'], figures['between_maps_cpu_percent'], len(maps),
              figures['map_cpu_ms_median']))
@@ -344,7 +351,7 @@ def measure_idle(zenaview, display, work, seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('zenaview')
-    parser.add_argument('what', choices=['input', 'idle'])
+    parser.add_argument('what', choices=['input', 'idle', 'wallpaper'])
     parser.add_argument('--runs', type=int, default=20, help='input: runs of each kind')
     parser.add_argument('--seconds', type=float, default=120.0, help='idle: measuring window')
     parser.add_argument('--size', default='3840x2160', help='screen WxH')
@@ -366,8 +373,10 @@ def main():
     try:
         if args.what == 'input':
             figures = measure_input(zenaview, display, work, args.runs)
-        else:
+        elif args.what == 'idle':
             figures = measure_idle(zenaview, display, work, args.seconds)
+        else:
+            figures = measure_idle(zenaview, display, work, args.seconds, '--wallpaper')
     finally:
         display.close()
         shutil.rmtree(work, ignore_errors=True)

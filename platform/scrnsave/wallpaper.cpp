@@ -10,6 +10,8 @@
 // round's maps are published; the next round begins with the next map,
 // at the next minute, in the size the window has then. Outputs that change
 // (one added or gone, a new resolution) begin a new round at once.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,11 @@ bool TakeMap(const WallpaperOps *w, WallpaperRound *round, HWND window) {
     }
     w->publish();
     round->open = false;
+    // A wallpaper stays all day: between minutes the saver keeps no map
+    // bitmap (it makes one again for the next map), and what it freed goes
+    // back to the system.
+    SendMessage(window, WM_COMPACTING, 0, 0);
+    malloc_trim(0);
     return true;
 }
 
