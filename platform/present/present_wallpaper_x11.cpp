@@ -26,7 +26,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <cairo-xlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -37,6 +36,7 @@
 
 #include "kernel.h"
 #include "present.h"
+#include "stop_signals.h"
 #include "wallpaper_presenter.h"
 #include "x11_shared.h"
 
@@ -60,7 +60,9 @@ struct RootWallpaper {
     Atom selection = 0;
     bool selection_lost = false;
     Atom root_pixmap_atom = 0, setter_pixmap_atom = 0;
-    GC black = nullptr;  // fills with black, for any drawable of the root's depth
+    GC gc = nullptr;  // black, for any drawable of the root's depth
+    Colormap colormap = 0;
+    XPixelWay way;  // how the image's pixels become the root's
     // The pixmap of the round being drawn (0: none yet), its size, and
     // whether it was made on the program's own connection (when no other
     // connection could be opened), which frees it at the end.
@@ -70,9 +72,7 @@ struct RootWallpaper {
     bool drawing_lost = false;  // it went away before it was published
     Pixmap published = 0;       // the last published pixmap
     bool published_own = false;
-    XImageTarget target;               // how images go to the drawing pixmap
-    cairo_device_t *device = nullptr;  // Cairo's record of the display
-    HWND shown = nullptr;              // the saver window
+    HWND shown = nullptr;  // the saver window
     bool quit_posted = false;
 };
 RootWallpaper g_w;
@@ -82,12 +82,17 @@ RootWallpaper g_w;
 // of a pixmap another program had freed already) changes nothing.
 int OnXError(Display *display, XErrorEvent *event) {
     if (event->resourceid == g_w.root && event->error_code == BadWindow)
-        EndForLostXDisplay(display);
+        EndForLostDisplay(DisplayString(display));
     if (g_w.drawing != 0 && event->resourceid == g_w.drawing &&
         (event->error_code == BadDrawable || event->error_code == BadPixmap ||
          event->error_code == BadMatch))
         g_w.drawing_lost = true;
     return 0;
+}
+
+// The X server went away: one line and out (Xlib cannot go on).
+int OnXIOError(Display *display) {
+    EndForLostDisplay(display != nullptr ? DisplayString(display) : nullptr);
 }
 
 void PostQuitOnce() {
@@ -99,7 +104,8 @@ void PostQuitOnce() {
 // The root window's size and the outputs on it, from the server.
 void ReadOutputs() {
     XWindowAttributes a;
-    if (XGetWindowAttributes(g_w.display, g_w.root, &a) == 0) EndForLostXDisplay(g_w.display);
+    if (XGetWindowAttributes(g_w.display, g_w.root, &a) == 0)
+        EndForLostDisplay(DisplayString(g_w.display));
     g_w.root_width = a.width;
     g_w.root_height = a.height;
     g_w.outputs.clear();
@@ -155,7 +161,6 @@ Pixmap RetainedPixmap(int width, int height, bool *own) {
 }
 
 void DropDrawing() {
-    CloseXImageTarget(&g_w.target);
     if (!g_w.drawing_lost) FreePixmap(g_w.drawing, g_w.drawing_own);
     g_w.drawing = 0;
     g_w.drawing_lost = false;
@@ -170,13 +175,8 @@ bool BeginDrawing() {
     g_w.drawing = RetainedPixmap(g_w.root_width, g_w.root_height, &g_w.drawing_own);
     g_w.drawing_width = g_w.root_width;
     g_w.drawing_height = g_w.root_height;
-    XSetForeground(g_w.display, g_w.black, BlackPixel(g_w.display, g_w.screen));
-    XFillRectangle(g_w.display, g_w.drawing, g_w.black, 0, 0, static_cast<unsigned>(g_w.root_width),
+    XFillRectangle(g_w.display, g_w.drawing, g_w.gc, 0, 0, static_cast<unsigned>(g_w.root_width),
                    static_cast<unsigned>(g_w.root_height));
-    OpenXImageTarget(&g_w.target, g_w.display, g_w.drawing, g_w.visual, g_w.depth, g_w.root_width,
-                     g_w.root_height, g_w.scale);
-    if (g_w.target.cairo != nullptr && g_w.device == nullptr)
-        g_w.device = cairo_device_reference(cairo_surface_get_device(g_w.target.cairo));
     return true;
 }
 
@@ -213,7 +213,9 @@ int Outputs(RECT *rects, int capacity) {
 void Show(int output, cairo_surface_t *image) {
     if (output < 0 || output >= static_cast<int>(g_w.outputs.size()) || !BeginDrawing()) return;
     const RECT &o = g_w.outputs[static_cast<size_t>(output)];
-    ShowBackingImage(g_w.target, image, o.left, o.top, o.right - o.left, o.bottom - o.top);
+    cairo_surface_flush(image);
+    XPutImageRect(g_w.way, g_w.drawing, g_w.gc, image, 0, 0, o.right - o.left, o.bottom - o.top,
+                  o.left, o.top);
 }
 
 // The round's pixmap becomes the background and the one both properties
@@ -239,7 +241,6 @@ void Publish() {
         XFreePixmap(g_w.display, g_w.published);
     g_w.published = pixmap;
     g_w.published_own = g_w.drawing_own;
-    CloseXImageTarget(&g_w.target);
     g_w.drawing = 0;
     XFlush(g_w.display);
 }
@@ -286,7 +287,7 @@ void Destroy(HWND window) {
 void Update(HWND) {}  // the wallpaper mode hands the finished maps on
 
 void Pump(bool wait, int timeout_ms) {
-    if (wait && !g_w.quit_posted) WaitForXOrStop(g_w.display, timeout_ms);
+    if (wait && !g_w.quit_posted) WaitForDisplay(g_w.display, timeout_ms);
     while (XPending(g_w.display) > 0) {
         XEvent event;
         XNextEvent(g_w.display, &event);
@@ -330,17 +331,12 @@ const WallpaperOps kRootWallpaper = {
 void Close() {
     DropDrawing();
     if (g_w.published_own) g_w.published = 0;  // goes with the connection
-    if (g_w.black != nullptr) XFreeGC(g_w.display, g_w.black);
-    g_w.black = nullptr;
+    if (g_w.gc != nullptr) XFreeGC(g_w.display, g_w.gc);
+    g_w.gc = nullptr;
+    XPixelWayRelease(&g_w.way, g_w.colormap);
     if (g_w.owner != 0) XDestroyWindow(g_w.display, g_w.owner);
     g_w.owner = 0;
     g_w.shown = nullptr;
-    // Cairo's caches for the display go before the display itself.
-    if (g_w.device != nullptr) {
-        cairo_device_finish(g_w.device);
-        cairo_device_destroy(g_w.device);
-        g_w.device = nullptr;
-    }
     if (g_w.display != nullptr) XCloseDisplay(g_w.display);
     g_w.display = nullptr;
 }
@@ -379,7 +375,7 @@ Window TakeSelection() {
 const WallpaperOps *RootWindowWallpaper(std::string *error) {
     g_w = RootWallpaper{};
     XSetErrorHandler(OnXError);
-    XSetIOErrorHandler(EndForLostXDisplay);
+    XSetIOErrorHandler(OnXIOError);
     const char *name = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
     g_w.display = XOpenDisplay(nullptr);
     if (g_w.display == nullptr) {
@@ -390,6 +386,7 @@ const WallpaperOps *RootWindowWallpaper(std::string *error) {
     g_w.root = RootWindow(g_w.display, g_w.screen);
     g_w.visual = DefaultVisual(g_w.display, g_w.screen);
     g_w.depth = DefaultDepth(g_w.display, g_w.screen);
+    g_w.colormap = DefaultColormap(g_w.display, g_w.screen);
     const Window holder = TakeSelection();
     if (holder != None) {
         char text[256];
@@ -411,8 +408,15 @@ const WallpaperOps *RootWindowWallpaper(std::string *error) {
             RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     g_w.root_pixmap_atom = XInternAtom(g_w.display, "_XROOTPMAP_ID", False);
     g_w.setter_pixmap_atom = XInternAtom(g_w.display, "ESETROOT_PMAP_ID", False);
-    g_w.black = XCreateGC(g_w.display, g_w.root, 0, nullptr);
-    g_w.scale = ScaleFromXftDpi(XResourceManagerString(g_w.display));
+    if (!XPixelWayFor(g_w.display, g_w.visual, g_w.depth, g_w.colormap, &g_w.way)) {
+        *error = std::string("the root window of display ") + DisplayString(g_w.display) +
+                 " cannot show the map's colours (its visual has too few)";
+        Close();
+        return nullptr;
+    }
+    g_w.gc = XCreateGC(g_w.display, g_w.root, 0, nullptr);
+    XSetForeground(g_w.display, g_w.gc, BlackPixel(g_w.display, g_w.screen));
+    g_w.scale = XftDpiScale(g_w.display);
     ReadOutputs();
     return &kRootWallpaper;
 }

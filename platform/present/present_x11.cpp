@@ -11,14 +11,22 @@
 // modes) the saver window is that many times smaller than the X window and
 // its backing image holds the X window's pixels.
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <cairo-xlib.h>
+#include <poll.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "present.h"
+#include "stop_signals.h"
 #include "user_internal.h"
-#include "x11_shared.h"
 
 namespace {
 
@@ -26,13 +34,15 @@ struct ForeignWindow {
     Display *display = nullptr;
     Window window = 0;
     Visual *visual = nullptr;
-    int width = 0, height = 0;  // the X window's size now, in its pixels
-    int scale = 1;              // X window pixels per pixel of the saver window
+    int width = 0, height = 0;          // the X window's size now, in its pixels
+    int scale = 1;                      // X window pixels per pixel of the saver window
+    cairo_surface_t *target = nullptr;  // Cairo surface on the X window
+    cairo_device_t *device = nullptr;   // Cairo's record of the display
     int depth = 0;
-    XImageTarget target;               // how the backing image goes to the window
-    cairo_device_t *device = nullptr;  // Cairo's record of the display
-    HWND shown = nullptr;              // the saver window painted into it
-    bool gone = false;                 // the X window no longer exists
+    bool direct = false;   // the window takes the image's pixels (else through Cairo)
+    GC gc = nullptr;       // for the direct way
+    HWND shown = nullptr;  // the saver window painted into it
+    bool gone = false;     // the X window no longer exists
     bool quit_posted = false;
 };
 ForeignWindow g_x;
@@ -42,6 +52,11 @@ ForeignWindow g_x;
 int OnXError(Display *, XErrorEvent *event) {
     if (event->error_code == BadWindow || event->error_code == BadDrawable) g_x.gone = true;
     return 0;
+}
+
+// The X server went away: one line and out (Xlib cannot go on).
+int OnXIOError(Display *display) {
+    EndForLostDisplay(display != nullptr ? DisplayString(display) : nullptr);
 }
 
 // A side of the saver window for a side of the X window: whole pixels of
@@ -57,11 +72,86 @@ void PostQuitOnce() {
     PostQuitMessage(0);
 }
 
+// Whether the window's pixels are the backing image's own: true colour,
+// 8 bits each of red, green and blue where the image keeps them, in
+// 32-bit pixels.
+bool TakesImagePixels(Display *display, const XWindowAttributes &a) {
+    if (a.visual->c_class != TrueColor || (a.depth != 24 && a.depth != 32) ||
+        a.visual->red_mask != 0xFF0000u || a.visual->green_mask != 0xFF00u ||
+        a.visual->blue_mask != 0xFFu)
+        return false;
+    int count = 0;
+    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+    bool whole_words = false;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == a.depth) whole_words = formats[i].bits_per_pixel == 32;
+    if (formats != nullptr) XFree(formats);
+    return whole_words;
+}
+
+// Sends the backing image to the window as it is (an X image on its
+// pixels, in this machine's byte order; opaque for a 32-bit visual).
+void PutBackingImage(cairo_surface_t *image, int w, int h) {
+    unsigned char *data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    std::vector<uint32_t> opaque;
+    if (g_x.depth == 32) {
+        opaque.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (int y = 0; y < h; ++y) {
+            const auto *row = reinterpret_cast<const uint32_t *>(data + y * stride);
+            for (int x = 0; x < w; ++x)
+                opaque[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                    row[x] | 0xFF000000u;
+        }
+        data = reinterpret_cast<unsigned char *>(opaque.data());
+        stride = w * 4;
+    }
+    XImage *x_image = XCreateImage(g_x.display, g_x.visual, static_cast<unsigned>(g_x.depth),
+                                   ZPixmap, 0, reinterpret_cast<char *>(data),
+                                   static_cast<unsigned>(w), static_cast<unsigned>(h), 32, stride);
+    if (x_image == nullptr) return;
+    const uint32_t one = 1;
+    x_image->byte_order = *reinterpret_cast<const unsigned char *>(&one) == 1 ? LSBFirst : MSBFirst;
+    const int shown_w = w < g_x.width ? w : g_x.width;
+    const int shown_h = h < g_x.height ? h : g_x.height;
+    XPutImage(g_x.display, g_x.window, g_x.gc, x_image, 0, 0, 0, 0, static_cast<unsigned>(shown_w),
+              static_cast<unsigned>(shown_h));
+    x_image->data = nullptr;  // the pixels are not Xlib's to free
+    XDestroyImage(x_image);
+    XSetForeground(g_x.display, g_x.gc, 0);  // black in true colour
+    if (g_x.width > w)
+        XFillRectangle(g_x.display, g_x.window, g_x.gc, w, 0, static_cast<unsigned>(g_x.width - w),
+                       static_cast<unsigned>(g_x.height));
+    if (g_x.height > h)
+        XFillRectangle(g_x.display, g_x.window, g_x.gc, 0, h, static_cast<unsigned>(w),
+                       static_cast<unsigned>(g_x.height - h));
+}
+
 // Paints the backing image at the window's corner, pixel for pixel, black
 // beyond it.
 void Paint() {
-    if (g_x.shown == nullptr || g_x.gone || g_x.target.drawable == 0) return;
-    ShowBackingImage(g_x.target, g_x.shown->surface, 0, 0, g_x.width, g_x.height);
+    if (g_x.shown == nullptr || g_x.gone) return;
+    cairo_surface_t *image = g_x.shown->surface;
+    cairo_surface_flush(image);
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    if (g_x.direct) {
+        PutBackingImage(image, w, h);
+        XFlush(g_x.display);
+        return;
+    }
+    if (g_x.target == nullptr) return;
+    cairo_t *cr = cairo_create(g_x.target);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    if (g_x.width > w) cairo_rectangle(cr, w, 0, g_x.width - w, g_x.height);
+    if (g_x.height > h) cairo_rectangle(cr, 0, h, w, g_x.height - h);
+    cairo_fill(cr);
+    // The image's device scale makes one of its units that many pixels.
+    cairo_scale(cr, g_x.scale, g_x.scale);
+    cairo_set_source_surface(cr, image, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(g_x.target);
     XFlush(g_x.display);
 }
 
@@ -70,16 +160,18 @@ void Create(HWND window) {
     // stay off screen, since input belongs to the caller.
     if (g_x.shown != nullptr || (window->style & WS_POPUP) == 0) return;
     g_x.shown = window;
-    OpenXImageTarget(&g_x.target, g_x.display, g_x.window, g_x.visual, g_x.depth, g_x.width,
-                     g_x.height, g_x.scale);
-    if (g_x.target.cairo != nullptr && g_x.device == nullptr)
-        g_x.device = cairo_device_reference(cairo_surface_get_device(g_x.target.cairo));
+    if (g_x.direct) return;
+    g_x.target =
+        cairo_xlib_surface_create(g_x.display, g_x.window, g_x.visual, g_x.width, g_x.height);
+    if (g_x.device == nullptr)
+        g_x.device = cairo_device_reference(cairo_surface_get_device(g_x.target));
 }
 
 void Destroy(HWND window) {
     if (window != g_x.shown) return;
     g_x.shown = nullptr;
-    CloseXImageTarget(&g_x.target);
+    if (g_x.target != nullptr) cairo_surface_destroy(g_x.target);
+    g_x.target = nullptr;
 }
 
 void Update(HWND window) {
@@ -93,7 +185,8 @@ void HandleEvent(const XEvent &event) {
         if (event.xconfigure.width != g_x.width || event.xconfigure.height != g_x.height) {
             g_x.width = event.xconfigure.width;
             g_x.height = event.xconfigure.height;
-            ResizeXImageTarget(&g_x.target, g_x.width, g_x.height);
+            if (g_x.target != nullptr)
+                cairo_xlib_surface_set_size(g_x.target, g_x.width, g_x.height);
             if (g_x.shown != nullptr)
                 QueueWindowResize(g_x.shown, LogicalSide(g_x.width), LogicalSide(g_x.height));
             Paint();
@@ -112,7 +205,11 @@ void HandleEvent(const XEvent &event) {
 void Pump(bool wait, int timeout_ms) {
     // A wait ends when the X connection or a stop signal has something
     // (GetMessage takes the signal).
-    if (wait && !g_x.quit_posted) WaitForXOrStop(g_x.display, timeout_ms);
+    if (wait && !g_x.quit_posted && XPending(g_x.display) == 0) {
+        pollfd fds[2] = {{ConnectionNumber(g_x.display), POLLIN, 0},
+                         {StopSignalDescriptor(), POLLIN, 0}};
+        poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
+    }
     while (XPending(g_x.display) > 0) {
         XEvent event;
         XNextEvent(g_x.display, &event);
@@ -152,7 +249,7 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
                                            std::string *error) {
     g_x = ForeignWindow{};
     XSetErrorHandler(OnXError);
-    XSetIOErrorHandler(EndForLostXDisplay);
+    XSetIOErrorHandler(OnXIOError);
     const char *name = std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "";
     g_x.display = XOpenDisplay(nullptr);
     if (g_x.display == nullptr) {
@@ -171,6 +268,8 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
     }
     g_x.visual = attributes.visual;
     g_x.depth = attributes.depth;
+    g_x.direct = TakesImagePixels(g_x.display, attributes);
+    if (g_x.direct) g_x.gc = XCreateGC(g_x.display, g_x.window, 0, nullptr);
     g_x.width = attributes.width;
     g_x.height = attributes.height;
     g_x.scale = ScaleFromXftDpi(XResourceManagerString(g_x.display));
@@ -178,8 +277,11 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
 }
 
 void CloseForeignWindowPresenter() {
-    CloseXImageTarget(&g_x.target);
+    if (g_x.target != nullptr) cairo_surface_destroy(g_x.target);
+    g_x.target = nullptr;
     g_x.shown = nullptr;
+    if (g_x.gc != nullptr) XFreeGC(g_x.display, g_x.gc);
+    g_x.gc = nullptr;
     // Cairo's caches for the display go before the display itself.
     if (g_x.device != nullptr) {
         cairo_device_finish(g_x.device);

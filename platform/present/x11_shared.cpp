@@ -1,136 +1,226 @@
-// What the Xlib presenters share: backing images into drawables, the
-// resolution the X server's resources ask for, the end of a lost
-// connection and the wait for events or a stop signal.
+// What the Xlib presenters share (x11_shared.h).
 #include "x11_shared.h"
 
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
-#include "present.h"
 #include "stop_signals.h"
 #include "user_internal.h"
 
 namespace {
 
 constexpr double kBaseDpi = 96.0;  // the resolution of scale 1
+// A converted strip holds at most this many bytes.
+constexpr size_t kStripBytes = 256 * 1024;
+// The most levels a side of the colour cube of a colour-mapped visual.
+constexpr int kMostCubeLevels = 6;
 
-// Sends the image to the drawable as it is (an X image on its pixels, in
-// this machine's byte order; opaque for a 32-bit visual), at most
-// shown_width x shown_height of it.
-void PutImagePixels(const XImageTarget &t, cairo_surface_t *image, int x, int y, int shown_width,
-                    int shown_height) {
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
-    unsigned char *data = cairo_image_surface_get_data(image);
-    int stride = cairo_image_surface_get_stride(image);
-    std::vector<uint32_t> opaque;
-    if (t.depth == 32) {
-        opaque.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-        for (int row_at = 0; row_at < h; ++row_at) {
-            const auto *row = reinterpret_cast<const uint32_t *>(data + row_at * stride);
-            for (int col = 0; col < w; ++col)
-                opaque[static_cast<size_t>(row_at) * static_cast<size_t>(w) +
-                       static_cast<size_t>(col)] = row[col] | 0xFF000000u;
-        }
-        data = reinterpret_cast<unsigned char *>(opaque.data());
-        stride = w * 4;
+int LowestBit(unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1UL) == 0) {
+        mask >>= 1;
+        ++shift;
     }
-    XImage *x_image = XCreateImage(t.display, t.visual, static_cast<unsigned>(t.depth), ZPixmap, 0,
-                                   reinterpret_cast<char *>(data), static_cast<unsigned>(w),
-                                   static_cast<unsigned>(h), 32, stride);
-    if (x_image == nullptr) return;
-    const uint32_t one = 1;
-    x_image->byte_order = *reinterpret_cast<const unsigned char *>(&one) == 1 ? LSBFirst : MSBFirst;
-    XPutImage(t.display, t.drawable, t.gc, x_image, 0, 0, x, y, static_cast<unsigned>(shown_width),
-              static_cast<unsigned>(shown_height));
-    x_image->data = nullptr;  // the pixels are not Xlib's to free
-    XDestroyImage(x_image);
+    return shift;
+}
+
+int BitCount(unsigned long mask) {
+    int bits = 0;
+    for (; mask != 0; mask >>= 1) bits += static_cast<int>(mask & 1UL);
+    return bits;
+}
+
+int BitsPerPixel(Display *display, int depth) {
+    int count = 0, bits = 0;
+    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats != nullptr) XFree(formats);
+    return bits;
+}
+
+// A colour of 8 bits a channel as a channel of `width` bits.
+unsigned long Channel(uint32_t value, int width) {
+    if (width >= 8) return static_cast<unsigned long>(value) << (width - 8);
+    return static_cast<unsigned long>(value) >> (8 - width);
 }
 
 }  // namespace
 
-bool TakesImagePixels(Display *display, const Visual *visual, int depth) {
-    if (visual->c_class != TrueColor || (depth != 24 && depth != 32) ||
-        visual->red_mask != 0xFF0000u || visual->green_mask != 0xFF00u ||
-        visual->blue_mask != 0xFFu)
-        return false;
-    int count = 0;
-    XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
-    bool whole_words = false;
-    for (int i = 0; i < count; ++i)
-        if (formats[i].depth == depth) whole_words = formats[i].bits_per_pixel == 32;
-    if (formats != nullptr) XFree(formats);
-    return whole_words;
+unsigned long XPixelOf(const XPixelWay &way, uint32_t word) {
+    if (way.same) return word & 0xFFFFFFu;
+    if (!way.true_colour && way.cube.empty()) return 0;
+    const uint32_t rgb[3] = {(word >> 16) & 0xFFu, (word >> 8) & 0xFFu, word & 0xFFu};
+    if (way.true_colour) {
+        unsigned long pixel = way.opaque;
+        for (int c = 0; c < 3; ++c)
+            pixel |= (Channel(rgb[c], way.widths[c]) << way.shifts[c]) & way.masks[c];
+        return pixel;
+    }
+    const int top = way.levels - 1;
+    size_t cell = 0;
+    for (int c = 0; c < 3; ++c)
+        cell = cell * static_cast<size_t>(way.levels) +
+               static_cast<size_t>((static_cast<int>(rgb[c]) * top + 127) / 255);
+    return way.cube[cell];
 }
 
-void OpenXImageTarget(XImageTarget *target, Display *display, Drawable drawable, Visual *visual,
-                      int depth, int width, int height, int scale) {
-    *target = XImageTarget{};
-    target->display = display;
-    target->drawable = drawable;
-    target->visual = visual;
-    target->depth = depth;
-    target->scale = scale;
-    target->direct = TakesImagePixels(display, visual, depth);
-    if (target->direct)
-        target->gc = XCreateGC(display, drawable, 0, nullptr);
-    else
-        target->cairo = cairo_xlib_surface_create(display, drawable, visual, width, height);
+namespace {
+
+// The colour cube of a colour-mapped visual: each colour allocated
+// read-only, or where the map has no cell for it, the nearest colour the
+// map holds already.
+bool AllocateCube(Display *display, Visual *visual, Colormap colormap, XPixelWay *way) {
+    const int entries = visual->map_entries;
+    int levels = 1;
+    while (levels < kMostCubeLevels && (levels + 1) * (levels + 1) * (levels + 1) <= entries)
+        ++levels;
+    if (levels < 2) return false;
+    std::vector<XColor> held;  // the map's cells, read when first needed
+    way->levels = levels;
+    way->cube.clear();
+    for (int r = 0; r < levels; ++r)
+        for (int g = 0; g < levels; ++g)
+            for (int b = 0; b < levels; ++b) {
+                XColor colour{};
+                colour.red = static_cast<unsigned short>(r * 65535 / (levels - 1));
+                colour.green = static_cast<unsigned short>(g * 65535 / (levels - 1));
+                colour.blue = static_cast<unsigned short>(b * 65535 / (levels - 1));
+                colour.flags = DoRed | DoGreen | DoBlue;
+                if (XAllocColor(display, colormap, &colour)) {
+                    way->cube.push_back(colour.pixel);
+                    way->allocated.push_back(colour.pixel);
+                    continue;
+                }
+                if (held.empty() && entries > 0 && entries <= 4096) {
+                    held.resize(static_cast<size_t>(entries));
+                    for (int i = 0; i < entries; ++i)
+                        held[static_cast<size_t>(i)].pixel = static_cast<unsigned long>(i);
+                    XQueryColors(display, colormap, held.data(), entries);
+                }
+                if (held.empty()) return false;
+                long best = LONG_MAX;
+                unsigned long nearest = 0;
+                for (const XColor &h : held) {
+                    const long dr = (h.red - colour.red) >> 8, dg = (h.green - colour.green) >> 8,
+                               db = (h.blue - colour.blue) >> 8;
+                    const long distance = dr * dr + dg * dg + db * db;
+                    if (distance < best) {
+                        best = distance;
+                        nearest = h.pixel;
+                    }
+                }
+                way->cube.push_back(nearest);
+            }
+    return true;
 }
 
-void ResizeXImageTarget(XImageTarget *target, int width, int height) {
-    if (target->cairo != nullptr) cairo_xlib_surface_set_size(target->cairo, width, height);
+}  // namespace
+
+bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap, XPixelWay *way) {
+    *way = XPixelWay{};
+    way->display = display;
+    way->visual = visual;
+    way->depth = depth;
+    if (visual == nullptr || depth < 2) return false;
+    if (visual->c_class == TrueColor) {
+        const unsigned long masks[3] = {visual->red_mask, visual->green_mask, visual->blue_mask};
+        for (int c = 0; c < 3; ++c) {
+            way->masks[c] = masks[c];
+            way->shifts[c] = LowestBit(masks[c]);
+            way->widths[c] = BitCount(masks[c]);
+        }
+        const unsigned long all =
+            depth >= static_cast<int>(sizeof(unsigned long) * 8) ? ~0UL : (1UL << depth) - 1UL;
+        way->opaque = all & ~(masks[0] | masks[1] | masks[2]);
+        way->same = depth == 24 && masks[0] == 0xFF0000UL && masks[1] == 0xFF00UL &&
+                    masks[2] == 0xFFUL && BitsPerPixel(display, depth) == 32;
+        way->true_colour = !way->same;
+        return true;
+    }
+    if (visual->c_class == DirectColor) return false;  // its colour map is not ours to fill
+    return AllocateCube(display, visual, colormap, way);
 }
 
-void CloseXImageTarget(XImageTarget *target) {
-    if (target->gc != nullptr) XFreeGC(target->display, target->gc);
-    target->gc = nullptr;
-    if (target->cairo != nullptr) cairo_surface_destroy(target->cairo);
-    target->cairo = nullptr;
+void XPixelWayRelease(XPixelWay *way, Colormap colormap) {
+    // Only the cells XAllocColor gave: the nearest colours taken from the
+    // map were never allocated.
+    if (way->display != nullptr && !way->allocated.empty())
+        XFreeColors(way->display, colormap, way->allocated.data(),
+                    static_cast<int>(way->allocated.size()), 0);
+    way->allocated.clear();
+    way->cube.clear();
+    way->levels = 0;
 }
 
-void ShowBackingImage(const XImageTarget &t, cairo_surface_t *image, int x, int y, int area_width,
-                      int area_height) {
-    cairo_surface_flush(image);
-    const int w = cairo_image_surface_get_width(image);
-    const int h = cairo_image_surface_get_height(image);
-    const int shown_w = std::min(w, area_width);
-    const int shown_h = std::min(h, area_height);
-    if (t.direct) {
-        PutImagePixels(t, image, x, y, shown_w, shown_h);
-        XSetForeground(t.display, t.gc, 0);  // black in true colour
-        if (area_width > w)
-            XFillRectangle(t.display, t.drawable, t.gc, x + w, y,
-                           static_cast<unsigned>(area_width - w),
-                           static_cast<unsigned>(area_height));
-        if (area_height > h)
-            XFillRectangle(t.display, t.drawable, t.gc, x, y + h, static_cast<unsigned>(shown_w),
-                           static_cast<unsigned>(area_height - h));
+void XPutImageRect(const XPixelWay &way, Drawable drawable, GC gc, cairo_surface_t *image, int x,
+                   int y, int width, int height, int dest_x, int dest_y) {
+    const int image_w = cairo_image_surface_get_width(image);
+    const int image_h = cairo_image_surface_get_height(image);
+    if (x < 0) {
+        width += x;
+        dest_x -= x;
+        x = 0;
+    }
+    if (y < 0) {
+        height += y;
+        dest_y -= y;
+        y = 0;
+    }
+    width = std::min(width, image_w - x);
+    height = std::min(height, image_h - y);
+    if (width <= 0 || height <= 0) return;
+    unsigned char *data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    if (data == nullptr) return;
+    if (way.same) {
+        XImage *x_image =
+            XCreateImage(way.display, way.visual, static_cast<unsigned>(way.depth), ZPixmap, 0,
+                         reinterpret_cast<char *>(data), static_cast<unsigned>(image_w),
+                         static_cast<unsigned>(image_h), 32, stride);
+        if (x_image == nullptr) return;
+        const uint32_t one = 1;
+        x_image->byte_order =
+            *reinterpret_cast<const unsigned char *>(&one) == 1 ? LSBFirst : MSBFirst;
+        XPutImage(way.display, drawable, gc, x_image, x, y, dest_x, dest_y,
+                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+        x_image->data = nullptr;  // the pixels are not Xlib's to free
+        XDestroyImage(x_image);
         return;
     }
-    if (t.cairo == nullptr) return;
-    cairo_t *cr = cairo_create(t.cairo);
-    cairo_rectangle(cr, x, y, area_width, area_height);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    if (area_width > w) cairo_rectangle(cr, x + w, y, area_width - w, area_height);
-    if (area_height > h) cairo_rectangle(cr, x, y + h, shown_w, area_height - h);
-    cairo_fill(cr);
-    // The image's device scale makes one of its units that many pixels.
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, t.scale, t.scale);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(t.cairo);
+    if (!way.true_colour && way.cube.empty()) return;
+    // Converted a strip of rows at a time, so that no second image of
+    // the whole screen is ever held.
+    const size_t row_bytes = static_cast<size_t>(width) * 4;
+    const int rows = static_cast<int>(std::clamp<size_t>(kStripBytes / row_bytes, 1, 4096));
+    for (int top = 0; top < height; top += rows) {
+        const int strip = std::min(rows, height - top);
+        XImage *x_image = XCreateImage(way.display, way.visual, static_cast<unsigned>(way.depth),
+                                       ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                                       static_cast<unsigned>(strip), 32, 0);
+        if (x_image == nullptr) return;
+        x_image->data = static_cast<char *>(
+            std::malloc(static_cast<size_t>(x_image->bytes_per_line) * static_cast<size_t>(strip)));
+        if (x_image->data == nullptr) {
+            XDestroyImage(x_image);
+            return;
+        }
+        for (int row = 0; row < strip; ++row) {
+            const auto *words = reinterpret_cast<const uint32_t *>(data + (y + top + row) * stride);
+            for (int col = 0; col < width; ++col)
+                XPutPixel(x_image, col, row, XPixelOf(way, words[x + col]));
+        }
+        XPutImage(way.display, drawable, gc, x_image, 0, 0, dest_x, dest_y + top,
+                  static_cast<unsigned>(width), static_cast<unsigned>(strip));
+        XDestroyImage(x_image);  // (frees the strip)
+    }
 }
 
 int ScaleFromXftDpi(const char *resources) {
@@ -153,12 +243,11 @@ int ScaleFromXftDpi(const char *resources) {
     return scale;
 }
 
-int EndForLostXDisplay(Display *display) {
-    EndForLostDisplay(display != nullptr ? DisplayString(display) : nullptr);
-}
+int XftDpiScale(Display *display) { return ScaleFromXftDpi(XResourceManagerString(display)); }
 
-void WaitForXOrStop(Display *display, int timeout_ms) {
-    if (XPending(display) > 0) return;
+void WaitForDisplay(Display *display, int timeout_ms) {
+    XFlush(display);
+    if (XEventsQueued(display, QueuedAfterReading) > 0) return;
     pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {StopSignalDescriptor(), POLLIN, 0}};
-    poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
+    poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout_ms < 0 ? -1 : timeout_ms);
 }
