@@ -34,6 +34,46 @@ start_xvfb() {
   xdpyinfo >/dev/null 2>&1 || fail "X server $DISPLAY not answering"
 }
 
+# start_dummy_xorg MODES VIRTUAL MODELINE...: a private Xorg on the dummy
+# video driver (two outputs, DUMMY0 and DUMMY1), its screen of the named
+# modes (each given by a Modeline "NAME" ... line) and, when VIRTUAL is not
+# empty, a largest screen of that size ("1440 600"); no input devices of
+# the machine (input comes through XTEST). Exports DISPLAY; its pid goes
+# to XORG_PID and EXTRA_PIDS. Returns 1, with the reason in XORG_WHY, when
+# it does not start here.
+start_dummy_xorg() {
+  local modes=$1 virtual=$2 line
+  shift 2
+  {
+    printf 'Section "ServerFlags"\n  Option "AutoAddDevices" "false"\n'
+    printf '  Option "AutoEnableDevices" "false"\n  Option "DontVTSwitch" "true"\nEndSection\n'
+    printf 'Section "Device"\n  Identifier "card"\n  Driver "dummy"\n  VideoRam 32768\nEndSection\n'
+    printf 'Section "Monitor"\n  Identifier "monitor"\n  HorizSync 5.0 - 1000.0\n'
+    printf '  VertRefresh 5.0 - 200.0\n'
+    for line in "$@"; do printf '  %s\n' "$line"; done
+    printf 'EndSection\nSection "Screen"\n  Identifier "screen"\n  Device "card"\n'
+    printf '  Monitor "monitor"\n  DefaultDepth 24\n  SubSection "Display"\n    Depth 24\n'
+    printf '    Modes %s\n' "$modes"
+    [ -n "$virtual" ] && printf '    Virtual %s\n' "$virtual"
+    printf '  EndSubSection\nEndSection\n'
+  } >"$WORK/xorg.conf"
+  mkdir -p "$WORK/xorg.conf.d"
+  : >"$WORK/dispno"
+  exec 3>"$WORK/dispno"
+  Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" -logfile "$WORK/xorg.log" \
+    -nolisten tcp -noreset >"$WORK/xorg.out" 2>&1 &
+  XORG_PID=$!
+  EXTRA_PIDS="$EXTRA_PIDS $XORG_PID"
+  exec 3>&-
+  for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done
+  if [ ! -s "$WORK/dispno" ]; then
+    XORG_WHY="Xorg with the dummy driver did not start here: $(tail -3 "$WORK/xorg.out")"
+    return 1
+  fi
+  export DISPLAY=":$(cat "$WORK/dispno")"
+  xdpyinfo >/dev/null 2>&1 || { XORG_WHY="Xorg on $DISPLAY is not answering"; return 1; }
+}
+
 # Waits up to $2 seconds (default 5) for process $1, a child of this shell,
 # to end; sets EXIT_STATUS to its status, or to "running". (Call it in this
 # shell, not in $(...): a subshell cannot wait for its parent's children.)

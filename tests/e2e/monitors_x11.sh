@@ -13,45 +13,9 @@ setup_work
 need Xorg
 need xrandr
 W=800 H=600   # each monitor
-# No input devices of the machine: the test's input comes through XTEST.
-cat >"$WORK/xorg.conf" <<EOF
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoEnableDevices" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "card"
-  Driver "dummy"
-  VideoRam 32768
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0 - 1000.0
-  VertRefresh 5.0 - 200.0
-  Modeline "test" 40.0 $W $((W + 50)) $((W + 100)) $((W + 150)) $H $((H + 10)) $((H + 20)) $((H + 30))
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "card"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Modes "test"
-  EndSubSection
-EndSection
-EOF
-mkdir "$WORK/xorg.conf.d"
-exec 3>"$WORK/dispno"
-Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" -logfile "$WORK/xorg.log" \
-  -nolisten tcp -noreset >"$WORK/xorg.out" 2>&1 &
-EXTRA_PIDS="$!"
-exec 3>&-
-for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done
-[ -s "$WORK/dispno" ] || skip "Xorg with the dummy driver did not start here: $(tail -3 "$WORK/xorg.out")"
-export DISPLAY=":$(cat "$WORK/dispno")"
-xdpyinfo >/dev/null 2>&1 || skip "Xorg on $DISPLAY is not answering"
+start_dummy_xorg '"test"' "" \
+  "Modeline \"test\" 40.0 $W $((W + 50)) $((W + 100)) $((W + 150)) $H $((H + 10)) $((H + 20)) $((H + 30))" ||
+  skip "$XORG_WHY"
 xrandr --addmode DUMMY1 test 2>"$WORK/xrandr.err" &&
   xrandr --fb $((2 * W))x$H --output DUMMY0 --mode test --pos 0x0 \
     --output DUMMY1 --mode test --pos ${W}x0 2>>"$WORK/xrandr.err" ||

@@ -66,6 +66,15 @@ map_in() {
 
 gone() { [ "$("$helper" probe "$1" 0 0 1 1)" = gone ]; }
 
+# SIGTERM ends the wallpaper at once, with status 0 and not a word.
+stop_wallpaper() {
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = 0 ] || fail "SIGTERM gave status $EXIT_STATUS: $(cat "$WORK/out")"
+  APP_PID=
+  [ ! -s "$WORK/out" ] || fail "the wallpaper printed: $(cat "$WORK/out")"
+}
+
 "$helper" watch >"$WORK/watch.out" 2>&1 &
 EXTRA_PIDS="$!"
 wait_lines "$WORK/watch.out" 1 || fail "the watcher did not start"
@@ -102,11 +111,7 @@ second=$LINE
 gone "$first" || fail "the map before, $first, was not freed"
 map_in "the minute's map" "$second" 0 0 1280 1024
 
-kill -TERM "$APP_PID"
-wait_exit "$APP_PID" 5
-[ "$EXIT_STATUS" = 0 ] || fail "SIGTERM gave status $EXIT_STATUS: $(cat "$WORK/out")"
-APP_PID=
-[ ! -s "$WORK/out" ] || fail "the wallpaper printed: $(cat "$WORK/out")"
+stop_wallpaper
 map_in "the map left after SIGTERM" "$second" 0 0 1280 1024
 [ "$(xprop -root _XROOTPMAP_ID | sed 's/.*# //')" = "$second" ] || fail "the property changed at the end"
 
@@ -159,53 +164,19 @@ XVFB_PID=
 
 # Two outputs of the dummy video driver, 800x600 and 640x480 side by side.
 if ! command -v Xorg >/dev/null; then echo "no Xorg: the outputs part is left out"; exit 0; fi
-cat >"$WORK/xorg.conf" <<EOF
-Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoEnableDevices" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "card"
-  Driver "dummy"
-  VideoRam 32768
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0 - 1000.0
-  VertRefresh 5.0 - 200.0
-  Modeline "big" 40.0 800 850 900 950 600 610 620 630
-  Modeline "small" 30.0 640 690 740 790 480 490 500 510
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "card"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Modes "big" "small"
-    Virtual 1440 600
-  EndSubSection
-EndSection
-EOF
-mkdir "$WORK/xorg.conf.d"
-exec 3>"$WORK/dispno"
-Xorg -displayfd 3 -config "$WORK/xorg.conf" -configdir "$WORK/xorg.conf.d" -logfile "$WORK/xorg.log" \
-  -nolisten tcp -noreset >"$WORK/xorg.out" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done
-if [ ! -s "$WORK/dispno" ]; then echo "Xorg with the dummy driver did not start: the outputs part is left out"; exit 0; fi
-export DISPLAY=":$(cat "$WORK/dispno")"
-xdpyinfo >/dev/null 2>&1 || fail "Xorg on $DISPLAY is not answering"
+if ! start_dummy_xorg '"big" "small"' "1440 600" \
+  'Modeline "big" 40.0 800 850 900 950 600 610 620 630' \
+  'Modeline "small" 30.0 640 690 740 790 480 490 500 510'; then
+  echo "$XORG_WHY: the outputs part is left out"
+  exit 0
+fi
 xrandr --addmode DUMMY1 small 2>"$WORK/xrandr.err" &&
   xrandr --fb 1440x600 --output DUMMY0 --mode big --pos 0x0 \
     --output DUMMY1 --mode small --pos 800x0 2>>"$WORK/xrandr.err" ||
   fail "the dummy driver has no second output: $(cat "$WORK/xrandr.err")"
 
 "$helper" watch >"$WORK/watch2.out" 2>&1 &
-EXTRA_PIDS="$!"
+EXTRA_PIDS="$EXTRA_PIDS $!"
 wait_lines "$WORK/watch2.out" 1 || fail "the watcher did not start"
 ZENARA_GDI_CHECK=1 start_at "$WORK/out" "2026-12-22 21:59:10" "$zenaview" --wallpaper
 wait_lines "$WORK/watch2.out" 2 || fail "no wallpaper on two outputs: $(cat "$WORK/out")"
@@ -242,9 +213,5 @@ xrandr --output DUMMY0 --mode small
 wait_for_size "$WORK/watch2.out"
 map_in "the new resolution" "$LINE" 0 0 640 480
 
-kill -TERM "$APP_PID"
-wait_exit "$APP_PID" 5
-[ "$EXIT_STATUS" = 0 ] || fail "SIGTERM gave status $EXIT_STATUS: $(cat "$WORK/out")"
-APP_PID=
-[ ! -s "$WORK/out" ] || fail "the wallpaper printed: $(cat "$WORK/out")"
+stop_wallpaper
 echo "wallpaper on X11: all checks passed"
