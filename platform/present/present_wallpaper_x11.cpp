@@ -397,8 +397,11 @@ const WallpaperOps *RootWindowWallpaper(std::string *error) {
         Close();
         return nullptr;
     }
-    int error_base = 0, major = 0, minor = 0;
-    g_w.randr = XRRQueryExtension(g_w.display, &g_w.randr_events, &error_base) &&
+    // The server is asked first: libXrandr keeps what it learns of a
+    // server without the extension until the process ends.
+    int opcode = 0, error_base = 0, major = 0, minor = 0;
+    g_w.randr = XQueryExtension(g_w.display, RANDR_NAME, &opcode, &g_w.randr_events, &error_base) &&
+                XRRQueryExtension(g_w.display, &g_w.randr_events, &error_base) &&
                 XRRQueryVersion(g_w.display, &major, &minor) &&
                 (major > 1 || (major == 1 && minor >= 5));
     XSelectInput(g_w.display, g_w.root, StructureNotifyMask);

@@ -39,10 +39,15 @@ alive || fail "the saver ended by itself: $(cat "$WORK/out")"
   fail "the Wayland note was not said once: $(grep zenaview: "$WORK/wayland.log")"
 
 xdotool key space
-sleep 1
-alive || fail "a key ended the protected saver"
+# The prompt comes on both outputs (up to 10 s: a sanitized build that
+# records every allocation's stack draws it slowly).
 for half in 0 1; do
-  box=$(dialog_box "${SIDE}x${SIDE}+$((half * SIDE))+0")
+  for _ in $(seq 40); do
+    alive || fail "a key ended the protected saver"
+    box=$(dialog_box "${SIDE}x${SIDE}+$((half * SIDE))+0")
+    [ "$box" != 0x0 ] && break
+    sleep 0.25
+  done
   [ "$box" != 0x0 ] || fail "no prompt on output $half"
 done
 # The prompt is no window of the compositor's: the saver's two full-screen

@@ -3,7 +3,8 @@
 # an ordinary user, as sway requires) the map of the minute fills the
 # output from the background layer, and stays behind a window opened over
 # it (the configuration dialog, floating): a screenshot (grim) shows the
-# dialog and the map around it. SIGTERM ends it with status 0, and --once
+# dialog and the map around it; an output added gets its map at once.
+# SIGTERM ends it with status 0, and --once
 # is refused. A compositor without the layer-shell protocol (weston) is
 # said in one line, status 1.
 set -u
@@ -128,6 +129,19 @@ done
 # (docs/pictures.sh keeps this screenshot for the README.)
 [ -n "${ZENARA_KEEP_SHOT:-}" ] && cp "$WORK/behind.png" "$ZENARA_KEEP_SHOT"
 kill "$DIALOG_PID"; wait "$DIALOG_PID" 2>/dev/null
+
+# A second output: its own map, in its own middle.
+"${as_user[@]}" swaymsg -s "$SWAYSOCK" create_output >/dev/null || fail "sway made no second output"
+drawn=
+for _ in $(seq 40); do
+  as_client grim -o HEADLESS-2 "$HOME_DIR/second.png" 2>/dev/null &&
+    cp "$HOME_DIR/second.png" "$WORK/second.png" &&
+    "$measure" "$WORK/second.png" --where >"$WORK/second.txt" &&
+    IFS=, read -r left top right bottom < <(sed -n 's/^ink=//p' "$WORK/second.txt") &&
+    [ -n "${bottom:-}" ] && [ "$bottom" != none ] && [ $((bottom - top)) -ge 600 ] && { drawn=1; break; }
+  sleep 0.25
+done
+[ -n "$drawn" ] || fail "no map on the output added: $(cat "$WORK/second.txt" 2>/dev/null) $(cat "$WORK/out")"
 
 kill -TERM "$APP_PID"
 wait_exit "$APP_PID" 5
