@@ -601,6 +601,27 @@ bool MostPopulousInZone(const PlaceList &list, std::string_view zone, PlaceRecor
     return false;
 }
 
+bool ZoneCity(const PlaceList &list, std::string_view zone, PlaceRecord *place) {
+    const size_t slash = zone.rfind('/');
+    const std::string key =
+        FoldPlaceName(slash == std::string_view::npos ? zone : zone.substr(slash + 1));
+    const std::pair<size_t, size_t> rows =
+        key.empty() ? std::pair<size_t, size_t>{0, 0} : KeyRange(list, key, false);
+    for (size_t i = rows.first; i < rows.second; ++i) {
+        const PlaceZone &z = list.zones[list.places[list.index[i].place].zone];
+        if (list.text.substr(z.at, z.length) == zone) {
+            *place = PlaceAt(list, list.index[i].place);
+            return true;
+        }
+    }
+    if (MostPopulousInZone(list, zone, place)) return true;
+    if (rows.first == rows.second) return false;
+    uint32_t best = list.index[rows.first].place;
+    for (size_t i = rows.first; i < rows.second; ++i) best = std::min(best, list.index[i].place);
+    *place = PlaceAt(list, best);
+    return true;
+}
+
 bool PlaceTextNamesZone(std::string_view text, std::string_view zone) {
     for (size_t at = 0; at < text.size();) {
         const size_t newline = text.find('\n', at);

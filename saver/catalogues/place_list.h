@@ -123,6 +123,12 @@ int NearPlaces(const PlaceList &list, std::string_view text, std::vector<PlaceRe
 // list has none there.
 bool MostPopulousInZone(const PlaceList &list, std::string_view zone, PlaceRecord *place);
 
+// The city a time zone is named for ("America/Sao_Paulo": São Paulo),
+// when the list has it in that zone; else the zone's most populous place;
+// else the most populous place of that name in any zone (a zone the list
+// knows by an older name). False when none is found.
+bool ZoneCity(const PlaceList &list, std::string_view zone, PlaceRecord *place);
+
 // Whether the zone table at the head of a list's text names a zone: a
 // quick look that reads no place (and checks nothing else), so that a
 // zone of no place (UTC) need not have the whole list read.

@@ -273,9 +273,10 @@ void RunSubDialog(HWND dialog, int resource, DLGPROC procedure) {
 const char *FormatMagnitude(double value) {
     static char text[16];
     // t = trunc(10 x value + 0.5) as a 32-bit integer (beyond that range,
-    // or not a number, 0). A negative limit is rounded away from zero the
-    // same way and shows its sign once: -0.5, -1.
-    const double scaled = value < 0 ? 10.0 * value - 0.5 : 10.0 * value + 0.5;
+    // or not a number, 0), taken to the whole number below for a negative
+    // limit, as the store writes it, so that a negative limit shows the
+    // tenths it is saved as, its sign once: -0.25 is -0.2, -1 is -1.
+    const double scaled = std::floor(10.0 * value + 0.5);
     const int32_t t =
         scaled > -2147483648.0 && scaled < 2147483648.0 ? static_cast<int32_t>(scaled) : 0;
     const int32_t size = t < 0 ? -t : t;
