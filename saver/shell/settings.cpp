@@ -82,8 +82,10 @@ struct StoredPlaceName {
 };
 StoredPlaceName g_place_name;
 
-// The place of the last LoadSettings came from this zone ("" when not).
+// The place of the last LoadSettings came from this zone ("" when not),
+// and why it is the defaults' when it is.
 char g_place_zone[256];
+DefaultPlace g_place_reason = DEFAULT_PLACE_OF_ZONE;
 
 // One coordinate to the nearest second: signed degrees, minutes, seconds.
 void ToFields(double degrees, int16_t *whole, int16_t *minutes, int16_t *seconds) {
@@ -332,16 +334,22 @@ void LoadSettings() {
     g_place_zone[0] = '\0';
     g_place_name = StoredPlaceName{};
     double latitude, longitude;
+    g_place_reason = DEFAULT_PLACE_OF_ZONE;
     if (!holds_place) {
         if (TimeZonePlace(&latitude, &longitude, g_place_zone, sizeof g_place_zone))
             SetSettingsPlace(latitude, longitude);
+        g_place_reason = TimeZonePlaceReason();
         return;
     }
     g_place_name.text = name;
     ResolvePlaceName();
 }
 
+DefaultPlace SettingsPlaceReason() { return g_place_reason; }
+
 const char *SettingsPlaceName() { return g_place_name.holds ? g_place_name.title.c_str() : ""; }
+
+const char *SettingsPlaceNameQuery() { return g_place_name.holds ? g_place_name.text.c_str() : ""; }
 
 const char *SettingsPlaceNameZone() { return g_place_name.holds ? g_place_name.zone.c_str() : ""; }
 

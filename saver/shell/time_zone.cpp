@@ -32,6 +32,7 @@ struct TimeZoneState {
     std::string user_tz;
     bool damage_said = false;  // the damaged place list was reported
     DefaultPlace default_place = DEFAULT_PLACE_OF_ZONE;
+    std::string place_zone;  // the zone the last TimeZonePlace looked at
 };
 TimeZoneState g_tz;
 
@@ -98,8 +99,10 @@ bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_siz
     if (!LocalZoneName(tz != nullptr && tz[0] != '\0' ? tz : nullptr, g_tz.system_zone_file, name,
                        sizeof name)) {
         g_tz.default_place = DEFAULT_PLACE_NO_ZONE;
+        g_tz.place_zone.clear();
         return false;
     }
+    g_tz.place_zone = name;
     double lat = 0, lon = 0;
     bool found = ZonePrincipalPlace(name, &lat, &lon);
     g_tz.default_place = DEFAULT_PLACE_ZONE_WITHOUT_PLACE;
@@ -134,6 +137,8 @@ bool TimeZonePlace(double *latitude, double *longitude, char *zone, int zone_siz
 }
 
 DefaultPlace TimeZonePlaceReason() { return g_tz.default_place; }
+
+const char *TimeZonePlaceZone() { return g_tz.place_zone.c_str(); }
 
 std::string ZoneInWords(const char *zone, int64_t when) {
     if (zone == nullptr || zone[0] == '\0') return "";

@@ -39,6 +39,8 @@ enum DefaultPlace {
     DEFAULT_PLACE_LIST_DAMAGED,        // the place list could not be read
 };
 DefaultPlace TimeZonePlaceReason();
+// The zone the last TimeZonePlace looked at ("Etc/UTC"), "" for none.
+const char *TimeZonePlaceZone();
 
 // A zone in words a person knows: the place list's city of the zone and
 // its offset from UT at calendar time when: "São Paulo (UTC-3)", "Kolkata
