@@ -32,7 +32,8 @@ void DrawPlaceNotice(HDC dc, const RECT *rect, const char *text, COLORREF colour
         if (l.empty()) break;
         line.top += metrics.tmHeight;
         // A text, not a label: an '&' in a place's name is shown as it is.
-        DrawText(dc, l.c_str(), -1, &line, DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOCLIP | DT_NOPREFIX);
+        DrawText(dc, l.c_str(), -1, &line,
+                 DT_SINGLELINE | DT_TOP | DT_LEFT | DT_NOCLIP | DT_NOPREFIX);
     }
     SetTextAlign(dc, old_align);
     SetBkMode(dc, old_mode);
