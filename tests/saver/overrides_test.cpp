@@ -138,6 +138,37 @@ TEST_F(DrawingOptionsTest, APlaceLeftOutIsSaidAndAPlaceByNameKeepsItsZone) {
     EXPECT_STREQ(DrawingPlaceZone(), "");
 }
 
+// Lit pixels of the shown map under its top caption line, at the left:
+// where the place notice stands.
+int LitUnderTheCaption(HWND window) {
+    for (int i = 0; i < 2; ++i) {  // the first map comes with the first tick
+        AdvanceFakeClock(1000);
+        PumpMessages();
+    }
+    HDC dc = GetDC(window);
+    TEXTMETRIC metrics;
+    GetTextMetrics(dc, &metrics);
+    const POINT origin = SaverDiscOrigin();
+    int lit = 0;
+    for (int y = origin.y + metrics.tmHeight; y < origin.y + 2 * metrics.tmHeight; ++y)
+        for (int x = origin.x; x < origin.x + 40; ++x) lit += GetPixel(dc, x, y) != RGB(0, 0, 0);
+    ReleaseDC(window, dc);
+    return lit;
+}
+
+TEST_F(DrawingOptionsTest, TheMapShowsThePlaceNoticeOnlyWhenThereIsOne) {
+    SetHeadlessScreenSize(640, 480);
+    LeaveOutDrawingOption(OptionIndex("place"), "Nowhere at all");
+    Start("");
+    EXPECT_GT(LitUnderTheCaption(ScreenSaverWindow()), 20);
+}
+
+TEST_F(DrawingOptionsTest, WithoutANoticeTheLineUnderTheCaptionIsBlack) {
+    SetHeadlessScreenSize(640, 480);
+    Start("");
+    EXPECT_EQ(LitUnderTheCaption(ScreenSaverWindow()), 0);
+}
+
 TEST_F(DrawingOptionsTest, WithoutOptionsTheProfileHolds) {
     Start("LatitudeDeg=65503\nLatitudeMin=30\nLongitudeDeg=151\nLongitudeMin=0\nCoordinates=0\n");
     EXPECT_DOUBLE_EQ(g_saver.latitude, -33.5);
