@@ -616,9 +616,7 @@ bool ZoneCity(const PlaceList &list, std::string_view zone, PlaceRecord *place) 
     }
     if (MostPopulousInZone(list, zone, place)) return true;
     if (rows.first == rows.second) return false;
-    uint32_t best = list.index[rows.first].place;
-    for (size_t i = rows.first; i < rows.second; ++i) best = std::min(best, list.index[i].place);
-    *place = PlaceAt(list, best);
+    *place = PlaceAt(list, list.index[rows.first].place);  // most populous first
     return true;
 }
 

@@ -30,7 +30,8 @@ struct TimeZoneState {
     std::string set_value;     // what we put into TZ
     bool user_had_tz = false;  // and what it held before
     std::string user_tz;
-    bool damage_said = false;  // the damaged place list was reported
+    bool damage_said = false;   // the damaged place list was reported
+    bool missing_said = false;  // the missing zone was reported
     DefaultPlace default_place = DEFAULT_PLACE_OF_ZONE;
     std::string place_zone;  // the zone the last TimeZonePlace looked at
 };
@@ -84,6 +85,12 @@ void InitTimeZone(const char *place_zone) {
     } else if (origin == TZ_EMPTY || g_tz.missing) {
         // An empty TZ would mean UTC to the C library; it means Pacific here.
         PutTz(kPacificZone);
+        // Said where any mode shows it, the renderer's pictures too.
+        if (g_tz.missing && !g_tz.missing_said)
+            std::fprintf(stderr,
+                         "zenaview: no time zone is set (TZ, /etc/localtime or /etc/timezone): "
+                         "the clocks show the North American Pacific zone (PST8PDT)\n");
+        g_tz.missing_said = g_tz.missing_said || g_tz.missing;
     } else if (noted_zone) {
         PutTz(std::string(":") + noted);
     }

@@ -58,6 +58,7 @@ TEST(PlaceFold, CaseAccentsAndPunctuationFoldAway) {
 
 TEST(PlaceList, ShippedListIsReadWholeMostPopulousFirst) {
     const PlaceList &list = Shipped();
+    EXPECT_LT(list.text.size(), 4u << 20) << "the list stays small";
     ASSERT_GT(list.places.size(), 20000u);
     uint32_t previous = UINT32_MAX;
     for (uint32_t i = 0; i < list.places.size(); ++i) {
