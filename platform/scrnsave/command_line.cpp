@@ -128,19 +128,11 @@ std::string OptionText(const char *arg) {
     return equals != nullptr ? std::string(arg, static_cast<size_t>(equals - arg)) : arg;
 }
 
-// A text of the command line as an error message quotes it: control
-// characters (a newline, an escape sequence) shown as '?', so the message
-// stays one plain line.
-std::string Quoted(const std::string &text) {
-    std::string out = text;
-    for (char &c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
+// A message that quotes texts of the command line, each as ShownText
+// shows it (no control characters, a long one cut).
 std::string Format(const char *format, const std::string &a, const std::string &b = "") {
-    char text[512];
-    std::snprintf(text, sizeof text, format, Quoted(a).c_str(), Quoted(b).c_str());
+    char text[1024];
+    std::snprintf(text, sizeof text, format, ShownText(a).c_str(), ShownText(b).c_str());
     return text;
 }
 
@@ -203,11 +195,11 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
             if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
                 std::fabs(taken.first) <= kMaxLatitude &&
                 std::fabs(taken.second) <= kMaxLongitude) {
-                c->notes.push_back(Quoted(note));
+                c->notes.push_back(ShownText(note, sizeof note));
                 break;
             }
-            refused->push_back(Format("bad --%s '%s': ", o.name, value) + Quoted(note) +
-                               "; or give " + kPlaceForm);
+            refused->push_back(Format("bad --%s '%s': ", o.name, value) +
+                               ShownText(note, sizeof note) + "; or give " + kPlaceForm);
             return;
         }
         refused->push_back(Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel.h"
 #include "place_list.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool FindPlaceOption(const char *text, double *latitude, double *longitude, char
     const PlaceRecord &p = found[0];
     *latitude = p.latitude;
     *longitude = p.longitude;
-    std::string line = "--place " + std::string(text) + ": " + PlaceTitle(p) + " (" +
+    std::string line = "--place " + ShownText(text) + ": " + PlaceTitle(p) + " (" +
                        Degrees(p.latitude) + "," + Degrees(p.longitude) + ")";
     if (namesakes > 1)
         line += ", the most populous of " + std::to_string(namesakes) +
@@ -72,12 +73,12 @@ bool FindPlaceOption(const char *text, double *latitude, double *longitude, char
 int ListPlacesCommand(const char *text) {
     const PlaceList *list = ProgramPlaceList();
     if (list == nullptr) {
-        std::fprintf(stderr, "zenaview: %s\n", kNoNames);
+        PrintLine("%s", kNoNames);
         return 1;
     }
     std::vector<PlaceRecord> found;
     if (FindPlaces(*list, text, true, &found, kListedPlaces) == 0) {
-        std::fprintf(stderr, "zenaview: --places '%s': %s\n", text, Unknown(*list, text).c_str());
+        PrintLine("--places '%s': %s", ShownText(text).c_str(), Unknown(*list, text).c_str());
         return 1;
     }
     for (const PlaceRecord &p : found) {

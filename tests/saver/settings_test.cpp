@@ -174,9 +174,9 @@ TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
     ScopedConfigFolder config;
     // clang-format off
     struct Case {
-        const char *lines;
+        std::string lines;
         const char *want;  // the settings text that results
-        const char *said;  // what the report says after the section's name
+        std::string said;  // what the report says after the section's name
     } cases[] = {
         {"LatitudeDeg=33abc\nLatitudeMin=10\n", "lat 47 10 0", "LatitudeDeg=33abc is not a whole number (-90 to 90); the default 47 is used"},
         {"LatitudeDeg=95\n", "lat 47 40 0", "LatitudeDeg=95 is out of range (-90 to 90); the default 47 is used"},
@@ -198,6 +198,10 @@ TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
         {"StarNames=yes\n", "names 1 ", "StarNames=yes is not a whole number (0 for off, 1 for on); the default 1 is used"},
         {"StarNames=65536\n", "names 1 ", "StarNames=65536 is out of range (0 for off"},
         {"Timing=\x1b[2J\n", "timing 0", "Timing=?[2J is not a whole number"},
+        // A zero byte inside a value, as any other byte that is no digit.
+        {std::string("LatitudeDeg=-3\0" "3\n", 17), "lat 47 40 0", "LatitudeDeg=-3?3 is not a whole number"},
+        // A long value: its start, cut.
+        {"StarNames=" + std::string(5000, '7') + "\n", "names 1 ", "StarNames=" + std::string(100, '7') + "... is not a whole number"},
     };
     // clang-format on
     for (const Case &c : cases) {
