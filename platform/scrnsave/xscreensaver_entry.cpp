@@ -39,6 +39,25 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+// The lines of a file as xscreensaver reads them: each ended by LF (a CR
+// before it is kept with the ending); a lone CR is a character of its line.
+ProfileDocument FileLines(std::string_view bytes) {
+    ProfileDocument d;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        const size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) {
+            d.lines.push_back(ProfileLine{std::string(bytes.substr(start)), ""});
+            break;
+        }
+        const bool crlf = end > start && bytes[end - 1] == '\r';
+        d.lines.push_back(ProfileLine{
+            std::string(bytes.substr(start, end - start - (crlf ? 1 : 0))), crlf ? "\r\n" : "\n"});
+        start = end + 1;
+    }
+    return d;
+}
+
 // A line that continues on the next one: it ends in a backslash that is
 // not itself escaped ("\\" at the end is a backslash of the value).
 bool Continues(const std::string &text) {
@@ -320,10 +339,10 @@ XScreenSaverEdit AddXScreenSaverEntry(std::string_view file, std::string_view de
                                       const std::string &entry_line, const char *command,
                                       std::string *out, bool *turned_off) {
     if (turned_off != nullptr) *turned_off = false;
-    ProfileDocument d = ParseProfile(file);
+    ProfileDocument d = FileLines(file);
     ProgramsList list = FindList(d);
     if (list.first < 0) {
-        if (!CopyList(ParseProfile(defaults), &d)) return XSCREENSAVER_NO_LIST;
+        if (!CopyList(FileLines(defaults), &d)) return XSCREENSAVER_NO_LIST;
         list = FindList(d);
     } else if (ListRuns(list, command)) {
         if (turned_off != nullptr) {
@@ -370,7 +389,7 @@ XScreenSaverEdit AddXScreenSaverEntry(std::string_view file, std::string_view de
 XScreenSaverEdit RemoveXScreenSaverEntry(std::string_view file, const XScreenSaverEntryOf &of,
                                          bool all, std::string *out, int *kept) {
     if (kept != nullptr) *kept = 0;
-    ProfileDocument d = ParseProfile(file);
+    ProfileDocument d = FileLines(file);
     const ProgramsList list = FindList(d);
     if (list.first < 0 || !ListRuns(list, of.command)) return XSCREENSAVER_NOT_THERE;
     bool removed = false;

@@ -179,6 +179,10 @@ TEST(XScreenSaverEntry, TheLastProgramsResourceIsEditedAndCommentsAreNone) {
         const std::string commented = kHead + comment + "\n" + kList + kTail;
         EXPECT_EQ(Add(commented), kHead + comment + "\n" + kList + kEntry + "\n" + kTail);
     }
+    // A lone CR is no line break for xscreensaver: a character of its line.
+    const std::string cr = "programs: \\\n  maze\r--root \\n\\\n  qix\r --root \\n\n";
+    EXPECT_EQ(Add(cr),
+              "programs: \\\n  maze\r--root \\n\\\n  qix\r --root \\n\\\n" + kEntry + "\n\n");
     // "\\" before the line's end: the value ends there.
     const std::string escaped = "programs: \\\n  maze --root c:\\\\\nmode: one\n";
     EXPECT_EQ(Add(escaped),
