@@ -38,6 +38,7 @@ enum : int {
     kRemoveOption,
     kWallpaperOption,
     kOnceOption,
+    kAllOption,
     kProgramOption = 512,
     kCommandOption = 1024,  // the program's commands, one code each
 };
@@ -61,6 +62,7 @@ const FixedOption kFixedOptions[] = {
     {"remove-from-xscreensaver", no_argument, kRemoveOption},
     {"wallpaper", no_argument, kWallpaperOption},
     {"once", no_argument, kOnceOption},
+    {"all", no_argument, kAllOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -132,19 +134,11 @@ std::string OptionText(const char *arg) {
     return equals != nullptr ? std::string(arg, static_cast<size_t>(equals - arg)) : arg;
 }
 
-// A text of the command line as an error message quotes it: control
-// characters (a newline, an escape sequence) shown as '?', so the message
-// stays one plain line.
-std::string Quoted(const std::string &text) {
-    std::string out = text;
-    for (char &c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
+// A message that quotes texts of the command line, each as ShownText
+// shows it (no control characters, a long one cut).
 std::string Format(const char *format, const std::string &a, const std::string &b = "") {
-    char text[512];
-    std::snprintf(text, sizeof text, format, Quoted(a).c_str(), Quoted(b).c_str());
+    char text[1024];
+    std::snprintf(text, sizeof text, format, ShownText(a).c_str(), ShownText(b).c_str());
     return text;
 }
 
@@ -207,11 +201,11 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
             if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
                 std::fabs(taken.first) <= kMaxLatitude &&
                 std::fabs(taken.second) <= kMaxLongitude) {
-                c->notes.push_back(Quoted(note));
+                c->notes.push_back(ShownText(note, sizeof note));
                 break;
             }
-            refused->push_back(Format("bad --%s '%s': ", o.name, value) + Quoted(note) +
-                               "; or give " + kPlaceForm);
+            refused->push_back(Format("bad --%s '%s': ", o.name, value) +
+                               ShownText(note, sizeof note) + "; or give " + kPlaceForm);
             return;
         }
         refused->push_back(Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm);
@@ -333,7 +327,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
-    bool scale_given = false, position_given = false, add = false, remove = false;
+    bool scale_given = false, position_given = false, add = false, remove = false, all = false;
     bool wallpaper = false;
     int commands_given = 0;     // the program's commands (one at most)
     bool others_given = false;  // drawing options
@@ -408,6 +402,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kRemoveOption: remove = true; break;
         case kWallpaperOption: wallpaper = true; break;
         case kOnceOption: c.once = true; break;
+        case kAllOption: all = true; break;
         default: {
             if (code >= kCommandOption) {
                 commands_given += c.command >= 0 ? 2 : 1;
@@ -464,6 +459,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                       ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
                   : wallpaper ? "--wallpaper goes with no other mode (--root, --render, ...)"
                               : "--render and --root or --window-id do not go together";
+    } else if (all && !remove) {
+        c.error = "--all goes with --remove-from-xscreensaver";
     } else if ((size_given || c.moment_given || scale_given || position_given) && !render) {
         c.error = "--size, --at, --scale and --position go with --render FILE.png";
     } else if (c.once && !wallpaper) {
@@ -478,6 +475,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.error = "drawing options go with /s, --root, --window-id, --render or --wallpaper";
     } else if (add || remove) {
         c.mode = add ? COMMAND_ADD_TO_XSCREENSAVER : COMMAND_REMOVE_FROM_XSCREENSAVER;
+        c.remove_all = all;
     } else if (saver) {
         c.mode = COMMAND_SAVE;
     } else if (render) {
@@ -531,9 +529,9 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "  --wallpaper        the map of each minute behind the desktop, one on each\n"
                  "                     monitor, until SIGTERM (X11's root window, or Wayland's\n"
                  "                     background layer); with --once, one map, and exit (X11)\n"
-                 "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
+                 "  --add-to-xscreensaver, --remove-from-xscreensaver [--all]\n"
                  "                     put %s into xscreensaver's list in ~/.xscreensaver,\n"
-                 "                     or take it out again\n"
+                 "                     or take that entry out again (--all: your own too)\n"
                  "  --help, --version\n"
                  "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
                  "this run only\n"
@@ -595,7 +593,7 @@ int RunCommandLine(int argc, char **argv) {
     case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
     case COMMAND_HELP: return Usage(stdout, hooks);
     case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
-    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks);
+    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks, c.remove_all);
     case COMMAND_VERSION:
         std::printf("%s (%s) %s\n", hooks->command, hooks->name, hooks->version);
         return 0;
