@@ -412,10 +412,11 @@ const WallpaperOps *RootWindowWallpaper(std::string *error) {
     g_w.root_pixmap_atom = XInternAtom(g_w.display, "_XROOTPMAP_ID", False);
     g_w.setter_pixmap_atom = XInternAtom(g_w.display, "ESETROOT_PMAP_ID", False);
     if (!XPixelWayFor(g_w.display, g_w.visual, g_w.depth, g_w.colormap, &g_w.way)) {
-        *error = std::string("the root window of display ") + DisplayString(g_w.display) +
-                 " cannot show the map's colours (its visual has too few)";
-        Close();
-        return nullptr;
+        XPixelWayForBlackAndWhite(g_w.display, g_w.screen, &g_w.way);
+        PrintLine(
+            "the root window of display %s shows no colours the map can be drawn in (visual "
+            "class %d, depth %d): the wallpaper is in black and white",
+            DisplayString(g_w.display), g_w.visual->c_class, g_w.depth);
     }
     g_w.gc = XCreateGC(g_w.display, g_w.root, 0, nullptr);
     XSetForeground(g_w.display, g_w.gc, BlackPixel(g_w.display, g_w.screen));
