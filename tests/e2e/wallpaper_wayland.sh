@@ -111,15 +111,18 @@ walk(json.load(sys.stdin))')
 done
 [ -n "$rect" ] || fail "the dialog did not come up: $(cat "$WORK/dialog.out")"
 read -r dx dy dw dh <<<"$rect"
-# Its contents are drawn once it is up: its middle is light.
+# Its contents are drawn once it is up: the dialog's face is light, on
+# the whole (sway's title bar, which its rectangle may or may not hold, is
+# a small part of it).
 for _ in $(seq 40); do
   shot behind
-  pixel=$(convert "$WORK/behind.png" -crop "1x1+$((dx + dw / 2))+$((dy + 8))" -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
+  pixel=$(convert "$WORK/behind.png" -crop "${dw}x${dh}+$dx+$dy" -resize '1x1!' \
+    -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:)
   read -r r g b <<<"$pixel"
   [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && [ "$b" -gt 150 ] && break
   sleep 0.25
 done
-[ "$r" -gt 150 ] || fail "the dialog is not drawn over the wallpaper: $pixel at its top"
+[ "$r" -gt 150 ] || fail "the dialog is not drawn over the wallpaper: its mean colour is $pixel"
 # The map goes on around it: ink left and right of the dialog, within the map.
 for side in left right; do
   if [ $side = left ]; then box="$(((W - H) / 2)),0,$dx,$H"; else box="$((dx + dw)),0,$(((W + H) / 2)),$H"; fi
