@@ -76,8 +76,9 @@ kQuietSeconds = 0.05       # no CPU time for this long: the map is done
 kSampleSeconds = 0.1       # idle: one sample of the CPU time
 kDrawingShare = 0.3        # idle: an interval busier than this share of a core held a map
 kTailShare = 0.05          # idle: the next interval, this busy, held the rest of it
+kMapSeconds = 5.0          # idle: a new map begins this soon after the turn of a minute
 kMoveBy = 40               # pixels of a mouse move (the saver ends past 3)
-kSettleSeconds = 3.0       # rest: the longest wait for a mode to fall quiet
+kSettleSeconds = 3.0       # the longest wait for the saver to fall quiet after a map
 kWakeupCalls = ('poll', 'ppoll', 'select', 'epoll_wait')
 # rest: each mode, how it is started, and the title of the window to wait
 # for (none: the display mode draws into the root window).
@@ -261,7 +262,7 @@ def measure_input(zenaview, display, work, runs):
     # event at a different point of the drawing.
     saver = start_saver(zenaview, display, work)
     begin = wait_for_map(saver)
-    map_ns = wait_until_quiet(saver, begin)
+    map_ns = wait_until_quiet(saver, begin, kSettleSeconds)
     stop(saver)
     waits = {'key': [], 'move': [], 'rest': []}
     shares = {'key': [], 'move': [], 'rest': []}
@@ -275,7 +276,7 @@ def measure_input(zenaview, display, work, runs):
         if kind == 'rest':
             # For comparison: a key once the map is on the screen, what
             # ending the saver costs when nothing is being drawn.
-            wait_until_quiet(saver, begin)
+            wait_until_quiet(saver, begin, kSettleSeconds)
             share = 1.0
         else:
             share = rng.uniform(0.15, 0.85)
@@ -332,7 +333,7 @@ def measure_input(zenaview, display, work, runs):
 def measure_idle(zenaview, display, work, seconds):
     saver = start_saver(zenaview, display, work)
     begin = wait_for_map(saver)
-    first_map_ns = wait_until_quiet(saver, begin)
+    first_map_ns = wait_until_quiet(saver, begin, kSettleSeconds)
     server_start = stat_seconds(display.server.pid)
     start_stat = stat_seconds(saver.pid)
     start_wall = time.perf_counter()
@@ -349,7 +350,11 @@ def measure_idle(zenaview, display, work, seconds):
         now = time.perf_counter()
         ns = cpu_ns(saver.pid)
         used, span = ns - last_ns, now - last_wall
-        if used > kDrawingShare * span * 1e9 or (in_map and used > kTailShare * span * 1e9):
+        # New maps come at the turn of a minute (the clock is UT): a busy
+        # interval at any other time is the saver busy between its maps.
+        near_turn = time.time() % 60.0 < kMapSeconds
+        if (near_turn and used > kDrawingShare * span * 1e9) or (
+                in_map and used > kTailShare * span * 1e9):
             # A map, or the end of one that began in the interval before.
             if not in_map:
                 maps.append(0)
@@ -447,6 +452,9 @@ def measure_rest(zenaview, display, work, seconds, memory_only):
 
 
 def main():
+    # A stop signal ends the measure through the clean-up below, so that no
+    # X server or saver is left behind.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit('saver_live: stopped by SIGTERM'))
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('zenaview')
     parser.add_argument('what', choices=['input', 'idle', 'rest'])
