@@ -6,7 +6,9 @@
 // the pieces one after another are one zlib stream, whose checksum is the
 // bands' checksums combined. A 1920x1080 map is then written in a few
 // milliseconds, where one thread takes about ten and the default level
-// with adaptive filters (what Cairo writes) some fifty.
+// with adaptive filters (what Cairo writes) some fifty. Of an image that
+// the GDI knows to be black (the renderer's screen) nothing is read: its
+// rows are black but for the copy that waits on it, read from its source.
 #include "png_file.h"
 
 #include <errno.h>
@@ -44,8 +46,8 @@ struct Image {
     GdiImageLayout layout;  // what the GDI knows of it (black, a copy that waits)
 };
 
-// count pixels as 8-bit RGB. A pixel is one 32-bit word, 0xAARRGGBB,
-// whatever the byte order.
+// The first count pixels as 8-bit RGB. A pixel is one 32-bit word,
+// 0xAARRGGBB, whatever the byte order.
 void ToRgb(const uint32_t *pixels, int count, unsigned char *at) {
     for (int x = 0; x < count; ++x) {
         const uint32_t p = pixels[x];
@@ -55,8 +57,7 @@ void ToRgb(const uint32_t *pixels, int count, unsigned char *at) {
     }
 }
 
-// One row of the picture as 8-bit RGB. Of a black image nothing of its own
-// memory is read: the row is black but for the copy that waits on it.
+// One row of the picture as 8-bit RGB.
 void RgbRow(const Image &image, int y, unsigned char *at) {
     const GdiImageLayout &l = image.layout;
     if (!l.black) {
