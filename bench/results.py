@@ -138,8 +138,11 @@ def render_figures(data):
     if 'start' in data:
         out['render %s/start wall' % size] = figure(data['start']['wall_ms_median'], 'ms')
     if 'floor' in data:
+        over = data['zenaview_over_floor']
         out['render %s/floor' % size] = figure(data['floor']['total_ms'], 'ms', None)
-        out['render %s/zenaview over its floor' % size] = figure(data['zenaview_over_floor'], 'x')
+        out['render %s/zenaview over its floor' % size] = figure(over['median'], 'x')
+        out['render %s/zenaview over its floor, least' % size] = figure(over['min'], 'x', None)
+        out['render %s/zenaview over its floor, most' % size] = figure(over['max'], 'x', None)
     return out
 
 
@@ -318,20 +321,24 @@ def readme_figures(doc):
          'settings, stereographic, centred on the zenith, the same place and moment, the horizon '
          'circle as wide as the screen is high, no display; medians of %s runs of each in turn, '
          '`bench/render_vs_kstars.sh`). Its floor is the least one render can take: the '
-         'program\'s start and end (`zenaview --version`, in the same turns), one DrawChart of '
-         'the map in a warm process, and the PNG encoded and written as `--render` writes it, in '
-         'a warm process (`bench_chart`).' % runs)
+         'program\'s start and end (`zenaview --version`), one DrawChart of the map in a warm '
+         'process, and the PNG encoded and written as `--render` writes it, in a warm process '
+         '(`bench_chart`), each measured in the same turns; each render is set over the floor '
+         'of its own turn.' % runs)
     rows = []
     for size in ('1920x1080', '3840x2160'):
         r = 'render %s/' % size
         rows.append([size, v(r + 'zenaview wall', unit=' ms'), v(r + 'floor', unit=' ms'),
-                     v(r + 'zenaview over its floor'), v(r + 'kstars wall', unit=' ms'),
+                     '%s (%s to %s)' % (v(r + 'zenaview over its floor'),
+                                        v(r + 'zenaview over its floor, least'),
+                                        v(r + 'zenaview over its floor, most')),
+                     v(r + 'kstars wall', unit=' ms'),
                      '%s (%s to %s)' % (v(r + 'kstars over zenaview, wall', 1),
                                         v(r + 'kstars over zenaview, wall, least', 1),
                                         v(r + 'kstars over zenaview, wall, most', 1)),
                      v(r + 'zenaview peak memory', unit=' MiB'),
                      v(r + 'kstars peak memory', unit=' MiB')])
-    table(['screen', 'zenaview', 'its floor', 'zenaview / floor', 'KStars',
+    table(['screen', 'zenaview', 'its floor', 'zenaview / floor (least to most)', 'KStars',
            'KStars / zenaview (least to most)', 'zenaview peak memory', 'KStars peak memory'],
           rows)
 
