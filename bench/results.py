@@ -286,7 +286,9 @@ def readme_figures(doc):
     lines = []
 
     def para(text):
-        lines.extend(textwrap.wrap(text, 79, break_on_hyphens=False))
+        # A no-break space keeps "10 000" on one line; it is written as a space.
+        lines.extend(line.replace('\u00a0', ' ')
+                     for line in textwrap.wrap(text, 79, break_on_hyphens=False))
         lines.append('')
 
     def table(head, rows):
@@ -399,16 +401,21 @@ def readme_figures(doc):
                  '%s / %s MiB' % (v(s4 + 'VmRSS'), v(s4 + 'VmHWM')), ''])
     table(['', 'median', 'worst'], rows)
 
+    p = 'bench_places/'
     para('The library (`bench_planets`, `bench_projection`): one PLANETS table %s us, one XFORM '
-         '%s ns, a clipped segment %s ns. The place list (`bench_places`): a name looked up in '
-         '%s us ("Sydney") to %s us ("Portland, Oregon"), the near names of an unknown name %s '
-         'us; reading the list and building its index, once a process when names are first '
-         'needed, %s ms.'
+         '%s ns, a clipped segment %s ns. The place list (`bench_places`, with every other name '
+         'of its places): a name looked up in %s us ("Sydney"), %s us ("Cologne"), %s us '
+         '("London, UK") and %s us ("Portland, Oregon"), a name of 10\u00a0000 characters %s us, '
+         'twenty matches of "San" %s us, the near names of an unknown name %s us (%s us for '
+         '10\u00a0000 characters); reading the list and building its index, once a process when '
+         'names are first needed, %s ms.'
          % (v('bench_planets/BM_Planets', 1, 'us'), v('bench_projection/BM_Xform', 0, 'ns'),
             v('bench_projection/BM_ClipCrossingSegment', 0, 'ns'),
-            v('bench_places/BM_FindPlace/Sydney', 2, 'us'),
-            v('bench_places/BM_FindPlace/PortlandOregon', 2, 'us'),
-            v('bench_places/BM_NearPlaces', 0, 'us'), v('bench_places/BM_ReadPlaceList', 1, 'ms')))
+            v(p + 'BM_FindPlace/Sydney', 2, 'us'), v(p + 'BM_FindPlace/Cologne', 2, 'us'),
+            v(p + 'BM_FindPlace/LondonUK', 2, 'us'), v(p + 'BM_FindPlace/PortlandOregon', 2, 'us'),
+            v(p + 'BM_FindOddName/Long', None, 'us'), v(p + 'BM_ListPlaces/San', None, 'us'),
+            v(p + 'BM_NearPlaces/Sydny', 0, 'us'), v(p + 'BM_NearOddName/Long', 0, 'us'),
+            v(p + 'BM_ReadPlaceList', 1, 'ms')))
     return lines[:-1]
 
 
