@@ -445,7 +445,7 @@ def measure_rest(zenaview, display, work, seconds, memory_only):
         finally:
             stop(saver)
         figures[name] = mode
-        line = '  %-7s' % name
+        line = '  %-11s' % name
         if not memory_only:
             line += ' CPU %6.2f %% of a core over %.0f s, %7.1f wakeups a second,' % (
                 mode['cpu_percent'], seconds, mode['wakeups_per_s'])
