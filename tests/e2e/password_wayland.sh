@@ -38,12 +38,14 @@ alive || fail "the saver ended by itself: $(cat "$WORK/out")"
 [ "$(grep -c 'on Wayland no program but the desktop itself can lock the session' "$WORK/wayland.log")" = 1 ] ||
   fail "the Wayland note was not said once: $(grep zenaview: "$WORK/wayland.log")"
 
-xdotool key space
-# The prompt comes on both outputs (up to 10 s: a sanitized build that
-# records every allocation's stack draws it slowly).
+# A key brings up the prompt on both outputs (up to 20 s: a sanitized
+# build that records every allocation's stack, on a busy machine, may not
+# have its surfaces up and focused yet; the key is pressed again every 2 s
+# while no prompt is seen).
 for half in 0 1; do
-  for _ in $(seq 40); do
+  for i in $(seq 80); do
     alive || fail "a key ended the protected saver"
+    [ "$half" = 0 ] && [ $((i % 8)) = 1 ] && xdotool key space
     box=$(dialog_box "${SIDE}x${SIDE}+$((half * SIDE))+0")
     [ "$box" != 0x0 ] && break
     sleep 0.25
