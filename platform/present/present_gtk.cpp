@@ -17,7 +17,6 @@
 //
 // Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
 // backing images hold twice as many pixels each way.
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
@@ -512,27 +511,41 @@ void Update(HWND window) {
         if (part->widget != nullptr) gtk_widget_queue_draw(part->widget);
 }
 
-gboolean WakeUp(gpointer flag) {
-    *static_cast<bool *>(flag) = true;
-    return G_SOURCE_REMOVE;
+// One round of the toolkit's main context, driven here so that a wait
+// blocks in one poll: on the toolkit's descriptors, with its own timeout
+// (its timers) bounded by timeout_ms, and on the host's stop descriptor,
+// which stays in the poll set of every wait. Nothing is added to the
+// context for a wait (a source added wakes the context at once, so such a
+// wait would never block). A wait ends at a toolkit event, at the
+// timeout, or when a stop signal waits to be taken.
+void Iterate(bool wait, int timeout_ms) {
+    static std::vector<GPollFD> fds(8);
+    GMainContext *context = g_main_context_default();
+    if (!g_main_context_acquire(context)) return;  // (only this thread runs it)
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    gint timeout = 0;
+    gint count;
+    while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
+                                         static_cast<gint>(fds.size()) - 1)) >=
+           static_cast<gint>(fds.size()))
+        fds.resize(static_cast<size_t>(count) + 1);
+    if (!wait)
+        timeout = 0;
+    else if (timeout_ms >= 0 && (timeout < 0 || timeout_ms < timeout))
+        timeout = timeout_ms;
+    gint polled = count;
+    if (wait && Host().stop_descriptor >= 0)
+        fds[static_cast<size_t>(polled++)] = GPollFD{Host().stop_descriptor, G_IO_IN, 0};
+    if (polled > 0 || timeout != 0)
+        g_main_context_get_poll_func(context)(fds.data(), polled, timeout);
+    if (g_main_context_check(context, priority, fds.data(), count))
+        g_main_context_dispatch(context);
+    g_main_context_release(context);
 }
 
-gboolean StopWaits(gint, GIOCondition, gpointer flag) { return WakeUp(flag); }
-
-// A wait ends at the timeout, at a toolkit event, or when a stop signal
-// waits to be taken (the host's descriptor is readable).
 void Pump(bool wait, int timeout_ms) {
-    if (wait) {
-        bool timed_out = false, stopped = false;
-        guint timeout = 0, stop = 0;
-        if (timeout_ms >= 0)
-            timeout = g_timeout_add(static_cast<guint>(timeout_ms), WakeUp, &timed_out);
-        if (Host().stop_descriptor >= 0)
-            stop = g_unix_fd_add(Host().stop_descriptor, G_IO_IN, StopWaits, &stopped);
-        g_main_context_iteration(nullptr, TRUE);
-        if (timeout != 0 && !timed_out) g_source_remove(timeout);
-        if (stop != 0 && !stopped) g_source_remove(stop);
-    }
+    if (wait) Iterate(true, timeout_ms);
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
