@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "gtk_module.h"
+#include "input_keys.h"
 
 namespace {
 
@@ -59,8 +60,6 @@ bool g_cursor_hidden = false;
 
 // The grabs are tried again this often while another program holds them.
 constexpr guint kGrabRetryMs = 100;
-// The virtual key of a key that has none of its own.
-constexpr UINT kNoVirtualKey = 0xFF;
 constexpr int kMostMonitors = 16;
 
 bool OnWayland() {
@@ -142,33 +141,6 @@ gboolean OnDraw(GtkWidget *, cairo_t *cr, gpointer user) {
 
 int RootX(double x_root) { return static_cast<int>(x_root); }
 
-// The virtual key of a key (user_internal.h).
-UINT VirtualKey(guint keyval) {
-    switch (keyval) {
-    case GDK_KEY_BackSpace: return VK_BACK;
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab: return VK_TAB;
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter: return VK_RETURN;
-    case GDK_KEY_Shift_L:
-    case GDK_KEY_Shift_R: return VK_SHIFT;
-    case GDK_KEY_Alt_L:
-    case GDK_KEY_Alt_R: return VK_MENU;
-    case GDK_KEY_Escape: return VK_ESCAPE;
-    case GDK_KEY_space: return VK_SPACE;
-    case GDK_KEY_Left: return VK_LEFT;
-    case GDK_KEY_Up: return VK_UP;
-    case GDK_KEY_Right: return VK_RIGHT;
-    case GDK_KEY_Down: return VK_DOWN;
-    case GDK_KEY_F1: return VK_F1;
-    default: break;
-    }
-    const guint upper = gdk_keyval_to_upper(keyval);
-    if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9')) return upper;
-    return kNoVirtualKey;
-}
-
 // Keys go to the window shown last inside the one that has them, if any.
 gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     HWND target = static_cast<HWND>(user);
@@ -178,32 +150,23 @@ gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     UINT modifiers = 0;
     if (event->state & GDK_SHIFT_MASK) modifiers |= DIALOG_KEY_SHIFT;
     if (event->state & GDK_MOD1_MASK) modifiers |= DIALOG_KEY_ALT;
-    Host().queue_input_message(target, press ? WM_KEYDOWN : WM_KEYUP,
-                               static_cast<WPARAM>(VirtualKey(event->keyval)),
-                               static_cast<LPARAM>(modifiers));
+    Host().queue_input_message(
+        target, press ? WM_KEYDOWN : WM_KEYUP,
+        static_cast<WPARAM>(VirtualKeyOfSymbol(event->keyval, gdk_keyval_to_upper(event->keyval))),
+        static_cast<LPARAM>(modifiers));
     const gunichar typed = press ? gdk_keyval_to_unicode(event->keyval) : 0;
-    if (typed < 0x20 || typed == 0x7F || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)))
-        return TRUE;
-    constexpr gunichar kBeyondUnits = 0x10000;  // a pair of UTF-16 units from here on
-    if (typed < kBeyondUnits) {
-        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(typed), 0);
-    } else {
-        const gunichar rest = typed - kBeyondUnits;
-        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(0xD800 + (rest >> 10)), 0);
-        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(0xDC00 + (rest & 0x3FF)),
-                                   0);
-    }
+    if (!TypedIsText(typed, (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)) return TRUE;
+    WPARAM units[2];
+    for (int i = 0, n = TypedUnits(typed, units); i < n; ++i)
+        Host().queue_input_message(target, WM_CHAR, units[i], 0);
     return TRUE;
 }
 
-// One notch of the wheel: up and left are buttons 4 and 6 of X11, down and
-// right 5 and 7.
+// One notch of the wheel.
 void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, double y_root) {
-    const int turn = sideways ? (up_or_left ? -WHEEL_DELTA : WHEEL_DELTA)
-                              : (up_or_left ? WHEEL_DELTA : -WHEEL_DELTA);
-    Host().queue_input_message(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
-                               static_cast<WPARAM>(MAKELPARAM(0, static_cast<uint16_t>(turn))),
-                               MAKELPARAM(RootX(x_root), RootX(y_root)));
+    UINT message = 0;
+    const WPARAM turn = WheelTurn(sideways, up_or_left, &message);
+    Host().queue_input_message(target, message, turn, MAKELPARAM(RootX(x_root), RootX(y_root)));
 }
 
 gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
@@ -688,6 +651,10 @@ const PresenterOps *OpenGtkPresenter() {
         g_set_prgname(Host().command);
         gdk_set_program_class(Host().window_class);
         g_log_set_writer_func(WriteLog, nullptr, nullptr);
+        // Everything is drawn with Cairo: GDK is told before it opens the
+        // display not to set up OpenGL, whose drivers would otherwise be
+        // loaded (some 50 MB of them) for nothing.
+        g_setenv("GDK_GL", "disable", TRUE);
         ok = gtk_init_check(nullptr, nullptr);
 #ifdef GDK_WINDOWING_X11
         GdkDisplay *display = ok ? gdk_display_get_default() : nullptr;

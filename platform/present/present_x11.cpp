@@ -11,13 +11,10 @@
 // modes) the saver window is that many times smaller than the X window and
 // its backing image holds the X window's pixels.
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <cairo-xlib.h>
-#include <poll.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,10 +23,9 @@
 
 #include "stop_signals.h"
 #include "user_internal.h"
+#include "x11_shared.h"
 
 namespace {
-
-constexpr double kBaseDpi = 96.0;  // the resolution of scale 1
 
 struct ForeignWindow {
     Display *display = nullptr;
@@ -206,11 +202,7 @@ void HandleEvent(const XEvent &event) {
 void Pump(bool wait, int timeout_ms) {
     // A wait ends when the X connection or a stop signal has something
     // (GetMessage takes the signal).
-    if (wait && !g_x.quit_posted && XPending(g_x.display) == 0) {
-        pollfd fds[2] = {{ConnectionNumber(g_x.display), POLLIN, 0},
-                         {StopSignalDescriptor(), POLLIN, 0}};
-        poll(fds, 2, timeout_ms < 0 ? -1 : timeout_ms);
-    }
+    if (wait && !g_x.quit_posted) WaitForDisplay(g_x.display, timeout_ms);
     while (XPending(g_x.display) > 0) {
         XEvent event;
         XNextEvent(g_x.display, &event);
@@ -246,26 +238,6 @@ std::string MissingWindow(unsigned long id, const char *display) {
 
 }  // namespace
 
-int ScaleFromXftDpi(const char *resources) {
-    if (resources == nullptr) return 1;
-    XrmInitialize();
-    XrmDatabase database = XrmGetStringDatabase(resources);
-    if (database == nullptr) return 1;
-    char *type = nullptr;
-    XrmValue value = {};
-    int scale = 1;
-    if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
-        char *end = nullptr;
-        const double dpi = std::strtod(value.addr, &end);
-        if (end != value.addr && std::isfinite(dpi) && dpi > 0.0) {
-            const long rounded = std::lround(dpi / kBaseDpi);
-            scale = static_cast<int>(std::clamp<long>(rounded, 1, kMaxScreenScale));
-        }
-    }
-    XrmDestroyDatabase(database);
-    return scale;
-}
-
 const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long window_id,
                                            std::string *error) {
     g_x = ForeignWindow{};
@@ -293,7 +265,7 @@ const PresenterOps *ForeignWindowPresenter(bool window_given, unsigned long wind
     if (g_x.direct) g_x.gc = XCreateGC(g_x.display, g_x.window, 0, nullptr);
     g_x.width = attributes.width;
     g_x.height = attributes.height;
-    g_x.scale = ScaleFromXftDpi(XResourceManagerString(g_x.display));
+    g_x.scale = XftDpiScale(g_x.display);
     return &kForeign;
 }
 
