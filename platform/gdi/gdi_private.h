@@ -93,6 +93,10 @@ struct DeviceContext {
     std::vector<cairo_rectangle_int_t> clip_boxes;
     bool clip_boxes_valid = false;
     bool recording = false;
+    // What the drawing calls have touched since the bounds were last
+    // taken (logical pixels), when the DC keeps them (a window's DC);
+    // nullptr: not kept.
+    cairo_region_t *bounds = nullptr;
 };
 
 // A run of icon pixels on one row that change what they are drawn on
@@ -166,6 +170,10 @@ int GdiSurfaceScale(cairo_surface_t *surface);
 // DC has nothing to draw on. Call GdiEndPixels after writing.
 bool GdiBeginPixels(HDC dc, PixelTarget *target);
 void GdiEndPixels(HDC dc);
+
+// Adds a rectangle (logical pixels, right and bottom exclusive) to what
+// the DC has touched, when it keeps its bounds: cut to its image.
+void GdiAddBounds(HDC dc, int left, int top, int right, int bottom);
 
 // Makes the DC's cairo context anew (after one that ran out of memory and
 // draws nothing more).

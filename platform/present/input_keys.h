@@ -17,11 +17,11 @@ constexpr UINT kNoVirtualKey = 0xFF;
 // characters; upper is the symbol's upper-case form.
 inline UINT VirtualKeyOfSymbol(unsigned long symbol, unsigned long upper) {
     switch (symbol) {
-    case 0xFF08: return VK_BACK;  // BackSpace
-    case 0xFF09:                  // Tab
-    case 0xFE20: return VK_TAB;   // ISO_Left_Tab
-    case 0xFF0D:                  // Return
-    case 0xFF8D:                  // KP_Enter
+    case 0xFF08: return VK_BACK;    // BackSpace
+    case 0xFF09:                    // Tab
+    case 0xFE20: return VK_TAB;     // ISO_Left_Tab
+    case 0xFF0D:                    // Return
+    case 0xFF8D:                    // KP_Enter
     case 0xFE34: return VK_RETURN;  // ISO_Enter
     case 0xFFE1:                    // Shift_L
     case 0xFFE2: return VK_SHIFT;   // Shift_R

@@ -390,7 +390,7 @@ ScreenPart *NewPart(HWND window, int x, int y, int width, int height, int monito
     return part;
 }
 
-void Update(HWND window);
+void QueueDraw(HWND window, const cairo_region_t *region);
 
 void Create(HWND window) {
     auto *data = new GtkWindowData;
@@ -398,7 +398,7 @@ void Create(HWND window) {
     if ((window->style & WS_CHILD) && window->owner != nullptr && Data(window->owner) != nullptr) {
         data->shown_in = window->owner;
         Data(window->owner)->inside.push_back(window);
-        Update(window->owner);
+        QueueDraw(window->owner, nullptr);
         return;
     }
     const bool popup = (window->style & WS_POPUP) != 0;
@@ -443,7 +443,7 @@ void Destroy(HWND window) {
         if (owner != nullptr) {
             owner->inside.erase(std::remove(owner->inside.begin(), owner->inside.end(), window),
                                 owner->inside.end());
-            Update(data->shown_in);
+            QueueDraw(data->shown_in, nullptr);
         }
         delete data;
         return;
@@ -463,15 +463,47 @@ void Destroy(HWND window) {
     gdk_display_flush(gdk_display_get_default());
 }
 
+// Queues a redraw of the parts' pieces of region (logical pixels of the
+// window's image; nullptr: all of it).
+void QueueDraw(HWND window, const cairo_region_t *region) {
+    const GtkWindowData *data = Data(window);
+    for (ScreenPart *part : data->parts) {
+        if (part->widget == nullptr) continue;
+        if (region == nullptr) {
+            gtk_widget_queue_draw(part->widget);
+            continue;
+        }
+        for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            GdkRectangle piece{r.x, r.y, r.width, r.height};
+            const GdkRectangle own{part->x, part->y, part->width, part->height};
+            if (gdk_rectangle_intersect(&piece, &own, &piece))
+                gtk_widget_queue_draw_area(part->widget, piece.x - part->x, piece.y - part->y,
+                                           piece.width, piece.height);
+        }
+    }
+}
+
+// What was painted is drawn again; a window shown inside another, where
+// it stands in the middle of each monitor.
 void Update(HWND window) {
     const GtkWindowData *data = Data(window);
     if (data == nullptr) return;
-    if (data->shown_in != nullptr) {
-        Update(data->shown_in);
+    if (data->shown_in == nullptr) {
+        QueueDraw(window, window->painted);
         return;
     }
-    for (ScreenPart *part : data->parts)
-        if (part->widget != nullptr) gtk_widget_queue_draw(part->widget);
+    if (Data(data->shown_in) == nullptr) return;
+    cairo_region_t *places = cairo_region_create();
+    for (const GdkRectangle &m : MonitorsInImage(data->shown_in)) {
+        const cairo_rectangle_int_t place{m.x + (m.width - window->width) / 2,
+                                          m.y + (m.height - window->height) / 2, window->width,
+                                          window->height};
+        cairo_region_union_rectangle(places, &place);
+    }
+    QueueDraw(data->shown_in, places);
+    cairo_region_destroy(places);
 }
 
 // One round of the toolkit's main context, driven here so that a wait

@@ -3,7 +3,8 @@
 // screen, above every other, with no pointer shown, holding the keyboard
 // and pointer grabs (taken again and again until they hold: another
 // program may have them for a while). Its backing image is put into the
-// X window as an X image, the rectangles that changed and those exposed;
+// X window as an X image: only what was painted since it was last sent,
+// and what the server asks for again (exposed);
 // the windows shown over it (the password prompt in the middle of every
 // monitor, the time-zone notice at its place) are put over the image,
 // never as windows of their own that another program could restack or
@@ -128,14 +129,12 @@ std::vector<Layer> Layers() {
     const HWND w = g_s.saver;
     std::vector<Layer> layers{{w->surface, 0, 0, w->width * k, w->height * k}};
     for (HWND over : g_s.over)
-        layers.push_back(
-            {over->surface, (over->x - w->x) * k, (over->y - w->y) * k, over->width * k,
-             over->height * k});
+        layers.push_back({over->surface, (over->x - w->x) * k, (over->y - w->y) * k,
+                          over->width * k, over->height * k});
     const std::vector<RECT> monitors = MonitorsInImage();
     for (HWND child : g_s.inside)
         for (const RECT &m : monitors)
-            layers.push_back({child->surface,
-                              (m.left + (m.right - m.left - child->width) / 2) * k,
+            layers.push_back({child->surface, (m.left + (m.right - m.left - child->width) / 2) * k,
                               (m.top + (m.bottom - m.top - child->height) / 2) * k,
                               child->width * k, child->height * k});
     return layers;
@@ -177,11 +176,6 @@ void SendRect(int x, int y, int width, int height) {
     cairo_region_t *region = cairo_region_create_rectangle(&box);
     Send(region);
     cairo_region_destroy(region);
-}
-
-void SendAll() {
-    if (g_s.saver != nullptr)
-        SendRect(0, 0, g_s.saver->width * g_s.scale, g_s.saver->height * g_s.scale);
 }
 
 // Where a window over the saver or inside it stands (physical pixels of
@@ -266,14 +260,14 @@ void MakeCoverWindow(Cover *c) {
     c->width = DisplayWidth(d, c->screen);
     c->height = DisplayHeight(d, c->screen);
     c->window = XCreateWindow(d, RootWindow(d, c->screen), 0, 0, static_cast<unsigned>(c->width),
-                              static_cast<unsigned>(c->height), 0, c->depth, InputOutput,
-                              c->visual, mask, &a);
+                              static_cast<unsigned>(c->height), 0, c->depth, InputOutput, c->visual,
+                              mask, &a);
     SetNames(c->window);
     c->gc = XCreateGC(d, c->window, 0, nullptr);
     if (g_s.input_method != nullptr)
-        c->input_context = XCreateIC(g_s.input_method, XNInputStyle,
-                                     XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                                     c->window, XNFocusWindow, c->window, nullptr);
+        c->input_context =
+            XCreateIC(g_s.input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                      XNClientWindow, c->window, XNFocusWindow, c->window, nullptr);
     if (c->input_context != nullptr) XSetICFocus(c->input_context);
     ApplyCursor(*c);
     XMapRaised(d, c->window);
@@ -300,8 +294,8 @@ void TryGrabs() {
     if (!g_s.pointer_held)
         g_s.pointer_held =
             XGrabPointer(d, c.window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                         GrabModeAsync, GrabModeAsync, None,
-                         g_s.cursor_hidden ? g_s.blank : None, CurrentTime) == GrabSuccess;
+                         GrabModeAsync, GrabModeAsync, None, g_s.cursor_hidden ? g_s.blank : None,
+                         CurrentTime) == GrabSuccess;
     g_s.next_grab_ms = NowMs() + kGrabRetryMs;
 }
 
@@ -553,10 +547,21 @@ void Destroy(HWND window) {
     XSync(d, False);
 }
 
+// What was painted on the saver's image is sent (physical pixels); what
+// a window over it or inside it painted, where it stands.
 void Update(HWND window) {
     if (g_s.saver == nullptr) return;
     if (window == g_s.saver) {
-        SendAll();
+        const int k = g_s.scale;
+        cairo_region_t *region = cairo_region_create();
+        for (int i = 0; i < cairo_region_num_rectangles(window->painted); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(window->painted, i, &r);
+            const cairo_rectangle_int_t pixels{r.x * k, r.y * k, r.width * k, r.height * k};
+            cairo_region_union_rectangle(region, &pixels);
+        }
+        Send(region);
+        cairo_region_destroy(region);
         return;
     }
     cairo_region_t *places = PlacesOf(window);
@@ -570,7 +575,8 @@ void Pump(bool wait, int timeout_ms) {
     if (wait) {
         int limit = timeout_ms;
         if (g_s.saver != nullptr && !Held()) {
-            const int grab_wait = static_cast<int>(std::max<int64_t>(g_s.next_grab_ms - NowMs(), 0));
+            const int grab_wait =
+                static_cast<int>(std::max<int64_t>(g_s.next_grab_ms - NowMs(), 0));
             if (limit < 0 || grab_wait < limit) limit = grab_wait;
         }
         WaitForDisplay(g_s.display, limit);
@@ -645,7 +651,8 @@ int ReadScale() {
     if (asked != nullptr && asked[0] != '\0') {
         char *end = nullptr;
         const long scale = std::strtol(asked, &end, 10);
-        if (*end == '\0' && scale >= 1) return static_cast<int>(std::min<long>(scale, kMaxScreenScale));
+        if (*end == '\0' && scale >= 1)
+            return static_cast<int>(std::min<long>(scale, kMaxScreenScale));
     }
     return XftDpiScale(g_s.display);
 }
@@ -653,7 +660,8 @@ int ReadScale() {
 // The input method: the user's (XMODIFIERS), else Xlib's own, which
 // composes from the locale's table.
 void OpenInputMethod() {
-    if (std::setlocale(LC_CTYPE, "") == nullptr || !XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
+    if (std::setlocale(LC_CTYPE, "") == nullptr || !XSupportsLocale())
+        std::setlocale(LC_CTYPE, "C");
     if (XSetLocaleModifiers("") == nullptr) XSetLocaleModifiers("@im=none");
     g_s.input_method = XOpenIM(g_s.display, nullptr, nullptr, nullptr);
     if (g_s.input_method == nullptr && XSetLocaleModifiers("@im=none") != nullptr)

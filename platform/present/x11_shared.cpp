@@ -52,7 +52,11 @@ unsigned long Channel(uint32_t value, int width) {
     return static_cast<unsigned long>(value) >> (8 - width);
 }
 
-unsigned long PixelOf(const XPixelWay &way, uint32_t word) {
+}  // namespace
+
+unsigned long XPixelOf(const XPixelWay &way, uint32_t word) {
+    if (way.same) return word & 0xFFFFFFu;
+    if (!way.true_colour && way.cube.empty()) return 0;
     const uint32_t rgb[3] = {(word >> 16) & 0xFFu, (word >> 8) & 0xFFu, word & 0xFFu};
     if (way.true_colour) {
         unsigned long pixel = way.opaque;
@@ -67,6 +71,8 @@ unsigned long PixelOf(const XPixelWay &way, uint32_t word) {
                static_cast<size_t>((static_cast<int>(rgb[c]) * top + 127) / 255);
     return way.cube[cell];
 }
+
+namespace {
 
 // The colour cube of a colour-mapped visual: each colour allocated
 // read-only, or where the map has no cell for it, the nearest colour the
@@ -118,8 +124,7 @@ bool AllocateCube(Display *display, Visual *visual, Colormap colormap, XPixelWay
 
 }  // namespace
 
-bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap,
-                  XPixelWay *way) {
+bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap, XPixelWay *way) {
     *way = XPixelWay{};
     way->display = display;
     way->visual = visual;
@@ -132,9 +137,8 @@ bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap
             way->shifts[c] = LowestBit(masks[c]);
             way->widths[c] = BitCount(masks[c]);
         }
-        const unsigned long all = depth >= static_cast<int>(sizeof(unsigned long) * 8)
-                                      ? ~0UL
-                                      : (1UL << depth) - 1UL;
+        const unsigned long all =
+            depth >= static_cast<int>(sizeof(unsigned long) * 8) ? ~0UL : (1UL << depth) - 1UL;
         way->opaque = all & ~(masks[0] | masks[1] | masks[2]);
         way->same = depth == 24 && masks[0] == 0xFF0000UL && masks[1] == 0xFF00UL &&
                     masks[2] == 0xFFUL && BitsPerPixel(display, depth) == 32;
@@ -198,9 +202,9 @@ void XPutImageRect(const XPixelWay &way, Drawable drawable, GC gc, cairo_surface
     const int rows = static_cast<int>(std::clamp<size_t>(kStripBytes / row_bytes, 1, 4096));
     for (int top = 0; top < height; top += rows) {
         const int strip = std::min(rows, height - top);
-        XImage *x_image =
-            XCreateImage(way.display, way.visual, static_cast<unsigned>(way.depth), ZPixmap, 0,
-                         nullptr, static_cast<unsigned>(width), static_cast<unsigned>(strip), 32, 0);
+        XImage *x_image = XCreateImage(way.display, way.visual, static_cast<unsigned>(way.depth),
+                                       ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                                       static_cast<unsigned>(strip), 32, 0);
         if (x_image == nullptr) return;
         x_image->data = static_cast<char *>(
             std::malloc(static_cast<size_t>(x_image->bytes_per_line) * static_cast<size_t>(strip)));
@@ -211,7 +215,7 @@ void XPutImageRect(const XPixelWay &way, Drawable drawable, GC gc, cairo_surface
         for (int row = 0; row < strip; ++row) {
             const auto *words = reinterpret_cast<const uint32_t *>(data + (y + top + row) * stride);
             for (int col = 0; col < width; ++col)
-                XPutPixel(x_image, col, row, PixelOf(way, words[x + col]));
+                XPutPixel(x_image, col, row, XPixelOf(way, words[x + col]));
         }
         XPutImage(way.display, drawable, gc, x_image, 0, 0, dest_x, dest_y + top,
                   static_cast<unsigned>(width), static_cast<unsigned>(strip));

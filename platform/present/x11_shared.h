@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <cstdint>
 #include <vector>
 
 // How a backing image's pixels (Cairo RGB24 words, 0x00RRGGBB) become
@@ -38,10 +39,12 @@ struct XPixelWay {
 // colour-mapped visual are allocated in colormap). False when the visual
 // cannot show the image's colours at all (a colour map with no cell to
 // spare, or a visual of one bit).
-bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap,
-                  XPixelWay *way);
+bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap, XPixelWay *way);
 // Frees the colours XPixelWayFor allocated.
 void XPixelWayRelease(XPixelWay *way, Colormap colormap);
+
+// The drawable's pixel for a colour 0x00RRGGBB.
+unsigned long XPixelOf(const XPixelWay &way, uint32_t rgb);
 
 // Sends the rectangle of image (physical pixels x, y, width, height,
 // clipped to the image) to the drawable at dest_x, dest_y.
