@@ -208,9 +208,12 @@ struct ShapeTable {
     std::unordered_map<std::string, TextShape> texts;
 };
 // Scaled fonts whose texts are remembered, and texts per font; past these
-// the oldest font's table, or the font's texts, start again.
+// the oldest font's table, or the font's texts, start again. A map at full
+// load draws at most some 700 texts of one font; the captions are a new
+// text every second, so a table that never started again would hold every
+// caption of the last hour (some 3 MB at 4096 texts).
 constexpr int kShapeFonts = 16;
-constexpr size_t kShapeTexts = 4096;
+constexpr size_t kShapeTexts = 1024;
 ShapeTable g_shape_tables[kShapeFonts];
 int g_next_shape_table = 0;
 

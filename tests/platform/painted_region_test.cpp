@@ -109,64 +109,92 @@ TEST_P(PaintedRegionTest, EachDrawingCallGivesWhatItTouched) {
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     HPEN thin = CreatePen(PS_SOLID, 0, RGB(255, 255, 255));
     HPEN wide = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
-    Check("a thin line", [&](HDC dc) {
-        SelectObject(dc, thin);
-        MoveTo(dc, 10, 10);
-        LineTo(dc, 60, 30);
-    }, 60 * 30);
-    Check("a wide line", [&](HDC dc) {
-        SelectObject(dc, wide);
-        MoveTo(dc, 100, 80);
-        LineTo(dc, 100, 110);
-    }, 20 * 45);
-    Check("a filled rectangle, part of it beyond the window", [&](HDC dc) {
-        const RECT r{200, 100, 300, 160};
-        FillRect(dc, &r, white);
-    }, 40 * 20);
-    Check("an ellipse and a rectangle", [&](HDC dc) {
-        SelectObject(dc, thin);
-        SelectObject(dc, white);
-        Ellipse(dc, 20, 40, 50, 70);
-        Rectangle(dc, 60, 40, 80, 60);
-    }, 30 * 30 + 20 * 20);
-    Check("a pixel", [&](HDC dc) { SetPixel(dc, 7, 90, RGB(0, 255, 0)); }, 1);
-    Check("a block transfer", [&](HDC dc) {
-        HDC memory = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, 16, 16);
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, 16, 16, nullptr, 0, 0, WHITENESS);
-        BitBlt(dc, 150, 10, 16, 16, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-    }, 16 * 16);
-    Check("an icon", [&](HDC dc) {
-        const std::vector<uint8_t> and_bits(2 * 8, 0), xor_bits(4 * 8 * 8, 0xFF);
-        HICON icon = CreateIcon(nullptr, 8, 8, 1, 32, and_bits.data(), xor_bits.data());
-        DrawIcon(dc, 220, 5, icon);
-        DestroyIcon(icon);
-    }, 8 * 8);
-    Check("text", [&](HDC dc) {
-        SetTextColor(dc, RGB(255, 255, 0));
-        SetBkMode(dc, TRANSPARENT);
-        TextOut(dc, 120, 60, "Caption", 7);
-    }, 120 * 60);
-    Check("text turned along an angle", [&](HDC dc) {
-        HFONT font = CreateFont(14, 0, 450, 450, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                                "DejaVu Sans");
-        HGDIOBJ old = SelectObject(dc, font);
-        SetTextColor(dc, RGB(255, 255, 255));
-        SetBkMode(dc, TRANSPARENT);
-        TextOut(dc, 40, 100, "Turned", 6);
-        SelectObject(dc, old);
-        DeleteObject(font);
-    }, 120 * 100);
+    Check(
+        "a thin line",
+        [&](HDC dc) {
+            SelectObject(dc, thin);
+            MoveTo(dc, 10, 10);
+            LineTo(dc, 60, 30);
+        },
+        60 * 30);
+    Check(
+        "a wide line",
+        [&](HDC dc) {
+            SelectObject(dc, wide);
+            MoveTo(dc, 100, 80);
+            LineTo(dc, 100, 110);
+        },
+        20 * 45);
+    Check(
+        "a filled rectangle, part of it beyond the window",
+        [&](HDC dc) {
+            const RECT r{200, 100, 300, 160};
+            FillRect(dc, &r, white);
+        },
+        40 * 20);
+    Check(
+        "an ellipse and a rectangle",
+        [&](HDC dc) {
+            SelectObject(dc, thin);
+            SelectObject(dc, white);
+            Ellipse(dc, 20, 40, 50, 70);
+            Rectangle(dc, 60, 40, 80, 60);
+        },
+        30 * 30 + 20 * 20);
+    Check(
+        "a pixel", [&](HDC dc) { SetPixel(dc, 7, 90, RGB(0, 255, 0)); }, 1);
+    Check(
+        "a block transfer",
+        [&](HDC dc) {
+            HDC memory = CreateCompatibleDC(dc);
+            HBITMAP bitmap = CreateCompatibleBitmap(dc, 16, 16);
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, 16, 16, nullptr, 0, 0, WHITENESS);
+            BitBlt(dc, 150, 10, 16, 16, memory, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+            DeleteDC(memory);
+        },
+        16 * 16);
+    Check(
+        "an icon",
+        [&](HDC dc) {
+            const std::vector<uint8_t> and_bits(2 * 8, 0), xor_bits(4 * 8 * 8, 0xFF);
+            HICON icon = CreateIcon(nullptr, 8, 8, 1, 32, and_bits.data(), xor_bits.data());
+            DrawIcon(dc, 220, 5, icon);
+            DestroyIcon(icon);
+        },
+        8 * 8);
+    Check(
+        "text",
+        [&](HDC dc) {
+            SetTextColor(dc, RGB(255, 255, 0));
+            SetBkMode(dc, TRANSPARENT);
+            TextOut(dc, 120, 60, "Caption", 7);
+        },
+        120 * 60);
+    Check(
+        "text turned along an angle",
+        [&](HDC dc) {
+            HFONT font = CreateFont(14, 0, 450, 450, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                                    "DejaVu Sans");
+            HGDIOBJ old = SelectObject(dc, font);
+            SetTextColor(dc, RGB(255, 255, 255));
+            SetBkMode(dc, TRANSPARENT);
+            TextOut(dc, 40, 100, "Turned", 6);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        },
+        120 * 100);
     // Two captions in far corners: two small pieces, not the box around both.
-    Check("two texts far apart", [&](HDC dc) {
-        SetTextColor(dc, RGB(255, 255, 255));
-        TextOut(dc, 2, 2, "12:00", 5);
-        TextOut(dc, 190, 100, "12:00", 5);
-    }, 2 * 70 * 40);
+    Check(
+        "two texts far apart",
+        [&](HDC dc) {
+            SetTextColor(dc, RGB(255, 255, 255));
+            TextOut(dc, 2, 2, "12:00", 5);
+            TextOut(dc, 190, 100, "12:00", 5);
+        },
+        2 * 70 * 40);
     DeleteObject(white);
     DeleteObject(thin);
     DeleteObject(wide);
