@@ -21,6 +21,7 @@
 #include <string>
 
 #include "kernel.h"
+#include "present.h"
 #include "stop_signals.h"
 #include "user_internal.h"
 #include "x11_shared.h"

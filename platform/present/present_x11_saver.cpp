@@ -37,6 +37,7 @@
 #include "dialog_internal.h"
 #include "input_keys.h"
 #include "kernel.h"
+#include "present.h"
 #include "stop_signals.h"
 #include "user_internal.h"
 #include "x11_shared.h"

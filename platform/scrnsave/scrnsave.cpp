@@ -19,6 +19,7 @@
 #include "kernel.h"
 #include "password.h"
 #include "png_file.h"
+#include "present.h"
 #include "scrnsave_resource.h"
 #include "stop_signals.h"
 #include "time_zone_rules.h"

@@ -15,6 +15,7 @@
 
 #include "platform_test_hooks.h"
 #include "png_file.h"
+#include "present.h"
 #include "saver_window.h"
 #include "settings.h"
 #include "shell_test_hooks.h"
