@@ -8,9 +8,17 @@
 // the windows shown over it (the password prompt in the middle of every
 // monitor, the time-zone notice at its place) are put over the image,
 // never as windows of their own that another program could restack or
-// close. What another program does to the window is undone at once: an
-// unmapped window is mapped and raised again, a covered one raised, a
-// destroyed one made again.
+// close.
+//
+// The grabs are taken on the root window, so that nothing done to the
+// saver's own window can make them go. What another program does to the
+// window is undone at once (it is watched, and every change of the root's
+// children): reparented, it goes back to the root; moved or resized, back
+// to the whole screen; unmapped, mapped again; lowered or covered, raised
+// again; destroyed, made again. Once a second the window is looked at
+// whatever came (a child of the root, viewable, on top, at its place) and
+// the grabs are taken again; when it cannot be put right within a second,
+// a new window covers the screen in its place.
 //
 // Input becomes messages on our queue, never a call of a window
 // procedure: keys (virtual keys, and typed text as WM_CHAR through the X
@@ -46,6 +54,8 @@ namespace {
 
 // The grabs are tried again this often while another program holds them.
 constexpr int kGrabRetryMs = 100;
+// The window and the grabs are looked at this often, whatever came.
+constexpr int kCheckMs = 1000;
 constexpr int kMostMonitors = 16;
 
 // The saver's X window on the screen.
@@ -76,7 +86,10 @@ struct SaverDisplay {
     std::vector<HWND> over;    // the saver's other windows, shown over it at their place
     bool keyboard_held = false;
     bool pointer_held = false;
-    int64_t next_grab_ms = 0;  // when the grabs are tried again
+    int64_t next_grab_ms = 0;    // when the grabs are tried again
+    int64_t next_check_ms = 0;   // when the window and the grabs are looked at
+    int64_t wrong_since_ms = 0;  // since when a look found them wrong (0: they were right)
+    bool look = false;           // an event asks for a look at the window
     bool closing = false;
 };
 SaverDisplay g_s;
@@ -254,8 +267,7 @@ void MakeCoverWindow(Cover *c) {
     a.border_pixel = 0;
     a.colormap = c->colormap;
     a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                   PointerMotionMask | ExposureMask | StructureNotifyMask | VisibilityChangeMask |
-                   FocusChangeMask;
+                   PointerMotionMask | ExposureMask | StructureNotifyMask | VisibilityChangeMask;
     unsigned long mask = CWOverrideRedirect | CWBorderPixel | CWColormap | CWEventMask;
     if (!c->own_colormap) mask |= CWBackPixel;  // (black of the screen's own map)
     c->width = DisplayWidth(d, c->screen);
@@ -283,42 +295,110 @@ void ForgetCoverWindow(Cover *c) {
     c->window = 0;
 }
 
-// Takes the keyboard and the pointer for the saver's window, or keeps
-// trying every kGrabRetryMs until it has them.
+constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// Takes the keyboard and the pointer, or keeps trying every kGrabRetryMs
+// until it has them: on the root window, which is always viewable, so
+// that no change to the saver's own window ends them. Taken again when
+// held already, the grabs stay (they are this program's), so that this
+// also tells whether they are still held.
 void TryGrabs() {
-    const Cover &c = g_s.cover;
-    if (c.window == 0) return;
     Display *d = g_s.display;
-    if (!g_s.keyboard_held)
-        g_s.keyboard_held = XGrabKeyboard(d, c.window, True, GrabModeAsync, GrabModeAsync,
-                                          CurrentTime) == GrabSuccess;
-    if (!g_s.pointer_held)
-        g_s.pointer_held =
-            XGrabPointer(d, c.window, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                         GrabModeAsync, GrabModeAsync, None, g_s.cursor_hidden ? g_s.blank : None,
-                         CurrentTime) == GrabSuccess;
+    const Window root = RootWindow(d, g_s.cover.screen);
+    g_s.keyboard_held =
+        XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    g_s.pointer_held =
+        XGrabPointer(d, root, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None,
+                     g_s.cursor_hidden ? g_s.blank : None, CurrentTime) == GrabSuccess;
     g_s.next_grab_ms = NowMs() + kGrabRetryMs;
 }
 
 bool Held() { return g_s.keyboard_held && g_s.pointer_held; }
 
-// Whether a window of another program is stacked above ours and shown.
-bool CoveredByAnother(const Cover &c) {
+// Whether the cover is the topmost window of its screen that is shown.
+bool OnTop(const Cover &c) {
     Display *d = g_s.display;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(d, RootWindow(d, c.screen), &root, &parent, &children, &count)) return false;
-    bool above = false, covered = false;
-    for (unsigned i = 0; i < count && !covered; ++i) {
+    bool top = false;
+    for (unsigned i = count; i-- > 0;) {
         if (children[i] == c.window) {
-            above = true;
-            continue;
+            top = true;
+            break;
         }
         XWindowAttributes a;
-        covered = above && XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable;
+        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) break;
     }
     if (children != nullptr) XFree(children);
-    return covered;
+    return top;
+}
+
+// Puts the cover back as it must be: a child of its screen's root, over
+// the whole screen with no border, mapped and above every other window.
+// Returns whether it was so already.
+bool PutRight(Cover *c) {
+    Display *d = g_s.display;
+    if (c->window == 0) {
+        MakeCoverWindow(c);
+        return false;
+    }
+    const Window root = RootWindow(d, c->screen);
+    Window root_return = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XWindowAttributes a;
+    if (!XQueryTree(d, c->window, &root_return, &parent, &children, &count) ||
+        !XGetWindowAttributes(d, c->window, &a))
+        return false;  // destroyed: made again when its DestroyNotify comes
+    if (children != nullptr) XFree(children);
+    bool right = true;
+    if (parent != root) {
+        XReparentWindow(d, c->window, root, 0, 0);
+        right = false;
+    }
+    if (a.x != 0 || a.y != 0 || a.width != c->width || a.height != c->height ||
+        a.border_width != 0) {
+        XWindowChanges place{};
+        place.width = c->width;
+        place.height = c->height;
+        XConfigureWindow(d, c->window, CWX | CWY | CWWidth | CWHeight | CWBorderWidth, &place);
+        right = false;
+    }
+    if (!right || a.map_state != IsViewable) {
+        XMapRaised(d, c->window);
+        right = right && a.map_state == IsViewable;
+    } else if (!OnTop(*c)) {
+        XRaiseWindow(d, c->window);
+        right = false;
+    }
+    return right;
+}
+
+// A new window over the screen in place of one that could not be put
+// right.
+void Replace(Cover *c) {
+    const Window old = c->window;
+    ForgetCoverWindow(c);
+    MakeCoverWindow(c);
+    if (old != 0) XDestroyWindow(g_s.display, old);
+}
+
+// The look once a second: the window put right and the grabs taken again;
+// wrong for a second, the window is replaced.
+void Check() {
+    const int64_t now = NowMs();
+    g_s.next_check_ms = now + kCheckMs;
+    bool right = PutRight(&g_s.cover);
+    TryGrabs();
+    right = right && Held();
+    if (right) {
+        g_s.wrong_since_ms = 0;
+    } else if (g_s.wrong_since_ms == 0) {
+        g_s.wrong_since_ms = now;
+    } else if (now - g_s.wrong_since_ms >= kCheckMs) {
+        Replace(&g_s.cover);
+        g_s.wrong_since_ms = 0;
+    }
 }
 
 // ---- Input ----------------------------------------------------------------------
@@ -435,48 +515,46 @@ void HandleEvent(XEvent *event) {
             SendRect(event->xexpose.x, event->xexpose.y, event->xexpose.width,
                      event->xexpose.height);
         break;
-    case MapNotify:
-        if (event->xmap.window == c.window) TryGrabs();
-        break;
-    case UnmapNotify:
-        // Unmapped by another program (the grabs went with it): mapped
-        // and raised again at once; the map takes the grabs again.
-        if (event->xunmap.window == c.window && !g_s.closing) {
-            g_s.keyboard_held = g_s.pointer_held = false;
-            XMapRaised(g_s.display, c.window);
-        }
-        break;
     case DestroyNotify:
-        if (event->xdestroywindow.window == c.window && !g_s.closing) {
-            ForgetCoverWindow(&c);
-            g_s.keyboard_held = g_s.pointer_held = false;
-        }
+        if (event->xdestroywindow.window == c.window && !g_s.closing) ForgetCoverWindow(&c);
+        g_s.look = true;
         break;
+    case MapNotify:
+    case UnmapNotify:
+    case ConfigureNotify:
+    case ReparentNotify:
+    case CirculateNotify:
     case VisibilityNotify:
-        if (window == c.window && event->xvisibility.state != VisibilityUnobscured &&
-            CoveredByAnother(c))
-            XRaiseWindow(g_s.display, c.window);
-        break;
-    case FocusOut:
-        // The keyboard grab ended (the window became unviewable).
-        if (window == c.window && event->xfocus.mode == NotifyUngrab) g_s.keyboard_held = false;
+        // The window, or the stack of the root's children, changed: the
+        // window is looked at (and put right) once the events are taken.
+        g_s.look = true;
         break;
     default: break;
     }
 }
 
-// What must be done again: a window destroyed by another program is
-// made again; grabs not held are tried again when due.
+// What must be done again: the window put right when an event asked for
+// it (a window destroyed by another program is made again), the look of
+// every second when due, grabs not held tried again when due.
 void Maintain() {
     if (g_s.saver == nullptr || g_s.closing) return;
-    if (g_s.cover.window == 0) MakeCoverWindow(&g_s.cover);
-    if (!Held() && NowMs() >= g_s.next_grab_ms) TryGrabs();
+    if (g_s.look || g_s.cover.window == 0) PutRight(&g_s.cover);
+    g_s.look = false;
+    const int64_t now = NowMs();
+    if (now >= g_s.next_check_ms)
+        Check();
+    else if (!Held() && now >= g_s.next_grab_ms)
+        TryGrabs();
 }
 
 void TakeEvents() {
     while (XPending(g_s.display) > 0) {
         XEvent event;
         XNextEvent(g_s.display, &event);
+        // Keys come to the root (the grab's window); the input method
+        // knows them by the window it was given.
+        if ((event.type == KeyPress || event.type == KeyRelease) && g_s.cover.window != 0)
+            event.xkey.window = g_s.cover.window;
         if (XFilterEvent(&event, None)) {
             // Taken by the input method (a dead key): still a key pressed.
             if (event.type == KeyPress && event.xkey.keycode != 0 && g_s.saver != nullptr)
@@ -507,7 +585,9 @@ void Create(HWND window) {
     ChooseVisual(&c);
     XPixelWayFor(g_s.display, c.visual, c.depth, c.colormap, &c.way);
     MakeCoverWindow(&c);
+    XSelectInput(g_s.display, RootWindow(g_s.display, c.screen), SubstructureNotifyMask);
     TryGrabs();
+    g_s.next_check_ms = NowMs() + kCheckMs;
     // Where the pointer is now, so that the saver can tell how far it moves.
     Window root = 0, child = 0;
     int x = 0, y = 0, wx = 0, wy = 0;
@@ -534,9 +614,10 @@ void Destroy(HWND window) {
     g_s.closing = true;
     Cover &c = g_s.cover;
     Display *d = g_s.display;
-    if (Held() || g_s.keyboard_held) XUngrabKeyboard(d, CurrentTime);
-    if (Held() || g_s.pointer_held) XUngrabPointer(d, CurrentTime);
+    if (g_s.keyboard_held) XUngrabKeyboard(d, CurrentTime);
+    if (g_s.pointer_held) XUngrabPointer(d, CurrentTime);
     g_s.keyboard_held = g_s.pointer_held = false;
+    XSelectInput(d, RootWindow(d, c.screen), NoEventMask);
     if (c.window != 0) XDestroyWindow(d, c.window);
     ForgetCoverWindow(&c);
     XPixelWayRelease(&c.way, c.colormap);
@@ -575,10 +656,10 @@ void Pump(bool wait, int timeout_ms) {
     Maintain();
     if (wait) {
         int limit = timeout_ms;
-        if (g_s.saver != nullptr && !Held()) {
-            const int grab_wait =
-                static_cast<int>(std::max<int64_t>(g_s.next_grab_ms - NowMs(), 0));
-            if (limit < 0 || grab_wait < limit) limit = grab_wait;
+        if (g_s.saver != nullptr) {
+            const int64_t due = Held() ? g_s.next_check_ms : g_s.next_grab_ms;
+            const int until = static_cast<int>(std::max<int64_t>(due - NowMs(), 0));
+            if (limit < 0 || until < limit) limit = until;
         }
         WaitForDisplay(g_s.display, limit);
         TakeEvents();
@@ -591,6 +672,9 @@ void SetCursorHidden(bool hidden) {
     if (hidden == g_s.cursor_hidden) return;
     g_s.cursor_hidden = hidden;
     ApplyCursor(g_s.cover);
+    if (g_s.pointer_held)
+        XChangeActivePointerGrab(g_s.display, kPointerEvents, hidden ? g_s.blank : None,
+                                 CurrentTime);
 }
 
 void ScreenSize(int *width, int *height) {
