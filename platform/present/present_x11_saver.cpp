@@ -20,6 +20,15 @@
 // the grabs are taken again; when it cannot be put right within a second,
 // a new window covers the screen in its place.
 //
+// Every X screen of the display is covered: the saver's window is the
+// default screen's, and each other screen has a window of its own showing
+// the same picture, in its middle. Each window draws through a visual
+// that can show the map: the screen's own when it is true colour, else a
+// true-colour visual of the screen, else the screen's colour map (a cube
+// of colours allocated in it). A screen whose visuals can show no colours
+// at all is covered in black, with the prompt in black and white, and
+// says so in one line.
+//
 // Input becomes messages on our queue, never a call of a window
 // procedure: keys (virtual keys, and typed text as WM_CHAR through the X
 // input method, so that a composed or non-ASCII character types right),
@@ -58,15 +67,19 @@ constexpr int kGrabRetryMs = 100;
 constexpr int kCheckMs = 1000;
 constexpr int kMostMonitors = 16;
 
-// The saver's X window on the screen.
+// The saver's X window on one X screen.
 struct Cover {
     int screen = 0;
+    // Where the saver's image stands in the window (physical pixels): the
+    // default screen's at its corner, the others' in their middle.
+    int x = 0, y = 0;
     Window window = 0;  // 0: none (destroyed by another program: made again)
     Visual *visual = nullptr;
     int depth = 0;
     Colormap colormap = 0;
     bool own_colormap = false;
     XPixelWay way;
+    bool black = false;  // the visual shows no colours: black, the prompt in black and white
     GC gc = nullptr;
     XIC input_context = nullptr;
     int width = 0, height = 0;  // physical pixels: the whole screen
@@ -81,7 +94,7 @@ struct SaverDisplay {
     Atom net_wm_name = 0, utf8_string = 0, net_wm_pid = 0;
     std::vector<RECT> monitors;  // physical pixels
     HWND saver = nullptr;        // the full-screen window
-    Cover cover;
+    std::vector<Cover> covers;   // one for each screen, the default screen's first
     std::vector<HWND> inside;  // WS_CHILD windows shown in the middle of every monitor, last on top
     std::vector<HWND> over;    // the saver's other windows, shown over it at their place
     bool keyboard_held = false;
@@ -155,11 +168,10 @@ std::vector<Layer> Layers() {
 }
 
 // Puts what region (physical pixels of the saver's image) shows into the
-// X window: each part from the topmost image there.
-void Send(const cairo_region_t *region) {
-    Cover &c = g_s.cover;
-    if (g_s.saver == nullptr || c.window == 0 || cairo_region_is_empty(region)) return;
-    const std::vector<Layer> layers = Layers();
+// cover's window: each part from the topmost image there. (A window that
+// shows no colours shows only the windows over the image.)
+void SendTo(const Cover &c, const cairo_region_t *region, const std::vector<Layer> &layers) {
+    if (c.window == 0) return;
     cairo_region_t *above = cairo_region_create();
     for (size_t i = layers.size(); i-- > 0;) {
         const Layer &l = layers[i];
@@ -168,7 +180,7 @@ void Send(const cairo_region_t *region) {
         cairo_region_intersect_rectangle(shown, &box);
         cairo_region_subtract(shown, above);
         cairo_region_union_rectangle(above, &box);
-        if (cairo_region_is_empty(shown)) {
+        if (cairo_region_is_empty(shown) || (c.black && i == 0)) {
             cairo_region_destroy(shown);
             continue;
         }
@@ -177,18 +189,27 @@ void Send(const cairo_region_t *region) {
             cairo_rectangle_int_t r;
             cairo_region_get_rectangle(shown, j, &r);
             XPutImageRect(c.way, c.window, c.gc, l.image, r.x - l.x, r.y - l.y, r.width, r.height,
-                          r.x, r.y);
+                          c.x + r.x, c.y + r.y);
         }
         cairo_region_destroy(shown);
     }
     cairo_region_destroy(above);
+}
+
+void Send(const cairo_region_t *region) {
+    if (g_s.saver == nullptr || cairo_region_is_empty(region)) return;
+    const std::vector<Layer> layers = Layers();
+    for (const Cover &c : g_s.covers) SendTo(c, region, layers);
     XFlush(g_s.display);
 }
 
-void SendRect(int x, int y, int width, int height) {
-    const cairo_rectangle_int_t box{x, y, width, height};
+// What a cover's window shows of its rectangle (its own pixels), as the
+// server asks for it again.
+void SendExposed(const Cover &c, int x, int y, int width, int height) {
+    if (g_s.saver == nullptr) return;
+    const cairo_rectangle_int_t box{x - c.x, y - c.y, width, height};
     cairo_region_t *region = cairo_region_create_rectangle(&box);
-    Send(region);
+    SendTo(c, region, Layers());
     cairo_region_destroy(region);
 }
 
@@ -206,24 +227,33 @@ cairo_region_t *PlacesOf(HWND window) {
 
 // ---- The window -----------------------------------------------------------------
 
-// The visual the saver draws through: the screen's own when it is true
-// colour, else the deepest true-colour visual the screen has (with a
-// colour map of its own), else the screen's own colour map.
-void ChooseVisual(Cover *c) {
+// The deepest true-colour visual of a list, or nullptr.
+const XVisualInfo *DeepestTrueColour(const XVisualInfo *found, int count) {
+    const XVisualInfo *best = nullptr;
+    for (int i = 0; i < count; ++i)
+        if (best == nullptr || found[i].depth > best->depth) best = &found[i];
+    return best;
+}
+
+// The visual the saver draws through, and the way its pixels are made:
+// the screen's own when it is true colour, or when its colour map can
+// take a cube of colours (the map every window of the screen shows in,
+// so nothing needs installing); else the deepest true-colour visual the
+// screen has, with a colour map of its own installed; else the screen is
+// said in one line and covered in black.
+void PrepareCover(Cover *c) {
     Display *d = g_s.display;
     c->visual = DefaultVisual(d, c->screen);
     c->depth = DefaultDepth(d, c->screen);
     c->colormap = DefaultColormap(d, c->screen);
     c->own_colormap = false;
-    if (c->visual->c_class == TrueColor) return;
+    if (XPixelWayFor(d, c->visual, c->depth, c->colormap, &c->way)) return;
     XVisualInfo want{};
     want.screen = c->screen;
     want.c_class = TrueColor;
     int count = 0;
     XVisualInfo *found = XGetVisualInfo(d, VisualScreenMask | VisualClassMask, &want, &count);
-    const XVisualInfo *best = nullptr;
-    for (int i = 0; i < count; ++i)
-        if (best == nullptr || found[i].depth > best->depth) best = &found[i];
+    const XVisualInfo *best = DeepestTrueColour(found, count);
     if (best != nullptr) {
         c->visual = best->visual;
         c->depth = best->depth;
@@ -231,6 +261,13 @@ void ChooseVisual(Cover *c) {
         c->own_colormap = true;
     }
     if (found != nullptr) XFree(found);
+    if (best != nullptr && XPixelWayFor(d, c->visual, c->depth, c->colormap, &c->way)) return;
+    c->black = true;
+    XPixelWayForBlackAndWhite(d, c->screen, &c->way);
+    PrintLine(
+        "screen %d of the display shows no colours the map can be drawn in (visual class %d, "
+        "depth %d): it is covered in black, with the password prompt in black and white",
+        c->screen, c->visual->c_class, c->depth);
 }
 
 void SetNames(Window window) {
@@ -263,13 +300,13 @@ void MakeCoverWindow(Cover *c) {
     Display *d = g_s.display;
     XSetWindowAttributes a{};
     a.override_redirect = True;
-    a.background_pixel = BlackPixel(d, c->screen);
+    a.background_pixel = XPixelOf(c->way, 0);  // black
     a.border_pixel = 0;
     a.colormap = c->colormap;
     a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                    PointerMotionMask | ExposureMask | StructureNotifyMask | VisibilityChangeMask;
-    unsigned long mask = CWOverrideRedirect | CWBorderPixel | CWColormap | CWEventMask;
-    if (!c->own_colormap) mask |= CWBackPixel;  // (black of the screen's own map)
+    const unsigned long mask =
+        CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWColormap | CWEventMask;
     c->width = DisplayWidth(d, c->screen);
     c->height = DisplayHeight(d, c->screen);
     c->window = XCreateWindow(d, RootWindow(d, c->screen), 0, 0, static_cast<unsigned>(c->width),
@@ -277,12 +314,15 @@ void MakeCoverWindow(Cover *c) {
                               mask, &a);
     SetNames(c->window);
     c->gc = XCreateGC(d, c->window, 0, nullptr);
-    if (g_s.input_method != nullptr)
+    const bool keyboard = c == &g_s.covers.front();
+    if (keyboard && g_s.input_method != nullptr)
         c->input_context =
             XCreateIC(g_s.input_method, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                       XNClientWindow, c->window, XNFocusWindow, c->window, nullptr);
     if (c->input_context != nullptr) XSetICFocus(c->input_context);
     ApplyCursor(*c);
+    // (No window manager installs an override-redirect window's colours.)
+    if (c->own_colormap) XInstallColormap(d, c->colormap);
     XMapRaised(d, c->window);
     XFlush(d);
 }
@@ -304,7 +344,7 @@ constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | Pointe
 // also tells whether they are still held.
 void TryGrabs() {
     Display *d = g_s.display;
-    const Window root = RootWindow(d, g_s.cover.screen);
+    const Window root = RootWindow(d, g_s.covers.front().screen);
     g_s.keyboard_held =
         XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
     g_s.pointer_held =
@@ -388,7 +428,8 @@ void Replace(Cover *c) {
 void Check() {
     const int64_t now = NowMs();
     g_s.next_check_ms = now + kCheckMs;
-    bool right = PutRight(&g_s.cover);
+    bool right = true;
+    for (Cover &c : g_s.covers) right = PutRight(&c) && right;
     TryGrabs();
     right = right && Held();
     if (right) {
@@ -396,7 +437,8 @@ void Check() {
     } else if (g_s.wrong_since_ms == 0) {
         g_s.wrong_since_ms = now;
     } else if (now - g_s.wrong_since_ms >= kCheckMs) {
-        Replace(&g_s.cover);
+        for (Cover &c : g_s.covers)
+            if (!PutRight(&c)) Replace(&c);
         g_s.wrong_since_ms = 0;
     }
 }
@@ -454,7 +496,7 @@ void OnKey(XKeyEvent *event) {
                           static_cast<LPARAM>(modifiers));
     }
     if (!press) return;
-    XIC context = g_s.cover.input_context;
+    XIC context = g_s.covers.front().input_context;
     if (context != nullptr) {
         char text[64];
         Status status = 0;
@@ -497,8 +539,13 @@ void OnButton(const XButtonEvent &event) {
 
 // ---- Events -----------------------------------------------------------------------
 
+Cover *CoverOf(Window window) {
+    for (Cover &c : g_s.covers)
+        if (c.window == window && window != 0) return &c;
+    return nullptr;
+}
+
 void HandleEvent(XEvent *event) {
-    Cover &c = g_s.cover;
     if (g_s.saver == nullptr) return;
     const Window window = event->xany.window;
     switch (event->type) {
@@ -511,12 +558,13 @@ void HandleEvent(XEvent *event) {
                           Where(event->xmotion.x_root, event->xmotion.y_root));
         break;
     case Expose:
-        if (window == c.window)
-            SendRect(event->xexpose.x, event->xexpose.y, event->xexpose.width,
-                     event->xexpose.height);
+        if (const Cover *c = CoverOf(window))
+            SendExposed(*c, event->xexpose.x, event->xexpose.y, event->xexpose.width,
+                        event->xexpose.height);
         break;
     case DestroyNotify:
-        if (event->xdestroywindow.window == c.window && !g_s.closing) ForgetCoverWindow(&c);
+        if (Cover *c = CoverOf(event->xdestroywindow.window); c != nullptr && !g_s.closing)
+            ForgetCoverWindow(c);
         g_s.look = true;
         break;
     case MapNotify:
@@ -538,7 +586,8 @@ void HandleEvent(XEvent *event) {
 // every second when due, grabs not held tried again when due.
 void Maintain() {
     if (g_s.saver == nullptr || g_s.closing) return;
-    if (g_s.look || g_s.cover.window == 0) PutRight(&g_s.cover);
+    for (Cover &c : g_s.covers)
+        if (g_s.look || c.window == 0) PutRight(&c);
     g_s.look = false;
     const int64_t now = NowMs();
     if (now >= g_s.next_check_ms)
@@ -553,8 +602,9 @@ void TakeEvents() {
         XNextEvent(g_s.display, &event);
         // Keys come to the root (the grab's window); the input method
         // knows them by the window it was given.
-        if ((event.type == KeyPress || event.type == KeyRelease) && g_s.cover.window != 0)
-            event.xkey.window = g_s.cover.window;
+        if ((event.type == KeyPress || event.type == KeyRelease) && !g_s.covers.empty() &&
+            g_s.covers.front().window != 0)
+            event.xkey.window = g_s.covers.front().window;
         if (XFilterEvent(&event, None)) {
             // Taken by the input method (a dead key): still a key pressed.
             if (event.type == KeyPress && event.xkey.keycode != 0 && g_s.saver != nullptr)
@@ -579,21 +629,29 @@ void Create(HWND window) {
     if (g_s.saver != nullptr || (window->style & WS_POPUP) == 0) return;
     g_s.saver = window;
     g_s.closing = false;
-    Cover &c = g_s.cover;
-    c = Cover{};
-    c.screen = DefaultScreen(g_s.display);
-    ChooseVisual(&c);
-    XPixelWayFor(g_s.display, c.visual, c.depth, c.colormap, &c.way);
-    MakeCoverWindow(&c);
-    XSelectInput(g_s.display, RootWindow(g_s.display, c.screen), SubstructureNotifyMask);
+    // A window on every screen, the default screen's first; the others
+    // show the saver's image in their middle.
+    Display *d = g_s.display;
+    const int first = DefaultScreen(d);
+    g_s.covers.assign(static_cast<size_t>(ScreenCount(d)), Cover{});
+    for (int i = 0; i < ScreenCount(d); ++i) {
+        Cover &c = g_s.covers[static_cast<size_t>(i)];
+        c.screen = i == 0 ? first : (i <= first ? i - 1 : i);
+        if (i > 0) {
+            c.x = (DisplayWidth(d, c.screen) - window->width * g_s.scale) / 2;
+            c.y = (DisplayHeight(d, c.screen) - window->height * g_s.scale) / 2;
+        }
+        PrepareCover(&c);
+        MakeCoverWindow(&c);
+        XSelectInput(d, RootWindow(d, c.screen), SubstructureNotifyMask);
+    }
     TryGrabs();
     g_s.next_check_ms = NowMs() + kCheckMs;
     // Where the pointer is now, so that the saver can tell how far it moves.
     Window root = 0, child = 0;
     int x = 0, y = 0, wx = 0, wy = 0;
     unsigned mask = 0;
-    if (XQueryPointer(g_s.display, RootWindow(g_s.display, c.screen), &root, &child, &x, &y, &wx,
-                      &wy, &mask)) {
+    if (XQueryPointer(d, RootWindow(d, first), &root, &child, &x, &y, &wx, &wy, &mask)) {
         window->pointer_known = true;
         window->pointer_x = Logical(x);
         window->pointer_y = Logical(y);
@@ -612,17 +670,18 @@ void Destroy(HWND window) {
     };
     if (drop(&g_s.inside) || drop(&g_s.over) || window != g_s.saver) return;
     g_s.closing = true;
-    Cover &c = g_s.cover;
     Display *d = g_s.display;
     if (g_s.keyboard_held) XUngrabKeyboard(d, CurrentTime);
     if (g_s.pointer_held) XUngrabPointer(d, CurrentTime);
     g_s.keyboard_held = g_s.pointer_held = false;
-    XSelectInput(d, RootWindow(d, c.screen), NoEventMask);
-    if (c.window != 0) XDestroyWindow(d, c.window);
-    ForgetCoverWindow(&c);
-    XPixelWayRelease(&c.way, c.colormap);
-    if (c.own_colormap) XFreeColormap(d, c.colormap);
-    c = Cover{};
+    for (Cover &c : g_s.covers) {
+        XSelectInput(d, RootWindow(d, c.screen), NoEventMask);
+        if (c.window != 0) XDestroyWindow(d, c.window);
+        ForgetCoverWindow(&c);
+        XPixelWayRelease(&c.way, c.colormap);
+        if (c.own_colormap) XFreeColormap(d, c.colormap);
+    }
+    g_s.covers.clear();
     g_s.inside.clear();
     g_s.over.clear();
     g_s.saver = nullptr;
@@ -671,7 +730,7 @@ void Pump(bool wait, int timeout_ms) {
 void SetCursorHidden(bool hidden) {
     if (hidden == g_s.cursor_hidden) return;
     g_s.cursor_hidden = hidden;
-    ApplyCursor(g_s.cover);
+    for (const Cover &c : g_s.covers) ApplyCursor(c);
     if (g_s.pointer_held)
         XChangeActivePointerGrab(g_s.display, kPointerEvents, hidden ? g_s.blank : None,
                                  CurrentTime);

@@ -19,8 +19,10 @@ namespace {
 constexpr double kBaseDpi = 96.0;  // the resolution of scale 1
 // A converted strip holds at most this many bytes.
 constexpr size_t kStripBytes = 256 * 1024;
-// The most levels a side of the colour cube of a colour-mapped visual.
+// The most levels a side of the colour cube the saver allocates in a
+// dynamic colour map, and the greys of its ramp in a grey one.
 constexpr int kMostCubeLevels = 6;
+constexpr int kGreyRamp = 32;
 
 int LowestBit(unsigned long mask) {
     int shift = 0;
@@ -46,79 +48,116 @@ int BitsPerPixel(Display *display, int depth) {
     return bits;
 }
 
-// A colour of 8 bits a channel as a channel of `width` bits.
+// A colour's grey level, as the X server reckons it for grey visuals.
+int Luminance(int red, int green, int blue) {
+    return (30 * red + 59 * green + 11 * blue + 50) / 100;
+}
+
+// A colour of 8 bits a channel as a channel of `width` bits, rounded.
 unsigned long Channel(uint32_t value, int width) {
-    if (width >= 8) return static_cast<unsigned long>(value) << (width - 8);
-    return static_cast<unsigned long>(value) >> (8 - width);
+    const uint64_t top = (uint64_t{1} << std::min(width, 32)) - 1;
+    return static_cast<unsigned long>((value * top + 127) / 255);
 }
 
 }  // namespace
 
 unsigned long XPixelOf(const XPixelWay &way, uint32_t word) {
     if (way.same) return word & 0xFFFFFFu;
-    if (!way.true_colour && way.cube.empty()) return 0;
-    const uint32_t rgb[3] = {(word >> 16) & 0xFFu, (word >> 8) & 0xFFu, word & 0xFFu};
+    const int rgb[3] = {static_cast<int>((word >> 16) & 0xFFu),
+                        static_cast<int>((word >> 8) & 0xFFu), static_cast<int>(word & 0xFFu)};
+    if (way.black_and_white)
+        return Luminance(rgb[0], rgb[1], rgb[2]) >= 128 ? way.white : way.black;
     if (way.true_colour) {
         unsigned long pixel = way.opaque;
         for (int c = 0; c < 3; ++c)
-            pixel |= (Channel(rgb[c], way.widths[c]) << way.shifts[c]) & way.masks[c];
+            pixel |= (Channel(static_cast<uint32_t>(rgb[c]), way.widths[c]) << way.shifts[c]) &
+                     way.masks[c];
         return pixel;
     }
-    const int top = way.levels - 1;
+    if (way.lookup.empty()) return 0;
+    if (way.grey) return way.lookup[static_cast<size_t>(Luminance(rgb[0], rgb[1], rgb[2]))];
+    constexpr int n = kMapLookupLevels;
     size_t cell = 0;
     for (int c = 0; c < 3; ++c)
-        cell = cell * static_cast<size_t>(way.levels) +
-               static_cast<size_t>((static_cast<int>(rgb[c]) * top + 127) / 255);
-    return way.cube[cell];
+        cell = cell * n + static_cast<size_t>((rgb[c] * (n - 1) + 127) / 255);
+    return way.lookup[cell];
 }
 
 namespace {
 
-// The colour cube of a colour-mapped visual: each colour allocated
-// read-only, or where the map has no cell for it, the nearest colour the
-// map holds already.
-bool AllocateCube(Display *display, Visual *visual, Colormap colormap, XPixelWay *way) {
+// The lookup of a colour-mapped visual: the saver's own colours allocated
+// read-only where the map has cells for them (a dynamic map), then each
+// cell of the lookup given the nearest colour of those, or of all the map
+// holds where they could not all be had (or the map is static).
+bool MapLookup(Display *display, Visual *visual, Colormap colormap, XPixelWay *way) {
     const int entries = visual->map_entries;
-    int levels = 1;
-    while (levels < kMostCubeLevels && (levels + 1) * (levels + 1) * (levels + 1) <= entries)
-        ++levels;
-    if (levels < 2) return false;
-    std::vector<XColor> held;  // the map's cells, read when first needed
-    way->levels = levels;
-    way->cube.clear();
-    for (int r = 0; r < levels; ++r)
-        for (int g = 0; g < levels; ++g)
-            for (int b = 0; b < levels; ++b) {
-                XColor colour{};
-                colour.red = static_cast<unsigned short>(r * 65535 / (levels - 1));
-                colour.green = static_cast<unsigned short>(g * 65535 / (levels - 1));
-                colour.blue = static_cast<unsigned short>(b * 65535 / (levels - 1));
-                colour.flags = DoRed | DoGreen | DoBlue;
-                if (XAllocColor(display, colormap, &colour)) {
-                    way->cube.push_back(colour.pixel);
-                    way->allocated.push_back(colour.pixel);
-                    continue;
-                }
-                if (held.empty() && entries > 0 && entries <= 4096) {
-                    held.resize(static_cast<size_t>(entries));
-                    for (int i = 0; i < entries; ++i)
-                        held[static_cast<size_t>(i)].pixel = static_cast<unsigned long>(i);
-                    XQueryColors(display, colormap, held.data(), entries);
-                }
-                if (held.empty()) return false;
-                long best = LONG_MAX;
-                unsigned long nearest = 0;
-                for (const XColor &h : held) {
-                    const long dr = (h.red - colour.red) >> 8, dg = (h.green - colour.green) >> 8,
-                               db = (h.blue - colour.blue) >> 8;
-                    const long distance = dr * dr + dg * dg + db * db;
-                    if (distance < best) {
-                        best = distance;
-                        nearest = h.pixel;
-                    }
-                }
-                way->cube.push_back(nearest);
+    if (entries < 2 || entries > 4096) return false;
+    way->grey = visual->c_class == StaticGray || visual->c_class == GrayScale;
+    const bool dynamic = visual->c_class == PseudoColor || visual->c_class == GrayScale;
+    std::vector<XColor> candidates;
+    bool all_had = dynamic;
+    if (dynamic) {
+        int levels = 1;  // of the cube, as many as the map holds
+        while (levels < kMostCubeLevels && (levels + 1) * (levels + 1) * (levels + 1) <= entries)
+            ++levels;
+        const int count = way->grey ? std::min(kGreyRamp, entries) : levels * levels * levels;
+        for (int i = 0; i < count; ++i) {
+            XColor colour{};
+            if (way->grey) {
+                colour.red = colour.green = colour.blue =
+                    static_cast<unsigned short>(i * 65535 / (count - 1));
+            } else {
+                colour.red =
+                    static_cast<unsigned short>(i / (levels * levels) * 65535 / (levels - 1));
+                colour.green =
+                    static_cast<unsigned short>(i / levels % levels * 65535 / (levels - 1));
+                colour.blue = static_cast<unsigned short>(i % levels * 65535 / (levels - 1));
             }
+            colour.flags = DoRed | DoGreen | DoBlue;
+            if ((!way->grey && levels < 2) || !XAllocColor(display, colormap, &colour)) {
+                all_had = false;
+                continue;
+            }
+            way->allocated.push_back(colour.pixel);
+            candidates.push_back(colour);
+        }
+    }
+    if (!all_had) {
+        candidates.resize(static_cast<size_t>(entries));
+        for (int i = 0; i < entries; ++i)
+            candidates[static_cast<size_t>(i)].pixel = static_cast<unsigned long>(i);
+        XQueryColors(display, colormap, candidates.data(), entries);
+    }
+    if (candidates.empty()) return false;
+    auto nearest = [&candidates](auto &&distance) {
+        long best = LONG_MAX;
+        unsigned long pixel = candidates.front().pixel;
+        for (const XColor &c : candidates) {
+            const long d = distance(c.red >> 8, c.green >> 8, c.blue >> 8);
+            if (d < best) {
+                best = d;
+                pixel = c.pixel;
+            }
+        }
+        return pixel;
+    };
+    if (way->grey) {
+        way->lookup.resize(256);
+        for (int level = 0; level < 256; ++level)
+            way->lookup[static_cast<size_t>(level)] = nearest(
+                [level](int r, int g, int b) { return std::labs(Luminance(r, g, b) - level); });
+        return true;
+    }
+    constexpr int n = kMapLookupLevels;
+    way->lookup.resize(static_cast<size_t>(n * n * n));
+    for (int cell = 0; cell < n * n * n; ++cell) {
+        const int want[3] = {cell / (n * n) * 255 / (n - 1), cell / n % n * 255 / (n - 1),
+                             cell % n * 255 / (n - 1)};
+        way->lookup[static_cast<size_t>(cell)] = nearest([&want](int r, int g, int b) {
+            const long dr = r - want[0], dg = g - want[1], db = b - want[2];
+            return dr * dr + dg * dg + db * db;
+        });
+    }
     return true;
 }
 
@@ -146,7 +185,17 @@ bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap
         return true;
     }
     if (visual->c_class == DirectColor) return false;  // its colour map is not ours to fill
-    return AllocateCube(display, visual, colormap, way);
+    return MapLookup(display, visual, colormap, way);
+}
+
+void XPixelWayForBlackAndWhite(Display *display, int screen, XPixelWay *way) {
+    *way = XPixelWay{};
+    way->display = display;
+    way->visual = DefaultVisual(display, screen);
+    way->depth = DefaultDepth(display, screen);
+    way->black_and_white = true;
+    way->black = BlackPixel(display, screen);
+    way->white = WhitePixel(display, screen);
 }
 
 void XPixelWayRelease(XPixelWay *way, Colormap colormap) {
@@ -156,8 +205,7 @@ void XPixelWayRelease(XPixelWay *way, Colormap colormap) {
         XFreeColors(way->display, colormap, way->allocated.data(),
                     static_cast<int>(way->allocated.size()), 0);
     way->allocated.clear();
-    way->cube.clear();
-    way->levels = 0;
+    way->lookup.clear();
 }
 
 void XPutImageRect(const XPixelWay &way, Drawable drawable, GC gc, cairo_surface_t *image, int x,
@@ -195,7 +243,7 @@ void XPutImageRect(const XPixelWay &way, Drawable drawable, GC gc, cairo_surface
         XDestroyImage(x_image);
         return;
     }
-    if (!way.true_colour && way.cube.empty()) return;
+    if (!way.true_colour && !way.black_and_white && way.lookup.empty()) return;
     // Converted a strip of rows at a time, so that no second image of
     // the whole screen is ever held.
     const size_t row_bytes = static_cast<size_t>(width) * 4;

@@ -27,19 +27,33 @@ struct XPixelWay {
     int shifts[3] = {};           // of each mask's lowest bit
     int widths[3] = {};           // bits of each mask
     unsigned long opaque = 0;     // the bits of the depth no mask holds (alpha): set
-    // Else a colour-mapped visual: the pixel of each cell of a colour
-    // cube, levels x levels x levels (red slowest), of colours allocated
-    // read-only in the drawable's colour map; empty when none could be.
-    int levels = 0;
-    std::vector<unsigned long> cube;
-    std::vector<unsigned long> allocated;  // the cells of the cube allocated (to free)
+    // Else a colour-mapped visual: the pixel nearest to each cell of a
+    // lookup, for a colour visual a cube of kMapLookupLevels cells each way
+    // (red slowest), for a grey one the 256 grey levels (the colour's
+    // luminance). The nearest is taken among the colours the saver
+    // allocated in the colour map (a cube of 6 levels, or a ramp of 32
+    // greys), or among all the map holds where it could not have them all.
+    bool grey = false;
+    std::vector<unsigned long> lookup;
+    std::vector<unsigned long> allocated;  // the cells allocated (to free)
+    // Else black and white: a colour light enough is the screen's white
+    // pixel, the rest its black one.
+    bool black_and_white = false;
+    unsigned long black = 0, white = 0;
 };
+
+// The cells each way of the colour lookup of a colour-mapped visual.
+constexpr int kMapLookupLevels = 32;
 
 // The way for drawables of this visual and depth (colours of a
 // colour-mapped visual are allocated in colormap). False when the visual
-// cannot show the image's colours at all (a colour map with no cell to
-// spare, or a visual of one bit).
+// cannot show the image's colours at all (one of a single bit, or one
+// whose colour map is not ours to fill).
 bool XPixelWayFor(Display *display, Visual *visual, int depth, Colormap colormap, XPixelWay *way);
+// The last way for a screen whose visuals show no colours: its black and
+// white pixels, a colour light enough white, the rest black.
+void XPixelWayForBlackAndWhite(Display *display, int screen, XPixelWay *way);
+
 // Frees the colours XPixelWayFor allocated.
 void XPixelWayRelease(XPixelWay *way, Colormap colormap);
 
