@@ -113,18 +113,25 @@ grep -q '^Exec=zenaview ' "$(place "$datadir")/applications/zenara-settings.desk
 # run the saver and the configuration dialog there. Without the module,
 # the dialog says so in one line that names it, and the saver, which on
 # an X server loads no toolkit, still runs.
+# saver_runs PROGRAM WHAT: PROGRAM /s shows the saver, and SIGTERM ends it
+# with status 0 and nothing said.
+saver_runs() {
+  "$1" /s >"$WORK/saver.out" 2>&1 &
+  APP_PID=$!
+  timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null \
+    || fail "$2 /s shows no saver: $(cat "$WORK/saver.out")"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = "0" ] && [ ! -s "$WORK/saver.out" ] \
+    || fail "$2 /s ended with $EXIT_STATUS: $(cat "$WORK/saver.out")"
+  APP_PID=
+}
+
 moved_part() {
   start_xvfb 1024x768
   local program
   for program in "$(place "$bindir")/zenaview" "$installed"; do
-    "$program" /s >"$WORK/run.out" 2>&1 &
-    APP_PID=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null \
-      || fail "$program /s shows no saver: $(cat "$WORK/run.out")"
-    kill -TERM "$APP_PID"
-    wait_exit "$APP_PID" 5
-    [ "$EXIT_STATUS" = "0" ] && [ ! -s "$WORK/run.out" ] \
-      || fail "$program /s ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
+    saver_runs "$program" "$program"
     "$program" /c >"$WORK/run.out" 2>&1 &
     APP_PID=$!
     timeout 10 xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null \
@@ -141,15 +148,7 @@ moved_part() {
   "$installed" /c >"$WORK/run.out" 2>&1
   local status=$?
   # The saver on an X server needs no toolkit: it runs without the module.
-  "$installed" /s >"$WORK/saver.out" 2>&1 &
-  APP_PID=$!
-  timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null \
-    || fail "without its module /s shows no saver: $(cat "$WORK/saver.out")"
-  kill -TERM "$APP_PID"
-  wait_exit "$APP_PID" 5
-  [ "$EXIT_STATUS" = "0" ] && [ ! -s "$WORK/saver.out" ] \
-    || fail "without its module /s ended with $EXIT_STATUS: $(cat "$WORK/saver.out")"
-  APP_PID=
+  saver_runs "$installed" "without its module"
   mv "$WORK/module.so" "$module"
   [ "$status" -eq 1 ] && [ "$(wc -l <"$WORK/run.out")" -eq 1 ] && grep -q 'zenaview-gtk.so' "$WORK/run.out" \
     || fail "without its module /c gave $status: $(cat "$WORK/run.out")"
