@@ -63,8 +63,11 @@ namespace {
 
 // The grabs are tried again this often while another program holds them.
 constexpr int kGrabRetryMs = 100;
-// The window and the grabs are looked at this often, whatever came.
+// The window and the grabs are looked at this often, whatever came; a
+// wake-up (the captions' timer) this little before the look is due takes
+// it then, so that the two share one wake-up a second.
 constexpr int kCheckMs = 1000;
+constexpr int kCheckEarlyMs = 250;
 constexpr int kMostMonitors = 16;
 
 // The saver's X window on one X screen.
@@ -355,23 +358,26 @@ void TryGrabs() {
 
 bool Held() { return g_s.keyboard_held && g_s.pointer_held; }
 
-// Whether the cover is the topmost window of its screen that is shown.
-bool OnTop(const Cover &c) {
+// Where the cover stands among the root's children: whether it is one of
+// them, and whether no window shown is stacked above it.
+void Standing(const Cover &c, bool *on_root, bool *on_top) {
     Display *d = g_s.display;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(d, RootWindow(d, c.screen), &root, &parent, &children, &count)) return false;
-    bool top = false;
+    *on_root = *on_top = false;
+    if (!XQueryTree(d, RootWindow(d, c.screen), &root, &parent, &children, &count)) return;
     for (unsigned i = count; i-- > 0;) {
         if (children[i] == c.window) {
-            top = true;
+            *on_root = true;
+            *on_top = true;
+            for (unsigned j = i + 1; j < count && *on_top; ++j) {
+                XWindowAttributes a;
+                *on_top = !(XGetWindowAttributes(d, children[j], &a) && a.map_state == IsViewable);
+            }
             break;
         }
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable) break;
     }
     if (children != nullptr) XFree(children);
-    return top;
 }
 
 // Puts the cover back as it must be: a child of its screen's root, over
@@ -383,19 +389,13 @@ bool PutRight(Cover *c) {
         MakeCoverWindow(c);
         return false;
     }
-    const Window root = RootWindow(d, c->screen);
-    Window root_return = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
+    bool on_root = false, on_top = false;
+    Standing(*c, &on_root, &on_top);
     XWindowAttributes a;
-    if (!XQueryTree(d, c->window, &root_return, &parent, &children, &count) ||
-        !XGetWindowAttributes(d, c->window, &a))
+    if (!XGetWindowAttributes(d, c->window, &a))
         return false;  // destroyed: made again when its DestroyNotify comes
-    if (children != nullptr) XFree(children);
-    bool right = true;
-    if (parent != root) {
-        XReparentWindow(d, c->window, root, 0, 0);
-        right = false;
-    }
+    bool right = on_root;
+    if (!on_root) XReparentWindow(d, c->window, RootWindow(d, c->screen), 0, 0);
     if (a.x != 0 || a.y != 0 || a.width != c->width || a.height != c->height ||
         a.border_width != 0) {
         XWindowChanges place{};
@@ -407,7 +407,7 @@ bool PutRight(Cover *c) {
     if (!right || a.map_state != IsViewable) {
         XMapRaised(d, c->window);
         right = right && a.map_state == IsViewable;
-    } else if (!OnTop(*c)) {
+    } else if (!on_top) {
         XRaiseWindow(d, c->window);
         right = false;
     }
@@ -590,7 +590,7 @@ void Maintain() {
         if (g_s.look || c.window == 0) PutRight(&c);
     g_s.look = false;
     const int64_t now = NowMs();
-    if (now >= g_s.next_check_ms)
+    if (now + kCheckEarlyMs >= g_s.next_check_ms)
         Check();
     else if (!Held() && now >= g_s.next_grab_ms)
         TryGrabs();

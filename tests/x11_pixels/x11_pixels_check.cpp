@@ -58,12 +58,13 @@ int Distance(uint32_t a, uint32_t b, bool grey) {
 // The colours a colour map holds.
 std::vector<uint32_t> MapColours(Display *display, Colormap colormap, int entries) {
     std::vector<XColor> cells(static_cast<size_t>(entries));
-    for (int i = 0; i < entries; ++i) cells[static_cast<size_t>(i)].pixel = static_cast<unsigned long>(i);
+    for (int i = 0; i < entries; ++i)
+        cells[static_cast<size_t>(i)].pixel = static_cast<unsigned long>(i);
     XQueryColors(display, colormap, cells.data(), entries);
     std::vector<uint32_t> out;
     for (const XColor &c : cells)
-        out.push_back(static_cast<uint32_t>(((c.red >> 8) << 16) | ((c.green >> 8) << 8) |
-                                            (c.blue >> 8)));
+        out.push_back(
+            static_cast<uint32_t>(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8)));
     return out;
 }
 
@@ -102,8 +103,8 @@ std::vector<uint32_t> ReadBack(Display *display, Drawable drawable, Colormap col
     for (int x = 0; x < width; ++x) colours[static_cast<size_t>(x)].pixel = XGetPixel(shot, x, 0);
     XQueryColors(display, colormap, colours.data(), width);
     for (const XColor &c : colours)
-        out.push_back(static_cast<uint32_t>(((c.red >> 8) << 16) | ((c.green >> 8) << 8) |
-                                            (c.blue >> 8)));
+        out.push_back(
+            static_cast<uint32_t>(((c.red >> 8) << 16) | ((c.green >> 8) << 8) | (c.blue >> 8)));
     XDestroyImage(shot);
     return out;
 }
@@ -117,11 +118,12 @@ int ChannelSlack(int bits) { return bits >= 8 ? 0 : (255 / ((1 << bits) - 1)) / 
 void CheckVisual(Display *display, int screen, const XVisualInfo &info, bool bw) {
     const Window root = RootWindow(display, screen);
     const bool own = info.visual != DefaultVisual(display, screen);
-    const Colormap colormap =
-        own ? XCreateColormap(display, root, info.visual, AllocNone) : DefaultColormap(display, screen);
+    const Colormap colormap = own ? XCreateColormap(display, root, info.visual, AllocNone)
+                                  : DefaultColormap(display, screen);
     XPixelWay way;
     std::string what = std::string(ClassName(info.c_class)) + " " + std::to_string(info.depth) +
-                       "-bit (screen " + std::to_string(screen) + ")" + (bw ? " black and white" : "");
+                       "-bit (screen " + std::to_string(screen) + ")" +
+                       (bw ? " black and white" : "");
     if (bw) {
         XPixelWayForBlackAndWhite(display, screen, &way);
     } else if (!XPixelWayFor(display, info.visual, info.depth, colormap, &way)) {
@@ -134,9 +136,8 @@ void CheckVisual(Display *display, int screen, const XVisualInfo &info, bool bw)
     const int width = cairo_image_surface_get_width(image);
     // A pixmap of the visual's depth stands for a window of it: its pixels
     // are read back as they were put (a window would have to be shown).
-    const Pixmap pixmap =
-        XCreatePixmap(display, root, static_cast<unsigned>(width), kHeight,
-                      static_cast<unsigned>(info.depth));
+    const Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(width), kHeight,
+                                        static_cast<unsigned>(info.depth));
     GC gc = XCreateGC(display, pixmap, 0, nullptr);
     XPutImageRect(way, pixmap, gc, image, 0, 0, width, kHeight, 0, 0);
     XSync(display, False);
