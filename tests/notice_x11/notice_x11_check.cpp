@@ -94,6 +94,7 @@ int main(int argc, char **argv) {
     SetPresenter(x11);
     unsetenv("TZ");
     SetSystemZoneFile("/nonexistent/localtime");
+    SetSystemZoneNameFile("/nonexistent/timezone");
     UseFakeClock(kJulyNoonPacific - 30);
     SetScreenSaverHooks(&kZenaraHooks);
     HWND saver = CreateScreenSaverWindow();
