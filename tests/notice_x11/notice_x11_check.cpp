@@ -129,15 +129,17 @@ int main(int argc, char **argv) {
     notice = Notice(saver);
     if (notice == nullptr) return Fail("no second notice");
     Settle();
+    // (The first move may end the saver already, and its notice with it.)
     const Window root = DefaultRootWindow(g_look);
-    XWarpPointer(g_look, None, root, 0, 0, 0, 0, notice->x + 20, notice->y + 20);
+    const int over_x = notice->x, over_y = notice->y;
+    XWarpPointer(g_look, None, root, 0, 0, 0, 0, over_x + 20, over_y + 20);
     Settle();
-    XWarpPointer(g_look, None, root, 0, 0, 0, 0, notice->x + 60, notice->y + 40);
+    XWarpPointer(g_look, None, root, 0, 0, 0, 0, over_x + 60, over_y + 40);
     Settle();
     PumpMessages();
     if (IsWindow(saver) && !QuitPosted(nullptr))
         return Fail("a move over the notice did not end the saver");
-    DestroyWindow(saver);
+    if (IsWindow(saver)) DestroyWindow(saver);
     CloseX11SaverPresenter();
     XCloseDisplay(g_look);
     return 0;
