@@ -396,7 +396,8 @@ std::string DistrustProfile(const std::string &path) {
 
 // The profile file's "PWProtected" and hash, from one reading of it.
 void ReadStoredProtection(bool *protected_on, std::string *hash) {
-    const std::string file = ProfileFile(), section = Section(), key = PasswordText(IDS_PASSWORD_KEY);
+    const std::string file = ProfileFile(), section = Section(),
+                      key = PasswordText(IDS_PASSWORD_KEY);
     char buffer[CRYPT_OUTPUT_SIZE + 2];
     BeginProfileBatch();
     *protected_on = GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file.c_str()) != 0;

@@ -32,8 +32,7 @@ void ReadStoredProtection(bool *protected_on, std::string *hash);
 // Why the stored hash cannot be used: its place (place, as
 // DistrustProfile found it before the reading), its absence or its value;
 // "" when it can. *unproven: its cost could not be judged.
-std::string StoredHashUnusable(const std::string &place, const std::string &hash,
-                               bool *unproven);
+std::string StoredHashUnusable(const std::string &place, const std::string &hash, bool *unproven);
 
 // Forgets what the store reported and the hashes a test made fail.
 void ResetPasswordStore();
