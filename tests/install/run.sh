@@ -127,32 +127,13 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
 python3 -c 'import sys, xml.etree.ElementTree as ET; assert ET.parse(sys.argv[1]).getroot().tag.endswith("svg")' \
   "$(place "$datadir")/icons/hicolor/scalable/apps/$icon.svg" || fail "the icon is no SVG picture"
 
-# A program built on the installed header and pkg-config file, with the two
-# drawing calls the library leaves to it, links the installed library and
-# runs: J2000.0 is JD 2451545, the map's centre projects to the middle of
-# the map, and a curve is drawn through MoveTo and LineTo.
+# A program built on the installed header and pkg-config file links the
+# installed library and runs (zenamath_user.c says what it prints).
 pc_dir="$(place "$libdir")/pkgconfig"
 [ "$(PKG_CONFIG_SYSROOT_DIR="$dest" PKG_CONFIG_PATH="$pc_dir" pkg-config --modversion zenamath)" = "$library_version" ] \
   || fail "pkg-config does not give zenamath $library_version"
-cat >"$WORK/user.c" <<'C'
-#include <stdio.h>
-#include <zenamath.h>
-static int lines;
-uint32_t MoveTo(void *dc, int x, int y) { (void)dc; (void)x; (void)y; return 0; }
-int LineTo(void *dc, int x, int y) { (void)dc; (void)x; (void)y; ++lines; return 1; }
-int main(void) {
-    ProjectionRecord map = {400, 400, 0, 0, 2, 1, 0.0, 45.0, 90.0, 0.0};
-    int16_t x = 0, y = 0, visible = 0, x2 = 0, y2 = 0;
-    if (INITXFORM(&map) != 1) return 1;
-    XFORM(45.0, 0.0, &x, &y, &visible);
-    XFORM(60.0, 40.0, &x2, &y2, &visible);
-    DRAWCURVELINE(45.0, 0.0, 60.0, 40.0, x, y, x2, y2, 0, 0, 0, NULL);
-    printf("%.1f %d %d %d\n", UCTTOJ(2000, 0, 1, 12, 0, 0), x, y, lines > 0);
-    return 0;
-}
-C
 # shellcheck disable=SC2046
-cc -std=c99 -Wall -Werror -o "$WORK/user" "$WORK/user.c" \
+cc -std=c99 -Wall -Wextra -Werror -o "$WORK/user" "$(dirname "$0")/zenamath_user.c" \
   $(PKG_CONFIG_SYSROOT_DIR="$dest" PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs zenamath) 2>"$WORK/cc.err" \
   || fail "a program does not build on the installed header and library: $(cat "$WORK/cc.err")"
 [ "$(LD_LIBRARY_PATH="$(place "$libdir")" "$WORK/user" )" = "2451545.0 200 200 1" ] \
