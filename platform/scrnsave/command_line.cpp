@@ -417,6 +417,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             if (refused.size() > before && hooks->options[index].kind == OPTION_PLACE &&
                 WithoutBlanks(value).empty())
                 unsaid.push_back(before);
+            else if (refused.size() > before)
+                c.left_out.push_back(CommandLine::LeftOut{index, value, c.options.size()});
             break;
         }
         }
@@ -550,8 +552,20 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
 int RunCommandLine(int argc, char **argv) {
     const ScreenSaverHooks *hooks = ScreenSaverHooksInForce();
     const CommandLine c = ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW"));
-    if (hooks != nullptr && hooks->set_option != nullptr)
-        for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
+    // The options in command-line order; in display mode with the ones left
+    // out among them.
+    const bool leave_out =
+        c.mode == COMMAND_DISPLAY && hooks != nullptr && hooks->leave_out_option != nullptr;
+    size_t next_left_out = 0;
+    for (size_t i = 0; i <= c.options.size(); ++i) {
+        for (;
+             leave_out && next_left_out < c.left_out.size() && c.left_out[next_left_out].after == i;
+             ++next_left_out)
+            hooks->leave_out_option(c.left_out[next_left_out].index,
+                                    c.left_out[next_left_out].value.c_str());
+        if (i < c.options.size() && hooks != nullptr && hooks->set_option != nullptr)
+            hooks->set_option(c.options[i].index, c.options[i].first, c.options[i].second);
+    }
     // Which place a name was taken as, where someone reads it.
     if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
         for (const std::string &note : c.notes) PrintLine("%s", note.c_str());

@@ -20,6 +20,7 @@
 #include "map_colours.h"
 #include "overrides.h"
 #include "place_names.h"
+#include "place_notice.h"
 #include "profile.h"
 #include "render_test_hooks.h"
 #include "resource.h"
@@ -214,7 +215,8 @@ void OnCreate(HWND window) {
     g_saver.latitude = SettingsLatitude();
     g_saver.longitude = SettingsLongitude();
     ApplyDrawingOptions();
-    InitTimeZone();
+    // The clocks of a place taken by name are its zone's.
+    InitTimeZone(DrawingPlaceZone());
     LoadIntlSettings();
     EndProfileBatch();
     SeedRandom(GetTickCount());
@@ -348,6 +350,7 @@ void ShowMap(HWND window, HDC paint_dc, HDC dc, int size, bool moved, const TEXT
     BreakDownTime(now, &local, &ut);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     DrawCaptions(dc, &local, &ut, &square, FrameTextColour(g_saver.outline_colour));
+    DrawPlaceNotice(dc, &square, DrawingPlaceNotice(), FrameTextColour(g_saver.outline_colour));
     if (g_settings.Timing) {
         char text[64];
         std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
@@ -493,6 +496,7 @@ const ScreenSaverHooks kZenaraHooks = {
     .option_count = kDrawingOptionCount,
     .set_option = SetDrawingOption,
     .find_place = FindPlaceOption,
+    .leave_out_option = LeaveOutDrawingOption,
     .commands = kPlaceCommands,
     .command_count = kPlaceCommandCount,
 };

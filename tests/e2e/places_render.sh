@@ -46,8 +46,10 @@ rm "$XDG_CONFIG_HOME/zenara/control.ini"
 TZ=UTC render sydney --place Sydney
 [ "$(wc -l <"$WORK/sydney.err")" -eq 1 ] && grep -q 'Sydney, New South Wales, AU (-33.868,151.207)' "$WORK/sydney.err" \
   || fail "--place Sydney said: $(cat "$WORK/sydney.err")"
-TZ=UTC render sydney_numbers --place " -33.868 , 151.207 "
-cmp -s "$WORK/sydney.png" "$WORK/sydney_numbers.png" || fail "--place Sydney is not Sydney's sky"
+# A place by name keeps its zone: its clocks are Sydney's, as coordinates
+# are under Sydney's TZ.
+TZ=Australia/Sydney render sydney_numbers --place " -33.868 , 151.207 "
+cmp -s "$WORK/sydney.png" "$WORK/sydney_numbers.png" || fail "--place Sydney is not Sydney's sky and clock"
 TZ=UTC render paris --place "paris, fr"
 grep -q 'Paris, Île-de-France, FR' "$WORK/paris.err" || fail "--place 'paris, fr' said: $(cat "$WORK/paris.err")"
 

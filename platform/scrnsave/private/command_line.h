@@ -74,6 +74,14 @@ struct CommandLine {
     bool error_usage = false;  // COMMAND_ERROR: the usage follows the line
     // Display mode: bad values of drawing options, left out; one line each.
     std::vector<std::string> warnings;
+    // The same options, with their values as given, each after the number
+    // of options taken before it on the command line.
+    struct LeftOut {
+        int index;
+        std::string value;
+        size_t after;  // options[0 .. after) came before it
+    };
+    std::vector<LeftOut> left_out;
 };
 
 // Parses argv with hooks' option table; window_variable is the value of
