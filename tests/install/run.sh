@@ -11,7 +11,7 @@
 # made, and keeps a folder that was there before.
 set -u
 build=$1 probe=$2 bindir=$3 libdir=$4 includedir=$5 datadir=$6 mandir=$7 hackdir=$8 configdir=$9
-version=${10} library=${11} library_version=${12}
+version=${10} library=${11} library_version=${12} cc=${13} sanitize=${14#sanitize=}
 . "$(dirname "$0")/../e2e/lib.bash"
 setup_work
 prefix=/opt/zenara
@@ -132,8 +132,11 @@ python3 -c 'import sys, xml.etree.ElementTree as ET; assert ET.parse(sys.argv[1]
 pc_dir="$(place "$libdir")/pkgconfig"
 [ "$(PKG_CONFIG_SYSROOT_DIR="$dest" PKG_CONFIG_PATH="$pc_dir" pkg-config --modversion zenamath)" = "$library_version" ] \
   || fail "pkg-config does not give zenamath $library_version"
+# (A sanitized library needs its runtime in the program.)
+flags=()
+case "$sanitize" in ON | on | TRUE | true | 1) flags=(-fsanitize=address,undefined) ;; esac
 # shellcheck disable=SC2046
-cc -std=c99 -Wall -Wextra -Werror -o "$WORK/user" "$(dirname "$0")/zenamath_user.c" \
+"$cc" -std=c99 -Wall -Wextra -Werror "${flags[@]}" -o "$WORK/user" "$(dirname "$0")/zenamath_user.c" \
   $(PKG_CONFIG_SYSROOT_DIR="$dest" PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs zenamath) 2>"$WORK/cc.err" \
   || fail "a program does not build on the installed header and library: $(cat "$WORK/cc.err")"
 [ "$(LD_LIBRARY_PATH="$(place "$libdir")" "$WORK/user" )" = "2451545.0 200 200 1" ] \
