@@ -192,7 +192,8 @@ void GuardTimeZoneFile(const char *system_zone_file) {
         file = ZoneFolder() + "/" + kDefaultRulesName;
     if (UsableZoneFile(file)) return;
     if (!g_reported) {
-        PrintLine("the time zone file %s is not a regular file; local time is UTC", file.c_str());
+        PrintLine("the time zone file %s is not a regular file; local time is UTC",
+                  ShownText(file).c_str());
         g_reported = true;
     }
     setenv("TZ", kUtcRule, 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel.h"
 #include "place_list.h"
 
 namespace {
@@ -83,7 +84,7 @@ bool FindPlaceOption(const char *text, double *latitude, double *longitude, char
     g_named.longitude = p.longitude;
     g_named.title = PlaceTitle(p);
     g_named.zone = std::string(p.zone);
-    std::string line = "--place " + std::string(text) + ": " + PlaceTitle(p) + " (" +
+    std::string line = "--place " + ShownText(text) + ": " + PlaceTitle(p) + " (" +
                        Degrees(p.latitude) + "," + Degrees(p.longitude) + ")";
     // Namesakes of like weight are named: the name is shared.
     std::string alike;
@@ -122,12 +123,12 @@ void ForgetNamedPlaces() { g_named = NamedPlaces{}; }
 int ListPlacesCommand(const char *text) {
     const PlaceList *list = ProgramPlaceList();
     if (list == nullptr) {
-        std::fprintf(stderr, "zenaview: %s\n", kNoNames);
+        PrintLine("%s", kNoNames);
         return 1;
     }
     std::vector<PlaceRecord> found;
     if (FindPlaces(*list, text, true, &found, kListedPlaces) == 0) {
-        std::fprintf(stderr, "zenaview: --places '%s': %s\n", text, Unknown(*list, text).c_str());
+        PrintLine("--places '%s': %s", ShownText(text).c_str(), Unknown(*list, text).c_str());
         return 1;
     }
     for (const PlaceRecord &p : found) {

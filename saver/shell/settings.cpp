@@ -106,17 +106,18 @@ void EnsureSaverStrings() {
 // What GetPrivateProfileString gives for a missing key: a value never
 // holds a line break.
 constexpr const char *kMissing = "\n";
-// A value is read up to this many bytes; a longer one is no number.
-constexpr int kValueBytes = 64;
-// A value is quoted in a report up to this many characters.
-constexpr size_t kQuotedChars = 24;
+// A value longer than this many bytes is no number.
+constexpr size_t kNumberBytes = 63;
+// A value is read up to this many bytes, enough for a report to show
+// what ShownText shows of it.
+constexpr int kValueBytes = static_cast<int>(4 * kShownCharacters + 8);
 
 // The reports already made, each said once.
 std::set<std::string> g_reported;
 
 void ReportOnce(const std::string &text) {
     if (!g_reported.insert(text).second) return;
-    std::fprintf(stderr, "zenaview: %s\n", text.c_str());
+    PrintLine("%s", text.c_str());
 }
 
 // "in /home/me/.config/zenara/control.ini, [Screen Saver.Zenara] ".
@@ -125,17 +126,6 @@ std::string Where() {
     if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
         std::snprintf(path, sizeof path, "%s", g_saver_strings.profile_file);
     return std::string("in ") + path + ", [" + g_saver_strings.section + "] ";
-}
-
-// A value as a report shows it: control characters as '?', a long one cut.
-std::string Quoted(const char *text) {
-    std::string out;
-    for (const char *p = text; *p != '\0'; ++p) {
-        if (out.size() == kQuotedChars) return out + "...";
-        const unsigned char c = static_cast<unsigned char>(*p);
-        out += c < 0x20 || c == 0x7f ? '?' : static_cast<char>(c);
-    }
-    return out;
 }
 
 // A stored number with its unit, for reports: "55 (5.5)" for a magnitude.
@@ -170,8 +160,8 @@ bool WholeNumber(const char *text, long *value) {
 // takes its default, with a report).
 bool StoredValue(const SettingRow &k, const char *text, long *value) {
     long v = 0;
-    if (std::strlen(text) + 1 >= static_cast<size_t>(kValueBytes) || !WholeNumber(text, &v)) {
-        ReportOnce(Where() + KeyName(k) + "=" + Quoted(text) + " is not a whole number (" +
+    if (std::strlen(text) > kNumberBytes || !WholeNumber(text, &v)) {
+        ReportOnce(Where() + KeyName(k) + "=" + ShownText(text) + " is not a whole number (" +
                    SettingRangeText(k) + "); the default " + Shown(k, k.default_value) +
                    " is used");
         return false;

@@ -23,7 +23,7 @@ int Configure() { return 0; }
 int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement) { return 0; }
 int ShowInForeignWindow(bool, unsigned long) { return 0; }
 int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }
-int RemoveFromXScreenSaver(const ScreenSaverHooks *) { return 0; }
+int RemoveFromXScreenSaver(const ScreenSaverHooks *, bool) { return 0; }
 
 namespace {
 

@@ -176,9 +176,9 @@ TEST(Settings, ValuesAreUsedAsTheyAreAndOnlyTextThatIsNoNumberGivesTheDefault) {
     ScopedConfigFolder config;
     // clang-format off
     struct Case {
-        const char *lines;
+        std::string lines;
         const char *want;  // the settings text that results
-        const char *said;  // what the report says after the section's name; "" for nothing
+        std::string said;  // what the report says after the section's name; "" for nothing
     } cases[] = {
         // Not numbers: the key's default.
         {"LatitudeDeg=33abc\nLatitudeMin=10\n", "lat 47 10 0", "LatitudeDeg=33abc is not a whole number (-90 to 90); the default 47 is used"},
@@ -205,6 +205,10 @@ TEST(Settings, ValuesAreUsedAsTheyAreAndOnlyTextThatIsNoNumberGivesTheDefault) {
         {"LatitudeDeg=70000\nLatitudeMin=0\n", "lat 90 0 0 lon", "LatitudeDeg=70000, LatitudeMin=0, LatitudeSec=0 is past the pole"},
         // A longitude too large for its fields: the same meridian.
         {"LongitudeDeg=70000\nLongitudeMin=0\n", "lon 160 0 0", "LongitudeDeg=70000, LongitudeMin=0, LongitudeSec=0 is more than the fields hold; the same meridian, 160.0000 degrees, is used"},
+        // A zero byte inside a value, as any other byte that is no digit.
+        {std::string("LatitudeDeg=-3\0" "3\n", 17), "lat 47 40 0", "LatitudeDeg=-3?3 is not a whole number"},
+        // A long value: its start, cut.
+        {"StarNames=" + std::string(5000, '7') + "\n", "names 1 ", "StarNames=" + std::string(100, '7') + "... is not a whole number"},
     };
     // clang-format on
     for (const Case &c : cases) {

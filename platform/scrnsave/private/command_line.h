@@ -63,6 +63,7 @@ struct CommandLine {
     bool window_given = false;                           // COMMAND_DISPLAY: a window id to use
     unsigned long window_id = 0;                         // (else the root window)
     bool window_from_environment = false;                // the id came from XSCREENSAVER_WINDOW
+    bool remove_all = false;  // COMMAND_REMOVE_FROM_XSCREENSAVER: every entry of the command
     std::vector<CommandOption> options;
     int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
     std::string command_value;  // and its value
