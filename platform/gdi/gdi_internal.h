@@ -19,6 +19,13 @@
 // background, alignment left and top, no clip.
 HDC GdiCreateSurfaceDC(cairo_surface_t *surface);
 
+// The DC keeps the bounds of what its drawing calls touch from now on (as
+// Windows' SetBoundsRect with DCB_ACCUMULATE): each call's rectangle, cut
+// to its image. GdiTakeBounds adds them to *into (logical pixels) and
+// starts anew.
+void GdiKeepBounds(HDC dc);
+void GdiTakeBounds(HDC dc, cairo_region_t *into);
+
 // The image surface a device context draws on, or nullptr.
 cairo_surface_t *GdiDCSurface(HDC dc);
 

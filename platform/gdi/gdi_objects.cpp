@@ -219,6 +219,31 @@ HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
     return d;
 }
 
+void GdiKeepBounds(HDC dc) {
+    if (GdiIsDC(dc) && dc->bounds == nullptr) dc->bounds = cairo_region_create();
+}
+
+void GdiTakeBounds(HDC dc, cairo_region_t *into) {
+    if (!GdiIsDC(dc) || dc->bounds == nullptr) return;
+    if (into != nullptr) cairo_region_union(into, dc->bounds);
+    cairo_region_destroy(dc->bounds);
+    dc->bounds = cairo_region_create();
+}
+
+void GdiAddBounds(HDC dc, int left, int top, int right, int bottom) {
+    if (dc->bounds == nullptr || dc->surface == nullptr) return;
+    const int k = GdiSurfaceScale(dc->surface);
+    const int width = cairo_image_surface_get_width(dc->surface) / k;
+    const int height = cairo_image_surface_get_height(dc->surface) / k;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, width);
+    bottom = std::min(bottom, height);
+    if (right <= left || bottom <= top) return;
+    const cairo_rectangle_int_t box{left, top, right - left, bottom - top};
+    cairo_region_union_rectangle(dc->bounds, &box);
+}
+
 void GdiRemakeContext(HDC dc) {
     if (GdiIsDC(dc)) MakeContext(dc);
 }
@@ -239,6 +264,7 @@ BOOL DeleteDC(HDC dc) {
     if (dc->cr) cairo_destroy(dc->cr);
     if (dc->surface) cairo_surface_destroy(dc->surface);
     if (dc->clip) cairo_region_destroy(dc->clip);
+    if (dc->bounds) cairo_region_destroy(dc->bounds);
     std::free(dc->clip_mask);
     g_dcs.erase(dc);
     delete dc;

@@ -221,6 +221,9 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     Line(t, from.x, from.y, x, y, dc->pen, ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)));
     GdiEndPixels(dc);
+    const int reach = std::max(dc->pen->pen_width, 1);  // a wide pen's half and more
+    GdiAddBounds(dc, std::min(from.x, x) - reach, std::min(from.y, y) - reach,
+                 std::max(from.x, x) + reach + 1, std::max(from.y, y) + reach + 1);
     return TRUE;
 }
 
@@ -233,6 +236,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     RecordShape(dc, GdiOp::Ellipse, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
+    GdiAddBounds(dc, left, top, right, bottom);
     left *= t.scale;
     top *= t.scale;
     right *= t.scale;
@@ -300,6 +304,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     RecordShape(dc, GdiOp::Rectangle, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
+    GdiAddBounds(dc, left, top, right, bottom);
     left *= t.scale;
     top *= t.scale;
     right *= t.scale;
@@ -349,6 +354,8 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
     const int bottom = std::min(GdiClampCoord(rect->bottom) * k, t.height);
     for (int y = top; y < bottom; ++y) Span(t, y, left, right - 1, pixel);
     GdiEndPixels(dc);
+    GdiAddBounds(dc, GdiClampCoord(rect->left), GdiClampCoord(rect->top),
+                 GdiClampCoord(rect->right), GdiClampCoord(rect->bottom));
     return 1;
 }
 
@@ -372,6 +379,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     for (int j = 0; j < k; ++j)
         for (int i = 0; i < k; ++i) Put(t, x * k + i, y * k + j, pixel);
     GdiEndPixels(dc);
+    GdiAddBounds(dc, x, y, x + 1, y + 1);
     return GdiPixelToColour(pixel);
 }
 
@@ -433,6 +441,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
         j1 = std::min(j1, s.height / ks - src_y);
     }
     if (i1 <= i0 || j1 <= j0) return TRUE;
+    GdiAddBounds(dest, x + i0, y + j0, x + i1, y + j1);
     x *= kd;
     y *= kd;
     i0 *= kd;
@@ -533,6 +542,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     y = GdiClampCoord(y);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
+    GdiAddBounds(dc, x, y, x + icon->width, y + icon->height);
     // Each icon pixel covers a block of scale x scale physical pixels.
     const int k = t.scale;
     // On 24-bit colour pixels a pixel under a showing mask and a black

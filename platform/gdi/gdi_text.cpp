@@ -208,9 +208,12 @@ struct ShapeTable {
     std::unordered_map<std::string, TextShape> texts;
 };
 // Scaled fonts whose texts are remembered, and texts per font; past these
-// the oldest font's table, or the font's texts, start again.
+// the oldest font's table, or the font's texts, start again. A map at full
+// load draws at most some 700 texts of one font; the captions are a new
+// text every second, so a table that never started again would hold every
+// caption of the last hour (some 3 MB at 4096 texts).
 constexpr int kShapeFonts = 16;
-constexpr size_t kShapeTexts = 4096;
+constexpr size_t kShapeTexts = 1024;
 ShapeTable g_shape_tables[kShapeFonts];
 int g_next_shape_table = 0;
 
@@ -313,21 +316,42 @@ void SetSource(cairo_t *cr, uint32_t pixel) {
 // boxes (a disc is one a row) would make every Cairo operation copy and
 // intersect them all; the part near the text is a few. False when the
 // drawing is clipped away.
-bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
-                          double top, double width, double height, double margin) {
-    if (!dc->clip) return true;
+// The box a text cell's ink may reach on the device: the cell (left,
+// top, width, height in the text's frame) and a margin around it, through
+// the frame's matrix.
+void NearTextBox(const cairo_matrix_t &to_device, double left, double top, double width,
+                 double height, double margin, double *x0, double *y0, double *x1, double *y1) {
     const double xs[2] = {left - margin, left + width + margin};
     const double ys[2] = {top - margin, top + height + margin};
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    *x0 = *y0 = HUGE_VAL;
+    *x1 = *y1 = -HUGE_VAL;
     for (double lx : xs)
         for (double ly : ys) {
             double px = lx, py = ly;
             cairo_matrix_transform_point(&to_device, &px, &py);
-            x0 = std::min(x0, px);
-            y0 = std::min(y0, py);
-            x1 = std::max(x1, px);
-            y1 = std::max(y1, py);
+            *x0 = std::min(*x0, px);
+            *y0 = std::min(*y0, py);
+            *x1 = std::max(*x1, px);
+            *y1 = std::max(*y1, py);
         }
+}
+
+// What a text cell touches, to the DC's bounds.
+void AddTextBounds(HDC dc, const cairo_matrix_t &to_device, double left, double top, double width,
+                   double height, double margin) {
+    if (dc->bounds == nullptr) return;
+    double x0, y0, x1, y1;
+    NearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
+    auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
+    GdiAddBounds(dc, whole(std::floor(x0)), whole(std::floor(y0)), whole(std::ceil(x1)),
+                 whole(std::ceil(y1)));
+}
+
+bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
+                          double top, double width, double height, double margin) {
+    if (!dc->clip) return true;
+    double x0, y0, x1, y1;
+    NearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
     // The rectangle in whole pixels, then within the region's extents
     // (inside: the rectangle lies wholly within them).
     cairo_rectangle_int_t extents;
@@ -428,6 +452,7 @@ void DrawUprightCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int 
     cairo_matrix_init_translate(&frame, x, y);
     const bool drawn = ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
                                             InkMargin(font));
+    if (drawn) AddTextBounds(dc, frame, dx, top, width, font->metrics.tmHeight, InkMargin(font));
     if (drawn) {
         const double left = static_cast<double>(x) + dx;
         const double cell_top = static_cast<double>(y) + top;
@@ -480,6 +505,7 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
             cairo_restore(cr);
             return;
         }
+        AddTextBounds(dc, frame, dx, top, width, font->metrics.tmHeight, InkMargin(font));
     }
     if (clip) {
         cairo_rectangle(cr, clip->left, clip->top, clip->right - clip->left,

@@ -1,5 +1,6 @@
 // The presenters that show windows on a display: the toolkit's (GTK 3, in
-// its module) and the X11 foreign window's (xscreensaver's display mode).
+// its module), the full-screen saver's on an X server and the X11 foreign
+// window's (xscreensaver's display mode).
 // The headless presenter, which shows nothing, is USER's own
 // (user_internal.h).
 #ifndef ZENARA_PLATFORM_PRESENT_H
@@ -13,6 +14,16 @@
 // when there is no display to open; then *error (when given) is "", or
 // the one line that says why the module could not be loaded.
 const PresenterOps *ToolkitPresenter(std::string *error = nullptr);
+
+// The full-screen saver's presenter on an X server, through Xlib alone
+// (the toolkit is not loaded): the saver window covers the display's
+// screen above every other window and holds the keyboard and the pointer;
+// the windows it owns (the password prompt inside it, a notice over it)
+// are shown over its image. Other windows have no form. nullptr when the
+// display cannot be opened.
+const PresenterOps *X11SaverPresenter();
+// Closes the display (after the saver window is destroyed).
+void CloseX11SaverPresenter();
 
 // The foreign-window presenter (xscreensaver's display mode): the saver
 // window is shown in the X window window_id when window_given, else in the

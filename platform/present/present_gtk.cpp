@@ -17,7 +17,6 @@
 //
 // Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
 // backing images hold twice as many pixels each way.
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_WAYLAND
 #include <gdk/gdkwayland.h>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "gtk_module.h"
+#include "input_keys.h"
 
 namespace {
 
@@ -60,8 +60,6 @@ bool g_cursor_hidden = false;
 
 // The grabs are tried again this often while another program holds them.
 constexpr guint kGrabRetryMs = 100;
-// The virtual key of a key that has none of its own.
-constexpr UINT kNoVirtualKey = 0xFF;
 constexpr int kMostMonitors = 16;
 
 bool OnWayland() {
@@ -143,33 +141,6 @@ gboolean OnDraw(GtkWidget *, cairo_t *cr, gpointer user) {
 
 int RootX(double x_root) { return static_cast<int>(x_root); }
 
-// The virtual key of a key (user_internal.h).
-UINT VirtualKey(guint keyval) {
-    switch (keyval) {
-    case GDK_KEY_BackSpace: return VK_BACK;
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab: return VK_TAB;
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter: return VK_RETURN;
-    case GDK_KEY_Shift_L:
-    case GDK_KEY_Shift_R: return VK_SHIFT;
-    case GDK_KEY_Alt_L:
-    case GDK_KEY_Alt_R: return VK_MENU;
-    case GDK_KEY_Escape: return VK_ESCAPE;
-    case GDK_KEY_space: return VK_SPACE;
-    case GDK_KEY_Left: return VK_LEFT;
-    case GDK_KEY_Up: return VK_UP;
-    case GDK_KEY_Right: return VK_RIGHT;
-    case GDK_KEY_Down: return VK_DOWN;
-    case GDK_KEY_F1: return VK_F1;
-    default: break;
-    }
-    const guint upper = gdk_keyval_to_upper(keyval);
-    if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9')) return upper;
-    return kNoVirtualKey;
-}
-
 // Keys go to the window shown last inside the one that has them, if any.
 gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     HWND target = static_cast<HWND>(user);
@@ -179,32 +150,23 @@ gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
     UINT modifiers = 0;
     if (event->state & GDK_SHIFT_MASK) modifiers |= DIALOG_KEY_SHIFT;
     if (event->state & GDK_MOD1_MASK) modifiers |= DIALOG_KEY_ALT;
-    Host().queue_input_message(target, press ? WM_KEYDOWN : WM_KEYUP,
-                               static_cast<WPARAM>(VirtualKey(event->keyval)),
-                               static_cast<LPARAM>(modifiers));
+    Host().queue_input_message(
+        target, press ? WM_KEYDOWN : WM_KEYUP,
+        static_cast<WPARAM>(VirtualKeyOfSymbol(event->keyval, gdk_keyval_to_upper(event->keyval))),
+        static_cast<LPARAM>(modifiers));
     const gunichar typed = press ? gdk_keyval_to_unicode(event->keyval) : 0;
-    if (typed < 0x20 || typed == 0x7F || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)))
-        return TRUE;
-    constexpr gunichar kBeyondUnits = 0x10000;  // a pair of UTF-16 units from here on
-    if (typed < kBeyondUnits) {
-        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(typed), 0);
-    } else {
-        const gunichar rest = typed - kBeyondUnits;
-        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(0xD800 + (rest >> 10)), 0);
-        Host().queue_input_message(target, WM_CHAR, static_cast<WPARAM>(0xDC00 + (rest & 0x3FF)),
-                                   0);
-    }
+    if (!TypedIsText(typed, (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)) return TRUE;
+    WPARAM units[2];
+    for (int i = 0, n = TypedUnits(typed, units); i < n; ++i)
+        Host().queue_input_message(target, WM_CHAR, units[i], 0);
     return TRUE;
 }
 
-// One notch of the wheel: up and left are buttons 4 and 6 of X11, down and
-// right 5 and 7.
+// One notch of the wheel.
 void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, double y_root) {
-    const int turn = sideways ? (up_or_left ? -WHEEL_DELTA : WHEEL_DELTA)
-                              : (up_or_left ? WHEEL_DELTA : -WHEEL_DELTA);
-    Host().queue_input_message(target, sideways ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
-                               static_cast<WPARAM>(MAKELPARAM(0, static_cast<uint16_t>(turn))),
-                               MAKELPARAM(RootX(x_root), RootX(y_root)));
+    UINT message = 0;
+    const WPARAM turn = WheelTurn(sideways, up_or_left, &message);
+    Host().queue_input_message(target, message, turn, MAKELPARAM(RootX(x_root), RootX(y_root)));
 }
 
 gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
@@ -428,7 +390,7 @@ ScreenPart *NewPart(HWND window, int x, int y, int width, int height, int monito
     return part;
 }
 
-void Update(HWND window);
+void QueueDraw(HWND window, const cairo_region_t *region);
 
 void Create(HWND window) {
     auto *data = new GtkWindowData;
@@ -436,7 +398,7 @@ void Create(HWND window) {
     if ((window->style & WS_CHILD) && window->owner != nullptr && Data(window->owner) != nullptr) {
         data->shown_in = window->owner;
         Data(window->owner)->inside.push_back(window);
-        Update(window->owner);
+        QueueDraw(window->owner, nullptr);
         return;
     }
     const bool popup = (window->style & WS_POPUP) != 0;
@@ -481,7 +443,7 @@ void Destroy(HWND window) {
         if (owner != nullptr) {
             owner->inside.erase(std::remove(owner->inside.begin(), owner->inside.end(), window),
                                 owner->inside.end());
-            Update(data->shown_in);
+            QueueDraw(data->shown_in, nullptr);
         }
         delete data;
         return;
@@ -501,38 +463,84 @@ void Destroy(HWND window) {
     gdk_display_flush(gdk_display_get_default());
 }
 
+// Queues a redraw of the parts' pieces of region (logical pixels of the
+// window's image; nullptr: all of it).
+void QueueDraw(HWND window, const cairo_region_t *region) {
+    const GtkWindowData *data = Data(window);
+    for (ScreenPart *part : data->parts) {
+        if (part->widget == nullptr) continue;
+        if (region == nullptr) {
+            gtk_widget_queue_draw(part->widget);
+            continue;
+        }
+        for (int i = 0; i < cairo_region_num_rectangles(region); ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(region, i, &r);
+            GdkRectangle piece{r.x, r.y, r.width, r.height};
+            const GdkRectangle own{part->x, part->y, part->width, part->height};
+            if (gdk_rectangle_intersect(&piece, &own, &piece))
+                gtk_widget_queue_draw_area(part->widget, piece.x - part->x, piece.y - part->y,
+                                           piece.width, piece.height);
+        }
+    }
+}
+
+// What was painted is drawn again; a window shown inside another, where
+// it stands in the middle of each monitor.
 void Update(HWND window) {
     const GtkWindowData *data = Data(window);
     if (data == nullptr) return;
-    if (data->shown_in != nullptr) {
-        Update(data->shown_in);
+    if (data->shown_in == nullptr) {
+        QueueDraw(window, window->painted);
         return;
     }
-    for (ScreenPart *part : data->parts)
-        if (part->widget != nullptr) gtk_widget_queue_draw(part->widget);
-}
-
-gboolean WakeUp(gpointer flag) {
-    *static_cast<bool *>(flag) = true;
-    return G_SOURCE_REMOVE;
-}
-
-gboolean StopWaits(gint, GIOCondition, gpointer flag) { return WakeUp(flag); }
-
-// A wait ends at the timeout, at a toolkit event, or when a stop signal
-// waits to be taken (the host's descriptor is readable).
-void Pump(bool wait, int timeout_ms) {
-    if (wait) {
-        bool timed_out = false, stopped = false;
-        guint timeout = 0, stop = 0;
-        if (timeout_ms >= 0)
-            timeout = g_timeout_add(static_cast<guint>(timeout_ms), WakeUp, &timed_out);
-        if (Host().stop_descriptor >= 0)
-            stop = g_unix_fd_add(Host().stop_descriptor, G_IO_IN, StopWaits, &stopped);
-        g_main_context_iteration(nullptr, TRUE);
-        if (timeout != 0 && !timed_out) g_source_remove(timeout);
-        if (stop != 0 && !stopped) g_source_remove(stop);
+    if (Data(data->shown_in) == nullptr) return;
+    cairo_region_t *places = cairo_region_create();
+    for (const GdkRectangle &m : MonitorsInImage(data->shown_in)) {
+        const cairo_rectangle_int_t place{m.x + (m.width - window->width) / 2,
+                                          m.y + (m.height - window->height) / 2, window->width,
+                                          window->height};
+        cairo_region_union_rectangle(places, &place);
     }
+    QueueDraw(data->shown_in, places);
+    cairo_region_destroy(places);
+}
+
+// One round of the toolkit's main context, driven here so that a wait
+// blocks in one poll: on the toolkit's descriptors, with its own timeout
+// (its timers) bounded by timeout_ms, and on the host's stop descriptor,
+// which stays in the poll set of every wait. Nothing is added to the
+// context for a wait (a source added wakes the context at once, so such a
+// wait would never block). A wait ends at a toolkit event, at the
+// timeout, or when a stop signal waits to be taken.
+void Iterate(bool wait, int timeout_ms) {
+    static std::vector<GPollFD> fds(8);
+    GMainContext *context = g_main_context_default();
+    if (!g_main_context_acquire(context)) return;  // (only this thread runs it)
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    gint timeout = 0;
+    gint count;
+    while ((count = g_main_context_query(context, priority, &timeout, fds.data(),
+                                         static_cast<gint>(fds.size()) - 1)) >=
+           static_cast<gint>(fds.size()))
+        fds.resize(static_cast<size_t>(count) + 1);
+    if (!wait)
+        timeout = 0;
+    else if (timeout_ms >= 0 && (timeout < 0 || timeout_ms < timeout))
+        timeout = timeout_ms;
+    gint polled = count;
+    if (wait && Host().stop_descriptor >= 0)
+        fds[static_cast<size_t>(polled++)] = GPollFD{Host().stop_descriptor, G_IO_IN, 0};
+    if (polled > 0 || timeout != 0)
+        g_main_context_get_poll_func(context)(fds.data(), polled, timeout);
+    if (g_main_context_check(context, priority, fds.data(), count))
+        g_main_context_dispatch(context);
+    g_main_context_release(context);
+}
+
+void Pump(bool wait, int timeout_ms) {
+    if (wait) Iterate(true, timeout_ms);
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
 }
 
@@ -675,6 +683,10 @@ const PresenterOps *OpenGtkPresenter() {
         g_set_prgname(Host().command);
         gdk_set_program_class(Host().window_class);
         g_log_set_writer_func(WriteLog, nullptr, nullptr);
+        // Everything is drawn with Cairo: GDK is told before it opens the
+        // display not to set up OpenGL, whose drivers would otherwise be
+        // loaded (some 50 MB of them) for nothing.
+        g_setenv("GDK_GL", "disable", TRUE);
         ok = gtk_init_check(nullptr, nullptr);
 #ifdef GDK_WINDOWING_X11
         GdkDisplay *display = ok ? gdk_display_get_default() : nullptr;

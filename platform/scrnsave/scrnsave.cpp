@@ -156,10 +156,44 @@ bool UseToolkit(const char *what_for) {
     return true;
 }
 
+// Whether the saver is shown on an X server: the display the toolkit would
+// open (GDK_BACKEND's list in its order, else Wayland before X11) is one.
+bool SaverOnX11() {
+    auto named = [](const char *name) {
+        const char *v = std::getenv(name);
+        return v != nullptr && v[0] != '\0';
+    };
+    const char *backend = std::getenv("GDK_BACKEND");
+    const std::string list = backend != nullptr && backend[0] != '\0' ? backend : "wayland,x11";
+    for (size_t start = 0; start <= list.size();) {
+        size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string one = list.substr(start, end - start);
+        if ((one == "wayland" || one == "*") && named("WAYLAND_DISPLAY")) return false;
+        if ((one == "x11" || one == "*") && named("DISPLAY")) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The saver's presenter: on an X server the Xlib saver, which loads no
+// toolkit; elsewhere (Wayland) the toolkit's.
+bool UseSaverPresenter() {
+    if (!SaverOnX11()) return UseToolkit("");
+    const PresenterOps *x11 = X11SaverPresenter();
+    if (x11 == nullptr) {
+        PrintLine("cannot open the display (%s); use --render FILE.png to draw without one",
+                  DisplayDescription().c_str());
+        return false;
+    }
+    SetPresenter(x11);
+    return true;
+}
+
 }  // namespace
 
 int SaveScreen() {
-    if (!UseToolkit("")) return 1;
+    if (!UseSaverPresenter()) return 1;
     // Once, before anything is shown: what later becomes of the profile
     // file changes nothing of how this saver ends.
     const bool protect = ScreenSaverLoadProtection() != PROTECTION_NONE;
@@ -170,9 +204,12 @@ int SaveScreen() {
             "with the desktop's own locker (swaylock, for example, started by swayidle)");
     if (CreateScreenSaverWindow() == nullptr) {
         PrintLine("cannot create the saver window");
+        CloseX11SaverPresenter();
         return 1;
     }
-    return RunSaverLoop(protect);
+    const int status = RunSaverLoop(protect);
+    CloseX11SaverPresenter();
+    return status;
 }
 
 int Configure() {

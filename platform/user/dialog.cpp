@@ -117,12 +117,14 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
     d->procedure = procedure;
 
     // A dialog inside its owner is a window the presenter shows in the
-    // owner's image; any other is shown by the dialog manager itself.
+    // owner's image. Any other is the toolkit's form on a presenter that
+    // has one; on one that has none, a window as any other (the
+    // presenter may show its image, over its owner's).
     const PresenterOps *presenter = CurrentPresenter();
     static PresenterOps formless;
     formless = *presenter;
     formless.create = NoForm;
-    if (!d->inside) SetPresenter(&formless);
+    if (!d->inside && presenter->dialog_open != nullptr) SetPresenter(&formless);
     DWORD style = d->inside ? static_cast<DWORD>(WS_CHILD) : 0;
     if (t.style & DIALOG_STYLE_POPUP && !d->inside) style |= WS_POPUP;
     if (t.style & DIALOG_STYLE_CAPTION) style |= WS_CAPTION;

@@ -204,6 +204,7 @@ HWND CreateWindow(const char *class_name, const char *title, DWORD style, int x,
     window->owner = owner;
     window->procedure = procedure;
     window->surface = surface;
+    window->painted = cairo_region_create();
     window->invalid = true;
     window->erase = true;
     Presenter()->create(window);
@@ -231,6 +232,7 @@ BOOL DestroyWindow(HWND window) {
     Presenter()->destroy(window);
     g_user.windows.erase(std::find(g_user.windows.begin(), g_user.windows.end(), window));
     cairo_surface_destroy(window->surface);
+    cairo_region_destroy(window->painted);
     delete window;
     return TRUE;
 }
@@ -301,9 +303,30 @@ BOOL ValidateRect(HWND window, const RECT *) {
     return TRUE;
 }
 
+namespace {
+
+// A DC on the window's backing image that keeps the bounds of its drawing.
+HDC WindowDC(HWND window) {
+    HDC dc = GdiCreateSurfaceDC(window->surface);
+    GdiKeepBounds(dc);
+    return dc;
+}
+
+// What the DC drew goes to the window's painted region, and the presenter
+// shows it.
+void ShowDrawn(HWND window, HDC dc) {
+    if (!Live(window)) return;
+    GdiTakeBounds(dc, window->painted);
+    Presenter()->update(window);
+    cairo_region_destroy(window->painted);
+    window->painted = cairo_region_create();
+}
+
+}  // namespace
+
 HDC BeginPaint(HWND window, PAINTSTRUCT *paint) {
     if (!Live(window) || paint == nullptr) return nullptr;
-    HDC dc = GdiCreateSurfaceDC(window->surface);
+    HDC dc = WindowDC(window);
     paint->hdc = dc;
     paint->rcPaint = RECT{0, 0, window->width, window->height};
     paint->fErase = FALSE;
@@ -316,20 +339,21 @@ HDC BeginPaint(HWND window, PAINTSTRUCT *paint) {
 }
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT *paint) {
-    if (paint != nullptr && paint->hdc != nullptr) DeleteDC(paint->hdc);
-    if (Live(window)) Presenter()->update(window);
+    HDC dc = paint != nullptr ? paint->hdc : nullptr;
+    ShowDrawn(window, dc);
+    if (dc != nullptr) DeleteDC(dc);
     return TRUE;
 }
 
 HDC GetDC(HWND window) {
     if (!Live(window)) return nullptr;
-    return GdiCreateSurfaceDC(window->surface);
+    return WindowDC(window);
 }
 
 int ReleaseDC(HWND window, HDC dc) {
     if (dc == nullptr) return 0;
+    ShowDrawn(window, dc);
     DeleteDC(dc);
-    if (Live(window)) Presenter()->update(window);
     return 1;
 }
 

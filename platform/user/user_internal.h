@@ -20,8 +20,12 @@ struct WindowObject {
     HWND owner = nullptr;
     WNDPROC procedure = nullptr;
     cairo_surface_t *surface = nullptr;  // backing image of the client area
-    bool invalid = false;                // needs WM_PAINT
-    bool erase = false;                  // background to erase at the next BeginPaint
+    // What was drawn on the backing image since the presenter last showed
+    // it (logical pixels of the client area): the bounds of the drawing
+    // calls of the window's DCs, given at ReleaseDC and EndPaint.
+    cairo_region_t *painted = nullptr;
+    bool invalid = false;  // needs WM_PAINT
+    bool erase = false;    // background to erase at the next BeginPaint
     bool enabled = true;
     bool pointer_known = false;  // pointer position when the window was made
     int pointer_x = 0, pointer_y = 0;
@@ -50,7 +54,8 @@ struct PresenterOps {
     void (*create)(HWND window);
     // Removes it.
     void (*destroy)(HWND window);
-    // The backing image changed: show it (soon).
+    // The backing image changed where window->painted says (USER empties
+    // it after the call): show that (soon). A presenter may show more.
     void (*update)(HWND window);
     // Takes waiting toolkit events into the queue; when wait is set, waits
     // up to timeout_ms (negative: no limit) for one to arrive first.

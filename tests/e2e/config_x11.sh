@@ -2,7 +2,8 @@
 # zenaview /c on a real X server: the dialog "Zenara Screen Saver" opens;
 # Escape, SIGTERM and SIGHUP write nothing; a place typed and Return write
 # control.ini with every key; a setting changed in the detailed dialog shows in the next
-# --render; without a display /c says so in one line and fails.
+# --render; without a display /c says so in one line and fails. The
+# toolkit loads nothing of OpenGL (everything is drawn with Cairo).
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
@@ -28,6 +29,8 @@ open_dialog() {
 
 # Escape: nothing written, status 0.
 open_dialog
+loaded=$(awk '{ print $6 }' "/proc/$APP_PID/maps" | grep -E 'libGL|libEGL|_dri|libLLVM' | sort -u)
+[ -z "$loaded" ] || fail "the dialog loaded OpenGL: $loaded"
 import -window root "$WORK/dialog.png" 2>/dev/null
 xdotool key Escape
 wait_exit "$APP_PID" 5

@@ -24,11 +24,15 @@ png_size() {
   echo "${w}x${h}"
 }
 
-# Starts Xvfb on a free display (W x H), exports DISPLAY, registers cleanup.
+# Starts Xvfb on a free display (W x H, 24 bits; or Xvfb's own screen
+# options, "-screen 0 800x600x8 -screen 1 ..."), exports DISPLAY,
+# registers cleanup.
 start_xvfb() {
-  local size=${1:-1280x1024}
+  local size=${1:-1280x1024} screens
+  if [ "${size#-}" != "$size" ]; then screens=$size; else screens="-screen 0 ${size}x24"; fi
   exec 3>"$WORK/dispno"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 $screens -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   for _ in $(seq 200); do [ -s "$WORK/dispno" ] && break; sleep 0.05; done

@@ -2,7 +2,8 @@
 # Password protection on a real X server: the password set through /c is
 # stored only as a yescrypt hash in an owner-only control.ini; zenaview /s
 # then does not end on a key, does not end after a wrong password, and
-# ends after the right one.
+# ends after the right one. A password of characters beyond ASCII types
+# right, whether its key gives the character or two keys compose it.
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
@@ -51,4 +52,16 @@ wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = "0" ] || fail "the right password did not end the saver ($EXIT_STATUS)"
 APP_PID=
 ! grep -qF "$secret" "$WORK/out" || fail "the password was printed"
+
+# Beyond ASCII: "Grüße €5 é", the é composed of a dead acute and an e.
+put_ini "PWProtected=1
+PasswordHash=$(hash_of 'Grüße €5 é' "$yescrypt_setting")"
+start_saver
+xdotool key space
+sleep 0.8
+xdotool type --delay 20 'Grüße €5 '
+xdotool key --delay 20 dead_acute e Return
+wait_exit "$APP_PID" 5
+[ "$EXIT_STATUS" = "0" ] || fail "the password beyond ASCII did not end the saver ($EXIT_STATUS)"
+APP_PID=
 echo "1 passed, 0 failed"

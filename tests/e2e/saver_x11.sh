@@ -2,7 +2,8 @@
 # zenaview /s on a real X server: the full-screen window shows the map, a
 # key ends it with status 0 within a second, a mouse move of 2 pixels does
 # not end it, one of 5 pixels does; drawing options after /s hold for the
-# run, and a bad or unknown one stops it at once with status 2.
+# run, and a bad or unknown one stops it at once with status 2. On an X
+# server the saver loads neither the toolkit nor anything of OpenGL.
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
@@ -21,6 +22,8 @@ start_saver() {
 
 # A key ends it within a second, with status 0; the frame was on screen.
 start_saver
+loaded=$(awk '{ print $6 }' "/proc/$APP_PID/maps" | grep -E 'zenaview-gtk|libgtk|libgdk-|libGL|libEGL|_dri|libLLVM' | sort -u)
+[ -z "$loaded" ] || fail "the saver on X11 loaded the toolkit or OpenGL: $loaded"
 xwd -root -silent >"$WORK/root.xwd" || fail "no screenshot"
 # The map is on the screen: star dots (white) by the hundred, and the
 # horizon circle in one of the frame's twilight colours.

@@ -150,19 +150,27 @@ case "$sanitize" in ON | on | TRUE | true | 1) flags=(-fsanitize=address,undefin
 # The install stands where it was not configured to ($dest$prefix): both
 # installed programs find their display module from where they stand, and
 # run the saver and the configuration dialog there. Without the module,
-# one line names it.
+# the dialog says so in one line that names it, and the saver, which on
+# an X server loads no toolkit, still runs.
+# saver_runs PROGRAM WHAT: PROGRAM /s shows the saver, and SIGTERM ends it
+# with status 0 and nothing said.
+saver_runs() {
+  "$1" /s >"$WORK/saver.out" 2>&1 &
+  APP_PID=$!
+  timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null \
+    || fail "$2 /s shows no saver: $(cat "$WORK/saver.out")"
+  kill -TERM "$APP_PID"
+  wait_exit "$APP_PID" 5
+  [ "$EXIT_STATUS" = "0" ] && [ ! -s "$WORK/saver.out" ] \
+    || fail "$2 /s ended with $EXIT_STATUS: $(cat "$WORK/saver.out")"
+  APP_PID=
+}
+
 moved_part() {
   start_xvfb 1024x768
   local program
   for program in "$(place "$bindir")/zenaview" "$installed"; do
-    "$program" /s >"$WORK/run.out" 2>&1 &
-    APP_PID=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null \
-      || fail "$program /s shows no saver: $(cat "$WORK/run.out")"
-    kill -TERM "$APP_PID"
-    wait_exit "$APP_PID" 5
-    [ "$EXIT_STATUS" = "0" ] && [ ! -s "$WORK/run.out" ] \
-      || fail "$program /s ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
+    saver_runs "$program" "$program"
     "$program" /c >"$WORK/run.out" 2>&1 &
     APP_PID=$!
     timeout 10 xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null \
@@ -176,11 +184,13 @@ moved_part() {
   local module
   module="$(place "$libdir")/zenara/zenaview-gtk.so"
   mv "$module" "$WORK/module.so"
-  "$installed" /s >"$WORK/run.out" 2>&1
+  "$installed" /c >"$WORK/run.out" 2>&1
   local status=$?
+  # The saver on an X server needs no toolkit: it runs without the module.
+  saver_runs "$installed" "without its module"
   mv "$WORK/module.so" "$module"
   [ "$status" -eq 1 ] && [ "$(wc -l <"$WORK/run.out")" -eq 1 ] && grep -q 'zenaview-gtk.so' "$WORK/run.out" \
-    || fail "without its module /s gave $status: $(cat "$WORK/run.out")"
+    || fail "without its module /c gave $status: $(cat "$WORK/run.out")"
   kill "$XVFB_PID"; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=
 }
 moved_part

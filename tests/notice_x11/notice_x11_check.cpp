@@ -1,16 +1,20 @@
-// The time-zone notice on GTK: with no zone set anywhere, the second tick
-// of the saver shows the notice above the full-screen saver window, its
-// texts on the dialog face; the first drawing after 120 ticks takes it
-// away again. Run under a private X server; prints one line on failure.
+// The time-zone notice on an X server, on the presenter the full-screen
+// saver uses there: with no zone set anywhere, the second tick of the
+// saver shows the notice over the saver's image, its texts on the dialog
+// face; the first drawing after 120 ticks takes it away again. Run under
+// a private X server; prints one line on failure.
 //
 //     notice_x11_check [PICTURE.png]    (the screen with the notice on it)
-#include <gtk/gtk.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cairo.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform_test_hooks.h"
+#include "png_file.h"
 #include "present.h"
 #include "saver_window.h"
 #include "settings.h"
@@ -27,11 +31,14 @@ int Fail(const char *what) {
     return 1;
 }
 
-// Lets the X server and GTK catch up for a moment of real time.
+// The test's own connection, to look at the screen and move the pointer.
+Display *g_look = nullptr;
+
+// Lets the X server and the presenter catch up for a moment of real time.
 void Settle() {
     for (int i = 0; i < 20; ++i) {
-        while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-        gdk_display_sync(gdk_display_get_default());
+        PumpMessages();
+        XSync(g_look, False);
         usleep(25000);
     }
 }
@@ -54,30 +61,37 @@ struct Census {
 };
 Census Count(int x, int y, int w, int h, const char *picture) {
     Census c;
-    GdkPixbuf *shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, w, h);
+    XImage *shot = XGetImage(g_look, DefaultRootWindow(g_look), x, y, static_cast<unsigned>(w),
+                             static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (shot == nullptr) return c;
-    if (picture != nullptr) gdk_pixbuf_save(shot, picture, "png", nullptr, nullptr);
-    const int stride = gdk_pixbuf_get_rowstride(shot);
-    const int channels = gdk_pixbuf_get_n_channels(shot);
-    const guchar *pixels = gdk_pixbuf_get_pixels(shot);
+    cairo_surface_t *copy = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    auto *rows = cairo_image_surface_get_data(copy);
+    const int stride = cairo_image_surface_get_stride(copy);
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col) {
-            const guchar *p = pixels + row * stride + col * channels;
-            const int level = (p[0] + p[1] + p[2]) / 3;
+            const unsigned long p = XGetPixel(shot, col, row);
+            const int level =
+                static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            reinterpret_cast<uint32_t *>(rows + row * stride)[col] =
+                static_cast<uint32_t>(p & 0xFFFFFF);
             ++c.total;
             if (level > 150) ++c.light;
             if (level < 80) ++c.dark;
         }
-    g_object_unref(shot);
+    cairo_surface_mark_dirty(copy);
+    if (picture != nullptr) WritePngFile(copy, picture, nullptr);
+    cairo_surface_destroy(copy);
+    XDestroyImage(shot);
     return c;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-    const PresenterOps *gtk = ToolkitPresenter();
-    if (gtk == nullptr) return Fail("no display");
-    SetPresenter(gtk);
+    g_look = XOpenDisplay(nullptr);
+    const PresenterOps *x11 = X11SaverPresenter();
+    if (x11 == nullptr || g_look == nullptr) return Fail("no display");
+    SetPresenter(x11);
     unsetenv("TZ");
     SetSystemZoneFile("/nonexistent/localtime");
     SetSystemZoneNameFile("/nonexistent/timezone");
@@ -115,14 +129,18 @@ int main(int argc, char **argv) {
     notice = Notice(saver);
     if (notice == nullptr) return Fail("no second notice");
     Settle();
-    GdkDevice *pointer =
-        gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-    gdk_device_warp(pointer, gdk_screen_get_default(), notice->x + 20, notice->y + 20);
+    // (The first move may end the saver already, and its notice with it.)
+    const Window root = DefaultRootWindow(g_look);
+    const int over_x = notice->x, over_y = notice->y;
+    XWarpPointer(g_look, None, root, 0, 0, 0, 0, over_x + 20, over_y + 20);
     Settle();
-    gdk_device_warp(pointer, gdk_screen_get_default(), notice->x + 60, notice->y + 40);
+    XWarpPointer(g_look, None, root, 0, 0, 0, 0, over_x + 60, over_y + 40);
     Settle();
     PumpMessages();
     if (IsWindow(saver) && !QuitPosted(nullptr))
         return Fail("a move over the notice did not end the saver");
+    if (IsWindow(saver)) DestroyWindow(saver);
+    CloseX11SaverPresenter();
+    XCloseDisplay(g_look);
     return 0;
 }

@@ -46,7 +46,7 @@ ours=$(nm -D --undefined-only "$module" | awk '{print $2}' | grep '^_Z' | grep -
 mkdir -p "$WORK/bin"
 cp "$program" "$WORK/bin/zenaview"
 cp "$other" "$WORK/bin/$(basename "$module")"
-DISPLAY=:97 LD_LIBRARY_PATH="$library_dir" "$WORK/bin/zenaview" /s >"$WORK/out" 2>"$WORK/err"
+DISPLAY=:97 LD_LIBRARY_PATH="$library_dir" "$WORK/bin/zenaview" /c >"$WORK/out" 2>"$WORK/err"
 status=$?
 [ "$status" -eq 1 ] && [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -q 'belongs to another build' "$WORK/err" \
   || fail "a module of another build gave status $status: $(cat "$WORK/err")"

@@ -93,6 +93,10 @@ struct DeviceContext {
     std::vector<cairo_rectangle_int_t> clip_boxes;
     bool clip_boxes_valid = false;
     bool recording = false;
+    // What the drawing calls have touched since the bounds were last
+    // taken (logical pixels), when the DC keeps them (a window's DC);
+    // nullptr: not kept.
+    cairo_region_t *bounds = nullptr;
 };
 
 // A run of icon pixels on one row that change what they are drawn on
@@ -168,6 +172,10 @@ int GdiSurfaceScale(cairo_surface_t *surface);
 bool GdiBeginPixels(HDC dc, PixelTarget *target);
 bool GdiBeginReading(HDC dc, PixelTarget *target);
 void GdiEndPixels(HDC dc);
+
+// Adds a rectangle (logical pixels, right and bottom exclusive) to what
+// the DC has touched, when it keeps its bounds: cut to its image.
+void GdiAddBounds(HDC dc, int left, int top, int right, int bottom);
 
 // The state of the images made by GdiCreateImage (gdi_image_state.cpp);
 // images made otherwise have none, and are always drawn on as they are.
