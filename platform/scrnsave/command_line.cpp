@@ -541,7 +541,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         std::snprintf(left, sizeof left, "--%s %s", other.name, other.value_name);
         std::fprintf(out, "  %-28s %s\n", left, other.help);
     }
-    std::fprintf(out, "One dash or two: -root is --root. See %s(1).\n", command);
+    std::fprintf(out, "One dash or two: -root is --root. See %s(6).\n", command);
     return 0;
 }
 
