@@ -214,9 +214,15 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
         r.rect = RECT{from.x, from.y, x, y};
         r.colour = dc->pen->pen_colour;
         r.fill_null = !PenDraws(dc->pen);
+        r.line_width = dc->smooth_width;
         GdiRecordAdd(dc, r);
     }
     if (!PenDraws(dc->pen)) return TRUE;
+    if (dc->smooth_width > 0.0)
+        return GdiAddSmoothLine(dc, from.x, from.y, x, y, GdiResolveColour(dc, dc->pen->pen_colour))
+                   ? TRUE
+                   : FALSE;
+    if (dc->vector) return GdiVectorLine(dc, from.x, from.y, x, y);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     Line(t, from.x, from.y, x, y, dc->pen, ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)));
@@ -231,6 +237,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     Normalise(&left, &right);
     Normalise(&top, &bottom);
     RecordShape(dc, GdiOp::Ellipse, left, top, right, bottom);
+    if (dc->vector) return GdiVectorShape(dc, true, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     left *= t.scale;
@@ -298,6 +305,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     Normalise(&left, &right);
     Normalise(&top, &bottom);
     RecordShape(dc, GdiOp::Rectangle, left, top, right, bottom);
+    if (dc->vector) return GdiVectorShape(dc, false, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     left *= t.scale;
@@ -337,6 +345,11 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
         GdiRecordAdd(dc, r);
     }
     if (brush->brush_null) return 1;
+    if (dc->vector)
+        return GdiVectorFill(dc,
+                             RECT{GdiClampCoord(rect->left), GdiClampCoord(rect->top),
+                                  GdiClampCoord(rect->right), GdiClampCoord(rect->bottom)},
+                             GdiResolveColour(dc, brush->brush_colour));
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return 0;
     const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, brush->brush_colour));
@@ -361,6 +374,11 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         r.y = y;
         r.colour = colour;
         GdiRecordAdd(dc, r);
+    }
+    if (dc->vector) {
+        const uint32_t pixel = GdiResolveColour(dc, colour);
+        return GdiVectorFill(dc, RECT{x, y, x + 1, y + 1}, pixel) ? GdiPixelToColour(pixel)
+                                                                  : CLR_INVALID;
     }
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t) || !LogicalInside(t, x, y)) return CLR_INVALID;
@@ -409,6 +427,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     width = std::min(width, 2 * kGdiCoordLimit);
     height = std::min(height, 2 * kGdiCoordLimit);
     if (width <= 0 || height <= 0) return TRUE;
+    if (dest->vector || (uses_source && src->vector))
+        return GdiVectorBlt(dest, x, y, width, height, src, src_x, src_y, rop);
     PixelTarget t, s;
     if (!GdiBeginPixels(dest, &t)) return FALSE;
     if (uses_source && !GdiBeginPixels(src, &s)) return FALSE;
@@ -519,6 +539,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     }
     x = GdiClampCoord(x);
     y = GdiClampCoord(y);
+    if (dc->vector) return GdiVectorIcon(dc, x, y, icon);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     // Each icon pixel covers a block of scale x scale physical pixels.
