@@ -8,8 +8,10 @@
 # KStars/zenaview, and each one's peak memory (maximum resident set size,
 # the kernel's figure that /usr/bin/time -v reports).
 #
-#   bench/render_vs_kstars.sh [--size WxH] [--json FILE] [ZENAVIEW] [RUNS]
+#   bench/render_vs_kstars.sh [--size WxH] [--fine] [--json FILE] [ZENAVIEW] [RUNS]
 #
+# --fine draws Zenara's fine map (--legible-labels) in place of the map as
+# designed.
 # KStars is not a dependency of Zenara: install it by hand for this
 # benchmark only (apt-get install kstars). Without it this says so and
 # measures zenaview alone. --json FILE also writes the figures there.
@@ -18,9 +20,11 @@ caller=$PWD
 cd "$(dirname "$0")/.."
 size=1920x1080
 json=
+fine=()
 while [ $# -gt 0 ]; do
   case $1 in
     --size) size=${2:?--size needs WxH}; shift 2 ;;
+    --fine) fine=(--legible-labels); shift ;;
     --json) json=${2:?--json needs a file}; [[ $json == /* ]] || json=$caller/$json; shift 2 ;;
     *) break ;;
   esac
@@ -82,7 +86,7 @@ EOF
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen TZ=UTC
 unset DISPLAY WAYLAND_DISPLAY
-zenara_cmd=("$zenaview" --render "$work/zenara.png" --size "$size" --at "$moment")
+zenara_cmd=("$zenaview" --render "$work/zenara.png" --size "$size" --at "$moment" "${fine[@]}")
 kstars_cmd=()
 [ -n "$kstars" ] && kstars_cmd=(kstars --dump "$work/kstars.png" --width "$width" --height "$height" --date "$moment")
 

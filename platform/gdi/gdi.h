@@ -218,6 +218,13 @@ BOOL SmoothGlow(HDC dc, double x, double y, double radius, COLORREF colour, doub
 // even-odd rule when line_width is 0, else their closed outlines.
 BOOL SmoothPolygon(HDC dc, const double *xy, const int *counts, int rings, double line_width,
                    COLORREF colour, double opacity);
+// A large faint shape of nested levels (a Milky Way): the rings of each
+// level (rings_per_level[i] of them for level i, in turn) filled by the
+// even-odd rule, each level adding opacity to what the levels before it
+// laid, with soft edges of about two pixels; drawn quickly (at half the
+// resolution on an image, as paths on a page).
+BOOL SmoothSoftLevels(HDC dc, const double *xy, const int *counts, const int *rings_per_level,
+                      int levels, COLORREF colour, double opacity);
 // An open line through count points (x, y pairs), round ends and joins.
 BOOL SmoothPolyline(HDC dc, const double *xy, int count, double width, COLORREF colour,
                     double opacity);

@@ -222,6 +222,20 @@ void GdiFlushSmoothLines(HDC dc);
 // Adds a line of LineTo to the pending smooth lines (false when memory ran
 // out).
 bool GdiAddSmoothLine(HDC dc, int x0, int y0, int x1, int y1, uint32_t pixel);
+// The brightness of a glow at a part f (0 to 1) of its radius, from 1 in
+// the middle to 0 at the edge.
+double GdiGlowProfile(double f);
+// Smooth drawing on an image's own pixels (gdi_smooth_pixels.cpp), in
+// the DC's logical pixels: runs of line segments (xy pairs, runs[i] points
+// each), a filled disc, a glow, and soft fills of nested levels. False when the
+// DC has no pixels to draw on (a picture of vectors, a monochrome bitmap):
+// then Cairo draws it.
+bool GdiPixelLines(HDC dc, const double *xy, const int *runs, int run_count, double width,
+                   uint32_t pixel, double opacity);
+bool GdiPixelDisc(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity);
+bool GdiPixelGlow(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity);
+bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *rings_per_level,
+                        int levels, uint32_t pixel, double opacity);
 // Clips cr (in the DC's logical pixels) to the DC's clip: along the
 // ellipse of an elliptic region, else along the region's pixels. False
 // when nothing can be drawn.

@@ -145,6 +145,15 @@ bool GdiClipToDC(HDC dc, cairo_t *cr) {
     return true;
 }
 
+double GdiGlowProfile(double f) {
+    // Brightest in the middle, falling off quickly, then a long faint tail.
+    constexpr double kKnee = 0.3, kAtKnee = 0.35;
+    if (f <= 0.0) return 1.0;
+    if (f >= 1.0) return 0.0;
+    if (f < kKnee) return 1.0 - (1.0 - kAtKnee) * f / kKnee;
+    return kAtKnee * (1.0 - f) / (1.0 - kKnee);
+}
+
 uint32_t GdiPaperPixel(uint32_t pixel) {
     const double r = ToLinear((pixel >> 16) & 0xff), g = ToLinear((pixel >> 8) & 0xff),
                  b = ToLinear(pixel & 0xff);
@@ -179,6 +188,9 @@ void GdiFlushSmoothLines(HDC dc) {
     std::vector<int> runs;
     points.swap(dc->line_points);
     runs.swap(dc->line_runs);
+    if (GdiPixelLines(dc, points.data(), runs.data(), static_cast<int>(runs.size()), dc->line_width,
+                      dc->line_colour, 1.0))
+        return;
     cairo_t *cr = dc->cr;
     if (cr == nullptr) return;
     cairo_save(cr);
@@ -241,6 +253,10 @@ BOOL SmoothEllipse(HDC dc, double x, double y, double rx, double ry, double line
     RecordSmooth(dc, GdiOp::SmoothEllipse, x, y, rx, ry, line_width, colour, opacity, 0);
     if (!(rx > 0.0) || !(ry > 0.0) || !(opacity > 0.0)) return TRUE;
     const uint32_t pixel = Resolve(dc, colour);
+    if (rx == ry && !(line_width > 0.0)) {
+        GdiFlushSmoothLines(dc);
+        if (GdiPixelDisc(dc, x, y, rx, pixel, opacity)) return TRUE;
+    }
     return OnContext(dc, [&](cairo_t *cr) {
         EllipsePath(cr, x, y, rx, ry);
         GdiSetSourcePixel(cr, pixel, opacity);
@@ -258,14 +274,15 @@ BOOL SmoothGlow(HDC dc, double x, double y, double radius, COLORREF colour, doub
     RecordSmooth(dc, GdiOp::SmoothGlow, x, y, radius, radius, 0.0, colour, opacity, 0);
     if (!(radius > 0.0) || !(opacity > 0.0)) return TRUE;
     const uint32_t pixel = Resolve(dc, colour);
+    GdiFlushSmoothLines(dc);
+    if (GdiPixelGlow(dc, x, y, radius, pixel, Opacity(opacity))) return TRUE;
     return OnContext(dc, [&](cairo_t *cr) {
         cairo_pattern_t *glow = cairo_pattern_create_radial(x, y, 0.0, x, y, radius);
         const double red = ((pixel >> 16) & 0xff) / 255.0, green = ((pixel >> 8) & 0xff) / 255.0,
                      blue = (pixel & 0xff) / 255.0;
-        // Brightest in the middle, falling off quickly, then a long faint tail.
-        cairo_pattern_add_color_stop_rgba(glow, 0.0, red, green, blue, Opacity(opacity));
-        cairo_pattern_add_color_stop_rgba(glow, 0.3, red, green, blue, Opacity(opacity) * 0.35);
-        cairo_pattern_add_color_stop_rgba(glow, 1.0, red, green, blue, 0.0);
+        for (double f : {0.0, 0.3, 1.0})
+            cairo_pattern_add_color_stop_rgba(glow, f, red, green, blue,
+                                              Opacity(opacity) * GdiGlowProfile(f));
         cairo_set_source(cr, glow);
         cairo_pattern_destroy(glow);
         EllipsePath(cr, x, y, radius, radius);
@@ -308,10 +325,39 @@ BOOL SmoothPolyline(HDC dc, const double *xy, int count, double width, COLORREF 
     RecordPoints(dc, GdiOp::SmoothPolyline, xy, std::max(count, 0), width, colour, opacity);
     if (count < 2 || !(width > 0.0) || !(opacity > 0.0)) return TRUE;
     const uint32_t pixel = Resolve(dc, colour);
+    GdiFlushSmoothLines(dc);
+    if (GdiPixelLines(dc, xy, &count, 1, width, pixel, Opacity(opacity))) return TRUE;
     return OnContext(dc, [&](cairo_t *cr) {
         cairo_move_to(cr, xy[0], xy[1]);
         for (int k = 1; k < count; ++k) cairo_line_to(cr, xy[2 * k], xy[2 * k + 1]);
         GdiSetSourcePixel(cr, pixel, opacity);
         Stroke(cr, width);
     });
+}
+
+BOOL SmoothSoftLevels(HDC dc, const double *xy, const int *counts, const int *rings_per_level,
+                      int levels, COLORREF colour, double opacity) {
+    if (!GdiIsDC(dc) || (levels > 0 && rings_per_level == nullptr)) return FALSE;
+    int rings = 0, total = 0;
+    for (int i = 0; i < levels; ++i) rings += std::max(rings_per_level[i], 0);
+    if (rings > 0 && (xy == nullptr || counts == nullptr)) return FALSE;
+    for (int i = 0; i < rings; ++i) total += std::max(counts[i], 0);
+    GdiFlushSmoothLines(dc);
+    if (!dc->vector && opacity > 0.0 &&
+        GdiPixelSoftLevels(dc, xy, counts, rings_per_level, levels, Resolve(dc, colour),
+                           Opacity(opacity))) {
+        RecordPoints(dc, GdiOp::SmoothPolygon, xy, total, 0.0, colour, opacity);
+        return TRUE;
+    }
+    // Paths: one level after another.
+    const double *p = xy;
+    const int *n = counts;
+    BOOL ok = TRUE;
+    for (int level = 0; level < levels; ++level) {
+        const int r = std::max(rings_per_level[level], 0);
+        if (!SmoothPolygon(dc, p, n, r, 0.0, colour, opacity)) ok = FALSE;
+        for (int i = 0; i < r; ++i) p += 2 * static_cast<size_t>(std::max(n[i], 0));
+        n += r;
+    }
+    return ok;
 }

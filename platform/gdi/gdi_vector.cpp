@@ -53,7 +53,8 @@ bool Fills(const GdiObject *brush) { return brush != nullptr && !brush->brush_nu
 cairo_surface_t *GdiCreateVectorImage(int width, int height) {
     const cairo_rectangle_t extents{0.0, 0.0, static_cast<double>(width),
                                     static_cast<double>(height)};
-    return cairo_recording_surface_create(CAIRO_CONTENT_COLOR, &extents);
+    // Transparent where nothing is drawn: the page shows through there.
+    return cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
 }
 
 bool GdiIsVectorImage(cairo_surface_t *surface) {

@@ -43,7 +43,8 @@ bool DrawPage(cairo_surface_t *picture, PictureFormat format, const PicturePage 
             : cairo_svg_surface_create_for_stream(PutBytes, &sink, page.width, page.height);
     if (format == PICTURE_PDF) {
         cairo_pdf_surface_set_metadata(target, CAIRO_PDF_METADATA_TITLE, "Sky map");
-        cairo_pdf_surface_set_metadata(target, CAIRO_PDF_METADATA_CREATOR, "zenaview");
+        if (page.creator != nullptr)
+            cairo_pdf_surface_set_metadata(target, CAIRO_PDF_METADATA_CREATOR, page.creator);
     } else {
         cairo_svg_surface_set_document_unit(target, CAIRO_SVG_UNIT_PT);
     }

@@ -35,6 +35,7 @@ struct PicturePage {
     double left = 0.0, top = 0.0;      // the picture's top left corner on it
     double points_per_pixel = 0.75;    // one pixel of the picture: 96 pixels an inch
     bool paper = false;                // printed on white: the margins are white, not black
+    const char *creator = nullptr;     // the program that drew it, for the page's metadata
 };
 
 // Writes the picture as the format says: a PNG of an image surface

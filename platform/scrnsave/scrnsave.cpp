@@ -200,6 +200,7 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
     SetWindowPictures(format != PICTURE_PNG, page.paper);
     PicturePage scaled = page;
     scaled.points_per_pixel *= scale;
+    scaled.creator = g_hooks != nullptr ? g_hooks->command : nullptr;
     SetPresenter(HeadlessPresenter());
     SetHeadlessScale(scale);
     SetHeadlessScreenSize(width / scale, height / scale);
