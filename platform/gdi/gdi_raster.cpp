@@ -476,6 +476,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     const uint32_t pattern = uses_pattern && BrushFills(dest->brush)
                                  ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour))
                                  : 0;
+    // Black and white as the destination shows them (white and black on paper).
+    const uint32_t black = dest->paper ? GdiPaperPixel(0x000000) : 0x000000;
+    const uint32_t white = dest->paper ? GdiPaperPixel(0xFFFFFF) : 0xFFFFFF;
     for (int n = 0; n < j1 - j0; ++n) {
         const int j = upward ? j1 - 1 - n : j0 + n;
         if (uses_source) {
@@ -503,7 +506,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
         }
         if ((rop == BLACKNESS || rop == WHITENESS) && !t.mask) {  // a fill, a row at a time
             uint32_t *d = &At(t, x + i0, y + j);
-            std::fill(d, d + row, 0xFF000000u | ForTarget(t, rop == BLACKNESS ? 0 : 0xFFFFFF));
+            std::fill(d, d + row, 0xFF000000u | ForTarget(t, rop == BLACKNESS ? black : white));
             continue;
         }
         for (int i = i0; i < i1; ++i) {
@@ -513,8 +516,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
             uint32_t out;
             switch (rop) {
             case SRCCOPY: out = from[i - i0]; break;
-            case BLACKNESS: out = 0; break;
-            case WHITENESS: out = 0xFFFFFF; break;
+            case BLACKNESS: out = black; break;
+            case WHITENESS: out = white; break;
             default: out = Rop3(index, pattern, from ? from[i - i0] : 0, d & 0xFFFFFF); break;
             }
             d = 0xFF000000u | ForTarget(t, out);

@@ -19,6 +19,7 @@
 #include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
+#include "saver_run.h"
 #include "sky_fixture.h"
 
 namespace {
@@ -373,53 +374,6 @@ TEST_F(LabelBoard, TakesUtf8TextAndAShapedWidth) {
 
 // ---- The whole map, measured ---------------------------------------------------
 
-struct MapRun {
-    std::vector<GdiRecord> texts;  // the labels written on the map
-    std::vector<LabelOutcome> outcomes;
-    RECT circle{0, 0, 0, 0};
-    int caption_height = 0;
-};
-
-// The first map of the saver on a headless screen: the fine map of the
-// sky of 3 January 2027, 06:00 UT, above 47.67 N, 122.12 W.
-MapRun RunFineMap(int width, int height) {
-    MapRun run;
-    setenv("TZ", "UTC", 1);
-    ResetUser();
-    ResetSaverWindowState();
-    SetPresenter(HeadlessPresenter());
-    SetHeadlessScreenSize(width, height);
-    UseFakeClock(1798956000 - 1);  // 2027-01-03T06:00:00Z
-    SetFakeClockAutoAdvance(false);
-    SetScreenSaverHooks(&kZenaraHooks);
-    SetScreenSaverPlacement(PLACEMENT_CENTRED);
-    HWND window = CreateScreenSaverWindow();
-    if (window == nullptr) return run;
-    g_settings.LegibleLabels = 1;
-    g_saver.latitude = 47.67;
-    g_saver.longitude = 122.12;
-    GdiRecordAllDCs(true);
-    GdiClearRecords();
-    PumpMessages();
-    AdvanceFakeClock(1000);
-    PumpMessages();
-    GdiRecordAllDCs(false);
-    // The map's texts: on the map bitmap's context, within the clip to the disc.
-    HDC map = nullptr;
-    for (const GdiRecord &r : GdiRecords()) {
-        if (r.op == GdiOp::SelectClipRgn) map = r.clip_removed ? nullptr : r.dc;
-        if (map != nullptr && r.dc == map && r.op == GdiOp::TextOut) run.texts.push_back(r);
-        if (r.op == GdiOp::DrawText && run.caption_height == 0) run.caption_height = r.font.height;
-    }
-    GdiClearRecords();
-    run.outcomes = LastLabelOutcomes();
-    run.circle = g_saver.circle_rect;
-    DestroyWindow(window);
-    SetScreenSaverPlacement(PLACEMENT_RANDOM);
-    ResetUser();
-    return run;
-}
-
 const char *RankName(LabelRank rank) {
     switch (rank) {
     case LABEL_BODY: return "body";
@@ -436,8 +390,7 @@ TEST(FineMapMeasured, EveryConstellationAndBrightStarIsNamedAndNoLabelMeetsAnoth
     const struct { int width, height; } screens[] = {{800, 600}, {1920, 1080}, {3840, 2160}};
     for (const auto &screen : screens) {
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
-        const MapRun run = RunFineMap(screen.width, screen.height);
-        ASSERT_GT(run.texts.size(), 50u);
+        const SaverRun run = RunSaverMap(kJanuarySky, screen.width, screen.height, true);
         // Every constellation name handed in (its point above the horizon)
         // and every name of a star brighter than 1.5 is written, and the
         // names of the bodies above the horizon.
@@ -461,14 +414,18 @@ TEST(FineMapMeasured, EveryConstellationAndBrightStarIsNamedAndNoLabelMeetsAnoth
             EXPECT_EQ(written_of_rank[LABEL_CONSTELLATION_NAME].count(name), 1u) << name;
         // No label box meets another or the horizon circle.
         std::vector<LabelBox> boxes;
-        for (const GdiRecord &r : run.texts) boxes.push_back(CellOf(r));
+        std::vector<GdiRecord> texts;
+        for (const GdiRecord &r : run.map)
+            if (r.op == GdiOp::TextOut) texts.push_back(r);
+        for (const GdiRecord &r : texts) boxes.push_back(CellOf(r));
         for (size_t i = 0; i < boxes.size(); ++i) {
             EXPECT_TRUE(LabelBoxInsideDisc(boxes[i], run.circle, 0.0))
-                << run.texts[i].text << " meets the horizon circle";
+                << texts[i].text << " meets the horizon circle";
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(LabelBoxesOverlap(boxes[i], boxes[j]))
-                    << run.texts[i].text << " meets " << run.texts[j].text;
+                    << texts[i].text << " meets " << texts[j].text;
         }
+        EXPECT_GT(texts.size(), 50u);
         size_t labels = 0, out = 0;
         for (int rank = 0; rank < 6; ++rank) {
             for (const auto &e : written_of_rank[rank]) labels += static_cast<size_t>(e.second);
@@ -482,15 +439,18 @@ TEST(FineMapMeasured, EveryConstellationAndBrightStarIsNamedAndNoLabelMeetsAnoth
 // One scale: at 3840x2160 the captions and the labels are twice as tall as
 // at 1920x1080.
 TEST(FineMapMeasured, TextGrowsWithTheMap) {
-    const MapRun small = RunFineMap(1920, 1080), large = RunFineMap(3840, 2160);
-    ASSERT_GT(small.caption_height, 0);
-    EXPECT_GE(large.caption_height, 1.8 * small.caption_height);
-    auto tallest = [](const MapRun &r) {
+    const SaverRun small = RunSaverMap(kJanuarySky, 1920, 1080, true);
+    const SaverRun large = RunSaverMap(kJanuarySky, 3840, 2160, true);
+    auto tallest = [](const SaverRun &r, GdiOp op) {
         int h = 0;
-        for (const GdiRecord &t : r.texts) h = std::max(h, t.font.height);
+        for (const GdiRecord &t : r.records)
+            if (t.op == op) h = std::max(h, t.font.height);
         return h;
     };
-    EXPECT_GE(tallest(large), 1.8 * tallest(small));
+    ASSERT_GT(tallest(small, GdiOp::DrawText), 0);
+    EXPECT_GE(tallest(large, GdiOp::DrawText), 1.8 * tallest(small, GdiOp::DrawText))
+        << "the captions";
+    EXPECT_GE(tallest(large, GdiOp::TextOut), 1.8 * tallest(small, GdiOp::TextOut)) << "labels";
 }
 
 }  // namespace
