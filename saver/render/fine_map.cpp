@@ -19,10 +19,10 @@ constexpr int kSystemFontHeight = 16;
 bool FineMapOn() { return g_settings.LegibleLabels != 0; }
 
 double FineScaleForSquare(int side) {
-    return std::max(1.0, static_cast<double>(side) / kFineScaleFrom);
+    return std::max(kFineSmallestScale, static_cast<double>(side) / kFineScaleFrom);
 }
 
-double FineScale() { return std::max(1.0, g_saver.map_scale); }
+double FineScale() { return g_saver.map_scale > 0.0 ? g_saver.map_scale : 1.0; }
 
 int FineTextHeight(int limit) {
     const int part = LabelHeight(limit);
@@ -35,7 +35,8 @@ double FineLength(double pixels) { return pixels * FineScale(); }
 
 HFONT CreateFrameFont() {
     if (!FineMapOn()) return nullptr;
-    const int height = static_cast<int>(std::lround(kSystemFontHeight * FineScale()));
+    const int height =
+        static_cast<int>(std::lround(kSystemFontHeight * std::max(1.0, FineScale())));
     return CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, nullptr);
 }

@@ -8,6 +8,8 @@
 //   - one scale for everything: text, captions, compass letters, the
 //     star dots, the bodies and the lines grow with the map square beyond
 //     1080 pixels, so that a 4K map looks like a 1080p one, only sharper;
+//     on a smaller square the marks and lines shrink with it (to 0.6 of
+//     their size), the text keeps its size;
 //   - every text reads at 4.5:1 or more on black, the horizon circle at
 //     3:1 as a line, each layer in its own hue (map_colours.h);
 //   - stars are discs tinted by their colour index, sized by magnitude,
@@ -22,21 +24,23 @@
 
 bool FineMapOn();
 
-// The scale of everything on the fine map: 1 up to a map square of
-// kFineScaleFrom pixels, then in proportion to the square.
+// The scale of everything on the fine map: in proportion to the map
+// square, 1 at kFineScaleFrom pixels, kFineSmallestScale at the least.
 constexpr int kFineScaleFrom = 1080;
+constexpr double kFineSmallestScale = 0.6;
 double FineScaleForSquare(int side);
-// The scale of the map being drawn (g_saver.map_scale, at least 1).
+// The scale of the map being drawn (g_saver.map_scale; 1 before a map
+// has one).
 double FineScale();
 // The label font height of a layer whose own height is `limit` at most
 // (kLabelHeightLimit, kNameHeightLimit): the layer's own height, grown by
-// the scale.
+// a scale above 1.
 int FineTextHeight(int limit);
 // A length of the map at 1080 pixels (pixels), on the map being drawn.
 double FineLength(double pixels);
 
 // The font of the frame's texts (compass letters, captions, the timing
-// line): the system font grown by the scale; nullptr for the map as
+// line): the system font grown by a scale above 1; nullptr for the map as
 // designed, which keeps the context's own font.
 HFONT CreateFrameFont();
 // The colours of the frame for an outline colour (TwilightColour): of its

@@ -375,7 +375,7 @@ void WriteLabels() {
         const Label &la = g_labels[a], &lb = g_labels[b];
         return la.rank != lb.rank ? la.rank < lb.rank : la.order < lb.order;
     });
-    const double gap = kLabelGap * FineScale();
+    const double gap = kLabelGap * std::max(1.0, FineScale());
     Buckets written(circle), marks(circle);
     std::vector<LabelBox> mark_boxes;
     for (size_t m = 0; m < g_marks.size(); ++m) {

@@ -287,7 +287,8 @@ int StarDotIndex(double magnitude, double limit_magnitude) {
 
 double FineStarRadius(double magnitude, double limit_magnitude) {
     const double r = kFaintestDot + kDotPerMagnitude * (limit_magnitude - magnitude);
-    return FineLength(std::clamp(r, kFaintestDot, kLargestDot));
+    // However small the map, the faintest star is a dot of about a pixel.
+    return std::max(kFaintestDot, FineLength(std::clamp(r, kFaintestDot, kLargestDot)));
 }
 
 COLORREF StarTint(int colour_code) {
