@@ -8,9 +8,9 @@ got=$(nm -D --defined-only "$lib" | awk '$2 ~ /^[TtWDdBbRr]$/ {print $3}' | sed 
 if [ "$got" != "$want" ]; then
   echo "exports differ"; echo " want: $want"; echo " got:  $got"; exit 1
 fi
-# Apart from the C library (and a sanitizer's runtime), exactly MoveTo and
+# Apart from the C library (and a sanitizer's or the fuzzer's runtime), exactly MoveTo and
 # LineTo are left undefined.
-undef=$(nm -D --undefined-only "$lib" | awk '{print $2}' | grep -v '@' | grep -v -E '^(_ITM_.*|__gmon_start__|__cxa_finalize|__(asan|ubsan|lsan|sanitizer)_.*)$' | sort | tr '\n' ' ' | sed 's/ $//' || true)
+undef=$(nm -D --undefined-only "$lib" | awk '{print $2}' | grep -v '@' | grep -v -E '^(_ITM_.*|__gmon_start__|__cxa_finalize|__(asan|ubsan|lsan|sanitizer|sancov)_.*)$' | sort | tr '\n' ' ' | sed 's/ $//' || true)
 if [ "$undef" != "LineTo MoveTo" ]; then
   echo "undefined symbols differ"; echo " want: LineTo MoveTo"; echo " got:  $undef"; exit 1
 fi

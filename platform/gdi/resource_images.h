@@ -1,6 +1,6 @@
 // Icons and bitmaps of the program's resources, kept as text pixel maps:
 // the decoder from the text to the bits that CreateIcon and CreateBitmap
-// take. LoadIcon and LoadBitmap (user.h) use it.
+// take. LoadIcon and LoadBitmap (user/resource_pictures.cpp) use it.
 //
 // A pixel map is text: lines starting with '#' are comments; the first
 // other line is "pixmap WIDTH HEIGHT"; then HEIGHT rows of WIDTH letters,

@@ -45,6 +45,11 @@ int GetPrivateProfileString(const char *section, const char *key, const char *de
 BOOL WritePrivateProfileString(const char *section, const char *key, const char *value,
                                const char *file);
 
+// WritePrivateProfileString for a file that must be its owner's alone:
+// the file it writes is readable and writable by its owner only.
+BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
+                                 const char *file);
+
 // The same readers on the user's Windows profile, "win.ini". Its [intl]
 // section stands for the international settings: a key that win.ini does
 // not set takes the value the LC_TIME locale implies ("iDate", "iTime",

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "present.h"
 #include "stop_signals.h"
 #include "user_internal.h"
 

@@ -18,6 +18,7 @@
 #include "dialog_internal.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "present.h"
 #include "stop_signals.h"
 #include "toolkit_module.h"
 

@@ -24,7 +24,6 @@
 #include "kernel.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
-#include "profile_internal.h"
 #include "scrnsave_resource.h"
 
 namespace {

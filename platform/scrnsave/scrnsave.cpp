@@ -18,6 +18,7 @@
 #include "gdi_internal.h"
 #include "kernel.h"
 #include "password.h"
+#include "present.h"
 #include "scrnsave_resource.h"
 #include "stop_signals.h"
 #include "time_zone_rules.h"

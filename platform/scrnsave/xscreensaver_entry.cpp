@@ -15,7 +15,7 @@
 
 #include "file_replace.h"
 #include "kernel.h"
-#include "profile_internal.h"
+#include "profile_document.h"
 
 namespace {
 

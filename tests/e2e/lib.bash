@@ -2,6 +2,11 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 skip() { echo "SKIPPED: $*"; exit 77; }
+# Whether a program carries a sanitizer's runtime: a shared one (GCC's)
+# or one linked into it (clang's).
+sanitized() {
+  ldd "$1" 2>/dev/null | grep -q 'lib[at]san' || nm -D --defined-only "$1" 2>/dev/null | grep -q ' __asan_init$'
+}
 # A program the test needs: without it the test is skipped, but in CI
 # (CI=true), where scripts/bootstrap has just run, a missing program is an
 # install step missing, and fails.

@@ -13,7 +13,7 @@ setup_work
 unset DISPLAY WAYLAND_DISPLAY
 
 # A sanitizer's runtime reserves far more address space than any limit here.
-if ldd "$zenaview" 2>/dev/null | grep -q 'lib[at]san'; then
+if sanitized "$zenaview"; then
   echo "sanitized build: address-space limits do not apply"
   exit 0
 fi

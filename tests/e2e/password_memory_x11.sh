@@ -11,7 +11,7 @@ zenaview=$1
 . "$(dirname "$0")/password.bash"
 
 # A sanitizer's runtime reserves far more address space than any limit here.
-if ldd "$zenaview" 2>/dev/null | grep -q 'lib[at]san'; then
+if sanitized "$zenaview"; then
   echo "sanitized build: address-space limits do not apply"
   exit 0
 fi

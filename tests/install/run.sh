@@ -9,7 +9,7 @@
 # stray process; the uninstall removes every file.
 set -u
 build=$1 probe=$2 bindir=$3 libdir=$4 includedir=$5 datadir=$6 mandir=$7 hackdir=$8 configdir=$9
-version=${10}
+version=${10} library=${11}
 . "$(dirname "$0")/../e2e/lib.bash"
 setup_work
 prefix=/opt/zenara
@@ -29,7 +29,7 @@ DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$WORK/install.log"
 cp "$manifest" "$WORK/manifest"
 restore_manifest
 
-soname=$(readelf -d "$build/library/libzenamath.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+soname=$(readelf -d "$library" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
 [ "$soname" = "libzenamath.so.1" ] || fail "soname '$soname'"
 {
   echo "$(place "$bindir")/zenaview"
@@ -47,12 +47,21 @@ find "$dest" \( -type f -o -type l \) | sort >"$WORK/got"
 diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "installed files differ: $(cat "$WORK/diff")"
 [ "$(readlink "$(place "$libdir")/libzenamath.so")" = "$soname" ] || fail "the dev link"
 [ "$(readlink "$(place "$libdir")/$soname")" = "libzenamath.so.$version" ] || fail "the soname link"
+# One program: xscreensaver's folder holds a relative link to it.
+[ -f "$(place "$bindir")/zenaview" ] && [ ! -L "$(place "$bindir")/zenaview" ] || fail "the program"
+link="$(place "$hackdir")/zenaview"
+[ -L "$link" ] && [ "$(readlink -f "$link")" = "$(readlink -f "$(place "$bindir")/zenaview")" ] \
+  && case "$(readlink "$link")" in /*) false ;; *) true ;; esac || fail "the display mode's link: $(readlink "$link")"
+# The installed files' run paths never lead to the current folder.
+bash "$(dirname "$0")/../runpath.sh" "$(place "$bindir")/zenaview" "$(place "$libdir")/$soname" \
+  "$(place "$libdir")/zenara/zenaview-gtk.so" >"$WORK/runpath" || fail "$(cat "$WORK/runpath")"
 
 # Both installed programs find the installed library.
 installed="$(place "$hackdir")/zenaview"
 for program in "$(place "$bindir")/zenaview" "$installed"; do
   LD_LIBRARY_PATH= "$program" --version | grep -q "$version" || fail "$program does not run"
-  ldd "$program" | grep -q "$dest" || fail "$program does not use the installed library"
+  # (ldd names the link's own folder as $ORIGIN; the kernel starts the file it names.)
+  ldd "$(readlink -f "$program")" | grep -q "$dest" || fail "$program does not use the installed library"
 done
 
 # The xscreensaver file: XML, named for the program, starting it with

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform_test_hooks.h"
+#include "present.h"
 #include "saver_window.h"
 #include "settings.h"
 #include "shell_test_hooks.h"

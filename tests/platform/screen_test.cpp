@@ -8,6 +8,7 @@
 
 #include "gdi.h"
 #include "platform_test_hooks.h"
+#include "present.h"
 #include "user.h"
 #include "user_internal.h"
 

@@ -1,6 +1,5 @@
-// The INI document model behind the profile calls (profile_document.cpp)
-// and the locale's [intl] values (profile_intl.cpp). Not for the saver's
-// code.
+// What the profile calls keep to themselves: the checks and readings of
+// values, and the locale's [intl] values (profile_intl.cpp).
 #ifndef ZENARA_PLATFORM_PROFILE_INTERNAL_H
 #define ZENARA_PLATFORM_PROFILE_INTERNAL_H
 
@@ -8,48 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "profile_document.h"
 #include "wintypes.h"
-
-// One line of a profile file: its bytes without the line ending, and the
-// ending itself ("\n", "\r\n", "\r", or "" for a last line without one), so
-// that a file is written back byte for byte where it was not changed.
-struct ProfileLine {
-    std::string text;
-    std::string ending;
-};
-
-struct ProfileDocument {
-    std::string bom;  // a UTF-8 byte-order mark before the first line, kept as it was
-    std::vector<ProfileLine> lines;
-};
-
-// Splits file bytes into lines (ended by LF, CR LF or a lone CR) after a
-// leading UTF-8 byte-order mark; any bytes at all are accepted.
-ProfileDocument ParseProfile(std::string_view bytes);
-// The bytes of a document (ParseProfile's inverse).
-std::string SerializeProfile(const ProfileDocument &document);
-
-// The value of key in section (blanks around it removed); false when the
-// section or key is missing.
-bool ProfileLookup(const ProfileDocument &document, std::string_view section, std::string_view key,
-                   std::string *value);
-// The key names of a section, or with section nullptr the section names,
-// in file order, each once.
-std::vector<std::string> ProfileNames(const ProfileDocument &document, const std::string *section);
-
-// Sets key in section to value (key nullptr: removes the section; value
-// nullptr: removes the key). Returns whether the document changed.
-bool ProfileSet(ProfileDocument *document, std::string_view section, const std::string *key,
-                const std::string *value);
-
-// WritePrivateProfileString for a file that must be its owner's alone:
-// the file it writes is readable and writable by its owner only.
-BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const char *value,
-                                 const char *file);
-
-// Whether two section or key names are the same, without regard to the
-// case of ASCII letters.
-bool ProfileSameName(std::string_view a, std::string_view b);
 
 // Whether section, key and value can be written without changing the
 // shape of the file (no line breaks, no '=' in a key, and so on).

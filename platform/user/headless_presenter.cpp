@@ -1,5 +1,6 @@
 // The headless presenter: windows exist only as their backing images, on a
-// screen of a set size. Used by --render and by the tests.
+// screen of a set size. USER's own, and its presenter until another is
+// set: used by --render and by the tests.
 #include <poll.h>
 
 #include "stop_signals.h"
