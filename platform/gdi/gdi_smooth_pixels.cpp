@@ -124,8 +124,45 @@ double LineCoverage(double d, double w) {
     return w * std::clamp(1.0 - d, 0.0, 1.0);
 }
 
+// A thin segment (w at most a pixel): at each step along its major axis
+// the two pixels across that its middle runs between, shared by how near
+// it runs to each (Wu's line), w of it in all; from the pixel whose centre
+// the segment starts at to the one it ends at.
+void ThinSegment(Coverage *c, double x0, double y0, double x1, double y1, double w) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    const bool steep = std::fabs(dy) > std::fabs(dx);
+    double a0 = steep ? y0 : x0, a1 = steep ? y1 : x1;  // along
+    double b0 = steep ? x0 : y0, b1 = steep ? x1 : y1;  // across
+    if (a1 < a0) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const double slope = a1 > a0 ? (b1 - b0) / (a1 - a0) : 0.0;
+    const int along_max = steep ? c->height : c->width, across_max = steep ? c->width : c->height;
+    const int m0 = std::max(static_cast<int>(std::lround(a0)), 0);
+    const int m1 = std::min(static_cast<int>(std::lround(a1)), along_max - 1);
+    for (int m = m0; m <= m1; ++m) {
+        const double across = b0 + slope * (m + 0.5 - a0) - 0.5;  // in pixel indices
+        const int n = static_cast<int>(std::floor(across));
+        const double f = across - n;
+        for (int k = 0; k < 2; ++k) {
+            const int at = n + k;
+            const double cover = w * (k == 0 ? 1.0 - f : f);
+            if (at < 0 || at >= across_max || cover <= 0.0) continue;
+            if (steep)
+                c->Put(at, m, cover);
+            else
+                c->Put(m, at, cover);
+        }
+    }
+}
+
 // A segment of width w (physical pixels) into the coverage.
 void Segment(Coverage *c, double x0, double y0, double x1, double y1, double w) {
+    if (w <= 1.0) {
+        ThinSegment(c, x0, y0, x1, y1, w);
+        return;
+    }
     const double reach = w >= 1.0 ? w / 2.0 + 0.5 : 1.0;  // LineCoverage is 0 beyond
     const int left = std::max(static_cast<int>(std::floor(std::min(x0, x1) - reach)), 0);
     const int right = std::min(static_cast<int>(std::ceil(std::max(x0, x1) + reach)), c->width - 1);
@@ -258,6 +295,7 @@ bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *
         double x0, y0, x1, y1;
     };
     std::vector<uint8_t> count;
+    std::vector<int> first, last;  // of each row of samples: the columns inside some level
     std::vector<Edge> edges;
     std::vector<std::vector<int>> starts;
     std::vector<int> active;
@@ -265,6 +303,8 @@ bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *
     int top = ch, bottom = -1;
     const bool made = GdiWithoutThrow(false, [&] {
         count.assign(static_cast<size_t>(cw) * ch, 0);
+        first.assign(static_cast<size_t>(ch), cw);
+        last.assign(static_cast<size_t>(ch), -1);
         starts.resize(static_cast<size_t>(ch));
         const double *p = xy;
         const int *n_of = counts;
@@ -312,6 +352,10 @@ bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *
                     if (a < b) {
                         top = std::min(top, row);
                         bottom = std::max(bottom, row);
+                        first[static_cast<size_t>(row)] =
+                            std::min(first[static_cast<size_t>(row)], a);
+                        last[static_cast<size_t>(row)] =
+                            std::max(last[static_cast<size_t>(row)], b - 1);
                     }
                 }
             }
@@ -364,7 +408,13 @@ bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *
             else
                 s.Blend(px, py, pixel, sixteenth * weighted);
         };
-        for (int c = 0; c + 1 < cw; ++c) {
+        // The columns of samples either row has anything in, and the one
+        // before them (its pixels reach a quarter into the next sample).
+        const int c_from = std::max(
+            std::min(first[static_cast<size_t>(r0)], first[static_cast<size_t>(r1)]) - 1, 0);
+        const int c_to = std::min(
+            std::max(last[static_cast<size_t>(r0)], last[static_cast<size_t>(r1)]), cw - 2);
+        for (int c = c_from; c <= c_to; ++c) {
             const int a0 = a[c], a1 = a[c + 1], b0 = b[c], b1 = b[c + 1];
             if ((a0 | a1 | b0 | b1) == 0) continue;
             // Pixel 2c + 1 lies a quarter past sample c, pixel 2c + 2 three.

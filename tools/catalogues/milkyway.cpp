@@ -5,11 +5,11 @@
 //
 // Each level is a set of rings (GeoJSON, J2000, [right ascension in -180
 // to 180, declination] in degrees) filled by the even-odd rule. The tool
-// thins every ring (no point farther than 0.2 degree from the line kept),
+// thins every ring (no point farther than 0.3 degree from the line kept),
 // closes each ring that goes once round the pole along the north pole, and
 // cuts the level into cells of 10 x 10 degrees of right ascension and
 // declination, each ring clipped to each cell and its long sides along the
-// cell's edges cut into steps of two degrees. So every piece is small (the
+// cell's edges cut into steps of three degrees. So every piece is small (the
 // renderer leaves out a piece that reaches far below the horizon, and
 // projects the others whole) and the pieces of a level, filled together by
 // the even-odd rule, are the level.
@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr double kThinning = 0.2;  // degrees
+constexpr double kThinning = 0.3;  // degrees
 constexpr double kCell = 10.0;     // degrees, each way
-constexpr double kEdgeStep = 2.0;  // degrees: the longest straight piece of a cell's edge
+constexpr double kEdgeStep = 3.0;  // degrees: the longest straight piece of a cell's edge
 constexpr double kRaUnit = 360.0 / 65536.0;
 constexpr double kDecUnit = 90.0 / 32767.0;
 constexpr int kLevels = 5;
