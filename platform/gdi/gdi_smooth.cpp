@@ -57,14 +57,7 @@ BOOL OnContext(HDC dc, Draw draw) {
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
         draw(cr);
     }
-    cairo_restore(cr);
-    cairo_new_path(cr);
-    if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) {
-        GdiNoteOutOfMemory();
-        GdiRemakeContext(dc);
-        return FALSE;
-    }
-    return TRUE;
+    return GdiEndContextDrawing(dc);
 }
 
 void Stroke(cairo_t *cr, double width) {
@@ -119,6 +112,18 @@ void RecordPoints(HDC dc, GdiOp op, const double *xy, int count, double line_wid
 }
 
 }  // namespace
+
+BOOL GdiEndContextDrawing(HDC dc) {
+    cairo_t *cr = dc->cr;
+    cairo_restore(cr);
+    cairo_new_path(cr);
+    if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) {
+        GdiNoteOutOfMemory();
+        GdiRemakeContext(dc);
+        return FALSE;
+    }
+    return TRUE;
+}
 
 void GdiSetSourcePixel(cairo_t *cr, uint32_t pixel, double opacity) {
     cairo_set_source_rgba(cr, ((pixel >> 16) & 0xff) / 255.0, ((pixel >> 8) & 0xff) / 255.0,

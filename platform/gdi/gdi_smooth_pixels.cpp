@@ -235,27 +235,38 @@ bool GdiPixelLines(HDC dc, const double *xy, const int *runs, int run_count, dou
     return true;
 }
 
-bool GdiPixelDisc(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity) {
-    Surface s;
-    if (!Begin(dc, &s)) return false;
-    const double k = s.t.scale;
-    const double cx = x * k, cy = y * k, r = radius * k;
-    const int x0 = std::max(static_cast<int>(std::floor(cx - r - 1.0)), 0);
-    const int x1 = std::min(static_cast<int>(std::ceil(cx + r + 1.0)), s.t.width - 1);
-    const int y0 = std::max(static_cast<int>(std::floor(cy - r - 1.0)), 0);
-    const int y1 = std::min(static_cast<int>(std::ceil(cy + r + 1.0)), s.t.height - 1);
-    const double reach2 = (r + 0.5) * (r + 0.5);
+namespace {
+
+// Calls visit(x, y, d) for every pixel of the image whose centre lies
+// less than reach from (cx, cy), d being that distance (physical pixels).
+template <typename Visit>
+void EachPixelNear(const Surface &s, double cx, double cy, double reach, Visit visit) {
+    const int x0 = std::max(static_cast<int>(std::floor(cx - reach)), 0);
+    const int x1 = std::min(static_cast<int>(std::ceil(cx + reach)), s.t.width - 1);
+    const int y0 = std::max(static_cast<int>(std::floor(cy - reach)), 0);
+    const int y1 = std::min(static_cast<int>(std::ceil(cy + reach)), s.t.height - 1);
+    const double reach2 = reach * reach;
     for (int py = y0; py <= y1; ++py)
         for (int px = x0; px <= x1; ++px) {
             const double ex = px + 0.5 - cx, ey = py + 0.5 - cy;
-            if (ex * ex + ey * ey >= reach2) continue;
-            const double d = std::sqrt(ex * ex + ey * ey);
-            // The part of the pixel inside the disc; a disc smaller than a
-            // pixel covers its area's share.
-            double cover = std::clamp(r + 0.5 - d, 0.0, 1.0);
-            if (r < 0.5) cover *= 2.0 * r;
-            if (cover > 0.0) s.Blend(px, py, pixel, opacity * cover);
+            const double d2 = ex * ex + ey * ey;
+            if (d2 < reach2) visit(px, py, std::sqrt(d2));
         }
+}
+
+}  // namespace
+
+bool GdiPixelDisc(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity) {
+    Surface s;
+    if (!Begin(dc, &s)) return false;
+    const double k = s.t.scale, r = radius * k;
+    EachPixelNear(s, x * k, y * k, r + 0.5, [&](int px, int py, double d) {
+        // The part of the pixel inside the disc; a disc smaller than a
+        // pixel covers its area's share.
+        double cover = std::clamp(r + 0.5 - d, 0.0, 1.0);
+        if (r < 0.5) cover *= 2.0 * r;
+        s.Blend(px, py, pixel, opacity * cover);
+    });
     GdiEndPixels(dc);
     return true;
 }
@@ -263,20 +274,10 @@ bool GdiPixelDisc(HDC dc, double x, double y, double radius, uint32_t pixel, dou
 bool GdiPixelGlow(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity) {
     Surface s;
     if (!Begin(dc, &s)) return false;
-    const double k = s.t.scale;
-    const double cx = x * k, cy = y * k, r = radius * k;
-    const int x0 = std::max(static_cast<int>(std::floor(cx - r)), 0);
-    const int x1 = std::min(static_cast<int>(std::ceil(cx + r)), s.t.width - 1);
-    const int y0 = std::max(static_cast<int>(std::floor(cy - r)), 0);
-    const int y1 = std::min(static_cast<int>(std::ceil(cy + r)), s.t.height - 1);
-    const double r2 = r * r;
-    for (int py = y0; py <= y1; ++py)
-        for (int px = x0; px <= x1; ++px) {
-            const double ex = px + 0.5 - cx, ey = py + 0.5 - cy;
-            if (ex * ex + ey * ey >= r2) continue;
-            const double f = std::sqrt(ex * ex + ey * ey) / r;
-            s.Blend(px, py, pixel, opacity * GdiGlowProfile(f));
-        }
+    const double k = s.t.scale, r = radius * k;
+    EachPixelNear(s, x * k, y * k, r, [&](int px, int py, double d) {
+        s.Blend(px, py, pixel, opacity * GdiGlowProfile(d / r));
+    });
     GdiEndPixels(dc);
     return true;
 }

@@ -29,17 +29,7 @@ cairo_t *VectorContext(HDC dc) {
     return cr;
 }
 
-BOOL EndVector(HDC dc) {
-    cairo_t *cr = dc->cr;
-    cairo_restore(cr);
-    cairo_new_path(cr);
-    if (cairo_status(cr) == CAIRO_STATUS_NO_MEMORY) {
-        GdiNoteOutOfMemory();
-        GdiRemakeContext(dc);
-        return FALSE;
-    }
-    return TRUE;
-}
+BOOL EndVector(HDC dc) { return GdiEndContextDrawing(dc); }
 
 // The pen's width on the page: a width of 0 is one pixel.
 double PenWidth(const GdiObject *pen) { return std::max(pen->pen_width, 1); }

@@ -142,12 +142,8 @@ status=$?
 mkdir "$WORK/ro"
 cp "$WORK/old.pdf" "$WORK/ro/sky.pdf"
 chmod 555 "$WORK/ro"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  chmod 755 "$WORK"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-"${as_user[@]}" "$zenaview" --render "$WORK/ro/sky.pdf" "${sky[@]}" 2>"$WORK/err"
+other_user
+"${AS_USER[@]}" "$zenaview" --render "$WORK/ro/sky.pdf" "${sky[@]}" 2>"$WORK/err"
 status=$?
 [ "$status" -eq 1 ] && grep -q "Permission denied" "$WORK/err" || fail "a read-only folder: status $status: $(cat "$WORK/err")"
 cmp -s "$WORK/old.pdf" "$WORK/ro/sky.pdf" || fail "the old page changed"

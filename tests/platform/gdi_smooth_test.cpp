@@ -20,6 +20,7 @@
 
 #include "gdi_canvas.h"
 #include "gdi_record.h"
+#include "scratch_folder.h"
 #include "vector_file.h"
 
 namespace {
@@ -330,21 +331,6 @@ TEST(Utf8Text, ConvertsMeasuresAndDrawsAsTheBytesWould) {
 
 // ---- The page writer ---------------------------------------------------------
 
-struct Folder {
-    std::string path;
-    Folder() {
-        const char *base = std::getenv("ZENARA_TEST_TMP");
-        const std::string parent = base != nullptr && base[0] == '/' ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = parent + "/page.XXXXXX";
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : parent + "/page.fallback";
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
 std::string Read(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -373,7 +359,7 @@ TEST(PageWriter, KnowsPagesByTheirNames) {
 }
 
 TEST(PageWriter, WritesPdfAndSvgPagesAndKeepsTheOldFileOnFailure) {
-    Folder folder;
+    ScratchFolder folder("page");
     cairo_surface_t *picture = LittlePicture();
     PicturePage page{75.0, 37.5, 0.0, 0.0, 0.75, false};
     std::string why;

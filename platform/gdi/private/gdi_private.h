@@ -240,6 +240,10 @@ bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *
 // ellipse of an elliptic region, else along the region's pixels. False
 // when nothing can be drawn.
 bool GdiClipToDC(HDC dc, cairo_t *cr);
+// Ends a drawing on the DC's context begun with cairo_save: restores it
+// with no path; when Cairo ran out of memory meanwhile, notes that, makes
+// the context anew and gives FALSE.
+BOOL GdiEndContextDrawing(HDC dc);
 // Sets cr's source to a resolved pixel colour at an opacity.
 void GdiSetSourcePixel(cairo_t *cr, uint32_t pixel, double opacity);
 // Notes what the DC's surface is (vectors, paper) after it changed.
