@@ -218,11 +218,14 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
         GdiRecordAdd(dc, r);
     }
     if (!PenDraws(dc->pen)) return TRUE;
-    if (dc->smooth_width > 0.0)
-        return GdiAddSmoothLine(dc, from.x, from.y, x, y, GdiResolveColour(dc, dc->pen->pen_colour))
+    // Smooth lines, and any line on a page of vectors (a pen's width, one
+    // pixel at the least), are stroked together.
+    if (dc->smooth_width > 0.0 || dc->vector)
+        return GdiAddSmoothLine(
+                   dc, from.x, from.y, x, y, GdiResolveColour(dc, dc->pen->pen_colour),
+                   dc->smooth_width > 0.0 ? dc->smooth_width : std::max(dc->pen->pen_width, 1))
                    ? TRUE
                    : FALSE;
-    if (dc->vector) return GdiVectorLine(dc, from.x, from.y, x, y);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     Line(t, from.x, from.y, x, y, dc->pen, ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)));

@@ -223,13 +223,12 @@ void GdiFlushSmoothLines(HDC dc) {
 // A smooth line of LineTo: on the end of the last run when it starts
 // there, else a new run; lines of another colour or width first stroke
 // those before them.
-bool GdiAddSmoothLine(HDC dc, int x0, int y0, int x1, int y1, uint32_t pixel) {
+bool GdiAddSmoothLine(HDC dc, int x0, int y0, int x1, int y1, uint32_t pixel, double width) {
     return GdiWithoutThrow(false, [&] {
-        if (!dc->line_runs.empty() &&
-            (dc->line_colour != pixel || dc->line_width != dc->smooth_width))
+        if (!dc->line_runs.empty() && (dc->line_colour != pixel || dc->line_width != width))
             GdiFlushSmoothLines(dc);
         dc->line_colour = pixel;
-        dc->line_width = dc->smooth_width;
+        dc->line_width = width;
         const double fx = x0 + kPixelCentre, fy = y0 + kPixelCentre;
         const double tx = x1 + kPixelCentre, ty = y1 + kPixelCentre;
         const size_t n = dc->line_points.size();

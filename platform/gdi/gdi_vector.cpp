@@ -74,20 +74,6 @@ void GdiNoteSurface(HDC dc) {
     dc->paper = GdiIsPaper(dc->surface);
 }
 
-BOOL GdiVectorLine(HDC dc, int x0, int y0, int x1, int y1) {
-    const uint32_t pixel = GdiResolveColour(dc, dc->pen->pen_colour);
-    cairo_t *cr = VectorContext(dc);
-    if (GdiClipToDC(dc, cr)) {
-        cairo_move_to(cr, x0 + kPixelCentre, y0 + kPixelCentre);
-        cairo_line_to(cr, x1 + kPixelCentre, y1 + kPixelCentre);
-        GdiSetSourcePixel(cr, pixel, 1.0);
-        cairo_set_line_width(cr, PenWidth(dc->pen));
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        cairo_stroke(cr);
-    }
-    return EndVector(dc);
-}
-
 BOOL GdiVectorShape(HDC dc, bool ellipse, int left, int top, int right, int bottom) {
     if (right <= left || bottom <= top) return TRUE;
     cairo_t *cr = VectorContext(dc);

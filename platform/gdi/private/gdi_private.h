@@ -219,9 +219,9 @@ EllipseRows GdiEllipseRows(int left, int top, int right, int bottom);
 // Strokes the DC's pending smooth lines (before anything else draws on it
 // or reads it, or its clip or surface changes).
 void GdiFlushSmoothLines(HDC dc);
-// Adds a line of LineTo to the pending smooth lines (false when memory ran
-// out).
-bool GdiAddSmoothLine(HDC dc, int x0, int y0, int x1, int y1, uint32_t pixel);
+// Adds a line of LineTo, that wide, to the pending smooth lines (false
+// when memory ran out).
+bool GdiAddSmoothLine(HDC dc, int x0, int y0, int x1, int y1, uint32_t pixel, double width);
 // The brightness of a glow at a part f (0 to 1) of its radius, from 1 in
 // the middle to 0 at the edge.
 double GdiGlowProfile(double f);
@@ -249,7 +249,6 @@ void GdiSetSourcePixel(cairo_t *cr, uint32_t pixel, double opacity);
 // Notes what the DC's surface is (vectors, paper) after it changed.
 void GdiNoteSurface(HDC dc);
 // The raster calls on a picture of vectors: paths in place of pixels.
-BOOL GdiVectorLine(HDC dc, int x0, int y0, int x1, int y1);
 BOOL GdiVectorShape(HDC dc, bool ellipse, int left, int top, int right, int bottom);
 BOOL GdiVectorFill(HDC dc, const RECT &rect, uint32_t pixel);
 BOOL GdiVectorBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
