@@ -8,11 +8,13 @@
 // thins every ring (no point farther than 0.3 degree from the line kept),
 // closes each ring that goes once round the pole along the north pole, and
 // cuts the level into cells of 10 x 10 degrees of right ascension and
-// declination, each ring clipped to each cell and its long sides along the
-// cell's edges cut into steps of three degrees. So every piece is small (the
+// declination, each ring clipped to each cell. So every piece is small (the
 // renderer leaves out a piece that reaches far below the horizon, and
 // projects the others whole) and the pieces of a level, filled together by
-// the even-odd rule, are the level.
+// the even-odd rule, are the level: the sides two pieces share along a
+// cell's edge are the same points both ways round, and cancel, so they
+// need no more points than their ends (where a piece is left out, its side
+// lies below the horizon, off the map).
 //
 // The resource is a sequence of rings, little-endian: uint8 level (1 the
 // faintest to 5), uint16 number of points, then the points, each a uint16
@@ -33,7 +35,6 @@ namespace {
 
 constexpr double kThinning = 0.3;  // degrees
 constexpr double kCell = 10.0;     // degrees, each way
-constexpr double kEdgeStep = 3.0;  // degrees: the longest straight piece of a cell's edge
 constexpr double kRaUnit = 360.0 / 65536.0;
 constexpr double kDecUnit = 90.0 / 32767.0;
 constexpr int kLevels = 5;
@@ -148,19 +149,6 @@ Ring ClipToCell(const Ring &r, double x0, double y0, double x1, double y1) {
     return c;
 }
 
-// Long edges (along a cell's sides) cut into steps of at most kEdgeStep.
-Ring Subdivide(const Ring &r) {
-    Ring out;
-    for (size_t i = 0; i < r.size(); ++i) {
-        const Point &a = r[i], &b = r[(i + 1) % r.size()];
-        out.push_back(a);
-        const int steps = static_cast<int>(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kEdgeStep));
-        for (int k = 1; k < steps; ++k)
-            out.push_back(Point{a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
-    }
-    return out;
-}
-
 // Whether the point is inside the even-odd fill of the rings (each ring
 // also tried a turn to either side).
 bool Inside(const std::vector<Ring> &rings, Point p) {
@@ -215,7 +203,7 @@ int main(int argc, char **argv) {
                         const Ring c =
                             ClipToCell(r, x0 + shift, y0, x0 + shift + kCell, y0 + kCell);
                         if (c.size() < 3) continue;
-                        const Ring piece = Subdivide(c);
+                        const Ring &piece = c;
                         if (piece.size() > 0xffff) {
                             std::fprintf(stderr, "a piece of %zu points\n", piece.size());
                             return 1;
