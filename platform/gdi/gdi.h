@@ -234,6 +234,9 @@ BOOL SmoothPolyline(HDC dc, const double *xy, int count, double width, COLORREF 
 // the zero byte), in the selected font whatever its character set.
 BOOL TextOutUtf8(HDC dc, int x, int y, const char *utf8, int bytes);
 BOOL GetTextExtentUtf8(HDC dc, const char *utf8, int bytes, SIZE *size);
+// The selected font's ascent and descent (pixels) as GetTextMetrics gives
+// them, without measuring its widest character (which loads every glyph).
+BOOL GetTextCell(HDC dc, int *ascent, int *descent);
 // The UTF-8 form of count bytes of Windows-1252 text (count < 0: up to the
 // zero byte; SYMBOL_CHARSET: the Symbol font's keys, Latin letters as
 // Greek) into out, cut at a whole character to fit size bytes with its

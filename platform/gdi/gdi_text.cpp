@@ -815,6 +815,16 @@ BOOL GetTextExtentUtf8(HDC dc, const char *utf8, int bytes, SIZE *size) {
     });
 }
 
+BOOL GetTextCell(HDC dc, int *ascent, int *descent) {
+    if (!ascent || !descent) return FALSE;
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        const GdiFont *font = GdiFontOf(dc);
+        *ascent = font->metrics.tmAscent;
+        *descent = font->metrics.tmHeight - font->metrics.tmAscent;
+        return TRUE;
+    });
+}
+
 int TextToUtf8(BYTE char_set, const char *text, int count, char *out, int size) {
     if (!out || size <= 0) return 0;
     out[0] = '\0';

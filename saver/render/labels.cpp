@@ -359,10 +359,9 @@ void WriteLabels() {
         SIZE size{};
         if (l.width <= 0)
             GetTextExtentUtf8(dc, l.text.c_str(), static_cast<int>(l.text.size()), &size);
-        TEXTMETRIC tm{};
-        GetTextMetrics(dc, &tm);
-        const Measured m{l.width > 0 ? l.width : static_cast<int>(size.cx), tm.tmAscent,
-                         tm.tmHeight - tm.tmAscent};
+        int ascent = 0, descent = 0;
+        GetTextCell(dc, &ascent, &descent);
+        const Measured m{l.width > 0 ? l.width : static_cast<int>(size.cx), ascent, descent};
         places[i] = l.placing == LABEL_BESIDE ? PlacesBeside(l, m) : PlacesOn(l, m, circle);
     }
 
