@@ -323,6 +323,13 @@ TEST(Utf8Text, ConvertsMeasuresAndDrawsAsTheBytesWould) {
     GetTextExtentUtf8(b.dc, "Mu\xC3\xB1oz", -1, &sb);
     EXPECT_EQ(sa.cx, sb.cx);
     EXPECT_EQ(sa.cy, sb.cy);
+    // The cell as GetTextMetrics gives it.
+    TEXTMETRIC m;
+    GetTextMetrics(a.dc, &m);
+    int ascent = 0, descent = 0;
+    ASSERT_TRUE(GetTextCell(b.dc, &ascent, &descent));
+    EXPECT_EQ(ascent, m.tmAscent);
+    EXPECT_EQ(ascent + descent, m.tmHeight);
     SelectObject(a.dc, old_a);
     SelectObject(b.dc, old_b);
     DeleteObject(font_a);
