@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -18,6 +19,7 @@
 
 #include "platform_test_hooks.h"
 #include "resource_table.h"
+#include "windows1252.h"
 
 // ---- The program's names ---------------------------------------------------
 
@@ -33,6 +35,33 @@ void SetProgramNames(const ProgramNames &names) {
 
 const ProgramNames &GetProgramNames() { return g_names; }
 
+namespace {
+
+// Code points a message never writes: C0, DEL and C1 controls, and the
+// bidirectional embeddings, overrides (U+202A to U+202E) and isolates
+// (U+2066 to U+2069).
+bool ControlCharacter(uint32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view text, size_t most) {
+    std::string out;
+    size_t shown = 0;
+    for (size_t at = 0; at < text.size(); ++shown) {
+        if (shown == most) return out + "...";
+        const size_t start = at;
+        uint32_t cp = 0;
+        if (!NextUtf8(text, &at, &cp) || ControlCharacter(cp))
+            out += '?';
+        else
+            out.append(text, start, at - start);
+    }
+    return out;
+}
+
 void PrintLine(const char *format, ...) {
     // On the stack: the line may say that memory ran out.
     char text[8192];
@@ -40,6 +69,15 @@ void PrintLine(const char *format, ...) {
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
+    // In place, without memory: each byte of a control character, and
+    // each byte that is not UTF-8, as '?'.
+    const std::string_view line(text);
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = at;
+        uint32_t cp = 0;
+        if (!NextUtf8(line, &at, &cp) || ControlCharacter(cp))
+            std::fill(text + start, text + at, '?');
+    }
     std::fprintf(stderr, "%s: %s\n", g_names.command, text);
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "wintypes.h"
 
@@ -23,8 +25,21 @@ void SetProgramNames(const ProgramNames &names);
 const ProgramNames &GetProgramNames();
 
 // One line on stderr: the program's command, ": ", the text that format
-// makes (as printf's) and a newline, written in one piece.
+// makes (as printf's) and a newline, written in one piece. Each byte of
+// a control character in the text, and each byte that is not UTF-8, is
+// written as '?' (ShownText's characters, none shortened), so the line
+// stays one plain line whatever it quotes.
 void PrintLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// A text from outside (what the user typed, a value of a file, a name
+// from the environment) as a message repeats it: each control character
+// (C0, DEL, C1, and the bidirectional embeddings, overrides and isolates
+// that would reorder the line) and each byte that is not UTF-8 as '?',
+// and past kShownCharacters characters "..." for the rest. Such a
+// message never moves the terminal's cursor, rings its bell or fills
+// its screen.
+constexpr size_t kShownCharacters = 100;
+std::string ShownText(std::string_view text, size_t most = kShownCharacters);
 
 // ---- Clock ----------------------------------------------------------------
 // Milliseconds since an arbitrary start, 32-bit, wrapping.

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -217,16 +218,20 @@ void ForgetBatchReading(const std::string &path) {
 unsigned ReadInt(const std::string &path, const char *section, const char *key,
                  const std::string &value, unsigned fallback) {
     if (!ProfileValueIsNumber(value))
-        ReportOnce("in " + path + ", [" + section + "] " + key + "=" + value +
+        ReportOnce("in " + path + ", [" + section + "] " + key + "=" + ShownText(value) +
                    " is not a number; the default " + std::to_string(fallback) + " is used");
     return ProfileValueToInt(value, fallback);
 }
 
+// A value into the caller's buffer, cut where it ends. A zero byte inside
+// the value (a damaged file) comes out as '?', so the value is neither cut
+// short there nor taken for what stands before it.
 int CopyOut(const std::string &text, char *buffer, int size) {
     const size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
+    std::replace_copy(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(n), buffer, '\0',
+                      '?');
     buffer[n] = '\0';
-    return static_cast<int>(std::strlen(buffer));
+    return static_cast<int>(n);
 }
 
 // Names, each zero-ended, the list ended by one more zero; cut where the

@@ -192,7 +192,8 @@ void GuardTimeZoneFile(const char *system_zone_file) {
         file = ZoneFolder() + "/" + kDefaultRulesName;
     if (UsableZoneFile(file)) return;
     if (!g_reported) {
-        PrintLine("the time zone file %s is not a regular file; local time is UTC", file.c_str());
+        PrintLine("the time zone file %s is not a regular file; local time is UTC",
+                  ShownText(file).c_str());
         g_reported = true;
     }
     setenv("TZ", kUtcRule, 1);
@@ -254,6 +255,59 @@ bool ZonePrincipalPlace(const char *zone, double *latitude, double *longitude) {
         return true;
     }
     return false;
+}
+
+namespace {
+
+// The zone file of a zone name, when the name is a plain one of the zone
+// folder (no path of its own, nothing that climbs out of it) and the file
+// is regular once its links are followed; else "".
+std::string ZoneNameFile(const char *zone) {
+    if (zone == nullptr || zone[0] == '\0' || zone[0] == '/' || zone[0] == ':' ||
+        std::strstr(zone, "..") != nullptr || std::strlen(zone) > kLongestLine)
+        return "";
+    const std::string path = ZoneFolder() + "/" + zone;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "";
+    return path;
+}
+
+}  // namespace
+
+bool ZoneNameUsable(const char *zone) { return !ZoneNameFile(zone).empty(); }
+
+bool ZoneNamesSame(const char *a, const char *b) {
+    const std::string fa = ZoneNameFile(a), fb = ZoneNameFile(b);
+    if (fa.empty() || fb.empty()) return false;
+    struct stat sa, sb;
+    if (stat(fa.c_str(), &sa) != 0 || stat(fb.c_str(), &sb) != 0) return false;
+    if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+    const std::string za = ZoneOfFile(fa), zb = ZoneOfFile(fb);
+    return !za.empty() && za == zb;
+}
+
+bool ZoneOffsetAt(const char *zone, int64_t when, long *offset_seconds, char *abbreviation,
+                  int size) {
+    if (ZoneNameFile(zone).empty()) return false;
+    const char *old = std::getenv("TZ");
+    const std::string kept = old != nullptr ? old : "";
+    setenv("TZ", (std::string(":") + zone).c_str(), 1);
+    tzset();
+    const time_t t = static_cast<time_t>(when);
+    struct tm local;
+    const bool converted = localtime_r(&t, &local) != nullptr;
+    if (converted) {
+        *offset_seconds = local.tm_gmtoff;
+        if (abbreviation != nullptr && size > 0)
+            std::snprintf(abbreviation, static_cast<size_t>(size), "%s",
+                          local.tm_zone != nullptr ? local.tm_zone : "");
+    }
+    if (old != nullptr)
+        setenv("TZ", kept.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+    return converted;
 }
 
 void ApplyTimeZoneRules(const char *system_zone_file) {

@@ -3,6 +3,8 @@
 #ifndef ZENARA_PLATFORM_TIME_ZONE_RULES_H
 #define ZENARA_PLATFORM_TIME_ZONE_RULES_H
 
+#include <cstdint>
+
 // Whether the file at path can be read (the system zone is there).
 bool ZoneFileReadable(const char *path);
 
@@ -45,6 +47,22 @@ bool LocalZoneName(const char *tz, const char *system_zone_file, char *name, int
 // (in the zone folder): degrees, north and east positive. False when the
 // table cannot be read or lacks the zone.
 bool ZonePrincipalPlace(const char *zone, double *latitude, double *longitude);
+
+// Whether two zone names ("Europe/Kiev", "Europe/Kyiv") name the same
+// zone file of the zone folder, links followed; false when either names
+// none.
+bool ZoneNamesSame(const char *a, const char *b);
+
+// Whether a zone name names a regular zone file of the zone folder (so
+// that TZ may hold it).
+bool ZoneNameUsable(const char *zone);
+
+// The offset from UT (seconds, east positive) and the C library's name
+// ("AEDT", "-03") of a named zone at a calendar time; TZ and the local-time
+// conversion are as they were afterwards. False when the zone is not
+// usable.
+bool ZoneOffsetAt(const char *zone, int64_t when, long *offset_seconds, char *abbreviation,
+                  int size);
 
 // Where the system keeps the name of its zone when /etc/localtime is a
 // copy rather than a link.

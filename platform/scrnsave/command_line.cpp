@@ -37,6 +37,7 @@ enum : int {
     kAddOption,
     kRemoveOption,
     kPaperOption,
+    kAllOption,
     kProgramOption = 512,
     kCommandOption = 1024,  // the program's commands, one code each
 };
@@ -59,6 +60,7 @@ const FixedOption kFixedOptions[] = {
     {"add-to-xscreensaver", no_argument, kAddOption},
     {"remove-from-xscreensaver", no_argument, kRemoveOption},
     {"paper", no_argument, kPaperOption},
+    {"all", no_argument, kAllOption},
 };
 
 constexpr int kMaxSide = 16384;                      // pixels, each side of --size
@@ -130,19 +132,11 @@ std::string OptionText(const char *arg) {
     return equals != nullptr ? std::string(arg, static_cast<size_t>(equals - arg)) : arg;
 }
 
-// A text of the command line as an error message quotes it: control
-// characters (a newline, an escape sequence) shown as '?', so the message
-// stays one plain line.
-std::string Quoted(const std::string &text) {
-    std::string out = text;
-    for (char &c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    return out;
-}
-
+// A message that quotes texts of the command line, each as ShownText
+// shows it (no control characters, a long one cut).
 std::string Format(const char *format, const std::string &a, const std::string &b = "") {
-    char text[512];
-    std::snprintf(text, sizeof text, format, Quoted(a).c_str(), Quoted(b).c_str());
+    char text[1024];
+    std::snprintf(text, sizeof text, format, ShownText(a).c_str(), ShownText(b).c_str());
     return text;
 }
 
@@ -205,11 +199,11 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
             if (hooks->find_place(value, &taken.first, &taken.second, note, sizeof note) &&
                 std::fabs(taken.first) <= kMaxLatitude &&
                 std::fabs(taken.second) <= kMaxLongitude) {
-                c->notes.push_back(Quoted(note));
+                c->notes.push_back(ShownText(note, sizeof note));
                 break;
             }
-            refused->push_back(Format("bad --%s '%s': ", o.name, value) + Quoted(note) +
-                               "; or give " + kPlaceForm);
+            refused->push_back(Format("bad --%s '%s': ", o.name, value) +
+                               ShownText(note, sizeof note) + "; or give " + kPlaceForm);
             return;
         }
         refused->push_back(Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm);
@@ -378,7 +372,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     std::vector<std::string> names;
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
-    bool scale_given = false, position_given = false, add = false, remove = false;
+    bool scale_given = false, position_given = false, add = false, remove = false, all = false;
     bool paper = false;
     int commands_given = 0;     // the program's commands (one at most)
     bool others_given = false;  // drawing options
@@ -456,6 +450,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         case kVersionOption: version = true; break;
         case kAddOption: add = true; break;
         case kRemoveOption: remove = true; break;
+        case kAllOption: all = true; break;
         default: {
             if (code >= kCommandOption) {
                 commands_given += c.command >= 0 ? 2 : 1;
@@ -472,6 +467,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             if (refused.size() > before && hooks->options[index].kind == OPTION_PLACE &&
                 WithoutBlanks(value).empty())
                 unsaid.push_back(before);
+            else if (refused.size() > before)
+                c.left_out.push_back(CommandLine::LeftOut{index, value, c.options.size()});
             break;
         }
         }
@@ -509,6 +506,8 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                   : (add || remove)
                       ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
                       : "--render and --root or --window-id do not go together";
+    } else if (all && !remove) {
+        c.error = "--all goes with --remove-from-xscreensaver";
     } else if ((size_given || c.moment_given || scale_given || position_given || paper) &&
                !render) {
         c.error = "--size, --at, --scale, --position and --paper go with --render FILE.png";
@@ -521,6 +520,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.error = "drawing options go with /s, --root, --window-id or --render";
     } else if (add || remove) {
         c.mode = add ? COMMAND_ADD_TO_XSCREENSAVER : COMMAND_REMOVE_FROM_XSCREENSAVER;
+        c.remove_all = all;
     } else if (saver) {
         c.mode = COMMAND_SAVE;
     } else if (render) {
@@ -576,9 +576,9 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     where the renderer's map stands on a screen wider or\n"
                  "                     taller than it: in the middle (default), or at the\n"
                  "                     random place the saver would give it\n"
-                 "  --add-to-xscreensaver, --remove-from-xscreensaver\n"
+                 "  --add-to-xscreensaver, --remove-from-xscreensaver [--all]\n"
                  "                     put %s into xscreensaver's list in ~/.xscreensaver,\n"
-                 "                     or take it out again\n"
+                 "                     or take that entry out again (--all: your own too)\n"
                  "  --help, --version\n"
                  "Drawing options, with /s, --root, --window-id or --render, for this run only\n"
                  "(the settings of the configuration dialog stay as they are):\n",
@@ -613,8 +613,20 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
 int RunCommandLine(int argc, char **argv) {
     const ScreenSaverHooks *hooks = ScreenSaverHooksInForce();
     const CommandLine c = ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW"));
-    if (hooks != nullptr && hooks->set_option != nullptr)
-        for (const CommandOption &o : c.options) hooks->set_option(o.index, o.first, o.second);
+    // The options in command-line order; in display mode with the ones left
+    // out among them.
+    const bool leave_out =
+        c.mode == COMMAND_DISPLAY && hooks != nullptr && hooks->leave_out_option != nullptr;
+    size_t next_left_out = 0;
+    for (size_t i = 0; i <= c.options.size(); ++i) {
+        for (;
+             leave_out && next_left_out < c.left_out.size() && c.left_out[next_left_out].after == i;
+             ++next_left_out)
+            hooks->leave_out_option(c.left_out[next_left_out].index,
+                                    c.left_out[next_left_out].value.c_str());
+        if (i < c.options.size() && hooks != nullptr && hooks->set_option != nullptr)
+            hooks->set_option(c.options[i].index, c.options[i].first, c.options[i].second);
+    }
     // Which place a name was taken as, where someone reads it.
     if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
         for (const std::string &note : c.notes) PrintLine("%s", note.c_str());
@@ -627,7 +639,7 @@ int RunCommandLine(int argc, char **argv) {
     case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
     case COMMAND_HELP: return Usage(stdout, hooks);
     case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
-    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks);
+    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks, c.remove_all);
     case COMMAND_VERSION:
         std::printf("%s (%s) %s\n", hooks->command, hooks->name, hooks->version);
         return 0;

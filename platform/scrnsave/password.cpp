@@ -410,11 +410,13 @@ void ReadStored(bool *protected_on, std::string *hash) {
     *hash = buffer;
 }
 
-// Why the stored hash (not empty) cannot be used: its place (as the
-// profile's distrust found it before the reading) or its value.
+// Why the stored hash cannot be used: its place (as the profile's
+// distrust found it before the reading), its absence (an empty value is
+// none) or its value.
 std::string StoredUnusable(const std::string &place, const std::string &hash, bool *unproven) {
     *unproven = false;
     if (!place.empty()) return "the password is not used: " + place;
+    if (hash.empty()) return "its password hash cannot be checked: none is stored";
     const std::string value = HashUnusable(hash, unproven);
     if (!value.empty()) return "its password hash cannot be checked: " + value;
     return "";
@@ -687,11 +689,12 @@ ScreenSaverProtection ScreenSaverLoadProtection() {
     const std::string place = DistrustProfile(ProfilePath());
     bool protected_on = false;
     ReadStored(&protected_on, &p.hash);
-    if (!protected_on || p.hash.empty()) {
-        // (An empty hash is no password set, as a missing one.)
+    if (!protected_on) {
         p.hash.clear();
         return p.kind = PROTECTION_NONE;
     }
+    // With the option on, a hash that is empty or missing protects as one
+    // that cannot be checked: no key ends the saver.
     KeepPasswordsFromCoreDumps();
     bool unproven = false;
     const std::string why = StoredUnusable(place, p.hash, &unproven);

@@ -44,7 +44,7 @@ bool CheckScreenSaverPassword(const char *password);
 
 // How the saver is protected, as ScreenSaverLoadProtection found it.
 enum ScreenSaverProtection {
-    PROTECTION_NONE,         // input ends the saver (the option is off, or no password is set)
+    PROTECTION_NONE,         // input ends the saver (the option is off)
     PROTECTION_PASSWORD,     // input brings up the password prompt
     PROTECTION_UNCHECKABLE,  // on, but the stored password cannot be checked: no key ends it
 };
@@ -52,9 +52,10 @@ enum ScreenSaverProtection {
 // hash from one reading of the profile file, the hash checked as far as it
 // can be without a password (its scheme, its cost, its form). A stored
 // password that cannot be used (the file or a folder above it may be
-// written by another user, a scheme libcrypt does not check, a cost far
-// above what Zenara writes, a damaged value) leaves a protected saver
-// that no key ends; one line on stderr says why and how it can be ended.
+// written by another user, no hash or an empty one, a scheme libcrypt
+// does not check, a cost far above what Zenara writes, a damaged value)
+// leaves a protected saver that no key ends; one line on stderr says why
+// and how it can be ended.
 // With protection on, the process is made non-dumpable, so a password
 // being typed never reaches a core file.
 ScreenSaverProtection ScreenSaverLoadProtection();

@@ -226,7 +226,8 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
     const bool drawn = FramesShown() > 0;
     if (StopSignalTaken() != 0) {
         DestroyWindow(window);
-        PrintLine("stopped by SIG%s; %s was not written", sigabbrev_np(StopSignalTaken()), path);
+        PrintLine("stopped by SIG%s; %s was not written", sigabbrev_np(StopSignalTaken()),
+                  ShownText(path).c_str());
         return 1;
     }
     // Memory that ran out anywhere in the drawing leaves a map without
@@ -234,18 +235,19 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
     if (GdiMemoryRanOut()) {
         DestroyWindow(window);
         PrintLine("memory ran out while drawing the %dx%d map; %s is not written", width, height,
-                  path);
+                  ShownText(path).c_str());
         return 1;
     }
     std::string why;
     const bool written = WritePictureFile(window->surface, path, format, scaled, &why);
     DestroyWindow(window);
     if (!written) {
-        PrintLine("cannot write %s: %s", path, why.c_str());
+        PrintLine("cannot write %s: %s", ShownText(path).c_str(), why.c_str());
         return 1;
     }
     if (!drawn) {
-        PrintLine("the sky map could not be drawn; %s shows the screen as it was", path);
+        PrintLine("the sky map could not be drawn; %s shows the screen as it was",
+                  ShownText(path).c_str());
         return 1;
     }
     return 0;

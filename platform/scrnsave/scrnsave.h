@@ -61,6 +61,11 @@ struct ScreenSaverHooks {
     // nullptr: places are given as LAT,LON only.
     bool (*find_place)(const char *text, double *latitude, double *longitude, char *note,
                        int note_size);
+    // In display mode, an option whose value was left out (a place name
+    // the program does not know), with the value as given: called in
+    // command-line order among the set_option calls, so that the program
+    // can say on its map what it could not use. nullptr: nothing is said.
+    void (*leave_out_option)(int index, const char *value);
     // The program's own commands.
     const ScreenSaverCommand *commands;
     int command_count;

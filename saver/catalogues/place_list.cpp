@@ -1,10 +1,11 @@
 // The place list: its reader, the folding of names, and the look-ups.
 //
 // Reading checks every field and builds one index of folded names (a
-// place's name, its ASCII name, the part of its name before a comma, and
-// a name ending in " City" without it; each key once a place), sorted by key and then by place, the
-// places themselves most populous first: every look-up is a binary search, and the matches of one
-// key come out most populous first.
+// place's name, its ASCII name, the part of its name before a comma, a
+// name ending in " City" without it, and its other names; each key once a
+// place), sorted by key and then by place, the places themselves most
+// populous first: every look-up is a binary search, and the matches of
+// one key come out most populous first.
 #include "place_list.h"
 
 #include <algorithm>
@@ -18,10 +19,13 @@
 
 namespace {
 
-constexpr size_t kLongestName = 200;        // bytes of a name, region or zone
-constexpr size_t kLongestCode = 10;         // bytes of a region code
-constexpr uint32_t kMostPlaces = 1000000;   // places a list may hold
-constexpr uint32_t kMostTableRows = 65535;  // zones, regions
+constexpr size_t kLongestName = 200;          // bytes of a name, region or zone
+constexpr size_t kLongestCode = 10;           // bytes of a region code
+constexpr uint32_t kMostPlaces = 1000000;     // places a list may hold
+constexpr uint32_t kMostTableRows = 65535;    // zones, countries, regions
+constexpr uint32_t kMostOtherNames = 64;      // of one country or place
+constexpr int kLetters = 26;                  // of a country code's two
+constexpr uint32_t kMostNameRows = 16000000;  // other names in all
 constexpr int32_t kThousandthsPerDegree = 1000;
 constexpr int kMostNearDistance = 3;  // letters wrong, at most, for a near match
 constexpr const char *kResourceType = "DATABASE";
@@ -150,16 +154,54 @@ uint32_t Offset(std::string_view text, std::string_view part) {
     return static_cast<uint32_t>(part.data() - text.data());
 }
 
-// Adds the folded key of a name for place number place, unless it is
-// empty or the key just added for the same place.
-void AddKey(PlaceList *list, std::string_view name, uint32_t place) {
+// Adds the folded key of a name for place number place (other: 0 for
+// its own name, k for its other name k - 1), unless it is empty or a key
+// the place has already.
+void AddKey(PlaceList *list, std::string_view name, uint32_t place, uint8_t other) {
     const std::string key = FoldPlaceName(name);
     if (key.empty() || key.size() > 0xFFFF) return;
     for (auto it = list->index.rbegin(); it != list->index.rend() && it->place == place; ++it)
         if (std::string_view(list->keys).substr(it->at, it->length) == key) return;
     list->index.push_back(PlaceKey{static_cast<uint32_t>(list->keys.size()),
-                                   static_cast<uint16_t>(key.size()), place});
+                                   static_cast<uint16_t>(key.size()), other, place});
     list->keys += key;
+}
+
+std::string_view TextOf(const PlaceList &list, PlaceText t) {
+    return list.text.substr(t.at, t.length);
+}
+
+// The slot of a country code of two letters in PlaceList::country_keys,
+// or -1.
+int CountrySlot(std::string_view code) {
+    if (code.size() != 2) return -1;
+    int slot = 0;
+    for (char c : code) {
+        const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower < 'a' || lower > 'z') return -1;
+        slot = slot * kLetters + (lower - 'a');
+    }
+    return slot;
+}
+
+// Every name of each country, folded: its code, English and other names.
+void BuildCountryKeys(PlaceList *list) {
+    list->country_keys.assign(kLetters * kLetters, {});
+    for (const PlaceCountry &c : list->countries) {
+        const std::string_view code = list->text.substr(c.code, 2);
+        const int slot = CountrySlot(code);
+        if (slot < 0) continue;
+        std::vector<std::string> &keys = list->country_keys[static_cast<size_t>(slot)];
+        auto add = [&keys](std::string_view name) {
+            std::string key = FoldPlaceName(name);
+            if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(std::move(key));
+        };
+        add(code);
+        add(TextOf(*list, c.name));
+        for (uint32_t i = 0; i < c.other_count; ++i)
+            add(TextOf(*list, list->other_names[c.first_other + i]));
+    }
 }
 
 std::string_view KeyOf(const PlaceList &list, const PlaceKey &k) {
@@ -167,19 +209,22 @@ std::string_view KeyOf(const PlaceList &list, const PlaceKey &k) {
 }
 
 void BuildIndex(PlaceList *list) {
-    list->index.reserve(list->places.size() * 5 / 4);
+    list->index.reserve(list->places.size() * 5 / 4 + list->other_names.size());
     for (uint32_t i = 0; i < list->places.size(); ++i) {
         const PlaceEntry &p = list->places[i];
         const std::string_view name = list->text.substr(p.name, p.name_length);
-        AddKey(list, name, i);
-        AddKey(list, list->text.substr(p.ascii, p.ascii_length), i);
+        AddKey(list, name, i, 0);
+        AddKey(list, list->text.substr(p.ascii, p.ascii_length), i, 0);
         // "Mianzhu, Deyang, Sichuan" is found as Mianzhu too.
         const size_t comma = name.find(',');
-        if (comma != std::string_view::npos) AddKey(list, name.substr(0, comma), i);
+        if (comma != std::string_view::npos) AddKey(list, name.substr(0, comma), i, 0);
         // "New York City" is found as New York, "Mexico City" as Mexico.
         const std::string_view kCity = " City";
         if (name.size() > kCity.size() && name.substr(name.size() - kCity.size()) == kCity)
-            AddKey(list, name.substr(0, name.size() - kCity.size()), i);
+            AddKey(list, name.substr(0, name.size() - kCity.size()), i, 0);
+        for (uint32_t k = 0; k < p.other_count; ++k)
+            AddKey(list, TextOf(*list, list->other_names[p.first_other + k]), i,
+                   static_cast<uint8_t>(k + 1));
     }
     std::sort(list->index.begin(), list->index.end(), [list](const PlaceKey &a, const PlaceKey &b) {
         const std::string_view ka = KeyOf(*list, a), kb = KeyOf(*list, b);
@@ -191,6 +236,8 @@ bool ReadLines(std::string_view text, PlaceList *list) {
     size_t at = 0;
     uint64_t end_count = 0;
     bool ended = false;
+    // The record the next A line names again: none, a country, a place.
+    enum { NAMES_NONE, NAMES_COUNTRY, NAMES_PLACE } names_of = NAMES_NONE;
     while (at < text.size()) {
         if (ended) return false;  // nothing after the end line
         const size_t newline = text.find('\n', at);
@@ -201,13 +248,36 @@ bool ReadLines(std::string_view text, PlaceList *list) {
         Line l;
         if (!SplitLine(line, &l)) return false;
         const std::string_view kind = l.fields[0];
+        if (kind == "A" && l.count == 2) {
+            uint8_t *count = names_of == NAMES_COUNTRY ? &list->countries.back().other_count
+                             : names_of == NAMES_PLACE ? &list->places.back().other_count
+                                                       : nullptr;
+            if (count == nullptr || *count >= kMostOtherNames ||
+                list->other_names.size() >= kMostNameRows || !GoodText(l.fields[1], false))
+                return false;
+            ++*count;
+            list->other_names.push_back(
+                PlaceText{Offset(text, l.fields[1]), static_cast<uint32_t>(l.fields[1].size())});
+            continue;
+        }
+        names_of = NAMES_NONE;
         if (kind == "Z" && l.count == 2) {
-            // The zones come first, then the regions, then the places.
-            if (!list->places.empty() || !list->regions.empty() ||
+            // The zones come first, then the countries, the regions, the places.
+            if (!list->places.empty() || !list->regions.empty() || !list->countries.empty() ||
                 list->zones.size() >= kMostTableRows || !GoodText(l.fields[1], false))
                 return false;
             list->zones.push_back(
                 PlaceZone{Offset(text, l.fields[1]), static_cast<uint32_t>(l.fields[1].size())});
+        } else if (kind == "C" && l.count == 3) {
+            if (!list->places.empty() || !list->regions.empty() ||
+                list->countries.size() >= kMostTableRows || !GoodCode(l.fields[1], 2, 2) ||
+                !GoodText(l.fields[2], false))
+                return false;
+            list->countries.push_back(PlaceCountry{
+                Offset(text, l.fields[1]),
+                PlaceText{Offset(text, l.fields[2]), static_cast<uint32_t>(l.fields[2].size())},
+                static_cast<uint32_t>(list->other_names.size()), 0});
+            names_of = NAMES_COUNTRY;
         } else if (kind == "R" && l.count == 4) {
             if (!list->places.empty() || list->regions.size() >= kMostTableRows ||
                 !GoodCode(l.fields[1], 2, 2) || !GoodCode(l.fields[2], 0, kLongestCode) ||
@@ -237,7 +307,9 @@ bool ReadLines(std::string_view text, PlaceList *list) {
             p.region = static_cast<uint16_t>(region);
             p.zone = static_cast<uint16_t>(zone);
             p.population = static_cast<uint32_t>(population);
+            p.first_other = static_cast<uint32_t>(list->other_names.size());
             list->places.push_back(p);
+            names_of = NAMES_PLACE;
         } else if (kind == "E" && l.count == 2) {
             if (!ReadCount(l.fields[1], kMostPlaces, &end_count)) return false;
             ended = true;
@@ -268,13 +340,18 @@ std::pair<size_t, size_t> KeyRange(const PlaceList &list, std::string_view key, 
             static_cast<size_t>(last - list.index.begin())};
 }
 
-// Whether a qualifier (folded) is the place's country code, region, or
-// lettered region code.
+// Whether a qualifier (folded) is the place's country (its code or one of
+// its names), region, or lettered region code.
 bool Qualifies(const PlaceList &list, const PlaceEntry &p, std::string_view qualifier) {
     const PlaceRegion &r = list.regions[p.region];
     const std::string_view code = list.text.substr(r.code, r.code_length);
     const std::string_view region = list.text.substr(r.name, r.name_length);
-    if (FoldPlaceName(list.text.substr(r.country, 2)) == qualifier) return true;
+    const std::string_view country = list.text.substr(r.country, 2);
+    if (FoldPlaceName(country) == qualifier) return true;
+    const int slot = CountrySlot(country);
+    if (slot >= 0 && static_cast<size_t>(slot) < list.country_keys.size())
+        for (const std::string &k : list.country_keys[static_cast<size_t>(slot)])
+            if (k == qualifier) return true;
     if (!region.empty() && FoldPlaceName(region) == qualifier) return true;
     const bool lettered = !code.empty() && std::all_of(code.begin(), code.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -289,19 +366,26 @@ bool QualifiesAll(const PlaceList &list, uint32_t place,
     return true;
 }
 
+// A place found, and the name it was found by (PlaceKey::other).
+struct Match {
+    uint32_t place;
+    uint8_t other;
+};
+
 // The places of some index rows that pass every qualifier and are not in
-// numbers yet, added to it most populous first.
+// matches yet, added to it most populous first.
 void Collect(const PlaceList &list, std::pair<size_t, size_t> rows,
              const std::vector<std::string> &qualifiers, std::vector<bool> *seen,
-             std::vector<uint32_t> *numbers) {
-    const size_t before = numbers->size();
+             std::vector<Match> *matches) {
+    const size_t before = matches->size();
     for (size_t i = rows.first; i < rows.second; ++i) {
-        const uint32_t place = list.index[i].place;
-        if ((*seen)[place] || !QualifiesAll(list, place, qualifiers)) continue;
-        (*seen)[place] = true;
-        numbers->push_back(place);
+        const PlaceKey &k = list.index[i];
+        if ((*seen)[k.place] || !QualifiesAll(list, k.place, qualifiers)) continue;
+        (*seen)[k.place] = true;
+        matches->push_back(Match{k.place, k.other});
     }
-    std::sort(numbers->begin() + static_cast<std::ptrdiff_t>(before), numbers->end());
+    std::sort(matches->begin() + static_cast<std::ptrdiff_t>(before), matches->end(),
+              [](const Match &a, const Match &b) { return a.place < b.place; });
 }
 
 // The name and the qualifiers of a text: "Portland, Oregon" is Portland
@@ -320,10 +404,10 @@ void SplitQualifiers(std::string_view text, std::string *name,
     }
 }
 
-// The place numbers a text names, most populous first; with prefixes,
-// those whose names begin with it after them.
-std::vector<uint32_t> Matches(const PlaceList &list, std::string_view text, bool prefixes) {
-    std::vector<uint32_t> numbers;
+// The places a text names, most populous first; with prefixes, those
+// whose names begin with it after them.
+std::vector<Match> Matches(const PlaceList &list, std::string_view text, bool prefixes) {
+    std::vector<Match> numbers;
     std::vector<bool> seen(list.places.size(), false);
     const std::vector<std::string> none;
     // A name with a comma of its own ("Mianzhu, Deyang, Sichuan") first.
@@ -375,12 +459,16 @@ int Distance(std::string_view a, std::string_view b, int most, DistanceRows *row
     return previous[width - 1];
 }
 
-void Records(const PlaceList &list, const std::vector<uint32_t> &numbers, int max,
+void Records(const PlaceList &list, const std::vector<Match> &matches, int max,
              std::vector<PlaceRecord> *found) {
     found->clear();
-    for (uint32_t n : numbers) {
+    for (const Match &m : matches) {
         if (static_cast<int>(found->size()) >= max) break;
-        found->push_back(PlaceAt(list, n));
+        PlaceRecord r = PlaceAt(list, m.place);
+        const PlaceEntry &p = list.places[m.place];
+        if (m.other > 0 && m.other <= p.other_count)
+            r.matched = TextOf(list, list.other_names[p.first_other + m.other - 1]);
+        found->push_back(r);
     }
 }
 
@@ -437,6 +525,7 @@ bool ReadPlaceList(std::string_view text, PlaceList *list) {
         list->places.begin(), list->places.end(),
         [](const PlaceEntry &a, const PlaceEntry &b) { return a.population > b.population; });
     BuildIndex(list);
+    BuildCountryKeys(list);
     return true;
 }
 
@@ -445,6 +534,7 @@ PlaceRecord PlaceAt(const PlaceList &list, uint32_t i) {
     const PlaceRegion &r = list.regions[p.region];
     const PlaceZone &z = list.zones[p.zone];
     return PlaceRecord{list.text.substr(p.name, p.name_length),
+                       {},
                        list.text.substr(p.ascii, p.ascii_length),
                        list.text.substr(r.country, 2),
                        list.text.substr(r.name, r.name_length),
@@ -471,7 +561,7 @@ int NearPlaces(const PlaceList &list, std::string_view text, std::vector<PlaceRe
     const int most = std::min(kMostNearDistance, std::max(1, static_cast<int>(name.size()) / 4));
     struct Near {
         int distance;
-        uint32_t place;
+        Match match;
     };
     std::vector<Near> near;
     DistanceRows rows;
@@ -480,17 +570,18 @@ int NearPlaces(const PlaceList &list, std::string_view text, std::vector<PlaceRe
         // The start of a longer name counts as one letter off.
         const bool start = key.size() > name.size() && key.substr(0, name.size()) == name;
         const int d = start ? 1 : Distance(name, key, most, &rows);
-        if (d <= most && QualifiesAll(list, k.place, qualifiers)) near.push_back(Near{d, k.place});
+        if (d <= most && QualifiesAll(list, k.place, qualifiers))
+            near.push_back(Near{d, Match{k.place, k.other}});
     }
     std::sort(near.begin(), near.end(), [](const Near &a, const Near &b) {
-        return a.distance != b.distance ? a.distance < b.distance : a.place < b.place;
+        return a.distance != b.distance ? a.distance < b.distance : a.match.place < b.match.place;
     });
-    std::vector<uint32_t> numbers;
+    std::vector<Match> numbers;
     std::vector<bool> seen(list.places.size(), false);
     for (const Near &n : near) {
-        if (seen[n.place]) continue;
-        seen[n.place] = true;
-        numbers.push_back(n.place);
+        if (seen[n.match.place]) continue;
+        seen[n.match.place] = true;
+        numbers.push_back(n.match);
     }
     // Qualifiers that none of the near names pass are left out.
     if (numbers.empty() && !qualifiers.empty())
@@ -510,6 +601,25 @@ bool MostPopulousInZone(const PlaceList &list, std::string_view zone, PlaceRecor
     return false;
 }
 
+bool ZoneCity(const PlaceList &list, std::string_view zone, PlaceRecord *place) {
+    const size_t slash = zone.rfind('/');
+    const std::string key =
+        FoldPlaceName(slash == std::string_view::npos ? zone : zone.substr(slash + 1));
+    const std::pair<size_t, size_t> rows =
+        key.empty() ? std::pair<size_t, size_t>{0, 0} : KeyRange(list, key, false);
+    for (size_t i = rows.first; i < rows.second; ++i) {
+        const PlaceZone &z = list.zones[list.places[list.index[i].place].zone];
+        if (list.text.substr(z.at, z.length) == zone) {
+            *place = PlaceAt(list, list.index[i].place);
+            return true;
+        }
+    }
+    if (MostPopulousInZone(list, zone, place)) return true;
+    if (rows.first == rows.second) return false;
+    *place = PlaceAt(list, list.index[rows.first].place);  // most populous first
+    return true;
+}
+
 bool PlaceTextNamesZone(std::string_view text, std::string_view zone) {
     for (size_t at = 0; at < text.size();) {
         const size_t newline = text.find('\n', at);
@@ -526,9 +636,20 @@ bool PlaceTextNamesZone(std::string_view text, std::string_view zone) {
     return false;
 }
 
-std::string PlaceTitle(const PlaceRecord &place) {
-    std::string title(place.name);
-    if (!place.region.empty() && FoldPlaceName(place.region) != FoldPlaceName(place.name)) {
+namespace {
+
+// The name, its own name in brackets after a matched name when asked, the
+// region unless it is the name again, and the country.
+std::string Title(const PlaceRecord &place, bool own_name) {
+    const std::string_view name = place.matched.empty() ? place.name : place.matched;
+    std::string title(name);
+    if (own_name && !place.matched.empty()) {
+        title += " (";
+        title += place.name;
+        title += ")";
+    }
+    const std::string region = FoldPlaceName(place.region);
+    if (!region.empty() && region != FoldPlaceName(name) && region != FoldPlaceName(place.name)) {
         title += ", ";
         title += place.region;
     }
@@ -536,6 +657,12 @@ std::string PlaceTitle(const PlaceRecord &place) {
     title += place.country;
     return title;
 }
+
+}  // namespace
+
+std::string PlaceTitle(const PlaceRecord &place) { return Title(place, true); }
+
+std::string PlaceQuery(const PlaceRecord &place) { return Title(place, false); }
 
 const PlaceList *ProgramPlaceList() {
     if (!g_program.tried) {

@@ -151,7 +151,8 @@ enum {
     IDC_DETAILED = 1010,
     IDC_RELATED = 1011,
     IDC_FIND_PLACE = 1012,  // "Find Place...": IDD_FIND_PLACE
-    IDC_PLACE_NAME = 1013,  // where the place shown came from
+    IDC_PLACE_NAME = 1013,  // the place's name, or where it came from
+    IDC_PLACE_ZONE = 1014,  // its time zone in words, or why it is the default
 };
 
 // The configuration dialog's help command (the library's F1 hook sends its

@@ -12,13 +12,16 @@
 #include <string>
 
 #include "find_place_dialog.h"
+#include "kernel.h"
 #include "password.h"
 #include "profile.h"
 #include "resource.h"
 #include "scrnsave.h"
 #include "setting_table.h"
 #include "settings.h"
+#include "time_zone.h"
 #include "version.h"
+#include "windows1252.h"
 
 const char *const kScreenSaverName = "Zenara";
 const char *const kScreenSaverVersion = kZenaraVersion;
@@ -38,6 +41,10 @@ struct ConfigureDialogState {
     HWND set_password_button;
     HWND ok_button;
     bool writes_held;
+    // The name of the place in the fields, while they hold a place picked
+    // by name (loaded, or found with Find Place): saved with them on OK.
+    FoundPlace named;
+    bool has_name;
 };
 ConfigureDialogState g_configure;
 
@@ -89,9 +96,23 @@ void ShowPlace(HWND dialog, const Coordinate &c) {
     ShowValues(dialog, c, values, false);
 }
 
+// A zone as the dialog shows it: "Time zone: São Paulo (UTC-3)", in the
+// program's code page.
+std::string ZoneLine(const std::string &zone) {
+    return Utf8ToWindows1252Lossy(
+        "Time zone: " + ZoneInWords(zone.c_str(), static_cast<int64_t>(GetCalendarTime())));
+}
+
+// The two lines under the place: its name and its zone, or where the
+// place came from.
+void ShowPlaceName(HWND dialog, const std::string &name, const std::string &zone_line) {
+    SetDlgItemText(dialog, IDC_PLACE_NAME, name.c_str());
+    SetDlgItemText(dialog, IDC_PLACE_ZONE, zone_line.c_str());
+}
+
 // "Find Place...": the place picked goes into the six fields (not yet
-// into the settings: OK takes it, Cancel drops it), and its name beside
-// the button.
+// into the settings: OK takes it with its name, Cancel drops it), its
+// name beside the button and its zone under it.
 void FindPlace(HWND dialog) {
     FoundPlace found;
     if (!RunFindPlaceDialog(dialog, &found)) return;
@@ -99,8 +120,46 @@ void FindPlace(HWND dialog) {
     PlaceFields(found.latitude, found.longitude, latitude, longitude);
     ShowValues(dialog, kLatitude, latitude, true);
     ShowValues(dialog, kLongitude, longitude, true);
-    SetDlgItemText(dialog, IDC_PLACE_NAME, found.title.c_str());
+    g_configure.named = found;
+    g_configure.has_name = true;
+    ShowPlaceName(dialog, found.title, ZoneLine(found.zone));
     SetFocus(g_configure.ok_button);
+}
+
+// Where the place shown came from, as the settings were loaded: its name
+// and zone; the zone's place; or why it is the defaults'.
+void ShowPlaceOrigin(HWND dialog) {
+    g_configure.has_name = SettingsPlaceName()[0] != '\0';
+    if (g_configure.has_name) {
+        g_configure.named = FoundPlace{SettingsLatitude(),
+                                       -SettingsLongitude(),
+                                       Utf8ToWindows1252Lossy(SettingsPlaceName()),
+                                       SettingsPlaceNameQuery(),
+                                       SettingsPlaceNameZone(),
+                                       SettingsPlaceName()};
+        ShowPlaceName(dialog, g_configure.named.title, ZoneLine(SettingsPlaceNameZone()));
+        return;
+    }
+    const std::string zone = SettingsPlaceZone();
+    switch (SettingsPlaceReason()) {
+    case DEFAULT_PLACE_NO_ZONE:
+        ShowPlaceName(dialog, "", "Default place: no time zone is set on this computer");
+        return;
+    case DEFAULT_PLACE_ZONE_WITHOUT_PLACE: {
+        const std::string words =
+            ZoneInWords(TimeZonePlaceZone(), static_cast<int64_t>(GetCalendarTime()));
+        ShowPlaceName(dialog, "",
+                      Utf8ToWindows1252Lossy("Default place: the time zone " + words +
+                                             " has no place of its own"));
+        return;
+    }
+    case DEFAULT_PLACE_LIST_DAMAGED:
+        ShowPlaceName(dialog, "", "Default place: the program's place list is damaged");
+        return;
+    case DEFAULT_PLACE_OF_ZONE: break;
+    }
+    ShowPlaceName(dialog, zone.empty() ? "" : "The place of this computer's time zone",
+                  zone.empty() ? "" : ZoneLine(zone));
 }
 
 // Whether a control is one of the place's fields or hemisphere buttons.
@@ -218,9 +277,7 @@ BOOL InitConfigureDialog(HWND dialog) {
     // The latitude's sign is North, the longitude's West.
     ShowPlace(dialog, kLatitude);
     ShowPlace(dialog, kLongitude);
-    // A place the settings did not hold: where it came from.
-    const std::string zone = SettingsPlaceZone();
-    SetDlgItemText(dialog, IDC_PLACE_NAME, zone.empty() ? "" : ("Time zone: " + zone).c_str());
+    ShowPlaceOrigin(dialog);
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
     char note[256];
     ScreenSaverProtectionNote(note, sizeof note);
@@ -243,6 +300,12 @@ void SaveConfigureDialog(HWND dialog) {
         g_settings.*kLatitude.fields[i] = latitude[i];
         g_settings.*kLongitude.fields[i] = longitude[i];
     }
+    // The name goes with the fields it was picked for; typed fields have none.
+    if (g_configure.has_name)
+        SetSettingsPlaceName(g_configure.named.query.c_str(), g_configure.named.title_utf8.c_str(),
+                             g_configure.named.zone.c_str());
+    else
+        SetSettingsPlaceName(nullptr, nullptr, nullptr);
     if (!SaveSettings()) {
         char path[512] = "";
         if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
@@ -273,9 +336,10 @@ void RunSubDialog(HWND dialog, int resource, DLGPROC procedure) {
 const char *FormatMagnitude(double value) {
     static char text[16];
     // t = trunc(10 x value + 0.5) as a 32-bit integer (beyond that range,
-    // or not a number, 0). A negative limit is rounded away from zero the
-    // same way and shows its sign once: -0.5, -1.
-    const double scaled = value < 0 ? 10.0 * value - 0.5 : 10.0 * value + 0.5;
+    // or not a number, 0), taken to the whole number below for a negative
+    // limit, as the store writes it, so that a negative limit shows the
+    // tenths it is saved as, its sign once: -0.25 is -0.2, -1 is -1.
+    const double scaled = std::floor(10.0 * value + 0.5);
     const int32_t t =
         scaled > -2147483648.0 && scaled < 2147483648.0 ? static_cast<int32_t>(scaled) : 0;
     const int32_t size = t < 0 ? -t : t;
@@ -319,7 +383,10 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
         case IDC_FIND_PLACE: FindPlace(dialog); return FALSE;
         default:
             // The place typed by hand is no longer the one named.
-            if (IsPlaceControl(wparam)) SetDlgItemText(dialog, IDC_PLACE_NAME, "");
+            if (IsPlaceControl(wparam)) {
+                g_configure.has_name = false;
+                ShowPlaceName(dialog, "", "");
+            }
             return FALSE;
         }
     default: return FALSE;

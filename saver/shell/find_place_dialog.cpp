@@ -83,7 +83,8 @@ void Take(HWND dialog) {
         return;
     }
     const PlaceRecord &p = g_find.listed[static_cast<size_t>(selected)];
-    g_find.picked = FoundPlace{p.latitude, p.longitude, Title(p)};
+    g_find.picked = FoundPlace{p.latitude,    p.longitude,         Title(p),
+                               PlaceQuery(p), std::string(p.zone), PlaceTitle(p)};
     EndDialog(dialog, TRUE);
 }
 

@@ -9,9 +9,12 @@
 
 // A place picked in the dialog.
 struct FoundPlace {
-    double latitude;    // degrees, north positive
-    double longitude;   // degrees, east positive
-    std::string title;  // "Portland, Oregon, US", in the program's code page
+    double latitude;         // degrees, north positive
+    double longitude;        // degrees, east positive
+    std::string title;       // "Portland, Oregon, US", in the program's code page
+    std::string query;       // what the place list finds it by again (UTF-8)
+    std::string zone;        // its time zone: "America/Los_Angeles"
+    std::string title_utf8;  // the title in UTF-8
 };
 
 // Runs the dialog modally, owned by owner; true with the place picked

@@ -1,12 +1,14 @@
 // Places by name on the command line. A name that several places share
-// is the most populous of them; an unknown one is answered with the
-// nearest names the list has.
+// is the most populous of them, and the note says so, naming the others
+// of like weight; an unknown one is answered with the nearest names the
+// list has.
 #include "place_names.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "kernel.h"
 #include "place_list.h"
 
 namespace {
@@ -15,6 +17,19 @@ constexpr int kListedPlaces = 20;  // --places lists at most this many
 constexpr int kNearNames = 5;      // an unknown name suggests at most this many
 // Namesakes counted for the note on a shared name.
 constexpr int kCountedNamesakes = 1000;
+// A namesake weighs like the place taken when it has at least this share
+// of its people; the note names up to kNamedNamesakes of them.
+constexpr double kLikeWeight = 0.1;
+constexpr int kNamedNamesakes = 4;
+
+// The last place a name was taken as, and the last name refused, with why.
+struct NamedPlaces {
+    bool found = false;
+    double latitude = 0, longitude = 0;  // degrees, north and east positive
+    std::string title, zone;
+    std::string refused, why;
+};
+NamedPlaces g_named;
 
 constexpr const char *kNoNames =
     "place names are not available (the program's place list is damaged)";
@@ -48,36 +63,72 @@ bool FindPlaceOption(const char *text, double *latitude, double *longitude, char
                      int note_size) {
     const PlaceList *list = ProgramPlaceList();
     if (list == nullptr) {
+        g_named.refused = text;
+        g_named.why = "cannot be looked up (the place list is damaged)";
         Say(note, note_size, kNoNames);
         return false;
     }
     std::vector<PlaceRecord> found;
     const int namesakes = FindPlaces(*list, text, false, &found, kCountedNamesakes);
     if (namesakes == 0) {
+        g_named.refused = text;
+        g_named.why = "not found";
         Say(note, note_size, Unknown(*list, text));
         return false;
     }
     const PlaceRecord &p = found[0];
     *latitude = p.latitude;
     *longitude = p.longitude;
-    std::string line = "--place " + std::string(text) + ": " + PlaceTitle(p) + " (" +
+    g_named.found = true;
+    g_named.latitude = p.latitude;
+    g_named.longitude = p.longitude;
+    g_named.title = PlaceTitle(p);
+    g_named.zone = std::string(p.zone);
+    std::string line = "--place " + ShownText(text) + ": " + PlaceTitle(p) + " (" +
                        Degrees(p.latitude) + "," + Degrees(p.longitude) + ")";
-    if (namesakes > 1)
+    // Namesakes of like weight are named: the name is shared.
+    std::string alike;
+    int alike_count = 0;
+    for (size_t i = 1; i < found.size(); ++i) {
+        if (found[i].population < kLikeWeight * p.population) continue;
+        if (++alike_count <= kNamedNamesakes) alike += "; " + PlaceTitle(found[i]);
+    }
+    if (alike_count > 0) {
+        line += ", the most populous of the places of that name; also " + alike.substr(2);
+        if (alike_count > kNamedNamesakes)
+            line += " and " + std::to_string(alike_count - kNamedNamesakes) + " more";
+        line += " (zenaview --places lists them)";
+    } else if (namesakes > 1) {
         line += ", the most populous of " + std::to_string(namesakes) +
                 " places of that name (zenaview --places lists them)";
+    }
     Say(note, note_size, line);
     return true;
 }
 
+bool NamedPlaceAt(double latitude, double longitude, std::string *title, std::string *zone) {
+    if (!g_named.found || g_named.latitude != latitude || g_named.longitude != longitude)
+        return false;
+    *title = g_named.title;
+    *zone = g_named.zone;
+    return true;
+}
+
+std::string PlaceRefusal(const char *text) {
+    return text != nullptr && g_named.refused == text ? g_named.why : "";
+}
+
+void ForgetNamedPlaces() { g_named = NamedPlaces{}; }
+
 int ListPlacesCommand(const char *text) {
     const PlaceList *list = ProgramPlaceList();
     if (list == nullptr) {
-        std::fprintf(stderr, "zenaview: %s\n", kNoNames);
+        PrintLine("%s", kNoNames);
         return 1;
     }
     std::vector<PlaceRecord> found;
     if (FindPlaces(*list, text, true, &found, kListedPlaces) == 0) {
-        std::fprintf(stderr, "zenaview: --places '%s': %s\n", text, Unknown(*list, text).c_str());
+        PrintLine("--places '%s': %s", ShownText(text).c_str(), Unknown(*list, text).c_str());
         return 1;
     }
     for (const PlaceRecord &p : found) {

@@ -20,6 +20,7 @@
 #include "map_colours.h"
 #include "overrides.h"
 #include "place_names.h"
+#include "place_notice.h"
 #include "profile.h"
 #include "render_test_hooks.h"
 #include "resource.h"
@@ -243,7 +244,8 @@ void OnCreate(HWND window) {
     ApplyDrawingOptions();
     // A picture on paper is the fine map.
     if (ScreenSaverPaperInForce()) g_settings.LegibleLabels = 1;
-    InitTimeZone();
+    // The clocks of a place taken by name are its zone's.
+    InitTimeZone(DrawingPlaceZone());
     LoadIntlSettings();
     EndProfileBatch();
     SeedRandom(GetTickCount());
@@ -383,6 +385,7 @@ void ShowMap(HWND window, HDC paint_dc, HDC dc, int size, bool moved, const TEXT
     BreakDownTime(now, &local, &ut);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     DrawCaptions(dc, &local, &ut, &square, FrameTextColour(g_saver.outline_colour));
+    DrawPlaceNotice(dc, &square, DrawingPlaceNotice(), FrameTextColour(g_saver.outline_colour));
     if (g_settings.Timing) {
         char text[64];
         std::snprintf(text, sizeof text, "Calculation: %ld.%03ld sec.",
@@ -540,6 +543,7 @@ const ScreenSaverHooks kZenaraHooks = {
     .option_count = kDrawingOptionCount,
     .set_option = SetDrawingOption,
     .find_place = FindPlaceOption,
+    .leave_out_option = LeaveOutDrawingOption,
     .commands = kPlaceCommands,
     .command_count = kPlaceCommandCount,
 };

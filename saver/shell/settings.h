@@ -6,6 +6,7 @@
 #include <string>
 
 #include "setting_table.h"
+#include "time_zone.h"
 #include "zenara.h"
 
 void LoadSaverStrings();
@@ -16,6 +17,22 @@ void LoadSettings();
 // The zone whose place the last LoadSettings took ("Europe/Berlin"), or
 // "" when the place was saved or the defaults'.
 const char *SettingsPlaceZone();
+// Why the last LoadSettings took the defaults' place for a section that
+// holds none (no zone, a zone of no place, a damaged place list);
+// DEFAULT_PLACE_OF_ZONE when it took the zone's place or a saved one.
+DefaultPlace SettingsPlaceReason();
+// The place picked by name that the settings hold, as the program names
+// it ("Cologne (Köln), North Rhine-Westphalia, DE", UTF-8), and its zone;
+// "" when they hold coordinates only, or a name that is not (or no
+// longer) the place at the coordinates.
+const char *SettingsPlaceName();
+const char *SettingsPlaceNameZone();
+// The stored PlaceName itself, while it holds: what the list finds it by.
+const char *SettingsPlaceNameQuery();
+// The name of the place put into the fields: query is what the place list
+// finds it by again ("Cologne, North Rhine-Westphalia, DE"), saved as
+// PlaceName; nullptr or "" for coordinates only (PlaceName is removed).
+void SetSettingsPlaceName(const char *query, const char *title, const char *zone);
 // Puts a place into the six location fields, to the nearest second of
 // arc: degrees, north and east positive (the fields keep west positive).
 // Within a degree of the equator or the Greenwich meridian the fields

@@ -31,7 +31,7 @@ void ForgetTimeZoneSetUp();
 void ForgetSettingsReports();
 
 // ---- Drawing options of the command line ----------------------------------------
-// Forgets every option given.
+// Forgets every option given, and the places taken or refused by name.
 void ForgetDrawingOptions();
 
 #endif

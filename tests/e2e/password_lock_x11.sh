@@ -2,8 +2,8 @@
 # A protected saver on a real X server ends only by the right password or
 # by a signal, with another client (xdotool) sending the keys and clicks:
 # hashes that cannot be checked (damaged, with a comment or quotes, cut
-# short, far too costly) leave a saver that says so, at the start and on
-# the screen, and that no key ends. (password_trust_x11.sh: other schemes,
+# short, far too costly, empty or missing) leave a saver that says so, at
+# the start and on the screen, and that no key ends. (password_trust_x11.sh: other schemes,
 # the settings folder, the reading at the start, core dumps.)
 set -u
 zenaview=$1
@@ -25,6 +25,8 @@ end_by_signal "the prompt"
 # nothing typed or clicked ends the saver.
 salt=${good%\$*}
 cases=(
+  ''
+  none
   '$y$broken'
   "$good ; written by hand"
   "\"$good\""
@@ -33,12 +35,13 @@ cases=(
   "\$y\$jFT\$Exe88EAz753iZQFJbLJWc0\$${good##*\$}"
 )
 for hash in "${cases[@]}"; do
-  put_ini "PWProtected=1
-PasswordHash=$hash"
+  # (none: the option on, and no PasswordHash line at all.)
+  if [ "$hash" = none ]; then put_ini "PWProtected=1"; else put_ini "PWProtected=1
+PasswordHash=$hash"; fi
   start_saver
-  grep -q "no key ends the protected screen saver; end it from another session with SIGTERM (kill $APP_PID)" \
+  grep -q "cannot be checked.*; no key ends the protected screen saver; end it from another session with SIGTERM (kill $APP_PID)" \
     "$WORK/out" || fail "[$hash] not said at the start: $(cat "$WORK/out")"
-  ! grep -qF -- "$hash" "$WORK/out" || fail "[$hash] the hash was printed"
+  [ -z "$hash" ] || [ "$hash" = none ] || ! grep -qF -- "$hash" "$WORK/out" || fail "[$hash] the hash was printed"
   try_to_end
   alive || fail "[$hash] the saver ended: $(cat "$WORK/out")"
   xdotool key space

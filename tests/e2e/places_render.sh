@@ -4,7 +4,8 @@
 # stars within two pixels of where --place 52.52,13.40 puts them); a saved
 # place wins; --place Sydney draws what Sydney's coordinates draw and says
 # which Sydney it took; an unknown name fails with near names; --places
-# lists both Portlands.
+# lists both Portlands. What is typed is repeated without its control
+# characters and cut when long.
 set -u
 zenaview=$1
 here=$(dirname "$0")
@@ -46,8 +47,10 @@ rm "$XDG_CONFIG_HOME/zenara/control.ini"
 TZ=UTC render sydney --place Sydney
 [ "$(wc -l <"$WORK/sydney.err")" -eq 1 ] && grep -q 'Sydney, New South Wales, AU (-33.868,151.207)' "$WORK/sydney.err" \
   || fail "--place Sydney said: $(cat "$WORK/sydney.err")"
-TZ=UTC render sydney_numbers --place " -33.868 , 151.207 "
-cmp -s "$WORK/sydney.png" "$WORK/sydney_numbers.png" || fail "--place Sydney is not Sydney's sky"
+# A place by name keeps its zone: its clocks are Sydney's, as coordinates
+# are under Sydney's TZ.
+TZ=Australia/Sydney render sydney_numbers --place " -33.868 , 151.207 "
+cmp -s "$WORK/sydney.png" "$WORK/sydney_numbers.png" || fail "--place Sydney is not Sydney's sky and clock"
 TZ=UTC render paris --place "paris, fr"
 grep -q 'Paris, Île-de-France, FR' "$WORK/paris.err" || fail "--place 'paris, fr' said: $(cat "$WORK/paris.err")"
 
@@ -67,4 +70,29 @@ head -1 "$WORK/portland.txt" | grep -qP '^Portland\tOregon\tUS\t45\.523\t-122\.6
 sed -n 2p "$WORK/portland.txt" | grep -qP '^Portland\tMaine\tUS\t' || fail "no Portland, Maine second: $(cat "$WORK/portland.txt")"
 "$zenaview" --places Xqzzy >/dev/null 2>"$WORK/none.err"
 [ $? -eq 1 ] && [ "$(wc -l <"$WORK/none.err")" -eq 1 ] || fail "--places Xqzzy: $(cat "$WORK/none.err")"
+# Text from outside is repeated safely: an escape sequence, a bell and
+# 10 000 characters in what is typed give one plain line of a few hundred
+# bytes, whatever message repeats it.
+evil=$(printf '\033]0;owned\a\033[2J%s' "$(head -c 10000 /dev/zero | tr '\0' x)")
+cases=(
+  "--places|$evil"
+  "--render|$WORK/evil.png|--place|$evil"
+  "--render|$WORK/evil.png|--size|$evil"
+  "--render|$WORK/evil.png|--star-limit|$evil"
+  "--render|$WORK/$evil.png|--size|10x10"
+  "--$evil"
+)
+for case in "${cases[@]}"; do
+  IFS='|' read -r -a args <<<"$case"
+  "$zenaview" "${args[@]}" >"$WORK/evil.out" 2>"$WORK/evil.err"
+  status=$?
+  what="${args[*]:0:2}"
+  what=${what:0:40}
+  [ "$status" -ne 0 ] || fail "[$what] ended with status 0"
+  [ ! -s "$WORK/evil.out" ] || fail "[$what] wrote on stdout"
+  line=$(head -1 "$WORK/evil.err")
+  [ "$(wc -c <<<"$line")" -lt 500 ] || fail "[$what] a line of $(wc -c <<<"$line") bytes"
+  ! LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]' "$WORK/evil.err" || fail "[$what] control characters reached the terminal"
+  grep -q 'xxx\.\.\.' "$WORK/evil.err" || fail "[$what] the text is not shown cut: $line"
+done
 echo "1 passed, 0 failed"

@@ -26,7 +26,7 @@ int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement, PictureFo
 }
 int ShowInForeignWindow(bool, unsigned long) { return 0; }
 int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }
-int RemoveFromXScreenSaver(const ScreenSaverHooks *) { return 0; }
+int RemoveFromXScreenSaver(const ScreenSaverHooks *, bool) { return 0; }
 
 namespace {
 

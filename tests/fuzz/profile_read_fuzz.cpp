@@ -5,6 +5,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,13 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (GetPrivateProfileInt(section.c_str(), key.c_str(), fallback, "control.ini") != want)
         std::abort();
 
-    // Strings: cut to the buffer, zero-ended, never past it.
+    // Strings: cut to the buffer, zero-ended, never past it, whole up to
+    // there.
     char *buffer = static_cast<char *>(std::malloc(static_cast<size_t>(room)));
     const int n =
         GetPrivateProfileString(section.c_str(), key.c_str(), "dflt", buffer, room, "control.ini");
     if (n < 0 || n >= room || std::strlen(buffer) != static_cast<size_t>(n)) std::abort();
-    const std::string shown = found ? value : "dflt";
-    if (std::strncmp(buffer, shown.c_str(), static_cast<size_t>(n)) != 0) std::abort();
+    // (A zero byte in the value reads as '?'.)
+    std::string shown = found ? value : "dflt";
+    std::replace(shown.begin(), shown.end(), '\0', '?');
+    if (shown.size() < static_cast<size_t>(n) ||
+        std::memcmp(buffer, shown.data(), static_cast<size_t>(n)) != 0)
+        std::abort();
     // Name lists end in two zeros inside the buffer.
     GetPrivateProfileString(section.c_str(), nullptr, "", buffer, room, "control.ini");
     GetPrivateProfileString(nullptr, nullptr, "", buffer, room, "control.ini");

@@ -65,18 +65,23 @@ for program in "$(place "$bindir")/zenaview" "$installed"; do
 done
 
 # The xscreensaver file: XML, named for the program, starting it with
-# --root; each drawing option a choice whose first entry passes nothing (so
-# Zenara's own settings hold) and whose others pass the option; every
-# choice run through the installed program, which takes it without a word.
+# --root; each menu a choice whose first entry passes nothing (so Zenara's
+# own settings hold) and whose others pass options; each slider starting
+# where it passes nothing; every choice, and each slider's ends and start,
+# run through the installed program, which takes it without a word.
 xml="$(place "$configdir")/zenaview.xml"
 python3 - "$xml" >"$WORK/options" <<'PY' || fail "the xscreensaver file does not parse"
 import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()
 assert root.tag == "screensaver" and root.get("name") == "zenaview", "name"
 assert root.find("command").get("arg") == "--root", "command"
-assert not list(root.iter("boolean")) and not list(root.iter("number")), "one-way widgets"
+assert not list(root.iter("boolean")), "one-way widgets"
 selects = list(root.iter("select"))
-assert len(selects) >= 14, "too few choices"
+assert len(selects) >= 7, "too few choices"
+for number in root.iter("number"):
+    assert number.get("type") == "slider" and number.get("arg").endswith(" %"), number.get("id")
+    for end in ("low", "high", "default"):
+        print(number.get("arg").replace("%", number.get(end)))
 for select in selects:
     options = select.findall("option")
     passing = [o.get("arg-set") for o in options]
@@ -88,7 +93,7 @@ for select in selects:
 for e in root.iter("string"):
     print(e.get("arg").replace("%", "-33.87,151.21"))
 PY
-[ "$(grep -c . "$WORK/options")" -ge 40 ] || fail "the xscreensaver file offers too little: $(cat "$WORK/options")"
+[ "$(grep -c . "$WORK/options")" -ge 30 ] || fail "the xscreensaver file offers too little: $(cat "$WORK/options")"
 while IFS= read -r option; do
   # shellcheck disable=SC2086
   "$installed" --render "$WORK/x.png" --size 64x64 --at 2026-12-22T21:30:00Z $option 2>"$WORK/err" \

@@ -80,6 +80,7 @@ int main(int argc, char **argv) {
     SetPresenter(gtk);
     unsetenv("TZ");
     SetSystemZoneFile("/nonexistent/localtime");
+    SetSystemZoneNameFile("/nonexistent/timezone");
     UseFakeClock(kJulyNoonPacific - 30);
     SetScreenSaverHooks(&kZenaraHooks);
     HWND saver = CreateScreenSaverWindow();

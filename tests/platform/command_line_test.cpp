@@ -441,6 +441,23 @@ TEST(CommandLine, APlaceThatIsNoNumbersIsANameTheProgramLooksUp) {
     EXPECT_EQ(got.notes[0], "found Bad?name");
 }
 
+// In the display mode a place left out is handed to the program with its
+// value, in its place among the options taken, so that the last place
+// given decides; an empty one is no place asked for.
+TEST(CommandLine, APlaceLeftOutInTheDisplayModeKeepsItsOrder) {
+    CommandLine got = ParseWithFinder(
+        {"--root", "--place", "Sydney", "--place", "nowhere", "--place", " ", "--place", "91,0"});
+    ASSERT_EQ(got.mode, COMMAND_DISPLAY) << got.error;
+    ASSERT_EQ(got.options.size(), 1u);
+    ASSERT_EQ(got.left_out.size(), 2u);
+    EXPECT_EQ(got.left_out[0].value, "nowhere");
+    EXPECT_EQ(got.left_out[0].after, 1u);
+    EXPECT_EQ(got.left_out[1].value, "91,0");
+    got = ParseWithFinder({"--root", "--place", "nowhere", "--place", "Sydney"});
+    ASSERT_EQ(got.left_out.size(), 1u);
+    EXPECT_EQ(got.left_out[0].after, 0u) << "before the place taken";
+}
+
 TEST(CommandLine, AProgramCommandRunsAloneWithItsValue) {
     CommandLine got = ParseWithFinder({"--places", "Portland"});
     ASSERT_EQ(got.mode, COMMAND_PROGRAM) << got.error;

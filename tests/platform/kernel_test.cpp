@@ -1,5 +1,6 @@
 // KERNEL: the replaceable clock, the random numbers, the string table.
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,45 @@ TEST(Kernel, StringTableTextsAreWindows1252AndCut) {
     EXPECT_EQ(LoadString(GetProgramInstance(), kNoSuchText, buffer, sizeof buffer), 0)
         << "no such text";
     EXPECT_STREQ(buffer, "");
+}
+
+// What a message shows of a text from outside: no character that moves
+// the terminal's cursor, rings its bell or turns the line around, and a
+// long text cut.
+TEST(Kernel, ShownTextReplacesControlCharactersAndCutsLongText) {
+    const std::string hundred(100, 'a');
+    // clang-format off
+    struct Case {
+        std::string text, want;
+    } cases[] = {
+        {"Sydney", "Sydney"},
+        {"Zürich, 東京", "Zürich, 東京"},                            // letters of any script stay
+        {"\x1b[2J\a\b\r\n\t", "?[2J?????"},                           // C0
+        {"a\x7f" "b", "a?b"},                                         // DEL
+        {"\xc2\x9b" "31m", "?31m"},                                   // C1 CSI, as UTF-8
+        {"\x9b" "31m\xff\xc3", "?31m??"},                             // bytes that are not UTF-8
+        {"abc\xe2\x80\xae" "cba\xe2\x81\xa6", "abc?cba?"},             // a right-to-left override, an isolate
+        {std::string("a\0b", 3), "a?b"},
+        {hundred, hundred},
+        {hundred + "b", hundred + "..."},
+        {std::string(99, 'a') + "ü" + "b", std::string(99, 'a') + "ü..."},  // cut between characters
+        {std::string(10000, '\a'), std::string(100, '?') + "..."},
+    };
+    // clang-format on
+    for (const Case &c : cases) EXPECT_EQ(ShownText(c.text), c.want) << c.text;
+    EXPECT_EQ(ShownText("abcdef", 3), "abc...");
+}
+
+TEST(Kernel, PrintLineWritesOnePlainLine) {
+    testing::internal::CaptureStderr();
+    PrintLine("bad '%s'",
+              "\x1b]0;title\a\n\xc2\x9b"
+              "2J\xe2\x80\xae");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), std::string(GetProgramNames().command) +
+                                                          ": bad '?]0;title?"
+                                                          "???2J?"
+                                                          "??"
+                                                          "'\n");
 }
 
 }  // namespace

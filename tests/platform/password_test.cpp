@@ -175,16 +175,29 @@ TEST_F(PasswordTest, AHashThatCannotBeCheckedIsNoPasswordForTheDialogAndIsSaidOn
     }
 }
 
-TEST_F(PasswordTest, AnEmptyOrMissingHashIsNoPassword) {
-    for (const char *lines : {"PWProtected=1\n", "PWProtected=1\nPasswordHash=\n",
-                              "PWProtected=1\nPasswordHash=   \n"}) {
+// The lines of control.ini with the option on and no hash to check.
+const char *const kNoHashLines[] = {"PWProtected=1\n", "PWProtected=1\nPasswordHash=\n",
+                                    "PWProtected=1\nPasswordHash=   \n"};
+
+// For the dialog an empty or missing hash is no password, silently; a
+// protected saver takes it as one that cannot be checked, and says so.
+TEST_F(PasswordTest, AnEmptyOrMissingHashIsNoPasswordForTheDialogButLocksTheSaver) {
+    for (const char *lines : kNoHashLines) {
         ResetScreenSaverPassword();
         config.Put("control.ini", std::string(kSection) + lines);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(ScreenSaverLoadProtection(), PROTECTION_NONE) << lines;
         EXPECT_FALSE(ScreenSaverPasswordSet()) << lines;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << lines;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ScreenSaverLoadProtection(), PROTECTION_UNCHECKABLE) << lines;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("its password hash cannot be checked: none is stored; no key ends"),
+                  std::string::npos)
+            << lines << said;
     }
+    config.Put("control.ini", std::string(kSection) + "PWProtected=0\nPasswordHash=\n");
+    ResetScreenSaverPassword();
+    EXPECT_EQ(ScreenSaverLoadProtection(), PROTECTION_NONE);
 }
 
 // The places a password may and may not be kept, as ssh judges a key
@@ -463,15 +476,14 @@ TEST_F(PromptTest, AProtectedSaverEndsOnlyAfterTheRightPassword) {
     EXPECT_TRUE(QuitPosted(&code));
 }
 
-TEST_F(PromptTest, WithoutPasswordOrWithoutTheOptionTheSaverEndsOnInput) {
+TEST_F(PromptTest, WithoutTheOptionTheSaverEndsOnInput) {
     struct Case {
         const char *lines;
         const char *password;
     } cases[] = {
-        {"PWProtected=1\n", nullptr},                 // option on, no password
-        {"PWProtected=0\n", "sesame"},                // a password, option off
-        {"PWProtected=1\nPasswordHash=\n", nullptr},  // an empty hash: none
+        {"PWProtected=0\n", "sesame"},  // a password, option off
         {"PWProtected=0\nPasswordHash=$y$broken\n", nullptr},
+        {"PWProtected=0\nPasswordHash=\n", nullptr},
     };
     for (const Case &c : cases) {
         ResetScreenSaverPassword();
@@ -516,10 +528,13 @@ TEST_F(PromptTest, EachSchemeThatLibcryptChecksEndsTheSaverWithItsPassword) {
 TEST_F(PromptTest, APasswordThatCannotBeCheckedLeavesASaverThatNoKeyEnds) {
     ASSERT_TRUE(SetScreenSaverPassword("right"));
     const std::string good = HashLine(config.Get("control.ini"));
-    for (const std::string &line : UncheckableHashes(good)) {
+    std::vector<std::string> stored(std::begin(kNoHashLines), std::end(kNoHashLines));
+    for (const std::string &hash : UncheckableHashes(good))
+        stored.push_back("PWProtected=1\nPasswordHash=" + hash + "\n");
+    for (const std::string &line : stored) {
         ResetScreenSaverPassword();
         ResetUser();
-        StoreHash(config, line);
+        config.Put("control.ini", kSection + line);
         saver = CreateWindow("WindowsScreenSaverClass", "Zenara", WS_POPUP, 0, 0, 800, 600, nullptr,
                              SaverProc);
         testing::internal::CaptureStderr();

@@ -239,6 +239,7 @@ TEST(Profile, WhatCannotBeUsedIsReportedOnceNamingTheFileAndKey) {
         {"a FIFO", [&] {std::filesystem::remove(path); ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);}, {path, "not a regular file"}},
         {"not a number", [&] {std::filesystem::remove(path); config.Put(kFile, "[S]\nK=five\n");}, {path, "[S] K=five", "not a number", "47"}},
         {"empty value", [&] {config.Put(kFile, "[S]\nK=\n");}, {path, "[S] K=", "47"}},
+        {"escapes, long", [&] {config.Put(kFile, "[S]\nK=\x1b]0;x\x07" + std::string(5000, 'a') + "\n");}, {"[S] K=?]0;x?aaa", "a... is not a number"}},
         {"a number", [&] {config.Put(kFile, "[S]\nK=-5\n");}, {}},
         {"missing", [&] {std::filesystem::remove(path);}, {}},
     };
@@ -258,9 +259,23 @@ TEST(Profile, WhatCannotBeUsedIsReportedOnceNamingTheFileAndKey) {
         }
         EXPECT_EQ(first, 47u);
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_LT(err.size(), 400u) << err;
         for (const std::string &text : c.want) EXPECT_NE(err.find(text), std::string::npos) << err;
+        for (size_t i = 0; i + 1 < err.size(); ++i) EXPECT_GE(err[i], ' ') << err;
     }
     std::filesystem::remove(path);
+}
+
+// A zero byte inside a value (a damaged file) reads as '?': the value is
+// neither cut short there nor taken for what stands before it.
+TEST(Profile, AZeroByteInAValueReadsAsAQuestionMark) {
+    ScopedConfigFolder config;
+    config.Put(kFile, std::string("[S]\nK=-3\0"
+                                  "3\0\n",
+                                  12));
+    char text[16];
+    EXPECT_EQ(GetPrivateProfileString("S", "K", "", text, sizeof text, kFile), 5);
+    EXPECT_STREQ(text, "-3?3?");
 }
 
 TEST(Profile, UnreadablePlacesGiveTheDefaults) {

@@ -10,6 +10,7 @@
 
 #include "config_dialog_fixture.h"
 #include "place_list.h"
+#include "platform_test_hooks.h"
 
 namespace {
 
@@ -158,14 +159,63 @@ TEST_F(FindPlaceTest, ADamagedPlaceListSaysNamesAreNotAvailable) {
     EXPECT_EQ(Fields(d), "47 40 0 N 122 7 0 W");
 }
 
-TEST_F(FindPlaceTest, TheZonesPlaceIsNamedBesideTheButton) {
-    SetTz("Europe/Berlin");
+// The lines beside and under Find Place say where the place shown came
+// from: a zone's place with the zone in words, or why it is the default.
+TEST_F(FindPlaceTest, TheLinesUnderThePlaceSayWhereItCameFrom) {
+    UseFakeClock(1782734400);  // 2026-06-29 12:00 UT: summer in the north
+    const struct {
+        const char *tz;    // nullptr: no zone anywhere
+        const char *name;  // IDC_PLACE_NAME
+        const char *zone;  // IDC_PLACE_ZONE
+    } cases[] = {
+        {"Europe/Berlin", "The place of this computer's time zone", "Time zone: Berlin (UTC+2)"},
+        {"America/Sao_Paulo", "The place of this computer's time zone",
+         "Time zone: S\xe3o Paulo (UTC-3)"},
+        {"Asia/Kolkata", "The place of this computer's time zone", "Time zone: Kolkata (UTC+5:30)"},
+        {"UTC", "", "Default place: the time zone UTC has no place of its own"},
+        {nullptr, "", "Default place: no time zone is set on this computer"},
+    };
+    for (const auto &c : cases) {
+        SetTz(c.tz);
+        HWND d = Open();
+        EXPECT_EQ(Text(d, IDC_PLACE_NAME), c.name) << (c.tz ? c.tz : "no zone");
+        EXPECT_EQ(Text(d, IDC_PLACE_ZONE), c.zone) << (c.tz ? c.tz : "no zone");
+        DestroyWindow(d);
+    }
+}
+
+// A place picked by name is saved with its name, which the dialog shows
+// again when it opens; other coordinates typed take the name away, and a
+// name stored for other coordinates than the saved ones is not shown.
+TEST_F(FindPlaceTest, APlacePickedByNameKeepsItsNameAndZone) {
+    UseFakeClock(1782734400);
     HWND d = Open();
-    EXPECT_EQ(Text(d, IDC_PLACE_NAME), "Time zone: Europe/Berlin");
-    SetTz("UTC");
-    DestroyWindow(d);
+    g_steps = {[&](HWND find) {
+        DialogType(find, "Cologne");
+        DialogKey(find, VK_RETURN, 0);
+    }};
+    DialogClick(d, IDC_FIND_PLACE);
+    EXPECT_EQ(Text(d, IDC_PLACE_NAME), "Cologne (K\xf6ln), North Rhine-Westphalia, DE");
+    EXPECT_EQ(Text(d, IDC_PLACE_ZONE), "Time zone: Berlin (UTC+2)");
+    DialogClick(d, IDOK);
+    EXPECT_EQ(Key("PlaceName"), "Cologne, North Rhine-Westphalia, DE");
+    d = Open();
+    EXPECT_EQ(Fields(d), "50 55 59 N 6 57 0 E");
+    EXPECT_EQ(Text(d, IDC_PLACE_NAME), "Cologne (K\xf6ln), North Rhine-Westphalia, DE");
+    EXPECT_EQ(Text(d, IDC_PLACE_ZONE), "Time zone: Berlin (UTC+2)");
+    // Other coordinates typed: the name goes, in the dialog and the file.
+    SetDlgItemText(d, IDC_LATITUDE_SEC, "");
+    SetFocus(GetDlgItem(d, IDC_LATITUDE_SEC));
+    DialogType(d, "1");
+    EXPECT_EQ(Text(d, IDC_PLACE_NAME), "");
+    EXPECT_EQ(Text(d, IDC_PLACE_ZONE), "");
+    DialogClick(d, IDOK);
+    EXPECT_EQ(Key("PlaceName"), "(none)");
+    // A name written by hand beside coordinates of another place: not shown.
+    WritePrivateProfileString("Screen Saver.Zenara", "PlaceName", "Sydney, AU", "control.ini");
     d = Open();
     EXPECT_EQ(Text(d, IDC_PLACE_NAME), "");
+    DestroyWindow(d);
 }
 
 }  // namespace

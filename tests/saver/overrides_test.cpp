@@ -9,6 +9,7 @@
 
 #include "config_folder.h"
 #include "overrides.h"
+#include "place_names.h"
 #include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"
@@ -98,6 +99,74 @@ TEST_F(DrawingOptionsTest, APlaceIsNorthAndEastPositiveAndStaysOutOfTheProfile) 
     std::ifstream in(config_.folder + "/control.ini");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "[Screen Saver.Zenara]\nLatitudeDeg=47\nLongitudeDeg=122\n");
+}
+
+// A place asked for that could not be used (display mode) is said on the
+// map: what was asked, why, and what is shown instead; a place taken
+// later, or given by name, stands, with its zone for the clocks.
+TEST_F(DrawingOptionsTest, APlaceLeftOutIsSaidAndAPlaceByNameKeepsItsZone) {
+    const int place = OptionIndex("place");
+    double latitude = 0, longitude = 0;
+    char note[512];
+    ASSERT_FALSE(FindPlaceOption("Xqzzyplace", &latitude, &longitude, note, sizeof note));
+    LeaveOutDrawingOption(place, "Xqzzyplace");
+    Start("");
+    EXPECT_STREQ(DrawingPlaceNotice(),
+                 "Place \"Xqzzyplace\" not found: showing 47\u00B040'N 122\u00B07'W");
+    EXPECT_STREQ(DrawingPlaceZone(), "");
+    DestroyWindow(ScreenSaverWindow());
+
+    // Taken by name, then a bad value: the named place, said by its name.
+    ForgetDrawingOptions();
+    ASSERT_TRUE(FindPlaceOption("Cologne", &latitude, &longitude, note, sizeof note));
+    SetDrawingOption(place, latitude, longitude);
+    LeaveOutDrawingOption(place, "95,\x1b[2J");
+    Start("");
+    EXPECT_STREQ(DrawingPlaceNotice(),
+                 "Place \"95,?[2J\" cannot be used: showing Cologne (K\u00F6ln), North "
+                 "Rhine-Westphalia, DE");
+    EXPECT_STREQ(DrawingPlaceZone(), "Europe/Berlin");
+    EXPECT_NEAR(g_saver.latitude, 50.933, 1e-9);
+    DestroyWindow(ScreenSaverWindow());
+
+    // A bad value, then a place taken: nothing to say; coordinates have no zone.
+    ForgetDrawingOptions();
+    LeaveOutDrawingOption(place, "nowhere");
+    SetDrawingOption(place, -33.5, 151.25);
+    Start("");
+    EXPECT_STREQ(DrawingPlaceNotice(), "");
+    EXPECT_STREQ(DrawingPlaceZone(), "");
+}
+
+// Lit pixels of the shown map under its top caption line, at the left:
+// where the place notice stands.
+int LitUnderTheCaption(HWND window) {
+    for (int i = 0; i < 2; ++i) {  // the first map comes with the first tick
+        AdvanceFakeClock(1000);
+        PumpMessages();
+    }
+    HDC dc = GetDC(window);
+    TEXTMETRIC metrics;
+    GetTextMetrics(dc, &metrics);
+    const POINT origin = SaverDiscOrigin();
+    int lit = 0;
+    for (int y = origin.y + metrics.tmHeight; y < origin.y + 2 * metrics.tmHeight; ++y)
+        for (int x = origin.x; x < origin.x + 40; ++x) lit += GetPixel(dc, x, y) != RGB(0, 0, 0);
+    ReleaseDC(window, dc);
+    return lit;
+}
+
+TEST_F(DrawingOptionsTest, TheMapShowsThePlaceNoticeOnlyWhenThereIsOne) {
+    SetHeadlessScreenSize(640, 480);
+    LeaveOutDrawingOption(OptionIndex("place"), "Nowhere at all");
+    Start("");
+    EXPECT_GT(LitUnderTheCaption(ScreenSaverWindow()), 20);
+}
+
+TEST_F(DrawingOptionsTest, WithoutANoticeTheLineUnderTheCaptionIsBlack) {
+    SetHeadlessScreenSize(640, 480);
+    Start("");
+    EXPECT_EQ(LitUnderTheCaption(ScreenSaverWindow()), 0);
 }
 
 TEST_F(DrawingOptionsTest, WithoutOptionsTheProfileHolds) {

@@ -58,6 +58,7 @@ TEST(PlaceFold, CaseAccentsAndPunctuationFoldAway) {
 
 TEST(PlaceList, ShippedListIsReadWholeMostPopulousFirst) {
     const PlaceList &list = Shipped();
+    EXPECT_LT(list.text.size(), 4u << 20) << "the list stays small";
     ASSERT_GT(list.places.size(), 20000u);
     uint32_t previous = UINT32_MAX;
     for (uint32_t i = 0; i < list.places.size(); ++i) {
@@ -110,6 +111,75 @@ TEST(PlaceList, NamesAreFoundWithoutCaseOrAccentsAndQualifiersNarrowThem) {
     }
     for (const char *unknown : {"Sydny", "Portland, Narnia", "", ",", "Paris, XX"})
         EXPECT_EQ(First(unknown).name, "") << unknown;
+}
+
+// Every name in use finds its place: the English exonym, the local name,
+// the common historic forms; a qualifier may be any name of the country.
+TEST(PlaceList, EveryNameOfAPlaceFindsIt) {
+    struct Case {
+        const char *text, *name, *country, *matched;
+    };
+    const Case cases[] = {
+        {"Cologne", "Köln", "DE", "Cologne"},
+        {"Köln", "Köln", "DE", ""},
+        {"München", "Munich", "DE", "München"},
+        {"Munich", "Munich", "DE", ""},
+        {"Wien", "Vienna", "AT", "Wien"},
+        {"The Hague", "The Hague", "NL", ""},
+        {"Den Haag", "The Hague", "NL", "Den Haag"},
+        {"Kyiv", "Kyiv", "UA", ""},
+        {"Kiev", "Kyiv", "UA", "Kiev"},
+        {"Bombay", "Mumbai", "IN", "Bombay"},
+        {"Nuremberg", "Nürnberg", "DE", "Nuremberg"},
+        {"Seville", "Sevilla", "ES", "Seville"},
+        {"Antwerp", "Antwerpen", "BE", "Antwerp"},
+        {"Gothenburg", "Göteborg", "SE", "Gothenburg"},
+        {"Frankfurt", "Frankfurt am Main", "DE", "Frankfurt"},
+        {"Geneva", "Genève", "CH", "Geneva"},
+        {"London, UK", "London", "GB", ""},
+        {"London, United Kingdom", "London", "GB", ""},
+        {"Sydney, Australia", "Sydney", "AU", ""},
+        {"Dubai, UAE", "Dubai", "AE", ""},
+        {"Portland, USA", "Portland", "US", ""},
+        {"Genève, Suisse", "Genève", "CH", ""},
+        {"Köln, Deutschland", "Köln", "DE", ""},
+        {"Cologne, Germany", "Köln", "DE", "Cologne"},
+    };
+    for (const Case &c : cases) {
+        const PlaceRecord p = First(c.text);
+        EXPECT_EQ(p.name, c.name) << c.text;
+        EXPECT_EQ(p.country, c.country) << c.text;
+        EXPECT_EQ(p.matched, c.matched) << c.text;
+    }
+    // The name found by comes first in the title, the place's own after it;
+    // the query form finds the place again.
+    const PlaceRecord cologne = First("cologne");
+    EXPECT_EQ(PlaceTitle(cologne), "Cologne (Köln), North Rhine-Westphalia, DE");
+    EXPECT_EQ(PlaceQuery(cologne), "Cologne, North Rhine-Westphalia, DE");
+    EXPECT_EQ(First(PlaceQuery(cologne)).name, "Köln");
+    // Every name weighs alike: the Swiss city before the one of Illinois.
+    std::vector<PlaceRecord> found;
+    ASSERT_GE(FindPlaces(Shipped(), "Geneva", false, &found, 20), 2);
+    EXPECT_EQ(found[0].country, "CH");
+    EXPECT_EQ(found[1].region, "Illinois");
+}
+
+TEST(PlaceList, ACitysZoneIsNamedByItsCity) {
+    const struct {
+        const char *zone, *city;
+    } cases[] = {
+        {"America/Sao_Paulo", "São Paulo"},
+        {"Europe/Berlin", "Berlin"},
+        {"America/Argentina/Buenos_Aires", "Buenos Aires"},
+        {"Asia/Kolkata", "Kolkata"},
+    };
+    for (const auto &c : cases) {
+        PlaceRecord p{};
+        ASSERT_TRUE(ZoneCity(Shipped(), c.zone, &p)) << c.zone;
+        EXPECT_EQ(p.name, c.city) << c.zone;
+    }
+    PlaceRecord p{};
+    EXPECT_FALSE(ZoneCity(Shipped(), "Etc/UTC", &p));
 }
 
 TEST(PlaceList, ListingGivesEveryNamesakeMostPopulousFirstThenLongerNames) {
@@ -188,10 +258,13 @@ const char kSmall[] =
     "# a comment\n"
     "Z\tEurope/Berlin\n"
     "Z\tEurope/Vaduz\n"
+    "C\tDE\tGermany\n"
+    "A\tDeutschland\n"
     "R\tDE\t16\tBerlin\n"
     "R\tLI\t\t\n"
     "P\tVaduz\t\t1\t47.142\t9.522\t5197\t1\n"
     "P\tBerlin\t\t0\t52.524\t13.411\t3426354\t0\n"
+    "A\tBerlino\n"
     "E\t2\n";
 
 TEST(PlaceListReader, ASmallListIsReadAndSortedByPopulation) {
@@ -205,6 +278,10 @@ TEST(PlaceListReader, ASmallListIsReadAndSortedByPopulation) {
     EXPECT_EQ(berlin.zone, "Europe/Berlin");
     EXPECT_DOUBLE_EQ(berlin.latitude, 52.524);
     EXPECT_EQ(PlaceTitle(PlaceAt(list, 1)), "Vaduz, LI");
+    std::vector<PlaceRecord> found;
+    ASSERT_EQ(FindPlaces(list, "berlino, deutschland", false, &found, 5), 1);
+    EXPECT_EQ(found[0].matched, "Berlino");
+    EXPECT_EQ(FindPlaces(list, "Vaduz, Germany", false, &found, 5), 0);
 }
 
 TEST(PlaceListReader, EveryKindOfDamageMakesTheWholeListUnusable) {
@@ -233,6 +310,12 @@ TEST(PlaceListReader, EveryKindOfDamageMakesTheWholeListUnusable) {
         {"malformed UTF-8", "P\tBerlin", "P\tBer\xC3lin"},
         {"a bad country code", "R\tDE", "R\tD!"},
         {"a CR LF line end", "5197\t1\n", "5197\t1\r\n"},
+        {"another name of nothing", "Z\tEurope/Berlin\n", "A\tLost\nZ\tEurope/Berlin\n"},
+        {"another name after a region", "R\tLI\t\t\n", "R\tLI\t\t\nA\tLost\n"},
+        {"an empty other name", "A\tBerlino", "A\t"},
+        {"an other name with a field more", "A\tBerlino", "A\tBerlino\tmore"},
+        {"a country after the regions", "R\tLI\t\t\n", "R\tLI\t\t\nC\tLI\tLiechtenstein\n"},
+        {"a country without its name", "C\tDE\tGermany", "C\tDE"},
     };
     for (const Damage &d : damages) {
         std::string text = kSmall;
@@ -246,6 +329,12 @@ TEST(PlaceListReader, EveryKindOfDamageMakesTheWholeListUnusable) {
     PlaceList list;
     EXPECT_FALSE(ReadPlaceList("", &list));
     EXPECT_FALSE(ReadPlaceList("Z\tEurope/Berlin\nE\t0\n", &list));  // no place at all
+    // More other names than a place may have.
+    std::string crowded = kSmall;
+    std::string names;
+    for (int i = 0; i < 65; ++i) names += "A\tName " + std::to_string(i) + "\n";
+    crowded.replace(crowded.find("A\tBerlino\n"), std::strlen("A\tBerlino\n"), names);
+    EXPECT_FALSE(ReadPlaceList(crowded, &list));
 }
 
 // The shipped resource comes back when the test ends, however it ends.

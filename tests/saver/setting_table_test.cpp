@@ -1,12 +1,15 @@
 // The one table of settings against the other places that must agree with
 // it: the dialogs' controls and the command line's options.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -153,52 +156,87 @@ std::vector<std::vector<std::string>> XmlSelects(const std::string &xml) {
     return selects;
 }
 
-// The xscreensaver settings file offers each row's option as one choice
-// that passes nothing (the saved setting holds) and comes first, then on
-// and off, or magnitudes within the row's range; it names no option that
-// is not a row's (but --place and --root), and carries the author and
-// year line of xscreensaver's own files.
-TEST_F(SettingTableTest, TheXScreenSaverFileOffersEveryOptionAsAChoice) {
+// The attributes of each <number> of the xscreensaver settings file, by
+// name.
+std::vector<std::map<std::string, std::string>> XmlNumbers(const std::string &xml) {
+    std::vector<std::map<std::string, std::string>> numbers;
+    const std::regex number(R"(<number\b([^>]*)/>)");
+    const std::regex attribute(R"re(([a-z_-]+)="([^"]*)")re");
+    for (std::sregex_iterator n(xml.begin(), xml.end(), number), end; n != end; ++n) {
+        const std::string attributes = (*n)[1];
+        std::map<std::string, std::string> got;
+        for (std::sregex_iterator a(attributes.begin(), attributes.end(), attribute); a != end; ++a)
+            got[(*a)[1]] = (*a)[2];
+        numbers.push_back(got);
+    }
+    return numbers;
+}
+
+// The xscreensaver settings file reaches every row's option, each from a
+// place that first passes nothing (the saved setting holds): a magnitude
+// as a slider over the row's whole range that starts at the row's default
+// (xscreensaver passes no value there), a switch on and off in the menus,
+// each menu's first choice passing nothing; it names no option that is
+// not a row's (but --place and --root), and its description is one
+// paragraph and the author and year line of xscreensaver's own files.
+TEST_F(SettingTableTest, TheXScreenSaverFileReachesEveryOptionFromNothingPassed) {
     const std::string xml = SourceFile("packaging/zenaview.xml");
     ASSERT_FALSE(xml.empty());
     const auto selects = XmlSelects(xml);
+    std::set<std::string> passed;  // every word a menu passes
+    for (const auto &args : selects) {
+        ASSERT_GE(args.size(), 3u);
+        EXPECT_EQ(args[0], "") << args[1] << ": the first choice passes nothing";
+        EXPECT_EQ(std::count(args.begin(), args.end(), ""), 1) << args[1];
+        for (const std::string &a : args) {
+            std::istringstream words(a);
+            for (std::string w; words >> w;) passed.insert(w);
+        }
+    }
+    const auto numbers = XmlNumbers(xml);
     std::set<std::string> offered;
     for (const SettingRow &r : kSettings) {
         if (r.option == nullptr) continue;
         const std::string option = std::string("--") + r.option;
-        const std::vector<std::string> *found = nullptr;
-        for (const auto &args : selects)
-            for (const std::string &a : args)
-                if (a == option || a.rfind(option + " ", 0) == 0 ||
-                    a == "--no-" + std::string(r.option))
-                    found = &args;
-        ASSERT_NE(found, nullptr) << option << " is not offered";
-        const std::vector<std::string> &args = *found;
-        ASSERT_GE(args.size(), 3u) << option;
-        EXPECT_EQ(args[0], "") << option << ": the first choice passes nothing";
-        EXPECT_EQ(std::count(args.begin(), args.end(), ""), 1) << option;
-        if (r.kind == SETTING_FLAG) {
-            EXPECT_EQ(args,
-                      (std::vector<std::string>{"", option, "--no-" + std::string(r.option)}));
-        } else {
-            for (size_t i = 1; i < args.size(); ++i) {
-                ASSERT_EQ(args[i].rfind(option + " ", 0), 0u) << args[i];
-                const double v = std::strtod(args[i].c_str() + option.size() + 1, nullptr);
-                EXPECT_GE(v * 10, r.low) << args[i];
-                EXPECT_LE(v * 10, r.high) << args[i];
-            }
-        }
         offered.insert(option);
+        if (r.kind == SETTING_FLAG) {
+            EXPECT_EQ(passed.count(option), 1u) << option << " is not offered";
+            EXPECT_EQ(passed.count("--no-" + std::string(r.option)), 1u) << option << " off";
+            continue;
+        }
+        const auto found = std::find_if(numbers.begin(), numbers.end(), [&](const auto &n) {
+            return n.count("arg") && n.at("arg") == option + " %";
+        });
+        ASSERT_NE(found, numbers.end()) << option << " is not offered";
+        const auto &n = *found;
+        EXPECT_EQ(n.at("type"), "slider") << option;
+        const auto tenths = [&](const char *name) {
+            return n.count(name) ? std::lround(std::strtod(n.at(name).c_str(), nullptr) * 10)
+                                 : -999;
+        };
+        EXPECT_EQ(tenths("low"), r.low) << option;
+        EXPECT_EQ(tenths("high"), r.high) << option;
+        EXPECT_EQ(tenths("default"), r.default_value) << option << ": it starts at the default";
     }
-    const std::regex any_arg(R"re(\barg(-set|-unset)?="(--?[a-z-]+))re");
+    EXPECT_EQ(numbers.size(), 4u);
+    for (const std::string &w : passed)
+        EXPECT_EQ(offered.count(w.rfind("--no-", 0) == 0 ? "--" + w.substr(5) : w), 1u)
+            << w << " is offered but is no setting's option";
+    const std::regex any_arg(R"re(\barg="(--?[a-z-]+))re");
     for (std::sregex_iterator a(xml.begin(), xml.end(), any_arg), end; a != end; ++a) {
-        std::string name = (*a)[2];
-        if (name.rfind("--no-", 0) == 0) name = "--" + name.substr(5);
+        const std::string name = (*a)[1];
         if (name == "--root" || name == "--place") continue;
         EXPECT_EQ(offered.count(name), 1u) << name << " is offered but is no setting's option";
     }
-    EXPECT_EQ(XmlSelects(xml).size(), offered.size()) << "one choice per option";
-    EXPECT_TRUE(std::regex_search(xml, std::regex(R"(Written by [^;\n]+; [0-9]{4}\.)")))
+    std::smatch description;
+    ASSERT_TRUE(std::regex_search(xml, description,
+                                  std::regex(R"(<_description>\s*([\s\S]*?)\s*</_description>)")));
+    const std::string text = description[1];
+    const size_t gap = text.find("\n\n");
+    ASSERT_NE(gap, std::string::npos);
+    EXPECT_EQ(text.find("\n\n", gap + 2), std::string::npos) << "more than one paragraph";
+    EXPECT_TRUE(
+        std::regex_match(text.substr(gap + 2), std::regex(R"(Written by [^;\n]+; [0-9]{4}\.)")))
         << "no author and year line";
 }
 

@@ -42,7 +42,7 @@ struct NoZonePlace {
     ScopedTimeZone restore;
     NoZonePlace() {
         SetTz("UTC");
-        SetSystemZoneFile("/nonexistent/zone-file");
+        SetSystemZone(false);
     }
 };
 
@@ -66,7 +66,7 @@ TEST(Settings, NoFileOrSectionGivesTheDefaults) {
 TEST(Settings, WithNoPlaceSavedThePlaceIsThatOfTheTimeZone) {
     ScopedConfigFolder config;
     ScopedTimeZone restore;
-    SetSystemZoneFile("/nonexistent/zone-file");
+    SetSystemZone(false);
     struct Case {
         const char *tz;
         const char *saved;  // the section's lines
@@ -167,37 +167,48 @@ TEST(Settings, KeysReadWithTheirEncodings) {
     EXPECT_DOUBLE_EQ(SettingsLatitude(), 0.5);
 }
 
-// A value written by hand that the store cannot use is said once on
-// stderr, naming the file, the key, the value, what the key accepts and
-// the default used in its place; the other keys are read as they stand.
-TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
+// A value written by hand is used as it is wherever the map can draw it;
+// text that is no number gives the key's default, and a latitude past a
+// pole is taken to the pole, each said once on stderr, naming the file,
+// the key, the value and what is used in its place; the other keys are
+// read as they stand.
+TEST(Settings, ValuesAreUsedAsTheyAreAndOnlyTextThatIsNoNumberGivesTheDefault) {
     ScopedConfigFolder config;
     // clang-format off
     struct Case {
-        const char *lines;
+        std::string lines;
         const char *want;  // the settings text that results
-        const char *said;  // what the report says after the section's name
+        std::string said;  // what the report says after the section's name; "" for nothing
     } cases[] = {
+        // Not numbers: the key's default.
         {"LatitudeDeg=33abc\nLatitudeMin=10\n", "lat 47 10 0", "LatitudeDeg=33abc is not a whole number (-90 to 90); the default 47 is used"},
-        {"LatitudeDeg=95\n", "lat 47 40 0", "LatitudeDeg=95 is out of range (-90 to 90); the default 47 is used"},
-        {"LatitudeDeg=65440\n", "lat 47 40 0", "LatitudeDeg=65440 is out of range"},  // -96
-        {"LatitudeDeg=70000\n", "lat 47 40 0", "LatitudeDeg=70000 is out of range"},
         {"LatitudeDeg=north\n", "lat 47 40 0", "LatitudeDeg=north is not a whole number"},
         {"LatitudeDeg=\n", "lat 47 40 0", "LatitudeDeg= is not a whole number"},
-        {"LatitudeMin=60\n", "lat 47 40 0", "LatitudeMin=60 is out of range (0 to 59); the default 40 is used"},
-        {"LongitudeDeg=181\nLongitudeMin=3\n", "lon 122 3 0", "LongitudeDeg=181 is out of range"},
-        // Past the pole or the date line in all: the three fields' defaults.
-        {"LatitudeDeg=90\n", "lat 47 40 0 lon", "LatitudeDeg=90, LatitudeMin=40, LatitudeSec=0 is more than 90 degrees; the " "defaults 47, 40, 0 are used"},
-        {"LatitudeDeg=65446\nLatitudeMin=0\nLatitudeSec=1\n", "lat 47 40 0 lon", "LatitudeDeg=-90, LatitudeMin=0, LatitudeSec=1 is more than 90 degrees"},
-        {"LongitudeDeg=-180\nLongitudeMin=1\n", "lon 122 7 0", "LongitudeDeg=-180, LongitudeMin=1, LongitudeSec=0 is more than 180 degrees"},
-        // Magnitudes are tenths: 5.5 is no such number, 70 is 7.0.
         {"StarLimitMag=5.5\n", "mag 5.5 ", "StarLimitMag=5.5 is not a whole number (-20 to 65, tenths of a magnitude: -2.0 to " "6.5); the default 55 (5.5) is used"},
-        {"StarLimitMag=70\n", "mag 5.5 ", "StarLimitMag=70 is out of range (-20 to 65"},
-        {"StarNameMag=65466\n", "names 1 2.0 ", "StarNameMag=65466 is out of range"},  // -7.0
-        {"DeepskyMag=161\n", "deep 1 2.5 ", "DeepskyMag=161 is out of range (-20 to 160"},
         {"StarNames=yes\n", "names 1 ", "StarNames=yes is not a whole number (0 for off, 1 for on); the default 1 is used"},
-        {"StarNames=65536\n", "names 1 ", "StarNames=65536 is out of range (0 for off"},
         {"Timing=\x1b[2J\n", "timing 0", "Timing=?[2J is not a whole number"},
+        // Numbers the map can draw, as they are, said nothing of.
+        {"DeepskyMag=200\n", "deep 1 20.0 ", ""},
+        {"DeepskyMag=161\n", "deep 1 16.1 ", ""},
+        {"StarLimitMag=70\n", "mag 7.0 ", ""},
+        {"StarNameMag=65466\n", "names 1 -7.0 ", ""},
+        {"StarBflamMag=100000\n", "bflam 1 10000.0 ", ""},
+        {"LatitudeMin=75\n", "lat 47 75 0", ""},
+        {"LongitudeDeg=181\nLongitudeMin=3\n", "lon 181 3 0", ""},
+        {"LongitudeDeg=-200\n", "lon -200 7 0", ""},
+        {"StarNames=65536\n", "names 1 ", ""},
+        {"Timing=2\n", "timing 2", ""},
+        // Past a pole: the pole.
+        {"LatitudeDeg=95\n", "lat 90 0 0 lon", "LatitudeDeg=95, LatitudeMin=40, LatitudeSec=0 is past the pole; 90 degrees North is used"},
+        {"LatitudeDeg=65440\nLatitudeMin=0\n", "lat -90 0 0 lon", "LatitudeDeg=-96, LatitudeMin=0, LatitudeSec=0 is past the pole; 90 degrees South is used"},
+        {"LatitudeDeg=90\n", "lat 90 0 0 lon", "LatitudeDeg=90, LatitudeMin=40, LatitudeSec=0 is past the pole"},
+        {"LatitudeDeg=70000\nLatitudeMin=0\n", "lat 90 0 0 lon", "LatitudeDeg=70000, LatitudeMin=0, LatitudeSec=0 is past the pole"},
+        // A longitude too large for its fields: the same meridian.
+        {"LongitudeDeg=70000\nLongitudeMin=0\n", "lon 160 0 0", "LongitudeDeg=70000, LongitudeMin=0, LongitudeSec=0 is more than the fields hold; the same meridian, 160.0000 degrees, is used"},
+        // A zero byte inside a value, as any other byte that is no digit.
+        {std::string("LatitudeDeg=-3\0" "3\n", 17), "lat 47 40 0", "LatitudeDeg=-3?3 is not a whole number"},
+        // A long value: its start, cut.
+        {"StarNames=" + std::string(5000, '7') + "\n", "names 1 ", "StarNames=" + std::string(100, '7') + "... is not a whole number"},
     };
     // clang-format on
     for (const Case &c : cases) {
@@ -208,6 +219,10 @@ TEST(Settings, UnusableValuesAreReportedOnceAndGiveTheDefault) {
         Load();  // said once
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(got.find(c.want), std::string::npos) << c.lines << "gave " << got;
+        if (c.said[0] == '\0') {
+            EXPECT_EQ(said, "") << c.lines;
+            continue;
+        }
         const std::string line =
             "zenaview: in " + config.Path("control.ini") + ", [Screen Saver.Zenara] " + c.said;
         EXPECT_EQ(said.rfind(line, 0), 0u) << c.lines << "said " << said;
@@ -282,14 +297,18 @@ TEST(Settings, EveryMagnitudeRoundTripsAcrossItsRange) {
             ASSERT_DOUBLE_EQ(g_settings.*row.tenths, tenths / 10.0) << line;
         }
     }
-    // Rounded to tenths half away from zero either side: -0.25 is -0.3.
+    // Rounded to tenths as trunc(10 x value + 0.5) does for 0 and more,
+    // half up either side: -0.25 is -0.2 (65534), -0.26 is -0.3, 0.25 is 0.3.
     Load();
     g_settings.StarNameMag = -0.25;
     g_settings.StarBflamMag = 0.25;
+    g_settings.DeepskyMag = -0.26;
     ASSERT_TRUE(SaveSettings());
+    EXPECT_NE(config.Get("control.ini").find("StarNameMag=65534\n"), std::string::npos);
     Load();
-    EXPECT_DOUBLE_EQ(g_settings.StarNameMag, -0.3);
+    EXPECT_DOUBLE_EQ(g_settings.StarNameMag, -0.2);
     EXPECT_DOUBLE_EQ(g_settings.StarBflamMag, 0.3);
+    EXPECT_DOUBLE_EQ(g_settings.DeepskyMag, -0.3);
 }
 
 TEST(Settings, SavingLeavesTheRestOfTheFileAsItWas) {
@@ -375,7 +394,7 @@ TEST(Settings, JunkInTheFileGivesDefaultsKeyByKey) {
         {"huge line",               kSection + ("LatitudeDeg=" + huge) + "\nLatitudeMin=3\n",        "lat 47 3 0"},
         {"ten megabytes: not read", kSection + ("Timing=1\n;" + std::string(10 << 20, 'x')),         kDefaults},
         {"no final newline",        std::string(kSection) + "Timing=1",                              "timing 1"},
-        {"over 65535 everywhere",   std::string(kSection) + "StarLimitMag=65591\nStarNames=65536\n", "mag 5.5 names 1 "},
+        {"over 65535 everywhere",   std::string(kSection) + "StarLimitMag=65591\nStarNames=65536\n", "mag 6559.1 names 1 "},
     };
     // clang-format on
     for (const Case &c : cases) {

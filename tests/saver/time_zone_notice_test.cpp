@@ -35,7 +35,7 @@ struct NoticeFixture : ::testing::Test {
     // tz nullptr: TZ unset. system_zone: whether a system zone file exists.
     void Start(const char *tz, bool system_zone, int64_t start = kJulyNoonPacific - 30) {
         SetTz(tz);
-        SetSystemZoneFile(system_zone ? "/etc/localtime" : kNoZoneFile);
+        SetSystemZone(system_zone, kNoZoneFile);
         ResetUser();
         ResetSaverWindowState();
         SetPresenter(HeadlessPresenter());

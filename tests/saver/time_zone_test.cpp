@@ -57,7 +57,7 @@ TEST(TimeZone, HowTheZoneIsChosen) {
     const std::string missing_file = "/nonexistent/zone-file";
     for (const Case &c : cases) {
         SetTz(c.tz);
-        SetSystemZoneFile(c.system_zone ? "/etc/localtime" : missing_file.c_str());
+        SetSystemZone(c.system_zone, missing_file.c_str());
         InitTimeZone();
         EXPECT_EQ(TimeZoneMissing(), c.want_missing) << c.name;
         EXPECT_EQ(Local(1994, 7, 1, 5, 5), c.want_july) << c.name;
@@ -80,7 +80,7 @@ TEST(TimeZone, UnsetWithASystemZoneUsesItAndNeedsNoNotice) {
     EXPECT_EQ(std::getenv("TZ"), nullptr) << "the system zone is used as it is";
     // After the Pacific zone was put in for a missing system zone, a set-up
     // that finds one again gives it back.
-    SetSystemZoneFile("/nonexistent/zone-file");
+    SetSystemZone(false);
     InitTimeZone();
     ASSERT_TRUE(TimeZoneMissing());
     SetSystemZoneFile("/etc/localtime");

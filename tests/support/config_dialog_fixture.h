@@ -47,7 +47,7 @@ struct ConfigDialogFixture : ::testing::Test {
     ScopedTimeZone zone;
     void SetUp() override {
         SetTz("UTC");
-        SetSystemZoneFile("/nonexistent/zone-file");
+        SetSystemZone(false);
         ResetUser();
         SetPresenter(HeadlessPresenter());
         SetModalDialogDriver(Driver);

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform_test_hooks.h"
 #include "shell_test_hooks.h"
 #include "time_zone.h"
 
@@ -26,6 +27,7 @@ struct ScopedTimeZone {
         else
             unsetenv("TZ");
         SetSystemZoneFile("/etc/localtime");
+        SetSystemZoneNameFile(nullptr);
         ForgetTimeZoneSetUp();
         tzset();
     }
@@ -39,6 +41,14 @@ inline void SetTz(const char *value) {
         unsetenv("TZ");
     else
         setenv("TZ", value, 1);
+}
+
+// No system zone at all: no zone file at missing, and no note of the
+// zone's name (/etc/timezone) either. True: a system zone, as the machine
+// has it.
+inline void SetSystemZone(bool present, const char *missing = "/nonexistent/zone-file") {
+    SetSystemZoneFile(present ? "/etc/localtime" : missing);
+    SetSystemZoneNameFile(present ? nullptr : "/nonexistent/timezone");
 }
 
 #endif

@@ -70,6 +70,7 @@ struct CommandLine {
     bool window_given = false;             // COMMAND_DISPLAY: a window id to use
     unsigned long window_id = 0;           // (else the root window)
     bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
+    bool remove_all = false;  // COMMAND_REMOVE_FROM_XSCREENSAVER: every entry of the command
     std::vector<CommandOption> options;
     int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
     std::string command_value;  // and its value
@@ -81,6 +82,14 @@ struct CommandLine {
     bool error_usage = false;  // COMMAND_ERROR: the usage follows the line
     // Display mode: bad values of drawing options, left out; one line each.
     std::vector<std::string> warnings;
+    // The same options, with their values as given, each after the number
+    // of options taken before it on the command line.
+    struct LeftOut {
+        int index;
+        std::string value;
+        size_t after;  // options[0 .. after) came before it
+    };
+    std::vector<LeftOut> left_out;
 };
 
 // Parses argv with hooks' option table; window_variable is the value of
