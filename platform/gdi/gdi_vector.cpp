@@ -18,8 +18,6 @@ namespace {
 cairo_user_data_key_t g_paper_key;
 int g_paper_mark;  // the value stored under the key: its address is all that counts
 
-constexpr double kPixelCentre = 0.5;
-
 cairo_t *VectorContext(HDC dc) {
     GdiFlushSmoothLines(dc);
     cairo_t *cr = dc->cr;
