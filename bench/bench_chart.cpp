@@ -7,7 +7,11 @@
 //
 // Each case runs nine times and reports its median (and mean and spread);
 // the figures are of one core (nothing here starts a thread).
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +129,24 @@ void BM_EncodePng(benchmark::State &state, int width, int height) {
     state.counters["bytes"] = static_cast<double>(png.size());
 }
 
+// The same written to a file as --render writes it (the bytes under a
+// temporary name, then renamed over the last one): with the start of the
+// process and DrawChart, the least a render of that screen takes.
+void BM_WritePngFile(benchmark::State &state, int width, int height) {
+    StartSaver(width, height);
+    char folder[] = "/tmp/zenara-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = std::string(folder) + "/sky.png";
+    std::string why;
+    for (auto _ : state)
+        if (!WritePngFile(g_window->surface, path.c_str(), &why)) state.SkipWithError(why.c_str());
+    std::remove(path.c_str());
+    rmdir(folder);
+}
+
 void Medians(benchmark::internal::Benchmark *b) {
     b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 }
@@ -140,6 +162,7 @@ BENCHMARK_CAPTURE(BM_SaverPaint, full_load_3840x2160, true, 3840, 2160)->Apply(M
 // The same with legible labels (the labels' own walk, the board, the text).
 BENCHMARK_CAPTURE(BM_DrawChart, legible_1080, false, kSquare, true)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_DrawChart, legible_full_load_1080, true, kSquare, true)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_DrawChart, legible_2160, false, 2160, true)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, legible_1920x1080, false, 1920, 1080, true)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, legible_full_load_1920x1080, true, 1920, 1080, true)
     ->Apply(Medians);
@@ -147,5 +170,7 @@ BENCHMARK_CAPTURE(BM_SaverPaint, legible_3840x2160, false, 3840, 2160, true)->Ap
 
 BENCHMARK_CAPTURE(BM_EncodePng, screen_1920x1080, 1920, 1080)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_EncodePng, screen_3840x2160, 3840, 2160)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_WritePngFile, screen_1920x1080, 1920, 1080)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_WritePngFile, screen_3840x2160, 3840, 2160)->Apply(Medians);
 
 }  // namespace

@@ -2,24 +2,28 @@
 """One JSON file of every benchmark figure, and the comparison of two.
 
   results.py collect OUT [--gbench NAME=FILE ...] [--render FILE ...]
-                         [--input FILE] [--idle FILE]
+                         [--input FILE] [--idle FILE] [--rest FILE ...]
   results.py compare OLD NEW [--threshold PERCENT]
   results.py table FILE
-  results.py readme FILE
+  results.py readme FILE [--write README | --check README]
 
 collect merges what the benchmark programs wrote (Google Benchmark's
 JSON, and the JSON of bench/render_vs_kstars.sh and bench/saver_live.py)
-into OUT: the machine (CPU model, cores, memory), the commit, and a flat
-map of figures, each with its unit and whether less is better; the
-programs' own output is kept beside it under "raw".
+into OUT: the machine (CPU model, cores, memory, and the load average at
+the end of the run), the commit, and a flat map of figures, each with its
+unit and whether less is better; the programs' own output is kept beside
+it under "raw".
 
 compare prints each figure of NEW beside OLD and flags those that got
 worse by more than the threshold (default 10 %): slower, or bigger where
 it is memory. Figures that only describe (KStars' own times, the ratios,
 counts) are shown but never flagged. The exit status is 0 either way.
 
-table prints the figures as a Markdown table; readme prints the
-performance section of the README from them.
+table prints the figures as a Markdown table. readme prints the figures
+of the README's Performance section, made from the file; with --write it
+puts them in the README between the two marker lines below (and nothing
+else of the README changes), with --check it fails when the README holds
+anything else there.
 """
 import argparse
 import datetime
@@ -29,8 +33,11 @@ import platform
 import re
 import subprocess
 import sys
+import textwrap
 
 kFormat = 'zenara-bench 1'
+kBegin = '<!-- performance figures: written by bench/results.py from docs/performance.json -->'
+kEnd = '<!-- end of the performance figures -->'
 
 
 def machine():
@@ -53,6 +60,15 @@ def machine():
         pass
     return {'cpu': cpu, 'cores': os.cpu_count(), 'memory_gib': memory_gib,
             'kernel': platform.release()}
+
+
+def load_average():
+    """The load average over 1, 5 and 15 minutes, as the kernel keeps it."""
+    try:
+        with open('/proc/loadavg') as f:
+            return [float(v) for v in f.read().split()[:3]]
+    except (OSError, ValueError):
+        return None
 
 
 def commit():
@@ -113,10 +129,32 @@ def render_figures(data):
         out['render %s/%s peak memory' % (size, program)] = figure(p['peak_mib_median'], 'MiB',
                                                                    better)
     if 'kstars_over_zenaview_wall' in data:
-        out['render %s/kstars over zenaview, wall' % size] = figure(
-            data['kstars_over_zenaview_wall']['median'], 'x', None)
+        ratio = data['kstars_over_zenaview_wall']
+        out['render %s/kstars over zenaview, wall' % size] = figure(ratio['median'], 'x', None)
+        out['render %s/kstars over zenaview, wall, least' % size] = figure(ratio['min'], 'x', None)
+        out['render %s/kstars over zenaview, wall, most' % size] = figure(ratio['max'], 'x', None)
         out['render %s/kstars over zenaview, peak memory' % size] = figure(
             data['kstars_over_zenaview_peak_memory'], 'x', None)
+    if 'start' in data:
+        out['render %s/start wall' % size] = figure(data['start']['wall_ms_median'], 'ms')
+    if 'floor' in data:
+        over = data['zenaview_over_floor']
+        out['render %s/floor' % size] = figure(data['floor']['total_ms'], 'ms', None)
+        out['render %s/zenaview over its floor' % size] = figure(over['median'], 'x')
+        out['render %s/zenaview over its floor, least' % size] = figure(over['min'], 'x', None)
+        out['render %s/zenaview over its floor, most' % size] = figure(over['max'], 'x', None)
+    return out
+
+
+def rest_figures(data):
+    screen = data['screen']
+    out = {}
+    for mode, m in data['modes'].items():
+        name = 'at rest %s/%s ' % (screen, mode)
+        if 'cpu_percent' in m:
+            out[name + 'CPU'] = figure(m['cpu_percent'], '% of a core')
+            out[name + 'wakeups'] = figure(m['wakeups_per_s'], '/s')
+        out[name + 'VmHWM'] = figure(m['vmhwm_mib'], 'MiB')
     return out
 
 
@@ -156,6 +194,7 @@ def collect(args):
         'when': datetime.datetime.now(datetime.timezone.utc).strftime('%Y-%m-%dT%H:%M:%SZ'),
         'commit': commit(),
         'machine': machine(),
+        'load_average': load_average(),
         'figures': {},
         'raw': {},
     }
@@ -177,6 +216,10 @@ def collect(args):
         data = load(args.idle)
         raw['saver idle'] = data
         figures.update(idle_figures(data))
+    for path in args.rest or []:
+        data = load(path)
+        raw['at rest %s' % data['screen']] = data
+        figures.update(rest_figures(data))
     with open(args.out, 'w') as f:
         json.dump(result, f, indent=1)
         f.write('\n')
@@ -235,87 +278,172 @@ def table(args):
         print('| %s | %s %s |' % (name, shown(entry['value']), entry['unit']))
 
 
-def readme(args):
-    doc = load(args.file)
+def readme_figures(doc):
+    """The lines of the README's figures, from one file of figures."""
     f = doc['figures']
+    raw = doc['raw']
     m = doc['machine']
+    lines = []
 
-    def v(name, digits=None, scale=1.0):
+    def para(text):
+        # A no-break space keeps "10 000" on one line; it is written as a space.
+        lines.extend(line.replace('\u00a0', ' ')
+                     for line in textwrap.wrap(text, 79, break_on_hyphens=False))
+        lines.append('')
+
+    def table(head, rows):
+        lines.append('| ' + ' | '.join(head) + ' |')
+        lines.append('| ' + ' | '.join(['---'] + ['---:'] * (len(head) - 1)) + ' |')
+        lines.extend('| ' + ' | '.join(row) + ' |' for row in rows)
+        lines.append('')
+
+    seconds = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}
+
+    def v(name, digits=None, to=None, unit=''):
+        """A figure as text; a time in the unit `to` when it is given."""
         entry = f.get(name)
         if entry is None:
             return '-'
-        value = entry['value'] * scale
+        value = entry['value']
+        if to is not None:
+            value *= seconds[entry['unit']] / seconds[to]
         if digits is None:
             digits = 0 if abs(value) >= 100 else 1 if abs(value) >= 10 else 2
-        return '%.*f' % (digits, value)
+        return '%.*f%s' % (digits, value, unit)
 
-    gtk = 'The GTK presenter and dialogs are a module, `zenaview-gtk.so`, looked up'
-    print('## Performance\n')
-    print('`scripts/bench` measures everything below into one JSON file in')
-    print('`bench/results/` and sets it beside the one before (or `--compare OLD.json`),')
-    print('flagging what got more than 10 % slower. These figures are one such run, at')
-    print('commit %s on %s: %s, %s cores, %s GiB of memory, shared'
-          % (doc['commit'].replace('-dirty', ''), doc['when'][:10], m['cpu'], m['cores'],
-             m['memory_gib']))
-    print('with other work, so quote the ratios rather than the times.\n')
-    print('The whole `zenaview --render` beside KStars\' `--dump` of the same sky (default')
-    print('settings, stereographic, centred on the zenith, the same place and moment, the')
-    print('horizon circle as wide as the screen is high, no display; medians of the runs')
-    print('taken in turn, `bench/render_vs_kstars.sh`; KStars is installed by hand for')
-    print('this, `apt-get install kstars time`, and skipped when missing):\n')
-    print('| screen | zenaview | KStars | KStars / zenaview, time | zenaview peak memory | '
-          'KStars peak memory | KStars / zenaview, memory |')
-    print('| --- | ---: | ---: | ---: | ---: | ---: | ---: |')
+    load = doc.get('load_average')
+    para('Measured on %s at commit %s: %s, %s cores, %s GiB of memory, load average %s, '
+         'on a machine shared with other work: read the ratios rather than the times.'
+         % (doc['when'][:10], doc['commit'], m['cpu'], m['cores'], m['memory_gib'],
+            ' / '.join('%.1f' % a for a in load) + ' (1, 5 and 15 minutes, at the end of the run)'
+            if load else 'not known'))
+
+    runs = raw.get('render 1920x1080', {}).get('runs', '-')
+    para('The whole `zenaview --render` beside KStars\' `--dump` of the same sky (default '
+         'settings, stereographic, centred on the zenith, the same place and moment, the horizon '
+         'circle as wide as the screen is high, no display; medians of %s runs of each in turn, '
+         '`bench/render_vs_kstars.sh`). Its floor is the least one render can take: the '
+         'program\'s start and end (`zenaview --version`), one DrawChart of the map in a warm '
+         'process, and the PNG encoded and written as `--render` writes it, in a warm process '
+         '(`bench_chart`), each measured in the same turns; each render is set over the floor '
+         'of its own turn.' % runs)
+    rows = []
     for size in ('1920x1080', '3840x2160'):
         r = 'render %s/' % size
-        print('| %s | %s ms | %s ms | %s | %s MiB | %s MiB | %s |'
-              % (size, v(r + 'zenaview wall'), v(r + 'kstars wall'),
-                 v(r + 'kstars over zenaview, wall', 1), v(r + 'zenaview peak memory'),
-                 v(r + 'kstars peak memory'), v(r + 'kstars over zenaview, peak memory', 1)))
-    print('\nThe map alone (`bench_chart`, medians of 9 on one core): DrawChart into the map')
-    print('square, and one whole paint of the saver window (frame, map, captions):\n')
-    print('| | default settings | every layer at full load |')
-    print('| --- | ---: | ---: |')
+        rows.append([size, v(r + 'zenaview wall', unit=' ms'), v(r + 'floor', unit=' ms'),
+                     '%s (%s to %s)' % (v(r + 'zenaview over its floor'),
+                                        v(r + 'zenaview over its floor, least'),
+                                        v(r + 'zenaview over its floor, most')),
+                     v(r + 'kstars wall', unit=' ms'),
+                     '%s (%s to %s)' % (v(r + 'kstars over zenaview, wall', 1),
+                                        v(r + 'kstars over zenaview, wall, least', 1),
+                                        v(r + 'kstars over zenaview, wall, most', 1)),
+                     v(r + 'zenaview peak memory', unit=' MiB'),
+                     v(r + 'kstars peak memory', unit=' MiB')])
+    table(['screen', 'zenaview', 'its floor', 'zenaview / floor (least to most)', 'KStars',
+           'KStars / zenaview (least to most)', 'zenaview peak memory', 'KStars peak memory'],
+          rows)
+
+    rest = raw.get('at rest 1920x1080', {})
+    para('Each long-running mode on Xvfb with the default settings, once it shows what it shows '
+         '(`bench/saver_live.py rest`): the CPU of all its threads over %s s after its first map '
+         '(for `/c`, once the dialog is up), the calls of poll, ppoll, select and epoll_wait a '
+         'second that `strace -c -f` counts over as long again, and its peak resident memory '
+         '(VmHWM):' % ('%.0f' % rest['seconds'] if rest else '-'))
+    rows = []
+    for mode in ('/s', '/c', '--root'):
+        a, b = 'at rest 1920x1080/%s ' % mode, 'at rest 3840x2160/%s ' % mode
+        rows.append(['`zenaview %s`' % mode, v(a + 'CPU', 2, unit=' % of a core'),
+                     v(a + 'wakeups', 1), v(a + 'VmHWM', unit=' MiB'), v(b + 'VmHWM', unit=' MiB')])
+    table(['mode', 'CPU, 1920x1080', 'wakeups a second', 'peak memory, 1920x1080',
+           'peak memory, 3840x2160'], rows)
+
+    para('The map alone (`bench_chart`, medians of 9 on one core): DrawChart into the map '
+         'square, and one whole paint of the saver window (frame, map, captions, copy):')
     c = 'bench_chart/'
+    rows = []
     for label, name in (('DrawChart, 1080x1080', 'BM_DrawChart/%s_1080'),
                         ('DrawChart, 2160x2160', 'BM_DrawChart/%s_2160'),
                         ('Whole paint, 1920x1080', 'BM_SaverPaint/%s_1920x1080'),
                         ('Whole paint, 3840x2160', 'BM_SaverPaint/%s_3840x2160')):
-        print('| %s | %s ms | %s ms |' % (label, v(c + name % 'default'),
-                                         v(c + name % 'full_load')))
-    print('| Writing the PNG, 1920x1080 / 3840x2160 | %s / %s ms | |'
-          % (v(c + 'BM_EncodePng/screen_1920x1080'), v(c + 'BM_EncodePng/screen_3840x2160')))
-    s = 'saver 3840x2160/'
+        rows.append([label, v(c + name % 'default', to='ms', unit=' ms'),
+                     v(c + name % 'full_load', to='ms', unit=' ms'),
+                     v(c + name % 'legible', to='ms', unit=' ms')])
+    for label, name in (('The PNG of the screen, encoded', 'BM_EncodePng/screen_%s'),
+                        ('The same, written to a file', 'BM_WritePngFile/screen_%s')):
+        rows.append([label + ', 1920x1080 / 3840x2160',
+                     '%s / %s ms' % (v(c + name % '1920x1080', to='ms'),
+                                     v(c + name % '3840x2160', to='ms')), '', ''])
+    table(['', 'default settings', 'every layer at full load', 'default, legible labels'], rows)
+
+    s4 = 'saver 3840x2160/'
     i = 'bench_input/BM_InputWhileDrawing/'
-    print('\nThe running saver, `zenaview /s` on a 3840x2160 Xvfb with every layer at full')
-    print('load (`bench/saver_live.py`; the input cases each come part-way through a new')
-    print('saver\'s first map, which takes about %s ms of CPU, and are timed from the'
-          % v(s + 'map CPU', 0))
-    print('event to the end of the process; `bench_input` times the same on the headless')
-    print('presenter from the event to the quit message, without X and the process\'s end):\n')
-    print('| | median | worst |')
-    print('| --- | ---: | ---: |')
+    para('The running saver, `zenaview /s` on a 3840x2160 Xvfb with every layer at full load '
+         '(`bench/saver_live.py`; the input cases each come part-way through a new saver\'s '
+         'first map, which takes about %s ms of CPU, and are timed from the event to the end of '
+         'the process; `bench_input` times the same on the headless presenter from the event to '
+         'the quit message, without X and the process\'s end):' % v(s4 + 'map CPU', 0))
+    rows = []
     for label, name in (('Key press while a map is drawn', 'key press while drawing'),
                         ('Mouse move while a map is drawn', 'mouse move while drawing'),
                         ('Key press at rest', 'key press at rest')):
-        print('| %s, to the end of the process | %s ms | %s ms |'
-              % (label, v(s + name + ' to exit, median'), v(s + name + ' to exit, worst')))
+        rows.append([label + ', to the end of the process',
+                     v(s4 + name + ' to exit, median', unit=' ms'),
+                     v(s4 + name + ' to exit, worst', unit=' ms')])
     for label, name in (('Key press', 'key_3840x2160'), ('Mouse move', 'mouse_move_3840x2160')):
-        print('| %s while drawing, headless, to the quit | %s ms | %s ms |'
-              % (label, v(i + name), v(i + name + '/worst')))
-    print('| CPU between maps, over %s s | %s %% of a core | |'
-          % (v(s + 'idle window', 0), v(s + 'CPU between maps', 2)))
-    print('| CPU over the same window, the minute\'s new maps included | %s %% of a core | |'
-          % v(s + 'CPU over the window', 2))
-    print('| Resident memory: VmRSS / VmHWM (peak) | %s / %s MiB | |'
-          % (v(s + 'VmRSS'), v(s + 'VmHWM')))
-    print('\nThe library (`bench_planets`, `bench_projection`): one PLANETS table %s us,'
-          % v('bench_planets/BM_Planets', 1, 1e-3))
-    print('one XFORM %s ns, a clipped segment %s ns.\n'
-          % (v('bench_projection/BM_Xform', 0), v('bench_projection/BM_ClipCrossingSegment', 0)))
-    print(gtk)
-    print('beside the program (installed: in libdir/zenara) and loaded only when a')
-    print('display is used.')
+        rows.append([label + ' while drawing, headless, to the quit',
+                     v(i + name, to='ms', unit=' ms'), v(i + name + '/worst', to='ms', unit=' ms')])
+    rows.append(['CPU between maps, over %s s' % v(s4 + 'idle window', 0),
+                 v(s4 + 'CPU between maps', 2, unit=' % of a core'), ''])
+    rows.append(['CPU over the same window, the minute\'s new maps included',
+                 v(s4 + 'CPU over the window', 2, unit=' % of a core'), ''])
+    rows.append(['Resident memory: VmRSS / VmHWM (peak)',
+                 '%s / %s MiB' % (v(s4 + 'VmRSS'), v(s4 + 'VmHWM')), ''])
+    table(['', 'median', 'worst'], rows)
+
+    p = 'bench_places/'
+    para('The library (`bench_planets`, `bench_projection`): one PLANETS table %s us, one XFORM '
+         '%s ns, a clipped segment %s ns. The place list (`bench_places`, with every other name '
+         'of its places): a name looked up in %s us ("Sydney"), %s us ("Cologne"), %s us '
+         '("London, UK") and %s us ("Portland, Oregon"), a name of 10\u00a0000 characters %s us, '
+         'twenty matches of "San" %s us, the near names of an unknown name %s us (%s us for '
+         '10\u00a0000 characters); reading the list and building its index, once a process when '
+         'names are first needed, %s ms.'
+         % (v('bench_planets/BM_Planets', 1, 'us'), v('bench_projection/BM_Xform', 0, 'ns'),
+            v('bench_projection/BM_ClipCrossingSegment', 0, 'ns'),
+            v(p + 'BM_FindPlace/Sydney', 2, 'us'), v(p + 'BM_FindPlace/Cologne', 2, 'us'),
+            v(p + 'BM_FindPlace/LondonUK', 2, 'us'), v(p + 'BM_FindPlace/PortlandOregon', 2, 'us'),
+            v(p + 'BM_FindOddName/Long', None, 'us'), v(p + 'BM_ListPlaces/San', None, 'us'),
+            v(p + 'BM_NearPlaces/Sydny', 0, 'us'), v(p + 'BM_NearOddName/Long', 0, 'us'),
+            v(p + 'BM_ReadPlaceList', 1, 'ms')))
+    return lines[:-1]
+
+
+def readme(args):
+    doc = load(args.file)
+    if doc.get('format') != kFormat:
+        sys.exit('results: %s is not a file of figures of this kind' % args.file)
+    block = [kBegin] + readme_figures(doc) + [kEnd]
+    if not args.write and not args.check:
+        print('\n'.join(block))
+        return
+    path = args.write or args.check
+    with open(path) as f:
+        text = f.read()
+    begin, end = text.find(kBegin), text.find(kEnd)
+    if begin < 0 or end < begin:
+        sys.exit('results: %s has no lines "%s" and "%s"' % (path, kBegin, kEnd))
+    made = text[:begin] + '\n'.join(block) + text[end + len(kEnd):]
+    if args.check:
+        if made != text:
+            sys.exit('results: the figures in %s are not those of %s; write them with '
+                     'python3 bench/results.py readme %s --write %s'
+                     % (path, args.file, args.file, path))
+        print('the figures in %s are those of %s' % (path, args.file))
+        return
+    with open(path, 'w') as f:
+        f.write(made)
+    print('figures of %s written into %s' % (args.file, path))
 
 
 def main():
@@ -327,6 +455,7 @@ def main():
     c.add_argument('--render', action='append', metavar='FILE')
     c.add_argument('--input', metavar='FILE')
     c.add_argument('--idle', metavar='FILE')
+    c.add_argument('--rest', action='append', metavar='FILE')
     k = sub.add_parser('compare')
     k.add_argument('old')
     k.add_argument('new')
@@ -335,6 +464,9 @@ def main():
     t.add_argument('file')
     r = sub.add_parser('readme')
     r.add_argument('file')
+    where = r.add_mutually_exclusive_group()
+    where.add_argument('--write', metavar='README')
+    where.add_argument('--check', metavar='README')
     args = parser.parse_args()
     try:
         {'collect': collect, 'compare': compare, 'table': table, 'readme': readme}[args.command](args)

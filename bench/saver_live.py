@@ -4,9 +4,12 @@ outside the process.
 
   saver_live.py ZENAVIEW input [--runs N] [--size WxH] [--json FILE]
   saver_live.py ZENAVIEW idle  [--seconds S] [--size WxH] [--json FILE]
+  saver_live.py ZENAVIEW rest  [--seconds S] [--size WxH] [--memory-only]
+                               [--json FILE]
 
-Both start Xvfb on a free display (default 3840x2160x24) and a settings
-file with every layer at its fullest under a private XDG_CONFIG_HOME.
+Each starts Xvfb on a free display (default 3840x2160x24); input and idle
+give it a settings file with every layer at its fullest under a private
+XDG_CONFIG_HOME, rest the default settings (an empty one).
 
 input: how soon the saver ends after a key press or a mouse move that
 arrives while a map is being drawn. Each run starts a new saver, watches
@@ -23,6 +26,16 @@ it samples the process's CPU time every 100 ms for S seconds (default
 drawn (they come at the turn of each minute), and at the end the
 resident memory (VmRSS, and VmHWM, its peak since the start).
 
+rest: what each long-running mode costs once it shows what it shows and
+waits: the full-screen saver (/s) and the display mode (--root, in the
+root window) once their first map is drawn, the configuration dialog (/c)
+once it is on the screen. For each, the CPU time of all its threads over
+S seconds (default 10; /proc/PID/task/*/schedstat) as a percentage of one
+core, then its wakeups: the calls of poll, ppoll, select and epoll_wait
+that `strace -c -f` counts over another S seconds, per second; and its
+peak resident memory (VmHWM of /proc/PID/status) with VmRSS. With
+--memory-only, the memory of /s and --root alone.
+
 Prints a summary; with --json writes the figures to FILE as well.
 """
 import argparse
@@ -30,7 +43,9 @@ import ctypes
 import json
 import os
 import random
+import re
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -61,13 +76,33 @@ kQuietSeconds = 0.05       # no CPU time for this long: the map is done
 kSampleSeconds = 0.1       # idle: one sample of the CPU time
 kDrawingShare = 0.3        # idle: an interval busier than this share of a core held a map
 kTailShare = 0.05          # idle: the next interval, this busy, held the rest of it
+kMapSeconds = 5.0          # idle: a new map begins this soon after the turn of a minute
 kMoveBy = 40               # pixels of a mouse move (the saver ends past 3)
+kSettleSeconds = 3.0       # the longest wait for the saver to fall quiet after a map
+kWakeupCalls = ('poll', 'ppoll', 'select', 'epoll_wait')
+# rest: each mode, how it is started, and the title of the window to wait
+# for (none: the display mode draws into the root window).
+kModes = (('/s', ['/s'], kWindowName, True),
+          ('/c', ['/c'], '^Zenara Screen Saver$', False),
+          ('--root', ['--root'], None, True))
 
 
 def cpu_ns(pid):
     """CPU time of the process so far, nanoseconds (scheduler's own count)."""
     with open('/proc/%d/schedstat' % pid) as f:
         return int(f.read().split()[0])
+
+
+def threads_cpu_ns(pid):
+    """CPU time of every thread of the process still running, nanoseconds."""
+    total = 0
+    for tid in os.listdir('/proc/%d/task' % pid):
+        try:
+            with open('/proc/%d/task/%s/schedstat' % (pid, tid)) as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass  # the thread ended meanwhile
+    return total
 
 
 def stat_seconds(pid):
@@ -145,22 +180,27 @@ class Display:
         self.log.close()
 
 
-def start_saver(zenaview, display, work):
+def start_saver(zenaview, display, work, args=('/s',), window=kWindowName):
+    """Starts zenaview with args and, when window names a title, waits for
+    that window to be shown."""
     env = dict(os.environ, DISPLAY=display.name, XDG_CONFIG_HOME=os.path.join(work, 'config'),
                TZ='UTC')
     env.pop('WAYLAND_DISPLAY', None)
+    env.pop('XSCREENSAVER_WINDOW', None)
     log = open(os.path.join(work, 'saver.log'), 'ab')
-    saver = subprocess.Popen([zenaview, '/s'], env=env, stdout=log, stderr=log,
+    saver = subprocess.Popen([zenaview] + list(args), env=env, stdout=log, stderr=log,
                              stdin=subprocess.DEVNULL)
     log.close()
+    if window is None:
+        return saver
     try:
-        subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--name', kWindowName],
+        subprocess.run(['xdotool', 'search', '--sync', '--onlyvisible', '--name', window],
                        env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                        timeout=20, check=True)
     except (subprocess.SubprocessError, OSError):
         saver.kill()
         saver.wait()
-        sys.exit('saver_live: no saver window; see %s' % os.path.join(work, 'saver.log'))
+        sys.exit('saver_live: no window %s; see %s' % (window, os.path.join(work, 'saver.log')))
     return saver
 
 
@@ -189,12 +229,16 @@ def wait_for_map(saver, limit=10.0):
     sys.exit('saver_live: no map was drawn within %.0f s' % limit)
 
 
-def wait_until_quiet(saver, begin_ns):
-    """After a map began: waits until the process rests; returns the CPU
-    time the map took, ns."""
+def wait_until_quiet(saver, begin_ns, limit=None):
+    """After a map began: waits until the process rests (or, with a limit,
+    for at most that many seconds: a mode that never rests is measured as
+    it is); returns the CPU time the map took, ns."""
     last_ns = cpu_ns(saver.pid)
     last_change = time.perf_counter()
+    deadline = None if limit is None else last_change + limit
     while time.perf_counter() - last_change < kQuietSeconds:
+        if deadline is not None and time.perf_counter() > deadline:
+            break
         time.sleep(kPollSeconds * 5)
         ns = cpu_ns(saver.pid)
         if ns != last_ns:
@@ -218,7 +262,7 @@ def measure_input(zenaview, display, work, runs):
     # event at a different point of the drawing.
     saver = start_saver(zenaview, display, work)
     begin = wait_for_map(saver)
-    map_ns = wait_until_quiet(saver, begin)
+    map_ns = wait_until_quiet(saver, begin, kSettleSeconds)
     stop(saver)
     waits = {'key': [], 'move': [], 'rest': []}
     shares = {'key': [], 'move': [], 'rest': []}
@@ -232,7 +276,7 @@ def measure_input(zenaview, display, work, runs):
         if kind == 'rest':
             # For comparison: a key once the map is on the screen, what
             # ending the saver costs when nothing is being drawn.
-            wait_until_quiet(saver, begin)
+            wait_until_quiet(saver, begin, kSettleSeconds)
             share = 1.0
         else:
             share = rng.uniform(0.15, 0.85)
@@ -289,7 +333,7 @@ def measure_input(zenaview, display, work, runs):
 def measure_idle(zenaview, display, work, seconds):
     saver = start_saver(zenaview, display, work)
     begin = wait_for_map(saver)
-    first_map_ns = wait_until_quiet(saver, begin)
+    first_map_ns = wait_until_quiet(saver, begin, kSettleSeconds)
     server_start = stat_seconds(display.server.pid)
     start_stat = stat_seconds(saver.pid)
     start_wall = time.perf_counter()
@@ -306,7 +350,11 @@ def measure_idle(zenaview, display, work, seconds):
         now = time.perf_counter()
         ns = cpu_ns(saver.pid)
         used, span = ns - last_ns, now - last_wall
-        if used > kDrawingShare * span * 1e9 or (in_map and used > kTailShare * span * 1e9):
+        # New maps come at the turn of a minute (the clock is UT): a busy
+        # interval at any other time is the saver busy between its maps.
+        near_turn = time.time() % 60.0 < kMapSeconds
+        if (near_turn and used > kDrawingShare * span * 1e9) or (
+                in_map and used > kTailShare * span * 1e9):
             # A map, or the end of one that began in the interval before.
             if not in_map:
                 maps.append(0)
@@ -341,33 +389,108 @@ def measure_idle(zenaview, display, work, seconds):
     return figures
 
 
+def count_wakeups(pid, seconds, work):
+    """Calls of the waiting system calls of every thread of pid over
+    seconds, as strace -c counts them."""
+    out = os.path.join(work, 'strace.txt')
+    tracer = subprocess.Popen(['strace', '-c', '-f', '-q', '-e', 'trace=' + ','.join(kWakeupCalls),
+                               '-o', out, '-p', str(pid)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(seconds)
+    tracer.send_signal(signal.SIGINT)
+    try:
+        tracer.wait(10)
+    except subprocess.TimeoutExpired:
+        tracer.kill()
+        tracer.wait()
+        sys.exit('saver_live: strace did not end')
+    calls = 0
+    with open(out) as f:
+        for line in f:
+            # % time  seconds  usecs/call  calls  [errors]  syscall
+            fields = line.split()
+            if fields and fields[-1] in kWakeupCalls and re.fullmatch(r'\d+', fields[3]):
+                calls += int(fields[3])
+    return calls
+
+
+def measure_rest(zenaview, display, work, seconds, memory_only):
+    figures = {}
+    for name, args, window, draws in kModes:
+        if memory_only and not draws:
+            continue
+        saver = start_saver(zenaview, display, work, args, window)
+        try:
+            # Started (its window shown, or, in the root window, its start
+            # done), then its first map drawn, then quiet.
+            if window is None:
+                wait_until_quiet(saver, 0, kSettleSeconds)
+            if draws:
+                wait_for_map(saver)
+            wait_until_quiet(saver, 0, kSettleSeconds)
+            mode = {}
+            if not memory_only:
+                start_ns, start = threads_cpu_ns(saver.pid), time.perf_counter()
+                time.sleep(seconds)
+                used_ns, span = threads_cpu_ns(saver.pid) - start_ns, time.perf_counter() - start
+                mode['cpu_percent'] = 100.0 * used_ns / 1e9 / span
+                mode['window_s'] = span
+                mode['wakeups_per_s'] = count_wakeups(saver.pid, seconds, work) / seconds
+            if saver.poll() is not None:
+                sys.exit('saver_live: %s ended by itself (status %d)' % (name, saver.returncode))
+            mode['vmhwm_mib'] = status_kib(saver.pid, 'VmHWM') / 1024.0
+            mode['vmrss_mib'] = status_kib(saver.pid, 'VmRSS') / 1024.0
+        finally:
+            stop(saver)
+        figures[name] = mode
+        line = '  %-7s' % name
+        if not memory_only:
+            line += ' CPU %6.2f %% of a core over %.0f s, %7.1f wakeups a second,' % (
+                mode['cpu_percent'], seconds, mode['wakeups_per_s'])
+        print(line + ' VmHWM %.1f MiB (VmRSS %.1f MiB)' % (mode['vmhwm_mib'], mode['vmrss_mib']))
+    return {'modes': figures, 'seconds': seconds}
+
+
 def main():
+    # A stop signal ends the measure through the clean-up below, so that no
+    # X server or saver is left behind.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit('saver_live: stopped by SIGTERM'))
     parser = argparse.ArgumentParser(description=__doc__.split('\n\n')[0])
     parser.add_argument('zenaview')
-    parser.add_argument('what', choices=['input', 'idle'])
+    parser.add_argument('what', choices=['input', 'idle', 'rest'])
     parser.add_argument('--runs', type=int, default=20, help='input: runs of each kind')
-    parser.add_argument('--seconds', type=float, default=120.0, help='idle: measuring window')
+    parser.add_argument('--seconds', type=float,
+                        help='idle, rest: measuring window (default 120, 10)')
+    parser.add_argument('--memory-only', action='store_true',
+                        help='rest: only the memory of /s and --root')
     parser.add_argument('--size', default='3840x2160', help='screen WxH')
     parser.add_argument('--json', help='also write the figures to this file')
     args = parser.parse_args()
+    if args.seconds is None:
+        args.seconds = 10.0 if args.what == 'rest' else 120.0
     if args.runs < 1 or args.seconds <= 0:
         parser.error('--runs and --seconds must be positive')
     zenaview = os.path.realpath(args.zenaview)
     if not os.access(zenaview, os.X_OK):
         sys.exit('saver_live: no program at %s' % zenaview)
-    for tool in ('Xvfb', 'xdotool'):
+    tools = ['Xvfb', 'xdotool'] + (['strace'] if args.what == 'rest' else [])
+    for tool in tools:
         if shutil.which(tool) is None:
-            sys.exit('saver_live: %s is missing (scripts/bootstrap installs it)' % tool)
+            sys.exit('saver_live: %s is missing (scripts/bootstrap --tests installs it)' % tool)
     work = tempfile.mkdtemp(prefix='zenara-live-')
     os.makedirs(os.path.join(work, 'config', 'zenara'))
-    with open(os.path.join(work, 'config', 'zenara', 'control.ini'), 'w') as f:
-        f.write(kFullLoad)
+    if args.what != 'rest':
+        with open(os.path.join(work, 'config', 'zenara', 'control.ini'), 'w') as f:
+            f.write(kFullLoad)
     display = Display(args.size, work)
     try:
         if args.what == 'input':
             figures = measure_input(zenaview, display, work, args.runs)
-        else:
+        elif args.what == 'idle':
             figures = measure_idle(zenaview, display, work, args.seconds)
+        else:
+            print('at rest on a %s screen, default settings:' % args.size)
+            figures = measure_rest(zenaview, display, work, args.seconds, args.memory_only)
     finally:
         display.close()
         shutil.rmtree(work, ignore_errors=True)

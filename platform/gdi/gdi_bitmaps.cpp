@@ -193,6 +193,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
     HBITMAP b = NewBitmap(width, height, static_cast<int>(bits_per_pixel));
     if (!b || !bits || empty) return b;
     cairo_surface_t *s = b->surface;
+    GdiImageWillChange(s);
     cairo_surface_flush(s);
     GdiDecodeBits(width, height, static_cast<int>(bits_per_pixel), bits,
                   reinterpret_cast<uint32_t *>(cairo_image_surface_get_data(s)),
@@ -227,6 +228,7 @@ int GetObject(HGDIOBJ object, int size, void *out) {
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     if (!GdiIsObject(bitmap) || bitmap->kind != GdiKind::Bitmap || !bits || count <= 0) return 0;
     cairo_surface_t *s = bitmap->surface;
+    GdiImageWillBeRead(s);
     cairo_surface_flush(s);
     // The bits of the logical pixels: on a scaled image, the top-left
     // physical pixel of each block.

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <new>
 #include <string>
 
@@ -75,5 +76,27 @@ bool GdiIsPaper(cairo_surface_t *surface);
 // more than 7:1 stops at 7:1, so that hues stay apart (a paler one goes
 // darker in proportion, white to black). 0x00RRGGBB.
 uint32_t GdiPaperPixel(uint32_t pixel);
+
+// Lets copies onto an image made by GdiCreateImage wait while it is black
+// (the picture of the headless renderer): a block copy onto it is then
+// kept as a note and made only when something else reads or changes
+// either image. Only a reader that asks GdiImageLayoutOf may read such an
+// image's pixels itself.
+void GdiDeferCopiesInto(cairo_surface_t *image);
+
+// What an image made by GdiCreateImage holds, for a reader that takes it
+// as it stands. Black: every pixel is black (the reader need not read
+// them) but for the copy that waits, if any (copy not nullptr, only on a
+// black image), which puts copy_to.width x copy_to.height pixels that
+// start at copy, rows copy_stride pixels apart, at copy_to (physical
+// pixels). Not black: the image's memory is its picture. False, and
+// nothing known, for another image.
+struct GdiImageLayout {
+    bool black = false;
+    const uint32_t *copy = nullptr;
+    int copy_stride = 0;
+    cairo_rectangle_int_t copy_to{};
+};
+bool GdiImageLayoutOf(cairo_surface_t *image, GdiImageLayout *layout);
 
 #endif

@@ -477,7 +477,9 @@ int GdiSurfaceScale(cairo_surface_t *surface) {
     return scale < 1 ? 1 : scale > 4 ? 4 : scale;
 }
 
-bool GdiBeginPixels(HDC dc, PixelTarget *t) {
+namespace {
+
+bool DescribePixels(HDC dc, PixelTarget *t) {
     if (!GdiIsDC(dc) || !dc->surface || dc->vector) return false;
     GdiFlushSmoothLines(dc);
     cairo_surface_flush(dc->surface);
@@ -522,6 +524,20 @@ bool GdiBeginPixels(HDC dc, PixelTarget *t) {
     return true;
 }
 
+}  // namespace
+
+bool GdiBeginPixels(HDC dc, PixelTarget *t) {
+    if (!DescribePixels(dc, t)) return false;
+    GdiImageWillChange(dc->surface);
+    return true;
+}
+
+bool GdiBeginReading(HDC dc, PixelTarget *t) {
+    if (!DescribePixels(dc, t)) return false;
+    GdiImageWillBeRead(dc->surface);
+    return true;
+}
+
 void GdiEndPixels(HDC dc) {
     if (GdiIsDC(dc) && dc->surface) cairo_surface_mark_dirty(dc->surface);
 }
@@ -548,9 +564,8 @@ void UnmapImage(void *data) {
     delete m;
 }
 
-}  // namespace
-
-cairo_surface_t *GdiCreateImage(int width, int height) {
+// A new image's own memory, zero: pixels that are all black.
+cairo_surface_t *NewImage(int width, int height) {
     // Images of a screen's size are mapped on their own with large pages
     // allowed: a fresh full-screen image then takes a few page faults, not
     // thousands. The memory is zero, black, as with Cairo's own.
@@ -575,4 +590,12 @@ cairo_surface_t *GdiCreateImage(int width, int height) {
     cairo_surface_destroy(s);
     UnmapImage(mapping);
     return cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+}
+
+}  // namespace
+
+cairo_surface_t *GdiCreateImage(int width, int height) {
+    cairo_surface_t *image = NewImage(width, height);
+    GdiImageStartsBlack(image);
+    return image;
 }

@@ -353,6 +353,8 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
                              RECT{GdiClampCoord(rect->left), GdiClampCoord(rect->top),
                                   GdiClampCoord(rect->right), GdiClampCoord(rect->bottom)},
                              GdiResolveColour(dc, brush->brush_colour));
+    // Black on an image that is still all black changes nothing.
+    if (GdiImageIsBlack(dc->surface) && GdiResolveColour(dc, brush->brush_colour) == 0) return 1;
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return 0;
     const uint32_t pixel = ForTarget(t, GdiResolveColour(dc, brush->brush_colour));
@@ -397,7 +399,8 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
 // A logical pixel reads as the top-left physical pixel of its block.
 COLORREF GetPixel(HDC dc, int x, int y) {
     PixelTarget t;
-    if (!GdiBeginPixels(dc, &t) || !LogicalInside(t, x, y) || !MayDraw(t, x * t.scale, y * t.scale))
+    if (!GdiBeginReading(dc, &t) || !LogicalInside(t, x, y) ||
+        !MayDraw(t, x * t.scale, y * t.scale))
         return CLR_INVALID;
     return GdiPixelToColour(At(t, x * t.scale, y * t.scale));
 }
@@ -432,9 +435,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     if (width <= 0 || height <= 0) return TRUE;
     if (dest->vector || (uses_source && src->vector))
         return GdiVectorBlt(dest, x, y, width, height, src, src_x, src_y, rop);
+    if (rop == BLACKNESS && GdiImageIsBlack(dest->surface)) return TRUE;  // nothing changes
+    // Both are read first; the destination is announced as changing once
+    // it is known that the copy cannot wait.
     PixelTarget t, s;
-    if (!GdiBeginPixels(dest, &t)) return FALSE;
-    if (uses_source && !GdiBeginPixels(src, &s)) return FALSE;
+    if (!GdiBeginReading(dest, &t)) return FALSE;
+    if (uses_source && !GdiBeginReading(src, &s)) return FALSE;
     // The part of the rectangle inside the destination and, when the
     // operation reads it, the source: pixels with no source stay as they
     // are. Found in logical pixels, then worked in the destination's
@@ -456,6 +462,12 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     i1 *= kd;
     j0 *= kd;
     j1 *= kd;
+    // A plain copy of colour pixels onto an image that lets copies wait.
+    if (rop == SRCCOPY && !t.mask && !t.mono && !s.mono && ks == kd &&
+        GdiImageDeferCopy(dest->surface, src->surface, src_x * ks + i0, src_y * ks + j0,
+                          cairo_rectangle_int_t{x + i0, y + j0, i1 - i0, j1 - j0}))
+        return TRUE;
+    GdiImageWillChange(dest->surface);
     const size_t row = static_cast<size_t>(i1 - i0);
     // One row of the source at a time is read before it is written, so
     // source and destination may be one image: rows are taken in the order

@@ -50,6 +50,7 @@ template <typename Draw>
 BOOL OnContext(HDC dc, Draw draw) {
     if (!GdiIsDC(dc) || dc->cr == nullptr) return FALSE;
     GdiFlushSmoothLines(dc);
+    GdiImageWillChange(dc->surface);
     cairo_t *cr = dc->cr;
     cairo_save(cr);
     cairo_new_path(cr);
@@ -198,6 +199,7 @@ void GdiFlushSmoothLines(HDC dc) {
         return;
     cairo_t *cr = dc->cr;
     if (cr == nullptr) return;
+    GdiImageWillChange(dc->surface);
     cairo_save(cr);
     cairo_new_path(cr);
     if (GdiClipToDC(dc, cr)) {

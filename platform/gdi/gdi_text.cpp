@@ -488,6 +488,7 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
               int width, bool turn, const RECT *clip) {
     cairo_t *cr = dc->cr;
     if (!cr || utf8.empty()) return;
+    GdiImageWillChange(dc->surface);
     const bool upright = !turn || font->escapement % 3600 == 0;
     if (upright && !clip) {
         DrawUprightCell(dc, font, utf8, x, y, dx, top, width);

@@ -119,8 +119,12 @@ BOOL GdiVectorFill(HDC dc, const RECT &rect, uint32_t pixel) {
 BOOL GdiVectorBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                   DWORD rop) {
     if (rop != SRCCOPY && rop != BLACKNESS && rop != WHITENESS) return FALSE;
-    if (rop == SRCCOPY) GdiFlushSmoothLines(src);
+    if (rop == SRCCOPY) {
+        GdiFlushSmoothLines(src);
+        GdiImageWillBeRead(src->surface);
+    }
     cairo_t *cr = VectorContext(dest);
+    GdiImageWillChange(dest->surface);
     if (GdiClipToDC(dest, cr) && width > 0 && height > 0) {
         cairo_rectangle(cr, x, y, width, height);
         if (rop == SRCCOPY) {

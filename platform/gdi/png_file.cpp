@@ -6,7 +6,9 @@
 // the pieces one after another are one zlib stream, whose checksum is the
 // bands' checksums combined. A 1920x1080 map is then written in a few
 // milliseconds, where one thread takes about ten and the default level
-// with adaptive filters (what Cairo writes) some fifty.
+// with adaptive filters (what Cairo writes) some fifty. Of an image that
+// the GDI knows to be black (the renderer's screen) nothing is read: its
+// rows are black but for the copy that waits on it, read from its source.
 #include "png_file.h"
 
 #include <errno.h>
@@ -25,6 +27,7 @@
 #include <vector>
 
 #include "file_replace.h"
+#include "gdi_internal.h"
 #include "platform_test_hooks.h"
 
 namespace {
@@ -40,7 +43,35 @@ size_t g_least_band_bytes = kLeastBandBytes;
 struct Image {
     const unsigned char *data;
     int width, height, stride;
+    GdiImageLayout layout;  // what the GDI knows of it (black, a copy that waits)
 };
+
+// The first count pixels as 8-bit RGB. A pixel is one 32-bit word,
+// 0xAARRGGBB, whatever the byte order.
+void ToRgb(const uint32_t *pixels, int count, unsigned char *at) {
+    for (int x = 0; x < count; ++x) {
+        const uint32_t p = pixels[x];
+        *at++ = static_cast<unsigned char>(p >> 16);
+        *at++ = static_cast<unsigned char>(p >> 8);
+        *at++ = static_cast<unsigned char>(p);
+    }
+}
+
+// One row of the picture as 8-bit RGB.
+void RgbRow(const Image &image, int y, unsigned char *at) {
+    const GdiImageLayout &l = image.layout;
+    if (!l.black) {
+        ToRgb(
+            reinterpret_cast<const uint32_t *>(image.data + static_cast<size_t>(y) * image.stride),
+            image.width, at);
+        return;
+    }
+    std::memset(at, 0, 3 * static_cast<size_t>(image.width));
+    const cairo_rectangle_int_t &c = l.copy_to;
+    if (l.copy != nullptr && y >= c.y && y < c.y + c.height)
+        ToRgb(l.copy + static_cast<size_t>(y - c.y) * l.copy_stride, c.width,
+              at + 3 * static_cast<size_t>(c.x));
+}
 
 // One band of rows, compressed.
 struct Band {
@@ -65,16 +96,7 @@ void CompressBand(const Image &image, bool last, Band *band) {
         std::vector<unsigned char> out(kOutputStep);
         bool ok = true;
         for (int y = band->first; y < band->end && ok; ++y) {
-            // A pixel is one 32-bit word, 0xAARRGGBB, whatever the byte order.
-            const auto *pixels = reinterpret_cast<const uint32_t *>(
-                image.data + static_cast<size_t>(y) * image.stride);
-            unsigned char *at = row.data() + 1;
-            for (int x = 0; x < image.width; ++x) {
-                const uint32_t p = pixels[x];
-                *at++ = static_cast<unsigned char>(p >> 16);
-                *at++ = static_cast<unsigned char>(p >> 8);
-                *at++ = static_cast<unsigned char>(p);
-            }
+            RgbRow(image, y, row.data() + 1);
             band->adler = adler32(band->adler, row.data(), static_cast<uInt>(row.size()));
             band->bytes += row.size();
             const bool band_end = y + 1 == band->end;
@@ -181,9 +203,12 @@ bool EncodeImage(cairo_surface_t *surface, std::string *out) {
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
     cairo_surface_flush(surface);
-    const Image image{cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
-                      cairo_image_surface_get_height(surface),
-                      cairo_image_surface_get_stride(surface)};
+    Image image{cairo_image_surface_get_data(surface),
+                cairo_image_surface_get_width(surface),
+                cairo_image_surface_get_height(surface),
+                cairo_image_surface_get_stride(surface),
+                {}};
+    GdiImageLayoutOf(surface, &image.layout);
     if (image.data == nullptr || image.width < 1 || image.height < 1) return false;
     std::string stream;
     if (!CompressRows(image, &stream)) return false;

@@ -218,6 +218,9 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
         PrintLine("cannot create the saver window");
         return 1;
     }
+    // The screen is only written to the file: the map's copy onto it can
+    // wait, and the file is written from the map itself.
+    GdiDeferCopiesInto(window->surface);
     constexpr int64_t kGiveUpSeconds = 600;  // virtual time
     MSG msg;
     while (FramesShown() == 0 && GetCalendarTime() - moment < kGiveUpSeconds &&

@@ -181,10 +181,32 @@ struct PixelTarget {
 // Physical pixels per logical pixel of an image surface (its device
 // scale, 1 to 4).
 int GdiSurfaceScale(cairo_surface_t *surface);
-// Flushes Cairo's drawing and describes the DC's pixels; false when the
-// DC has nothing to draw on. Call GdiEndPixels after writing.
+// Flushes Cairo's drawing and describes the DC's pixels for writing them;
+// false when the DC has nothing to draw on. Call GdiEndPixels after
+// writing. GdiBeginReading is the same for a call that only reads them.
 bool GdiBeginPixels(HDC dc, PixelTarget *target);
+bool GdiBeginReading(HDC dc, PixelTarget *target);
 void GdiEndPixels(HDC dc);
+
+// The state of the images made by GdiCreateImage (gdi_image_state.cpp);
+// images made otherwise have none, and are always drawn on as they are.
+// A new image is marked black: its memory is still the zero it was made
+// with.
+void GdiImageStartsBlack(cairo_surface_t *image);
+// Whether the image is known to be all black, so that filling it with
+// black can be left out.
+bool GdiImageIsBlack(cairo_surface_t *image);
+// Every reading of an image's pixels is announced first (a copy that
+// waits on it is made), and every change (the same, and one that waits on
+// another image and reads this one; the image is no longer black).
+void GdiImageWillBeRead(cairo_surface_t *image);
+void GdiImageWillChange(cairo_surface_t *image);
+// Lets a copy of source's pixels from (from_x, from_y) onto the rectangle
+// `to` of image (physical pixels, both inside their images) wait, when
+// image lets copies wait and is still black and neither image has a copy
+// waiting on it already; false when the copy must be made now.
+bool GdiImageDeferCopy(cairo_surface_t *image, cairo_surface_t *source, int from_x, int from_y,
+                       const cairo_rectangle_int_t &to);
 
 // Makes the DC's cairo context anew (after one that ran out of memory and
 // draws nothing more).
