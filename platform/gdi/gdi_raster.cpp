@@ -353,7 +353,9 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
                              RECT{GdiClampCoord(rect->left), GdiClampCoord(rect->top),
                                   GdiClampCoord(rect->right), GdiClampCoord(rect->bottom)},
                              GdiResolveColour(dc, brush->brush_colour));
-    // Black on an image that is still all black changes nothing.
+    // Black on an image that is still all black changes nothing (once the
+    // smooth lines that wait are on it).
+    GdiFlushSmoothLines(dc);
     if (GdiImageIsBlack(dc->surface) && GdiResolveColour(dc, brush->brush_colour) == 0) return 1;
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return 0;
@@ -435,6 +437,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     if (width <= 0 || height <= 0) return TRUE;
     if (dest->vector || (uses_source && src->vector))
         return GdiVectorBlt(dest, x, y, width, height, src, src_x, src_y, rop);
+    GdiFlushSmoothLines(dest);
     if (rop == BLACKNESS && GdiImageIsBlack(dest->surface)) return TRUE;  // nothing changes
     // Both are read first; the destination is announced as changing once
     // it is known that the copy cannot wait.
