@@ -100,6 +100,12 @@ enum ScreenSaverPlacement {
 ScreenSaverPlacement ScreenSaverPlacementInForce();
 void SetScreenSaverPlacement(ScreenSaverPlacement placement);
 
+// Whether the picture --render draws is printed on white paper (--paper):
+// its colours are turned to read on white, and the program draws its
+// finest map for it.
+bool ScreenSaverPaperInForce();
+void SetScreenSaverPaper(bool paper);
+
 // Every message of the saver window ends here after its procedure: ends
 // the saver on a key, a mouse button, or a mouse movement of more than 3
 // pixels (horizontal plus vertical) from where the mouse was first seen;
@@ -128,6 +134,14 @@ void ResetScreenSaverInput();
 // false on bad text (a side of 1 to 16384 pixels; numbers too long for
 // that are refused).
 bool ParseRenderSize(const char *text, int *width, int *height);
+// A paper size of --size, in any case: A4 or letter, upright, or lying
+// with "-landscape". The picture is the page less a margin of 10 mm all
+// round, at 150 pixels an inch (*width x *height pixels); *page says
+// where it goes on the page (points). False for any other text.
+struct PicturePage;
+bool ParsePaperSize(const char *text, int *width, int *height, PicturePage *page);
+// The paper sizes, as --size takes them, for messages.
+extern const char *const kPaperSizeNames;
 bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
 // --position: "centre" (or "center") or "random", in any case.

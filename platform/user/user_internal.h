@@ -119,6 +119,12 @@ void SetHeadlessScreenSize(int width, int height);
 void SetHeadlessScale(int scale);
 void SetHeadlessMonitors(const RECT *rects, int count);
 
+// What the windows made from now on draw on: pictures of vectors (for a
+// PDF or SVG page, GdiCreateVectorImage) instead of images, and whether
+// their pictures are printed on white paper (GdiSetPaper). Both off by
+// default.
+void SetWindowPictures(bool vectors, bool paper);
+
 // Largest scale a window's backing image may have.
 constexpr int kMaxScreenScale = 4;
 // The current presenter's scale, 1 to kMaxScreenScale.
