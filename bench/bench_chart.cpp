@@ -162,6 +162,7 @@ BENCHMARK_CAPTURE(BM_SaverPaint, full_load_3840x2160, true, 3840, 2160)->Apply(M
 // The same with legible labels (the labels' own walk, the board, the text).
 BENCHMARK_CAPTURE(BM_DrawChart, legible_1080, false, kSquare, true)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_DrawChart, legible_full_load_1080, true, kSquare, true)->Apply(Medians);
+BENCHMARK_CAPTURE(BM_DrawChart, legible_2160, false, 2160, true)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, legible_1920x1080, false, 1920, 1080, true)->Apply(Medians);
 BENCHMARK_CAPTURE(BM_SaverPaint, legible_full_load_1920x1080, true, 1920, 1080, true)
     ->Apply(Medians);

@@ -10,8 +10,8 @@
 # (maximum resident set size, the kernel's figure that /usr/bin/time -v
 # reports).
 #
-#   bench/render_vs_kstars.sh [--size WxH] [--json FILE] [--floor BENCH_CHART]
-#                             [ZENAVIEW] [RUNS]
+#   bench/render_vs_kstars.sh [--size WxH] [--fine] [--json FILE]
+#                             [--floor BENCH_CHART] [ZENAVIEW] [RUNS]
 #
 # With --floor (the bench_chart program, at 1920x1080 and 3840x2160) it
 # also gives the render's floor, the least that one render can take: the
@@ -25,6 +25,9 @@
 # first touch of its memory, the font files and glyphs, the catalogue and
 # the settings, the threads.
 #
+# --fine draws Zenara's fine map (--legible-labels) in place of the map as
+# designed, and its floor's DrawChart is the fine map's (BM_DrawChart,
+# legible labels).
 # KStars is not a dependency of Zenara: install it by hand for this
 # benchmark only (apt-get install kstars). Without it this says so and
 # measures zenaview alone. --json FILE also writes the figures there.
@@ -33,10 +36,13 @@ caller=$PWD
 cd "$(dirname "$0")/.."
 size=1920x1080
 json=
+fine=()
+chart=default
 floor=
 while [ $# -gt 0 ]; do
   case $1 in
     --size) size=${2:?--size needs WxH}; shift 2 ;;
+    --fine) fine=(--legible-labels) chart=legible; shift ;;
     --json) json=${2:?--json needs a file}; [[ $json == /* ]] || json=$caller/$json; shift 2 ;;
     --floor) floor=${2:?--floor needs the bench_chart program}; [[ $floor == /* ]] || floor=$caller/$floor; shift 2 ;;
     *) break ;;
@@ -104,14 +110,14 @@ EOF
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen TZ=UTC
 unset DISPLAY WAYLAND_DISPLAY
-zenara_cmd=("$zenaview" --render "$work/zenara.png" --size "$size" --at "$moment")
+zenara_cmd=("$zenaview" --render "$work/zenara.png" --size "$size" --at "$moment" "${fine[@]}")
 kstars_cmd=()
 [ -n "$kstars" ] && kstars_cmd=(kstars --dump "$work/kstars.png" --width "$width" --height "$height" --date "$moment")
 
 # The warm parts of the floor: bench_chart's two cases, run in each turn.
 floor_cmd=
 if [ -n "$floor" ]; then
-  floor_cmd="$floor --benchmark_filter=^BM_DrawChart/default_$short/|^BM_WritePngFile/screen_$size/ --benchmark_min_time=0.05 --benchmark_format=json"
+  floor_cmd="$floor --benchmark_filter=^BM_DrawChart/${chart}_$short/|^BM_WritePngFile/screen_$size/ --benchmark_min_time=0.05 --benchmark_format=json"
 fi
 
 python3 - "$runs" "$work" "$size" "$json" "$floor_cmd" <<'PY' "${zenara_cmd[@]}" -- "${kstars_cmd[@]}"

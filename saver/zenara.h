@@ -36,6 +36,7 @@ struct SaverState {
     RECT caption_rect;                      // map square on screen (window coordinates)
     int64_t caption_time;                   // calendar second of the captions last drawn
     bool captions_split;                    // small square: UT caption on the bottom line
+    double map_scale;                       // the fine map's scale (fine_map.h), 1 or more
     bool render_aborted;                    // input was waiting: the map is not shown
     HRSRC star_catalogue_info;              // the found star catalogue resource
     HGLOBAL star_catalogue;                 // the loaded star catalogue resource

@@ -193,6 +193,56 @@ HICON CreateIcon(HINSTANCE instance, int width, int height, BYTE planes, BYTE bi
 BOOL DestroyIcon(HICON icon);
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 
+// ---- Smooth drawing (ours) ------------------------------------------------
+// Anti-aliased drawing in fractional pixels, for pictures that want a
+// planetarium's look. Colours are taken as pens and brushes take them
+// (palette-relative ones become the nearest entry); opacity runs from 0
+// (nothing) to 1 (opaque). The clip region holds: an elliptic region clips
+// along its ellipse, smoothly, any other region along its pixels. On a
+// picture of vectors (a PDF or SVG page) every call becomes a path.
+
+// While width is above 0, LineTo draws an anti-aliased line of that width
+// (pixels) in the pen's colour, with round ends and joins, from the centre
+// of one pixel to the centre of the other; lines drawn one after another
+// are stroked as one path when anything else is drawn. 0, the default,
+// keeps the one-pixel lines above. Returns the width that was in force.
+double SetSmoothLines(HDC dc, double width);
+// An ellipse with centre (x, y) and radii rx, ry: filled when line_width
+// is 0, else its outline, that wide.
+BOOL SmoothEllipse(HDC dc, double x, double y, double rx, double ry, double line_width,
+                   COLORREF colour, double opacity);
+// A soft glow: the colour at that opacity at (x, y), fading to nothing at
+// radius.
+BOOL SmoothGlow(HDC dc, double x, double y, double radius, COLORREF colour, double opacity);
+// Rings of points (x, y pairs; counts[i] points in ring i): filled by the
+// even-odd rule when line_width is 0, else their closed outlines.
+BOOL SmoothPolygon(HDC dc, const double *xy, const int *counts, int rings, double line_width,
+                   COLORREF colour, double opacity);
+// A large faint shape of nested levels (a Milky Way): the rings of each
+// level (rings_per_level[i] of them for level i, in turn) filled by the
+// even-odd rule, each level adding opacity to what the levels before it
+// laid, with soft edges of about two pixels; drawn quickly (at half the
+// resolution on an image, as paths on a page).
+BOOL SmoothSoftLevels(HDC dc, const double *xy, const int *counts, const int *rings_per_level,
+                      int levels, COLORREF colour, double opacity);
+// An open line through count points (x, y pairs), round ends and joins.
+BOOL SmoothPolyline(HDC dc, const double *xy, int count, double width, COLORREF colour,
+                    double opacity);
+
+// ---- Text in UTF-8 (ours) ---------------------------------------------------
+// TextOut and GetTextExtentPoint for text given as UTF-8 (bytes < 0: up to
+// the zero byte), in the selected font whatever its character set.
+BOOL TextOutUtf8(HDC dc, int x, int y, const char *utf8, int bytes);
+BOOL GetTextExtentUtf8(HDC dc, const char *utf8, int bytes, SIZE *size);
+// The selected font's ascent and descent (pixels) as GetTextMetrics gives
+// them, without measuring its widest character (which loads every glyph).
+BOOL GetTextCell(HDC dc, int *ascent, int *descent);
+// The UTF-8 form of count bytes of Windows-1252 text (count < 0: up to the
+// zero byte; SYMBOL_CHARSET: the Symbol font's keys, Latin letters as
+// Greek) into out, cut at a whole character to fit size bytes with its
+// zero byte. Returns the bytes written, the zero byte not counted.
+int TextToUtf8(BYTE char_set, const char *text, int count, char *out, int size);
+
 // ---- Bookkeeping ----------------------------------------------------------
 // Live GDI objects (pens, brushes, fonts, bitmaps, regions, palettes, DCs,
 // icons) created and not yet deleted; stock objects are not counted.

@@ -74,6 +74,7 @@ HBITMAP NewBitmap(int width, int height, int bits_per_pixel, int scale = 1) {
 
 // Logical size of a bitmap's image.
 void LogicalSize(cairo_surface_t *s, int *width, int *height) {
+    if (GdiVectorSize(s, width, height)) return;
     const int k = GdiSurfaceScale(s);
     *width = cairo_image_surface_get_width(s) / k;
     *height = cairo_image_surface_get_height(s) / k;
@@ -168,7 +169,22 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     const int bpp = GdiIsDC(dc) && dc->kind == GdiDCKind::Memory && dc->bitmap
                         ? dc->bitmap->bits_per_pixel
                         : 32;
-    return NewBitmap(width, height, bpp == 1 ? 1 : 32);
+    if (!GdiIsDC(dc)) return NewBitmap(width, height, bpp == 1 ? 1 : 32);
+    // A picture of vectors makes pictures of vectors; paper stays paper.
+    HBITMAP b = nullptr;
+    if (dc->vector && bpp != 1 && width > 0 && height > 0) {
+        cairo_surface_t *s = GdiCreateVectorImage(width, height);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            GdiNoteOutOfMemory();
+            return nullptr;
+        }
+        b = GdiNewBitmapObject(s, 32);
+    } else {
+        b = NewBitmap(width, height, bpp == 1 ? 1 : 32);
+    }
+    if (b != nullptr && dc->paper) GdiSetPaper(b->surface, true);
+    return b;
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits) {
@@ -235,6 +251,11 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void *bits) {
     }
     const uint32_t *pixels = reinterpret_cast<const uint32_t *>(cairo_image_surface_get_data(s));
     const int stride = cairo_image_surface_get_stride(s) / 4;
+    if (pixels == nullptr) {  // a picture of vectors has no bits
+        std::free(packed);
+        std::free(logical);
+        return 0;
+    }
     uint8_t *out = static_cast<uint8_t *>(bits);
     for (size_t done = 0, y = 0; done < n; ++y) {
         const uint32_t *line = pixels + y * k * stride;

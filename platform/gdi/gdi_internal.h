@@ -12,11 +12,11 @@
 #include "gdi.h"
 
 // A device context that draws on the given image surface (a window's
-// backing image). The surface is referenced, not copied; DeleteDC (or
-// ReleaseDC through USER) releases the context. nullptr when the surface
-// is not an image surface. The DC starts with Windows' defaults: black pen,
-// white brush, system font, default palette, black text on an opaque white
-// background, alignment left and top, no clip.
+// backing image) or picture of vectors (GdiCreateVectorImage). The surface
+// is referenced, not copied; DeleteDC (or ReleaseDC through USER) releases
+// the context. nullptr for any other kind of surface. The DC starts with Windows' defaults: black
+// pen, white brush, system font, default palette, black text on an opaque white background,
+// alignment left and top, no clip.
 HDC GdiCreateSurfaceDC(cairo_surface_t *surface);
 
 // The DC keeps the bounds of what its drawing calls touch from now on (as
@@ -64,6 +64,25 @@ std::string GdiTextToUtf8(const char *text, int count, bool symbol);
 // A black RGB24 image of that many physical pixels (an error surface when
 // memory runs out); windows and bitmaps are made with it.
 cairo_surface_t *GdiCreateImage(int width, int height);
+
+// A picture of vectors of that many pixels: a Cairo recording surface,
+// which a PDF or SVG page replays as paths and text. Bitmaps made
+// compatible with a DC on one are pictures of vectors too.
+cairo_surface_t *GdiCreateVectorImage(int width, int height);
+bool GdiIsVectorImage(cairo_surface_t *surface);
+// The size a picture of vectors was made with; false for other surfaces.
+bool GdiVectorSize(cairo_surface_t *surface, int *width, int *height);
+// Marks a window's picture as printed on white paper: every colour its
+// DCs are given is turned (black to white, colours darkened to read on
+// white as they did on black); bitmaps made compatible with them follow.
+void GdiSetPaper(cairo_surface_t *surface, bool paper);
+bool GdiIsPaper(cairo_surface_t *surface);
+// The colour of a pixel value on white paper: black becomes white and
+// every other colour keeps its hue and takes the lightness that gives it
+// on white the contrast it had on black; a colour of full hue that had
+// more than 7:1 stops at 7:1, so that hues stay apart (a paler one goes
+// darker in proportion, white to black). 0x00RRGGBB.
+uint32_t GdiPaperPixel(uint32_t pixel);
 
 // Lets copies onto an image made by GdiCreateImage wait while it is black
 // (the picture of the headless renderer): a block copy onto it is then

@@ -114,9 +114,11 @@ void FreeObject(GdiObject *o) {
 // Points the DC's cairo context at its surface (made anew after the
 // surface changed).
 void MakeContext(DeviceContext *d) {
+    GdiFlushSmoothLines(d);
     if (d->cr) cairo_destroy(d->cr);
     d->cr = d->surface ? cairo_create(d->surface) : nullptr;
     d->clip_mask_valid = false;
+    GdiNoteSurface(d);
     GdiApplyClip(d);
 }
 
@@ -210,7 +212,9 @@ HDC CreateCompatibleDC(HDC like) {
 }
 
 HDC GdiCreateSurfaceDC(cairo_surface_t *surface) {
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    if (!surface ||
+        (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE && !GdiIsVectorImage(surface)))
+        return nullptr;
     HDC d = NewDC(GdiDCKind::Surface);
     if (!d) return nullptr;
     d->surface = cairo_surface_reference(surface);
@@ -228,6 +232,10 @@ void GdiTakeBounds(HDC dc, cairo_region_t *into) {
     if (into != nullptr) cairo_region_union(into, dc->bounds);
     cairo_region_destroy(dc->bounds);
     dc->bounds = cairo_region_create();
+}
+
+void GdiAddAllBounds(HDC dc) {
+    GdiAddBounds(dc, 0, 0, INT_MAX, INT_MAX);
 }
 
 void GdiAddBounds(HDC dc, int left, int top, int right, int bottom) {
@@ -256,6 +264,7 @@ cairo_surface_t *GdiDCSurface(HDC dc) { return GdiIsDC(dc) ? dc->surface : nullp
 
 BOOL DeleteDC(HDC dc) {
     if (!GdiIsDC(dc)) return FALSE;
+    GdiFlushSmoothLines(dc);
     for (HGDIOBJ o : {dc->pen, dc->brush, dc->font, dc->palette, dc->bitmap}) {
         if (!o) continue;
         o->selections--;
@@ -407,7 +416,9 @@ UINT RealizePalette(HDC dc) {
     return dc->palette->stock ? 0 : static_cast<UINT>(dc->palette->entries.size());
 }
 
-uint32_t GdiResolveColour(HDC dc, COLORREF colour) {
+namespace {
+
+uint32_t PaletteColour(HDC dc, COLORREF colour) {
     const uint32_t flag = colour >> 24;
     if (flag == 0x01 && GdiIsDC(dc)) {  // an index into the selected palette
         const auto &e = dc->palette->entries;
@@ -434,6 +445,13 @@ uint32_t GdiResolveColour(HDC dc, COLORREF colour) {
         return chosen;
     }
     return ColourToPixel(colour);
+}
+
+}  // namespace
+
+uint32_t GdiResolveColour(HDC dc, COLORREF colour) {
+    const uint32_t pixel = PaletteColour(dc, colour);
+    return GdiIsDC(dc) && dc->paper ? GdiPaperPixel(pixel) : pixel;
 }
 
 COLORREF GdiPixelToColour(uint32_t pixel) {
@@ -492,7 +510,8 @@ int GdiSurfaceScale(cairo_surface_t *surface) {
 namespace {
 
 bool DescribePixels(HDC dc, PixelTarget *t) {
-    if (!GdiIsDC(dc) || !dc->surface) return false;
+    if (!GdiIsDC(dc) || !dc->surface || dc->vector) return false;
+    GdiFlushSmoothLines(dc);
     cairo_surface_flush(dc->surface);
     t->data = reinterpret_cast<uint32_t *>(cairo_image_surface_get_data(dc->surface));
     if (!t->data) return false;

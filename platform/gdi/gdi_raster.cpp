@@ -214,9 +214,18 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
         r.rect = RECT{from.x, from.y, x, y};
         r.colour = dc->pen->pen_colour;
         r.fill_null = !PenDraws(dc->pen);
+        r.line_width = dc->smooth_width;
         GdiRecordAdd(dc, r);
     }
     if (!PenDraws(dc->pen)) return TRUE;
+    // Smooth lines, and any line on a page of vectors (a pen's width, one
+    // pixel at the least), are stroked together.
+    if (dc->smooth_width > 0.0 || dc->vector)
+        return GdiAddSmoothLine(
+                   dc, from.x, from.y, x, y, GdiResolveColour(dc, dc->pen->pen_colour),
+                   dc->smooth_width > 0.0 ? dc->smooth_width : std::max(dc->pen->pen_width, 1))
+                   ? TRUE
+                   : FALSE;
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     Line(t, from.x, from.y, x, y, dc->pen, ForTarget(t, GdiResolveColour(dc, dc->pen->pen_colour)));
@@ -234,6 +243,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     Normalise(&left, &right);
     Normalise(&top, &bottom);
     RecordShape(dc, GdiOp::Ellipse, left, top, right, bottom);
+    if (dc->vector) return GdiVectorShape(dc, true, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     GdiAddBounds(dc, left, top, right, bottom);
@@ -302,6 +312,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     Normalise(&left, &right);
     Normalise(&top, &bottom);
     RecordShape(dc, GdiOp::Rectangle, left, top, right, bottom);
+    if (dc->vector) return GdiVectorShape(dc, false, left, top, right, bottom);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     GdiAddBounds(dc, left, top, right, bottom);
@@ -342,7 +353,14 @@ int FillRect(HDC dc, const RECT *rect, HBRUSH brush) {
         GdiRecordAdd(dc, r);
     }
     if (brush->brush_null) return 1;
-    // Black on an image that is still all black changes nothing.
+    if (dc->vector)
+        return GdiVectorFill(dc,
+                             RECT{GdiClampCoord(rect->left), GdiClampCoord(rect->top),
+                                  GdiClampCoord(rect->right), GdiClampCoord(rect->bottom)},
+                             GdiResolveColour(dc, brush->brush_colour));
+    // Black on an image that is still all black changes nothing (once the
+    // smooth lines that wait are on it).
+    GdiFlushSmoothLines(dc);
     if (GdiImageIsBlack(dc->surface) && GdiResolveColour(dc, brush->brush_colour) == 0) return 1;
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return 0;
@@ -370,6 +388,11 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
         r.y = y;
         r.colour = colour;
         GdiRecordAdd(dc, r);
+    }
+    if (dc->vector) {
+        const uint32_t pixel = GdiResolveColour(dc, colour);
+        return GdiVectorFill(dc, RECT{x, y, x + 1, y + 1}, pixel) ? GdiPixelToColour(pixel)
+                                                                  : CLR_INVALID;
     }
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t) || !LogicalInside(t, x, y)) return CLR_INVALID;
@@ -420,6 +443,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     width = std::min(width, 2 * kGdiCoordLimit);
     height = std::min(height, 2 * kGdiCoordLimit);
     if (width <= 0 || height <= 0) return TRUE;
+    if (dest->vector || (uses_source && src->vector))
+        return GdiVectorBlt(dest, x, y, width, height, src, src_x, src_y, rop);
+    GdiFlushSmoothLines(dest);
     if (rop == BLACKNESS && GdiImageIsBlack(dest->surface)) return TRUE;  // nothing changes
     // Both are read first; the destination is announced as changing once
     // it is known that the copy cannot wait.
@@ -477,6 +503,9 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
     const uint32_t pattern = uses_pattern && BrushFills(dest->brush)
                                  ? ForTarget(t, GdiResolveColour(dest, dest->brush->brush_colour))
                                  : 0;
+    // Black and white as the destination shows them (white and black on paper).
+    const uint32_t black = dest->paper ? GdiPaperPixel(0x000000) : 0x000000;
+    const uint32_t white = dest->paper ? GdiPaperPixel(0xFFFFFF) : 0xFFFFFF;
     for (int n = 0; n < j1 - j0; ++n) {
         const int j = upward ? j1 - 1 - n : j0 + n;
         if (uses_source) {
@@ -504,7 +533,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
         }
         if ((rop == BLACKNESS || rop == WHITENESS) && !t.mask) {  // a fill, a row at a time
             uint32_t *d = &At(t, x + i0, y + j);
-            std::fill(d, d + row, 0xFF000000u | ForTarget(t, rop == BLACKNESS ? 0 : 0xFFFFFF));
+            std::fill(d, d + row, 0xFF000000u | ForTarget(t, rop == BLACKNESS ? black : white));
             continue;
         }
         for (int i = i0; i < i1; ++i) {
@@ -514,8 +543,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
             uint32_t out;
             switch (rop) {
             case SRCCOPY: out = from[i - i0]; break;
-            case BLACKNESS: out = 0; break;
-            case WHITENESS: out = 0xFFFFFF; break;
+            case BLACKNESS: out = black; break;
+            case WHITENESS: out = white; break;
             default: out = Rop3(index, pattern, from ? from[i - i0] : 0, d & 0xFFFFFF); break;
             }
             d = 0xFF000000u | ForTarget(t, out);
@@ -540,6 +569,7 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     }
     x = GdiClampCoord(x);
     y = GdiClampCoord(y);
+    if (dc->vector) return GdiVectorIcon(dc, x, y, icon);
     PixelTarget t;
     if (!GdiBeginPixels(dc, &t)) return FALSE;
     GdiAddBounds(dc, x, y, x + icon->width, y + icon->height);

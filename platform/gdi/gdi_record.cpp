@@ -21,6 +21,10 @@ const char *OpName(GdiOp op) {
     case GdiOp::DrawIcon: return "DrawIcon";
     case GdiOp::BitBlt: return "BitBlt";
     case GdiOp::SelectClipRgn: return "SelectClipRgn";
+    case GdiOp::SmoothEllipse: return "SmoothEllipse";
+    case GdiOp::SmoothGlow: return "SmoothGlow";
+    case GdiOp::SmoothPolygon: return "SmoothPolygon";
+    case GdiOp::SmoothPolyline: return "SmoothPolyline";
     }
     return "?";
 }

@@ -71,7 +71,12 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
         cairo_region_t *region = rects.empty() ? cairo_region_create()
                                                : cairo_region_create_rectangles(
                                                      rects.data(), static_cast<int>(rects.size()));
-        return GdiNewRegionObject(region);
+        HRGN made = GdiNewRegionObject(region);
+        if (made != nullptr) {
+            made->region_ellipse = true;
+            made->ellipse_box = RECT{left, top, right, bottom};
+        }
+        return made;
     });
 }
 
@@ -89,14 +94,18 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
 int SelectClipRgn(HDC dc, HRGN region) {
     if (!GdiIsDC(dc)) return ERROR;
     if (region && (!GdiIsObject(region) || region->kind != GdiKind::Region)) return ERROR;
+    GdiFlushSmoothLines(dc);
     if (dc->clip) cairo_region_destroy(dc->clip);
     dc->clip = region ? cairo_region_copy(region->region) : nullptr;
+    dc->clip_ellipse = region != nullptr && region->region_ellipse;
+    if (dc->clip_ellipse) dc->clip_ellipse_box = region->ellipse_box;
     if (dc->clip != nullptr && cairo_region_status(dc->clip) != CAIRO_STATUS_SUCCESS) {
         // No memory for the copy: the clip is not changed to it, and the
         // call fails.
         GdiNoteOutOfMemory();
         cairo_region_destroy(dc->clip);
         dc->clip = nullptr;
+        dc->clip_ellipse = false;
         dc->clip_mask_valid = false;
         dc->clip_boxes_valid = false;
         GdiApplyClip(dc);

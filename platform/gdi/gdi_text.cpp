@@ -244,6 +244,25 @@ int TextWidth(GdiFont *font, const std::string &utf8) {
     return shape.width;
 }
 
+// On a page of vectors the glyphs go with their text (each character one
+// glyph, as the font's character map gives them), so that the page's text
+// can be selected, searched and read back. False when the text and the
+// glyphs do not pair up one to one.
+bool ShowWithText(cairo_t *cr, const std::string &utf8, const cairo_glyph_t *glyphs, size_t n) {
+    std::vector<cairo_text_cluster_t> clusters;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const int bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        clusters.push_back(cairo_text_cluster_t{bytes, 1});
+        i += static_cast<size_t>(bytes);
+    }
+    if (clusters.size() != n) return false;
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs,
+                           static_cast<int>(n), clusters.data(), static_cast<int>(clusters.size()),
+                           static_cast<cairo_text_cluster_flags_t>(0));
+    return true;
+}
+
 // cairo_show_text at the current point; upright text with the glyphs
 // remembered for the context's scaled font: each glyph where the one
 // before it ended, its advance added in turn. (Turned text has a scaled
@@ -296,6 +315,9 @@ void ShowText(cairo_t *cr, const std::string &utf8, bool upright) {
         x += shape.x_advance[i];
         y += shape.y_advance[i];
     }
+    if (cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_RECORDING &&
+        ShowWithText(cr, utf8, glyphs, n))
+        return;
     cairo_show_glyphs(cr, glyphs, static_cast<int>(n));
 }
 
@@ -310,12 +332,6 @@ void SetSource(cairo_t *cr, uint32_t pixel) {
                          (pixel & 0xff) / 255.0);
 }
 
-// Clips cr to the part of the DC's clip region that a text drawing can
-// touch: the cell (left, top, width x height in the frame of the matrix)
-// widened by a margin that holds any glyph's overhang. A region of many
-// boxes (a disc is one a row) would make every Cairo operation copy and
-// intersect them all; the part near the text is a few. False when the
-// drawing is clipped away.
 // The box a text cell's ink may reach on the device: the cell (left,
 // top, width, height in the text's frame) and a margin around it, through
 // the frame's matrix.
@@ -347,9 +363,17 @@ void AddTextBounds(HDC dc, const cairo_matrix_t &to_device, double left, double 
                  whole(std::ceil(y1)));
 }
 
+// Clips cr to the part of the DC's clip region that a text drawing can
+// touch: the cell (left, top, width x height in the frame of the matrix)
+// widened by a margin that holds any glyph's overhang. A region of many
+// boxes (a disc is one a row) would make every Cairo operation copy and
+// intersect them all; the part near the text is a few. False when the
+// drawing is clipped away.
 bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
                           double top, double width, double height, double margin) {
     if (!dc->clip) return true;
+    // On a page of vectors the clip is a path once, not pixels.
+    if (dc->vector) return GdiClipToDC(dc, cr);
     double x0, y0, x1, y1;
     NearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
     // The rectangle in whole pixels, then within the region's extents
@@ -574,6 +598,7 @@ bool Usable(const GdiFont *font) { return font->scaled != nullptr; }
 template <typename Result, typename Body>
 Result TextCall(HDC dc, Result failed, Body &&body) noexcept {
     if (!GdiIsDC(dc)) return failed;
+    GdiFlushSmoothLines(dc);
     Result result = failed;
     bool broken = false;
     try {
@@ -752,10 +777,11 @@ DWORD GetTextExtent(HDC dc, const char *text, int count) {
 
 // ---- Text output ------------------------------------------------------------
 
-BOOL TextOut(HDC dc, int x, int y, const char *text, int count) {
-    if (!text) return FALSE;
+namespace {
+
+// TextOut of text already in UTF-8 (recorded as the bytes given).
+BOOL TextOutOf(HDC dc, int x, int y, const char *text, int length, bool utf8_given) {
     return TextCall(dc, FALSE, [&]() -> BOOL {
-        const int length = Length(text, count);
         const UINT align = dc->text_align;
         if (align & TA_UPDATECP) {
             x = dc->position.x;
@@ -764,7 +790,8 @@ BOOL TextOut(HDC dc, int x, int y, const char *text, int count) {
         RecordText(dc, GdiOp::TextOut, x, y, nullptr, text, length, align);
         GdiFont *font = GdiFontOf(dc);
         if (!Usable(font)) return FALSE;
-        const std::string utf8 = ToUtf8(text, length, font);
+        const std::string utf8 = utf8_given ? std::string(text, static_cast<size_t>(length))
+                                            : ToUtf8(text, length, font);
         const int width = TextWidth(font, utf8);
         int dx = 0;
         switch (align & TA_CENTER) {
@@ -784,6 +811,62 @@ BOOL TextOut(HDC dc, int x, int y, const char *text, int count) {
             if ((align & TA_CENTER) == TA_RIGHT) dc->position.x -= width;
         }
         return TRUE;
+    });
+}
+
+int Utf8Length(const char *text, int bytes) {
+    if (bytes < 0) return static_cast<int>(std::strlen(text));
+    return static_cast<int>(strnlen(text, static_cast<size_t>(bytes)));
+}
+
+}  // namespace
+
+BOOL TextOut(HDC dc, int x, int y, const char *text, int count) {
+    if (!text) return FALSE;
+    return TextOutOf(dc, x, y, text, Length(text, count), false);
+}
+
+BOOL TextOutUtf8(HDC dc, int x, int y, const char *utf8, int bytes) {
+    if (!utf8) return FALSE;
+    return TextOutOf(dc, x, y, utf8, Utf8Length(utf8, bytes), true);
+}
+
+BOOL GetTextExtentUtf8(HDC dc, const char *utf8, int bytes, SIZE *size) {
+    if (!utf8 || !size) return FALSE;
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        GdiFont *font = GdiFontOf(dc);
+        if (!Usable(font)) return FALSE;
+        size->cx = TextWidth(font, std::string(utf8, static_cast<size_t>(Utf8Length(utf8, bytes))));
+        size->cy = font->metrics.tmHeight;
+        return TRUE;
+    });
+}
+
+BOOL GetTextCell(HDC dc, int *ascent, int *descent) {
+    if (!ascent || !descent) return FALSE;
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        const GdiFont *font = GdiFontOf(dc);
+        *ascent = font->metrics.tmAscent;
+        *descent = font->metrics.tmHeight - font->metrics.tmAscent;
+        return TRUE;
+    });
+}
+
+int TextToUtf8(BYTE char_set, const char *text, int count, char *out, int size) {
+    if (!out || size <= 0) return 0;
+    out[0] = '\0';
+    if (!text) return 0;
+    return GdiWithoutThrow(0, [&] {
+        GdiFont font;
+        font.char_set = char_set;
+        const std::string utf8 = ToUtf8(text, Length(text, count), &font);
+        // Cut at a whole character.
+        size_t n = std::min(utf8.size(), static_cast<size_t>(size - 1));
+        while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(out, utf8.data(), n);
+        out[n] = '\0';
+        return static_cast<int>(n);
     });
 }
 

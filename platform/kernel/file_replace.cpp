@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform_test_hooks.h"
 
@@ -171,3 +172,23 @@ void RemoveStaleTemporaries(const std::string &folder, const std::string &base) 
 void ReplaceFileInjectFault(ReplaceFault fault) { g_fault = fault; }
 
 void ReplaceFileLimitDiskRoom(long long bytes) { g_disk_room = bytes < 0 ? -1 : bytes; }
+
+bool PutPictureBytes(const char *path, const std::string &bytes, std::string *error) {
+    struct stat st;
+    if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+        const int fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+        bool ok = fd >= 0 && WriteAllBytes(fd, bytes);
+        int failure = ok ? 0 : errno;
+        if (fd >= 0 && close(fd) != 0 && ok) {
+            failure = errno;
+            ok = false;
+        }
+        if (!ok) *error = std::strerror(failure);
+        return ok;
+    }
+    if (!ReplaceFileWhole(path, bytes, ReplacementMode(path))) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    return true;
+}

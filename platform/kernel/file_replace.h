@@ -20,6 +20,13 @@
 // returned; the file at path is as it was.
 bool ReplaceFileWhole(const std::string &path, const std::string &bytes, mode_t mode);
 
+// Puts a picture's bytes at path: a pipe or a device there (or a link to
+// one) takes them in place; anything else is replaced whole, keeping the
+// mode of a regular file of one's own (ReplacementMode). On failure
+// *error says why (the system's text), the old file stays and false is
+// returned.
+bool PutPictureBytes(const char *path, const std::string &bytes, std::string *error);
+
 // Writes all of bytes to fd; false with errno set when the system refuses.
 bool WriteAllBytes(int fd, const std::string &bytes);
 

@@ -38,6 +38,7 @@ enum : int {
     kRemoveOption,
     kWallpaperOption,
     kOnceOption,
+    kPaperOption,
     kAllOption,
     kProgramOption = 512,
     kCommandOption = 1024,  // the program's commands, one code each
@@ -62,6 +63,7 @@ const FixedOption kFixedOptions[] = {
     {"remove-from-xscreensaver", no_argument, kRemoveOption},
     {"wallpaper", no_argument, kWallpaperOption},
     {"once", no_argument, kOnceOption},
+    {"paper", no_argument, kPaperOption},
     {"all", no_argument, kAllOption},
 };
 
@@ -241,6 +243,53 @@ bool ParseRenderSize(const char *text, int *width, int *height) {
     return true;
 }
 
+namespace {
+
+// The paper sizes: millimetres across and down, upright.
+struct PaperSize {
+    const char *name;
+    double width_mm, height_mm;
+};
+constexpr PaperSize kPaperSizes[] = {
+    {"A4", 210.0, 297.0},
+    {"letter", 215.9, 279.4},
+};
+constexpr const char *kLandscape = "-landscape";
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kPointsPerInch = 72.0;
+constexpr double kPaperPixelsPerInch = 150.0;
+constexpr double kPaperMarginMm = 10.0;
+
+}  // namespace
+
+const char *const kPaperSizeNames = "A4, A4-landscape, letter, letter-landscape";
+
+bool ParsePaperSize(const char *text, int *width, int *height, PicturePage *page) {
+    if (text == nullptr) return false;
+    for (const PaperSize &p : kPaperSizes) {
+        const size_t n = std::strlen(p.name);
+        if (strncasecmp(text, p.name, n) != 0) continue;
+        const char *rest = text + n;
+        const bool landscape = strcasecmp(rest, kLandscape) == 0;
+        if (!landscape && rest[0] != '\0') continue;
+        const double across = landscape ? p.height_mm : p.width_mm;
+        const double down = landscape ? p.width_mm : p.height_mm;
+        const double pixels_per_mm = kPaperPixelsPerInch / kMillimetresPerInch;
+        *width = static_cast<int>(std::lround((across - 2.0 * kPaperMarginMm) * pixels_per_mm));
+        *height = static_cast<int>(std::lround((down - 2.0 * kPaperMarginMm) * pixels_per_mm));
+        const double points_per_mm = kPointsPerInch / kMillimetresPerInch;
+        page->width = across * points_per_mm;
+        page->height = down * points_per_mm;
+        page->points_per_pixel = kPointsPerInch / kPaperPixelsPerInch;
+        // The picture in the middle of the page (its whole pixels leave a
+        // little more or less than the margin).
+        page->left = (page->width - *width * page->points_per_pixel) / 2.0;
+        page->top = (page->height - *height * page->points_per_pixel) / 2.0;
+        return true;
+    }
+    return false;
+}
+
 bool ParseRenderScale(const char *text, int *scale) {
     if (text == nullptr || text[0] < '1' || text[0] > '0' + kMaxScreenScale || text[1] != '\0')
         return false;
@@ -328,7 +377,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     const std::vector<option> options = LongOptions(hooks, &names);
     bool display = false, render = false, help = false, version = false, size_given = false;
     bool scale_given = false, position_given = false, add = false, remove = false, all = false;
-    bool wallpaper = false;
+    bool wallpaper = false, paper = false;
     int commands_given = 0;     // the program's commands (one at most)
     bool others_given = false;  // drawing options
     bool stray = false;         // a word that is no option: configure
@@ -375,9 +424,14 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             break;
         case kSizeOption:
             size_given = true;
-            if (!ParseRenderSize(value, &c.width, &c.height))
-                c.error = Format("bad --size '%s': expected WxH, 1 to 16384 pixels each", value);
+            c.paper_size = ParsePaperSize(value, &c.width, &c.height, &c.page);
+            if (!c.paper_size && !ParseRenderSize(value, &c.width, &c.height))
+                c.error = Format(
+                    "bad --size '%s': expected WxH, 1 to 16384 pixels each, or a paper size "
+                    "(%s)",
+                    value, kPaperSizeNames);
             break;
+        case kPaperOption: paper = true; break;
         case kAtOption:
             c.moment_given = true;
             if (!ParseRenderMoment(value, &c.moment))
@@ -436,7 +490,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.error = Format("unexpected argument '%s' (%s --help)", stray_text, command);
     if (c.error.empty() && c.command >= 0 &&
         (commands_given > 1 || others_given || modes > 0 || help || version || stray ||
-         size_given || c.moment_given || scale_given || position_given || c.once))
+         size_given || c.moment_given || scale_given || position_given || paper || c.once))
         c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (" + command +
                   " --" + hooks->commands[c.command].name + " " +
                   hooks->commands[c.command].value_name + ")";
@@ -461,8 +515,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
                               : "--render and --root or --window-id do not go together";
     } else if (all && !remove) {
         c.error = "--all goes with --remove-from-xscreensaver";
-    } else if ((size_given || c.moment_given || scale_given || position_given) && !render) {
-        c.error = "--size, --at, --scale and --position go with --render FILE.png";
+    } else if ((size_given || c.moment_given || scale_given || position_given || paper) &&
+               !render) {
+        c.error = "--size, --at, --scale, --position and --paper go with --render FILE.png";
     } else if (c.once && !wallpaper) {
         c.error = "--once goes with --wallpaper";
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
@@ -480,6 +535,10 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_SAVE;
     } else if (render) {
         c.mode = COMMAND_RENDER;
+        c.format = PictureFormatOf(c.render_path.c_str());
+        // A page of pixels: 96 of them an inch.
+        if (!c.paper_size) c.page = PicturePage{c.width * 0.75, c.height * 0.75, 0.0, 0.0, 0.75};
+        c.page.paper = paper;
     } else if (wallpaper) {
         c.mode = COMMAND_WALLPAPER;
     } else if (display) {
@@ -516,8 +575,11 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
                  "                     into the root window (xscreensaver display mode)\n"
                  "  --window-id ID     draw into window ID (0x hexadecimal or decimal)\n"
-                 "  --render FILE.png  draw the first map without a display into a PNG\n"
-                 "  --size WxH         the renderer's screen (default 1024x1024)\n"
+                 "  --render FILE.png  draw the first map without a display into a PNG; a\n"
+                 "                     name ending in .pdf or .svg gets a page of vectors\n"
+                 "  --size WxH         the renderer's screen (default 1024x1024), or a paper\n"
+                 "                     size: A4, letter, A4-landscape, letter-landscape\n"
+                 "  --paper            print it on white paper: black ink, darker colours\n"
                  "  --at YYYY-MM-DDTHH:MM:SSZ\n"
                  "                     the renderer's UT moment (default now)\n"
                  "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
@@ -558,7 +620,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         std::snprintf(left, sizeof left, "--%s %s", other.name, other.value_name);
         std::fprintf(out, "  %-28s %s\n", left, other.help);
     }
-    std::fprintf(out, "One dash or two: -root is --root. See %s(1).\n", command);
+    std::fprintf(out, "One dash or two: -root is --root. See %s(6).\n", command);
     return 0;
 }
 
@@ -601,7 +663,8 @@ int RunCommandLine(int argc, char **argv) {
     case COMMAND_CONFIGURE: return Configure();
     case COMMAND_RENDER:
         return Render(c.render_path.c_str(), c.width, c.height, c.scale,
-                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement);
+                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement,
+                      c.format, c.page);
     case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
     case COMMAND_WALLPAPER: return ShowAsWallpaper(c.once);
     }

@@ -18,12 +18,12 @@
 #include "gdi_internal.h"
 #include "kernel.h"
 #include "password.h"
-#include "png_file.h"
 #include "present.h"
 #include "scrnsave_resource.h"
 #include "stop_signals.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
+#include "vector_file.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ SaverInput g_input;
 const ScreenSaverHooks *g_hooks = nullptr;
 HWND g_saver_window = nullptr;  // the last saver window made
 ScreenSaverPlacement g_placement = PLACEMENT_RANDOM;
+bool g_paper = false;
 
 int FramesShown() {
     return g_hooks != nullptr && g_hooks->frames_shown != nullptr ? g_hooks->frames_shown() : 0;
@@ -225,8 +226,14 @@ int Configure() {
 // screen that many times smaller, each of its pixels scale x scale. The
 // map stands where placement says.
 int Render(const char *path, int width, int height, int scale, int64_t moment,
-           ScreenSaverPlacement placement) {
+           ScreenSaverPlacement placement, PictureFormat format, const PicturePage &page) {
     SetScreenSaverPlacement(placement);
+    // A PDF or SVG page is drawn as vectors, at the screen's logical size.
+    SetScreenSaverPaper(page.paper);
+    SetWindowPictures(format != PICTURE_PNG, page.paper);
+    PicturePage scaled = page;
+    scaled.points_per_pixel *= scale;
+    scaled.creator = g_hooks != nullptr ? g_hooks->command : nullptr;
     SetPresenter(HeadlessPresenter());
     SetHeadlessScale(scale);
     SetHeadlessScreenSize(width / scale, height / scale);
@@ -267,7 +274,7 @@ int Render(const char *path, int width, int height, int scale, int64_t moment,
         return 1;
     }
     std::string why;
-    const bool written = WritePngFile(window->surface, path, &why);
+    const bool written = WritePictureFile(window->surface, path, format, scaled, &why);
     DestroyWindow(window);
     if (!written) {
         PrintLine("cannot write %s: %s", ShownText(path).c_str(), why.c_str());
@@ -380,6 +387,10 @@ HWND ScreenSaverWindow() { return g_saver_window; }
 ScreenSaverPlacement ScreenSaverPlacementInForce() { return g_placement; }
 
 void SetScreenSaverPlacement(ScreenSaverPlacement placement) { g_placement = placement; }
+
+bool ScreenSaverPaperInForce() { return g_paper; }
+
+void SetScreenSaverPaper(bool paper) { g_paper = paper; }
 
 void ResetScreenSaverInput() { g_input = SaverInput{}; }
 

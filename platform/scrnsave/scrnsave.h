@@ -35,40 +35,40 @@ struct ScreenSaverCommand {
 };
 
 struct ScreenSaverHooks {
-    WNDPROC saver_procedure;      // the saver window's procedure
-    DLGPROC configure_procedure;  // IDD_CONFIGURE's procedure
-    BOOL (*register_dialog_classes)(HINSTANCE instance);
-    int (*frames_shown)();      // finished maps shown so far
-    const char *name;           // for --version, the saver window's title and the
-                                // toolkit's class of the windows: "Zenara"
-    const char *version;        // for --version: "1.2.3"
-    const char *command;        // the command, which begins every message: "zenaview"
-    const char *config_folder;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
+    WNDPROC saver_procedure = nullptr;      // the saver window's procedure
+    DLGPROC configure_procedure = nullptr;  // IDD_CONFIGURE's procedure
+    BOOL (*register_dialog_classes)(HINSTANCE instance) = nullptr;
+    int (*frames_shown)() = nullptr;      // finished maps shown so far
+    const char *name = nullptr;           // for --version, the saver window's title and the
+                                          // toolkit's class of the windows: "Zenara"
+    const char *version = nullptr;        // for --version: "1.2.3"
+    const char *command = nullptr;        // the command, which begins every message: "zenaview"
+    const char *config_folder = nullptr;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
     // An environment variable that, when set, has the drawing objects never
     // deleted reported at exit: "ZENARA_GDI_CHECK".
-    const char *object_check_variable;
+    const char *object_check_variable = nullptr;
     // The program's drawing options, and where their values go: called
     // once per option given, in command-line order, before the saver
     // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE
     // latitude and longitude (degrees, north and east positive).
-    const ScreenSaverOption *options;
-    int option_count;
-    void (*set_option)(int index, double first, double second);
+    const ScreenSaverOption *options = nullptr;
+    int option_count = 0;
+    void (*set_option)(int index, double first, double second) = nullptr;
     // A PLACE value that is not LAT,LON: a name the program looks up. True
     // with the place's latitude and longitude (degrees, north and east
     // positive) and, in note, which place that is; false with, in note,
     // why there is none. Each note is one line without "zenaview: ".
     // nullptr: places are given as LAT,LON only.
     bool (*find_place)(const char *text, double *latitude, double *longitude, char *note,
-                       int note_size);
+                       int note_size) = nullptr;
     // In display mode, an option whose value was left out (a place name
     // the program does not know), with the value as given: called in
     // command-line order among the set_option calls, so that the program
     // can say on its map what it could not use. nullptr: nothing is said.
-    void (*leave_out_option)(int index, const char *value);
+    void (*leave_out_option)(int index, const char *value) = nullptr;
     // The program's own commands.
-    const ScreenSaverCommand *commands;
-    int command_count;
+    const ScreenSaverCommand *commands = nullptr;
+    int command_count = 0;
 };
 
 // The hooks in force (ScreenSaverMain sets them; tests set them directly),
@@ -99,6 +99,12 @@ enum ScreenSaverPlacement {
 };
 ScreenSaverPlacement ScreenSaverPlacementInForce();
 void SetScreenSaverPlacement(ScreenSaverPlacement placement);
+
+// Whether the picture --render draws is printed on white paper (--paper):
+// its colours are turned to read on white, and the program draws its
+// finest map for it.
+bool ScreenSaverPaperInForce();
+void SetScreenSaverPaper(bool paper);
 
 // Every message of the saver window ends here after its procedure: ends
 // the saver on a key, a mouse button, or a mouse movement of more than 3
@@ -136,6 +142,14 @@ void ResetScreenSaverInput();
 // false on bad text (a side of 1 to 16384 pixels; numbers too long for
 // that are refused).
 bool ParseRenderSize(const char *text, int *width, int *height);
+// A paper size of --size, in any case: A4 or letter, upright, or lying
+// with "-landscape". The picture is the page less a margin of 10 mm all
+// round, at 150 pixels an inch (*width x *height pixels); *page says
+// where it goes on the page (points). False for any other text.
+struct PicturePage;
+bool ParsePaperSize(const char *text, int *width, int *height, PicturePage *page);
+// The paper sizes, as --size takes them, for messages.
+extern const char *const kPaperSizeNames;
 bool ParseRenderScale(const char *text, int *scale);
 bool ParseRenderMoment(const char *text, int64_t *unix_seconds);
 // --position: "centre" (or "center") or "random", in any case.

@@ -115,10 +115,28 @@ int NextTimerWait() {
     return best;
 }
 
+// What new windows draw on (SetWindowPictures).
+struct WindowPictures {
+    bool vectors = false;
+    bool paper = false;
+};
+WindowPictures g_pictures;
+
 // A window's backing image of width x height logical pixels: scale x
 // scale physical pixels for each pixel the window's code sees, its device
 // scale making drawing on it logical. nullptr when it cannot be made.
 cairo_surface_t *NewBackingImage(int width, int height) {
+    if (g_pictures.vectors) {
+        // A page: the window's logical pixels, scaled when it is written.
+        cairo_surface_t *page = GdiCreateVectorImage(width, height);
+        if (cairo_surface_status(page) != CAIRO_STATUS_SUCCESS) {
+            GdiNoteOutOfMemory();
+            cairo_surface_destroy(page);
+            return nullptr;
+        }
+        GdiSetPaper(page, g_pictures.paper);
+        return page;
+    }
     const int scale = PresenterScale();
     constexpr int kMaxImageSide = 32767;  // Cairo's limit
     if (width > kMaxImageSide / scale || height > kMaxImageSide / scale) return nullptr;
@@ -129,6 +147,7 @@ cairo_surface_t *NewBackingImage(int width, int height) {
         return nullptr;
     }
     cairo_surface_set_device_scale(surface, scale, scale);
+    GdiSetPaper(surface, g_pictures.paper);
     return surface;
 }
 
@@ -165,6 +184,11 @@ void FinishTimerDispatch(const MSG &msg) {
 // ---- Presenters -------------------------------------------------------------
 
 void SetPresenter(const PresenterOps *presenter) { g_user.presenter = presenter; }
+
+void SetWindowPictures(bool vectors, bool paper) {
+    g_pictures.vectors = vectors;
+    g_pictures.paper = paper;
+}
 const PresenterOps *CurrentPresenter() { return Presenter(); }
 
 int PresenterScale() {

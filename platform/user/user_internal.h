@@ -52,34 +52,34 @@ struct WallpaperOps;  // wallpaper_presenter.h
 // while it is there (the last one made, when there are several).
 struct PresenterOps {
     // Makes the on-screen form of a new window (may set pointer_known).
-    void (*create)(HWND window);
+    void (*create)(HWND window) = nullptr;
     // Removes it.
-    void (*destroy)(HWND window);
+    void (*destroy)(HWND window) = nullptr;
     // The backing image changed where window->painted says (USER empties
     // it after the call): show that (soon). A presenter may show more.
-    void (*update)(HWND window);
+    void (*update)(HWND window) = nullptr;
     // Takes waiting toolkit events into the queue; when wait is set, waits
     // up to timeout_ms (negative: no limit) for one to arrive first.
-    void (*pump)(bool wait, int timeout_ms);
+    void (*pump)(bool wait, int timeout_ms) = nullptr;
     // Hides or shows the pointer over the program's windows.
-    void (*set_cursor_hidden)(bool hidden);
+    void (*set_cursor_hidden)(bool hidden) = nullptr;
     // Size of the whole screen, in logical pixels.
-    void (*screen_size)(int *width, int *height);
+    void (*screen_size)(int *width, int *height) = nullptr;
     // Physical pixels per logical pixel of new windows' backing images
     // (1 to 4); nullptr: 1.
-    int (*screen_scale)();
+    int (*screen_scale)() = nullptr;
     // The monitors' rectangles in screen coordinates (logical pixels), at
     // most capacity of them; returns how many there are. nullptr: one
     // monitor, the whole screen.
-    int (*monitors)(RECT *rects, int capacity);
+    int (*monitors)(RECT *rects, int capacity) = nullptr;
     // Whether this presenter's full-screen windows can take the keyboard
     // and the pointer from every other program (X11's grabs; not on
     // Wayland, where only the compositor can). nullptr: nothing else can
     // reach them anyway (headless, or a window of another program).
-    bool (*can_hold_input)();
+    bool (*can_hold_input)() = nullptr;
     // Whether the full-screen window holds them now; the presenter keeps
     // trying to take them (about every 100 ms) while it does not.
-    bool (*holds_input)(HWND window);
+    bool (*holds_input)(HWND window) = nullptr;
 
     // The toolkit's form of dialogs, all nullptr on a presenter that has
     // none: the dialog manager's model is then the whole dialog, painted
@@ -92,27 +92,28 @@ struct PresenterOps {
     // presenter queues them for windows. What the user does goes back to
     // the model through the DialogToolkit* calls (dialog_internal.h).
     void *(*dialog_open)(const DialogLayout &layout, HWND dialog, void *owner_form,
-                         bool texts_only);
-    void (*dialog_show)(void *form);
-    void (*dialog_close)(void *form);
+                         bool texts_only) = nullptr;
+    void (*dialog_show)(void *form) = nullptr;
+    void (*dialog_close)(void *form) = nullptr;
     // Brings the dialog back to the front with the keyboard focus.
-    void (*dialog_present)(void *form);
+    void (*dialog_present)(void *form) = nullptr;
     // The model changed: show it (none of these report back).
-    void (*dialog_set_text)(void *form, int index, const std::string &windows1252);
-    void (*dialog_set_checked)(void *form, int index, bool checked);
+    void (*dialog_set_text)(void *form, int index, const std::string &windows1252) = nullptr;
+    void (*dialog_set_checked)(void *form, int index, bool checked) = nullptr;
     // index -1: the whole dialog.
-    void (*dialog_set_enabled)(void *form, int index, bool enabled);
-    void (*dialog_set_focus)(void *form, int index);
+    void (*dialog_set_enabled)(void *form, int index, bool enabled) = nullptr;
+    void (*dialog_set_focus)(void *form, int index) = nullptr;
     // A list box's items (Windows-1252) and its selected item (-1: none).
-    void (*dialog_set_items)(void *form, int index, const std::vector<std::string> &windows1252);
-    void (*dialog_set_selection)(void *form, int index, int item);
+    void (*dialog_set_items)(void *form, int index,
+                             const std::vector<std::string> &windows1252) = nullptr;
+    void (*dialog_set_selection)(void *form, int index, int item) = nullptr;
 
     // The toolkit's form of a wallpaper (wallpaper_presenter.h), or
     // nullptr when it has none. It returns nullptr with one line in
     // *error when the display cannot have one, and with *error empty when
     // the toolkit's display is not its kind (an X server, whose root
     // window the program's own presenter draws on).
-    const WallpaperOps *(*open_wallpaper)(std::string *error);
+    const WallpaperOps *(*open_wallpaper)(std::string *error) = nullptr;
 };
 
 void SetPresenter(const PresenterOps *presenter);
@@ -125,6 +126,12 @@ const PresenterOps *HeadlessPresenter();
 void SetHeadlessScreenSize(int width, int height);
 void SetHeadlessScale(int scale);
 void SetHeadlessMonitors(const RECT *rects, int count);
+
+// What the windows made from now on draw on: pictures of vectors (for a
+// PDF or SVG page, GdiCreateVectorImage) instead of images, and whether
+// their pictures are printed on white paper (GdiSetPaper). Both off by
+// default.
+void SetWindowPictures(bool vectors, bool paper);
 
 // Largest scale a window's backing image may have.
 constexpr int kMaxScreenScale = 4;

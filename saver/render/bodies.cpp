@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <vector>
 
+#include "fine_map.h"
+#include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
 #include "render_test_hooks.h"
@@ -221,13 +224,21 @@ void ForgetMoonIcon() {
     g_moon_icon_south_up = false;
 }
 
-bool BodyIconPlace(int index, int16_t mode, HICON *icon, int *left, int *top) {
+bool BodyOnMap(int index, int16_t mode, int *px, int *py) {
     const PlanetRecord &b = g_saver.planet_table[index];
     if (mode != 0 && !(b.altitude > 0.0)) return false;
     if (index == BODY_PLUTO && !(b.helio_distance > 0.0)) return false;
     int16_t x = 0, y = 0, visible = 0;
     XFORM(b.declination, b.right_ascension, &x, &y, &visible);
     if (!visible) return false;
+    *px = x;
+    *py = y;
+    return true;
+}
+
+bool BodyIconPlace(int index, int16_t mode, HICON *icon, int *left, int *top) {
+    int x = 0, y = 0;
+    if (!BodyOnMap(index, mode, &x, &y)) return false;
     if (index == BODY_MOON && g_saver.moon_icon != nullptr) {
         *icon = g_saver.moon_icon;
         *left = x - kIconCentre;
@@ -249,5 +260,93 @@ void DrawSolarSystem(int16_t mode) {
         HICON icon;
         int left, top;
         if (BodyIconPlace(i, mode, &icon, &left, &top)) DrawIcon(dc, left, top, icon);
+    }
+}
+
+// ---- The fine map's bodies ---------------------------------------------------
+
+namespace {
+
+// The discs' radii, pixels at 1080, in body order: the Sun's and the
+// Moon's of their icons, the planets' a little smaller than their icons'
+// discs for the small ones.
+constexpr double kBodyRadius[BODY_COUNT] = {8.0, 4.5, 6.0, 14.0, 5.5, 7.0, 6.5, 6.0, 6.0, 4.0};
+constexpr double kSaturnRing = 1.7;       // its ring's half length, in radii of the planet
+constexpr double kSaturnRingTilt = 0.35;  // its ring's half height, in half lengths
+constexpr double kSunGlow = 2.5;          // the Sun's glow, in radii
+constexpr double kNameGap = 3.0;          // pixels at 1080 between a disc and its name
+constexpr int kMoonOutline = 48;          // points along each edge of the lit part
+
+// The lit part of the Moon for a phase (0 new, 0.5 full) as one ring of
+// points: along the lit limb from the top to the bottom, back along the
+// terminator (an ellipse's half). south_up mirrors it, as the map is
+// turned.
+std::vector<double> MoonLitPart(double x, double y, double r, double phase, bool south_up) {
+    const double c = std::cos(kTwoPi * phase);
+    const bool waxing = phase < 0.5;
+    // Where a row of the disc is lit, as parts of its half width: from
+    // `from` to `to` (-1 the left limb, 1 the right).
+    const double from = waxing ? c : -1.0, to = waxing ? 1.0 : -c;
+    const double side = south_up ? -1.0 : 1.0;
+    std::vector<double> xy;
+    for (int i = 0; i <= kMoonOutline; ++i) {  // the limb, top to bottom
+        const double a = kTwoPi / 2.0 * i / kMoonOutline;
+        const double w = std::sin(a) * r, dy = -std::cos(a) * r;
+        xy.push_back(x + side * to * w);
+        xy.push_back(y + dy);
+    }
+    for (int i = kMoonOutline; i >= 0; --i) {  // the terminator, bottom to top
+        const double a = kTwoPi / 2.0 * i / kMoonOutline;
+        const double w = std::sin(a) * r, dy = -std::cos(a) * r;
+        xy.push_back(x + side * from * w);
+        xy.push_back(y + dy);
+    }
+    return xy;
+}
+
+}  // namespace
+
+void CollectBodyLabels(int16_t mode) {
+    for (int i = 0; i < BODY_COUNT; ++i) {
+        int x = 0, y = 0;
+        if (!BodyOnMap(i, mode, &x, &y)) continue;
+        // Saturn's ring reaches beyond its disc.
+        const double r = FineLength(kBodyRadius[i]) * (i == BODY_SATURN ? kSaturnRing : 1.0);
+        AddLabelMark(x + 0.5, y + 0.5, r + 1.0, true);
+        AddLabel(Label{LABEL_BODY, static_cast<double>(i), LABEL_BESIDE, x, y,
+                       r + FineLength(kNameGap), false, 0, kFineBodyLabelColour,
+                       FineTextHeight(kLabelHeightLimit), 0,
+                       LabelText(LoadText(IDS_SUN_NAME + static_cast<UINT>(i)), false), 0});
+    }
+}
+
+void DrawFineSolarSystem(int16_t mode) {
+    HDC dc = g_chart.dc;
+    for (int i = 0; i < BODY_COUNT; ++i) {
+        int px = 0, py = 0;
+        if (!BodyOnMap(i, mode, &px, &py)) continue;
+        const double x = px + 0.5, y = py + 0.5, r = FineLength(kBodyRadius[i]);
+        switch (i) {
+        case BODY_SUN:
+            SmoothGlow(dc, x, y, r * kSunGlow, kSunColour, 0.6);
+            SmoothEllipse(dc, x, y, r, r, 0.0, kSunColour, 1.0);
+            break;
+        case BODY_MOON: {
+            SmoothEllipse(dc, x, y, r, r, 0.0, kMoonDarkColour, 1.0);
+            double fraction, age, moon_km, moon_deg, sun_km, sun_deg;
+            const double phase =
+                PHASE(g_saver.julian_date, &fraction, &age, &moon_km, &moon_deg, &sun_km, &sun_deg);
+            const std::vector<double> lit = MoonLitPart(x, y, r, phase, g_saver.hemisphere < 0);
+            const int points = static_cast<int>(lit.size() / 2);
+            SmoothPolygon(dc, lit.data(), &points, 1, 0.0, kMoonLitColour, 1.0);
+            break;
+        }
+        case BODY_SATURN:
+            SmoothEllipse(dc, x, y, r, r, 0.0, kPlanetColours[i], 1.0);
+            SmoothEllipse(dc, x, y, r * kSaturnRing, r * kSaturnRing * kSaturnRingTilt,
+                          FineLength(1.2), kPlanetColours[i], 1.0);
+            break;
+        default: SmoothEllipse(dc, x, y, r, r, 0.0, kPlanetColours[i], 1.0); break;
+        }
     }
 }

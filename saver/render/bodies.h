@@ -30,6 +30,9 @@ void ShadeMoonPicture(HDC dc, double phase, bool south_up);
 // drawn: below the horizon in mode 1, Pluto outside its theory's dates,
 // off the map, or without an icon.
 bool BodyIconPlace(int index, int16_t mode, HICON *icon, int *left, int *top);
+// Where body `index` stands on the map in this drawing (the same rules):
+// false when it is not drawn.
+bool BodyOnMap(int index, int16_t mode, int *x, int *y);
 
 // The icon sets (bodies, star dots and deep-sky symbols: IDI_SUN,
 // IDI_STAR0 and IDI_ELLIPTICAL on, resource.h), loaded by the first user

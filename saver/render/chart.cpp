@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "captions.h"
+#include "fine_map.h"
 #include "labels.h"
 #include "layers.h"
 #include "scrnsave.h"
@@ -23,6 +24,7 @@ constexpr double kFieldRadius = 90.0;  // horizon, degrees
 constexpr int16_t kStereographic = 2;
 
 ProjectionRecord g_projection;
+ProjectionRecord g_beyond;  // the same map, its field reaching below the horizon
 
 // Updates the captions, then polls for input: true when the drawing ends.
 bool Checkpoint() {
@@ -42,6 +44,25 @@ HFONT CreateLabelFont(int height, int escapement, BYTE char_set, const char *fac
     return CreateFont(height, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, char_set,
                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                       VARIABLE_PITCH | FF_SWISS, face);
+}
+
+void ProjectBeyondHorizon(bool beyond, double field_radius) {
+    if (!beyond) {
+        INITXFORM(&g_projection);
+        return;
+    }
+    // The stereographic scale is width / (4 tan(field / 2)): a wider field
+    // with a wider square in proportion keeps the map's scale and centre.
+    const ProjectionRecord &p = g_projection;
+    const double grow = std::tan(field_radius * kRadiansPerDegree / 2.0) /
+                        std::tan(kFieldRadius * kRadiansPerDegree / 2.0);
+    g_beyond = p;
+    g_beyond.width = static_cast<int16_t>(std::lround(p.width * grow));
+    g_beyond.height = g_beyond.width;
+    g_beyond.left = static_cast<int16_t>(p.left + p.width / 2 - g_beyond.width / 2);
+    g_beyond.top = static_cast<int16_t>(p.top + p.height / 2 - g_beyond.height / 2);
+    g_beyond.field_radius = field_radius;
+    INITXFORM(&g_beyond);
 }
 
 void CataloguePosition(double *ra, double *dec) {
@@ -74,8 +95,12 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
     INITXFORM(&p);
 
     const SaverSettings &o = g_settings;
-    const bool legible = LegibleLabelsOn();
+    const bool fine = FineMapOn();
     BeginLabels();
+    if (fine) {
+        DrawMilkyWay();  // under everything
+        if (Checkpoint()) return;
+    }
     if (o.Coordinates != 0) DrawCoordinateGrid();
     if (Checkpoint()) return;
     if (o.ConstNames != 0) DrawConstellationNames();
@@ -84,27 +109,33 @@ void DrawChart(int16_t mode, HDC dc, const RECT *circle_rect, double limit_magni
     if (Checkpoint()) return;
     if (o.ConstBounds != 0) DrawConstellationBoundaries();
     if (Checkpoint()) return;
-    if (legible) {
-        // Every label is written now, over the lines and under the stars,
-        // the deep-sky symbols and the bodies, which are drawn as always.
+    if (fine) {
+        // Every label is placed and written now, over the lines and under
+        // the stars, the deep-sky symbols and the bodies.
         CollectStarLabels(limit_magnitude);
         if (Checkpoint()) return;
         if (o.Deepsky != 0) CollectDeepSkyLabels();
         if (Checkpoint()) return;
-        WriteLabels(mode, o.SolarSystemObj != 0);
+        if (o.SolarSystemObj != 0) CollectBodyLabels(mode);
+        WriteLabels();
         DrawStarDots(limit_magnitude);
     } else {
         DrawStars(limit_magnitude);
     }
     if (Checkpoint()) return;
     if (o.Deepsky != 0) {
-        if (legible)
+        if (fine)
             DrawDeepSkySymbols();
         else
             DrawDeepSkyObjects();
     }
     if (Checkpoint()) return;
-    if (o.SolarSystemObj != 0) DrawSolarSystem(mode);
+    if (o.SolarSystemObj != 0) {
+        if (fine)
+            DrawFineSolarSystem(mode);
+        else
+            DrawSolarSystem(mode);
+    }
 }
 
 // Keeps the clock captions on the screen current during a long drawing: at

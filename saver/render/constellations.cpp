@@ -12,6 +12,8 @@
 
 #include "chart.h"
 #include "databases.h"
+#include "deep_sky_symbols.h"
+#include "fine_map.h"
 #include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
@@ -26,9 +28,11 @@ constexpr int kBoundaryLinesPerCheck = 20;
 constexpr int kFigureLinesPerRefresh = 40;
 
 // A deep-sky symbol is an icon centred on the object (layers.h); the label
-// starts right of it, a little below.
+// starts right of it, a little below. On the fine map the label keeps
+// this far from the symbol (pixels at 1080).
 constexpr int kDeepSkyLabelDx = 8;
 constexpr int kDeepSkyLabelDy = 2;
+constexpr double kDeepSkyLabelGap = 2.0;
 
 constexpr double kQuarterTurn = 90.0;      // degrees
 constexpr double kTenthsPerDegree = 10.0;  // escapement units
@@ -53,14 +57,14 @@ int NameEscapement(int x, int y) {
     return static_cast<int>(e * kTenthsPerDegree);
 }
 
-// With legible labels the names go to the board (labels.h) instead.
+// On the fine map the names go to the board (labels.h) instead.
 void DrawConstellationNames() {
     FILE *stream = OpenDatabase("Cnames");
     if (stream == nullptr) return;
     HDC dc = g_chart.dc;
     const bool turned = g_settings.ConstNameAlign != 0;
-    const bool board = LegibleLabelsOn();
-    const int board_height = board ? LegibleLabelHeight(kNameHeightLimit) : 0;
+    const bool board = FineMapOn();
+    const int board_height = board ? FineTextHeight(kNameHeightLimit) : 0;
     HFONT straight_font = nullptr;
     HGDIOBJ old_font = nullptr;
     if (!turned && !board) {
@@ -81,9 +85,9 @@ void DrawConstellationNames() {
         XFORM(dec, ra, &x, &y, &visible);
         if (visible != 1) continue;
         if (board) {
-            AddLabel(Label{LABEL_CONSTELLATION_NAME, x, y, TA_CENTER | TA_BASELINE,
-                           kConstellationNameColour, board_height,
-                           turned ? NameEscapement(x, y) : 0, ANSI_CHARSET, label.name});
+            AddLabel(Label{LABEL_CONSTELLATION_NAME, 0.0, LABEL_ON, x, y, 0.0, false,
+                           TA_CENTER | TA_BASELINE, kFineConstellationNameColour, board_height,
+                           turned ? NameEscapement(x, y) : 0, LabelText(label.name, false), 0});
         } else if (turned) {
             HFONT font = CreateNameFont(NameEscapement(x, y));
             HGDIOBJ previous = SelectObject(dc, font);
@@ -109,7 +113,9 @@ void DrawConstellationFigures() {
     FILE *stream = OpenDatabase("Conlines");
     if (stream == nullptr) return;
     HDC dc = g_chart.dc;
-    HPEN pen = CreatePen(PS_SOLID, 0, kFigureColour);
+    const bool fine = FineMapOn();
+    if (fine) BeginFineLines(dc);
+    HPEN pen = CreatePen(PS_SOLID, 0, fine ? kFineFigureColour : kFigureColour);
     HGDIOBJ old_pen = SelectObject(dc, pen);
 
     char line[kDatabaseLineBuffer];
@@ -132,6 +138,7 @@ void DrawConstellationFigures() {
     }
     SelectObject(dc, old_pen);
     DeleteObject(pen);
+    if (fine) EndFineLines(dc);
     CloseDatabase(stream);
 }
 
@@ -139,7 +146,9 @@ void DrawConstellationBoundaries() {
     FILE *stream = OpenDatabase("Cbounds");
     if (stream == nullptr) return;
     HDC dc = g_chart.dc;
-    HPEN pen = CreatePen(PS_SOLID, 0, kBoundaryColour);
+    const bool fine = FineMapOn();
+    if (fine) BeginFineLines(dc);
+    HPEN pen = CreatePen(PS_SOLID, 0, fine ? kFineBoundaryColour : kBoundaryColour);
     HGDIOBJ old_pen = SelectObject(dc, pen);
 
     char line[kDatabaseLineBuffer];
@@ -161,14 +170,15 @@ void DrawConstellationBoundaries() {
     }
     SelectObject(dc, old_pen);
     DeleteObject(pen);
+    if (fine) EndFineLines(dc);
     CloseDatabase(stream);
 }
 
 namespace {
 
 // What one reading of the deep-sky database draws: all of it, as the map
-// always has; or, with legible labels, the labels (to the board) in one
-// reading and the symbols in another.
+// always has; or, on the fine map, the labels (to the board, with the
+// symbols' marks) in one reading and the symbols in another.
 enum DeepSkyPass {
     DEEPSKY_WHOLE,
     DEEPSKY_LABELS,
@@ -187,7 +197,8 @@ void ReadDeepSky(DeepSkyPass pass) {
         SetTextColor(dc, kDeepSkyLabelColour);
         SetTextAlign(dc, TA_LEFT | TA_BASELINE);
     }
-    const int board_height = pass == DEEPSKY_LABELS ? LegibleLabelHeight(kLabelHeightLimit) : 0;
+    const int board_height = pass == DEEPSKY_LABELS ? FineTextHeight(kLabelHeightLimit) : 0;
+    const double symbol_radius = FineLength(kDeepSkySymbolRadius);
 
     char line[kDeepskyLineBuffer];
     DeepSkyObject object;
@@ -204,14 +215,17 @@ void ReadDeepSky(DeepSkyPass pass) {
         XFORM(dec, ra, &x, &y, &visible);
         if (visible != 1) continue;
         const char *text = object.messier[0] != '\0' ? object.messier : object.designation;
-        if (pass != DEEPSKY_LABELS)
+        if (pass == DEEPSKY_WHOLE) {
             DrawIcon(dc, x - kIconCentre, y - kIconCentre, g_saver.object_icons[object.type_index]);
-        if (pass == DEEPSKY_WHOLE) Text(dc, x + kDeepSkyLabelDx, y + kDeepSkyLabelDy, text);
-        if (pass == DEEPSKY_LABELS)
-            AddLabel(Label{
-                LABEL_DEEP_SKY, x + LegibleLabelOffset(kDeepSkyLabelDx, kLabelHeightLimit),
-                y + LegibleLabelOffset(kDeepSkyLabelDy, kLabelHeightLimit), TA_LEFT | TA_BASELINE,
-                kDeepSkyLabelColour, board_height, 0, ANSI_CHARSET, text});
+            Text(dc, x + kDeepSkyLabelDx, y + kDeepSkyLabelDy, text);
+        } else if (pass == DEEPSKY_SYMBOLS) {
+            DrawDeepSkySymbol(dc, x, y, object.type_index);
+        } else {
+            AddLabelMark(x, y, symbol_radius, false);
+            AddLabel(Label{LABEL_DEEP_SKY, 0.0, LABEL_BESIDE, x, y,
+                           symbol_radius + FineLength(kDeepSkyLabelGap), false, 0,
+                           kFineDeepSkyLabelColour, board_height, 0, LabelText(text, false), 0});
+        }
     }
     if (pass == DEEPSKY_WHOLE) {
         SelectObject(dc, old_font);

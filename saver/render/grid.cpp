@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "chart.h"
+#include "fine_map.h"
 #include "labels.h"
 #include "layers.h"
 #include "map_colours.h"
@@ -39,16 +40,17 @@ constexpr const char *kLabelArguments = "d";
 constexpr int kLabelBytes = 80;
 
 // Writes format with value at the sky position when it is on the map.
-// (With legible labels it goes to the board, in the colour given.)
-void DrawLabel(const char *format, int value, const SkyPosition &at, COLORREF colour) {
+// (On the fine map it goes to the board, in the colour given.)
+void DrawLabel(const char *format, int value, const SkyPosition &at, COLORREF fine_colour) {
     int16_t x = 0, y = 0, visible = 0;
     XFORM(at.dec, at.ra, &x, &y, &visible);
     if (visible != 1) return;
     char text[kLabelBytes];
     std::snprintf(text, sizeof text, format, value);
-    if (LegibleLabelsOn()) {
-        AddLabel(Label{LABEL_GRID, x, y, TA_CENTER | TA_BASELINE, colour,
-                       LegibleLabelHeight(kLabelHeightLimit), 0, ANSI_CHARSET, text});
+    if (FineMapOn()) {
+        AddLabel(Label{LABEL_GRID, 0.0, LABEL_ON, x, y, 0.0, false, TA_CENTER | TA_BASELINE,
+                       fine_colour, FineTextHeight(kLabelHeightLimit), 0, LabelText(text, false),
+                       0});
         return;
     }
     TextOut(g_chart.dc, x, y, text, static_cast<int>(std::strlen(text)));
@@ -64,7 +66,7 @@ void DrawPolesAndEquator(const char *hour_format) {
         DrawChartSegment(0.0, a, 0.0, a + static_cast<double>(kStepDegrees));
         DrawChartSegment(-kTickHalfLength, a, kTickHalfLength, a);
         DrawLabel(hour_format, a / kStepDegrees, SkyPosition{label_side, static_cast<double>(a)},
-                  kEquatorColour);
+                  kFineEquatorTextColour);
     }
 }
 
@@ -85,7 +87,7 @@ void DrawEcliptic(const char *degree_format) {
             EclipticPosition(longitude, -kTickHalfLengthRadians, sin_e, cos_e);
         const SkyPosition north = EclipticPosition(longitude, kTickHalfLengthRadians, sin_e, cos_e);
         DrawChartSegment(south.dec, south.ra, north.dec, north.ra);
-        DrawLabel(degree_format, a, g_chart.north_up ? north : south, kEclipticColour);
+        DrawLabel(degree_format, a, g_chart.north_up ? north : south, kFineEclipticTextColour);
     }
 }
 
@@ -115,20 +117,24 @@ void DrawCoordinateGrid() {
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_CENTER | TA_BASELINE);
 
+    // The fine map's thin smooth lines in its restrained tints.
+    const bool fine = FineMapOn();
+    if (fine) BeginFineLines(dc);
     SetTextColor(dc, kEquatorColour);
-    HPEN pen = CreatePen(PS_SOLID, 0, kEquatorColour);
+    HPEN pen = CreatePen(PS_SOLID, 0, fine ? kFineEquatorColour : kEquatorColour);
     HGDIOBJ old_pen = SelectObject(dc, pen);
     DrawPolesAndEquator(hour_format);
     SelectObject(dc, old_pen);
     DeleteObject(pen);
     UpdateLiveCaptions();  // no check for input here: the ecliptic is short
 
-    pen = CreatePen(PS_SOLID, 0, kEclipticColour);
+    pen = CreatePen(PS_SOLID, 0, fine ? kFineEclipticColour : kEclipticColour);
     old_pen = SelectObject(dc, pen);
     SetTextColor(dc, kEclipticColour);
     DrawEcliptic(degree_format);
     SelectObject(dc, old_pen);
     DeleteObject(pen);
+    if (fine) EndFineLines(dc);
     SelectObject(dc, old_font);
     DeleteObject(font);
 }

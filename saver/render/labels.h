@@ -1,73 +1,89 @@
-// Legible labels (the LegibleLabels setting, off by default): the map's
-// texts drawn so that each one can be read. With the setting on, the
-// layers do not write their labels as they come; they hand them to one
-// board, which writes them all at once after the constellation boundaries
-// and before the stars, so that every star, line and body stays exactly
-// where and as it is drawn without the setting:
-//   - no label covers another label, a body's icon or the Moon: the more
-//     important one stands (bodies first, then the names of stars brighter
-//     than magnitude 1.5, constellation names, other star names,
-//     designations, deep-sky labels, grid labels), and one that would cover
-//     it is left out, never moved;
-//   - no label is cut by the horizon circle: one that would cross it is
-//     moved along its baseline into the disc, or left out if it cannot be;
-//   - the text grows with a map square wider than about 1100 pixels.
-// With the setting off nothing here is used, and the map is drawn as its
-// layers always drew it.
+// The label board of the fine map (fine_map.h). With the fine map the
+// layers do not write their labels as they come; they hand them to the
+// board, with the marks that labels keep off (the bodies' discs, the
+// brighter stars' dots, the deep-sky symbols), and the board writes them
+// all at once after the lines and before the stars, the deep-sky symbols
+// and the bodies:
+//   - most important first: the Sun, the Moon and the planets, then the
+//     constellation names, the star names by brightness, the Bayer and
+//     Flamsteed letters, the deep-sky labels, the grid labels;
+//   - each label tries the places around its object that a map maker
+//     tries (right, left, above, below, the four diagonals, then the same
+//     a little farther; a name on a point: there, then a little off it,
+//     and moved along its baseline into the disc when it crosses the
+//     horizon circle), and takes the first that is inside the circle and
+//     covers no label and no body, and if it can, no star and no symbol;
+//   - when every place of a label is taken, a label in the way (not a
+//     body's) may move to another of its own places to free one; a label
+//     is left out only when none can.
+// The text is UTF-8 and may come with its width measured already (text
+// shaped by the layer), so that names of any script can be placed.
 #ifndef ZENARA_SAVER_RENDER_LABELS_H
 #define ZENARA_SAVER_RENDER_LABELS_H
 
 #include <string>
+#include <vector>
 
 #include "zenara.h"
 
-// Whether this drawing's labels go to the board.
-bool LegibleLabelsOn();
-
-// What a label is, most important first; labels of one rank keep the
-// order they were handed in (the layers' own: brightest first).
+// What a label is, most important first.
 enum LabelRank {
-    LABEL_BRIGHT_STAR_NAME,  // stars brighter than magnitude 1.5
+    LABEL_BODY,  // the Sun, the Moon, the planets
     LABEL_CONSTELLATION_NAME,
     LABEL_STAR_NAME,
     LABEL_DESIGNATION,
     LABEL_DEEP_SKY,
     LABEL_GRID,
 };
-// The names of stars brighter than this are of the first rank.
-constexpr double kBrightStarMagnitude = 1.5;
 
-// A label as its layer would write it: text at (x, y) with the text
-// alignment, colour and font the layer uses.
+// How a label stands to its place.
+enum LabelPlacing {
+    LABEL_BESIDE,  // beside an object: the places around it, clear of its mark
+    LABEL_ON,      // on its point (a constellation name, a grid label), or a little off it
+};
+
 struct Label {
     LabelRank rank;
-    int x, y;
-    UINT align;        // TA_LEFT or TA_CENTER, with TA_BASELINE
+    double order;  // within a rank, smaller first (a star's magnitude); else as handed in
+    LabelPlacing placing;
+    int x, y;          // the object's place, or the label's point (pixels)
+    double clear;      // BESIDE: how far the text keeps from the place (its mark and a gap)
+    bool left_first;   // BESIDE: left of the object before right of it
+    UINT align;        // ON: the text alignment on the point (TA_CENTER | TA_BASELINE)
     COLORREF colour;   // as SetTextColor takes it (palette-relative or not)
     int height;        // the font's cell height, pixels
     int escapement;    // tenths of a degree, counter-clockwise
-    BYTE char_set;     // ANSI_CHARSET, or SYMBOL_CHARSET for Greek letters
-    std::string text;  // Windows-1252 (Symbol keys for SYMBOL_CHARSET)
+    std::string text;  // UTF-8
+    int width;         // the text's width in pixels, or 0: the board measures it
 };
 
-// The label font height of a layer whose own height is `limit` at most
-// (kLabelHeightLimit, kNameHeightLimit): the layer's own height, or, for a
-// map square wider than kLegibleGrowthFrom pixels, that much larger in
-// proportion to the square.
-constexpr int kLegibleGrowthFrom = 1100;
-int LegibleLabelHeight(int limit);
-// An offset of a label from its object (pixels, as its layer gives it
-// with the Part's text), grown as the text of LegibleLabelHeight(limit).
-int LegibleLabelOffset(int offset, int limit);
-
 // The board's drawing: BeginLabels at the start of a drawing (forgets
-// what an abandoned drawing left), AddLabel from the layers, WriteLabels
-// once they have all been handed in (bodies: the bodies are drawn, and
-// mode, as DrawChart's, says which; no label covers them). WriteLabels
+// what an abandoned drawing left), AddLabel and AddLabelMark from the
+// layers, WriteLabels once they have all been handed in. WriteLabels
 // makes and frees its own fonts.
 void BeginLabels();
 void AddLabel(const Label &label);
-void WriteLabels(int16_t mode, bool bodies);
+// A mark on the map, a disc of radius r at (x, y): a body's (never
+// covered, hard) or a star's dot or a symbol (covered only when a label
+// has no other place).
+void AddLabelMark(double x, double y, double radius, bool hard);
+void WriteLabels();
+
+// What became of each label of the last WriteLabels, in the order handed
+// in (for measuring the board).
+struct LabelOutcome {
+    std::string text;
+    LabelRank rank;
+    bool written;
+    int place;        // written: which of its places (0, its first)
+    bool on_a_mark;   // written over a star's dot or a symbol (no other place was free)
+    std::string why;  // left out: "outside the circle", or what covers its first place
+};
+const std::vector<LabelOutcome> &LastLabelOutcomes();
+
+// The UTF-8 form of a layer's text (Windows-1252; Symbol keys for a Greek
+// letter when greek is set).
+std::string LabelText(const char *text, bool greek);
 
 // A label's cell on the map: its four corners, clockwise from the top
 // left of the text (x right along the baseline, y down), in pixels.
@@ -82,11 +98,5 @@ bool LabelBoxesOverlap(const LabelBox &a, const LabelBox &b);
 // Whether a cell lies inside the disc of the horizon circle, clear of its
 // outline by `margin` pixels.
 bool LabelBoxInsideDisc(const LabelBox &box, const RECT &circle_rect, double margin);
-
-// The text colour of the frame's texts (compass letters, captions, the
-// timing line) for an outline colour: with legible labels, the lighter
-// tint of the twilight colour that reads at 4.5:1 or more on black; else
-// the outline colour itself.
-COLORREF FrameTextColour(COLORREF outline);
 
 #endif

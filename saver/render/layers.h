@@ -40,16 +40,28 @@ void DrawConstellationNames();  // (constellations.cpp)
 void DrawConstellationFigures();
 void DrawConstellationBoundaries();
 void DrawStars(double limit_magnitude);  // (stars.cpp)
-// With legible labels the star layer is two walks: its labels to the
-// board (labels.h), then its dots.
+// On the fine map (fine_map.h) the star layer is two walks: its labels
+// and its dots' marks to the board (labels.h), then its dots.
 void CollectStarLabels(double limit_magnitude);
 void DrawStarDots(double limit_magnitude);
 void DrawDeepSkyObjects();  // (constellations.cpp)
-// With legible labels the deep-sky layer is two readings: its labels to
-// the board, then its symbols.
+// On the fine map the deep-sky layer is two readings: its labels and its
+// symbols' marks to the board, then its symbols.
 void CollectDeepSkyLabels();
 void DrawDeepSkySymbols();
 void DrawSolarSystem(int16_t mode);  // Sun, Moon, planets (bodies.cpp)
+// On the fine map: the bodies' names and discs to the board, then the
+// discs (the Sun filled, the Moon at its phase, Saturn with its ring).
+void CollectBodyLabels(int16_t mode);
+void DrawFineSolarSystem(int16_t mode);
+// The fine map's Milky Way, under everything (milky_way.cpp).
+void DrawMilkyWay();
+
+// Sets the projection up for the same map with its field reaching
+// field_radius degrees from the zenith (beyond 90: below the horizon), at
+// the same scale, so that shapes that cross the horizon are projected
+// whole; false puts the drawing's own projection back.
+void ProjectBeyondHorizon(bool beyond, double field_radius = 90.0);
 
 // A J2000.0 catalogue position carried to the equinox of the map when the
 // drawing precesses (degrees; nothing otherwise).

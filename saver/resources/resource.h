@@ -39,6 +39,21 @@ enum {
     IDS_DEEPSKY_TYPES = 163,  // "EGSGOCGCDNPNQSDSDKIG", ten codes of two letters
 };
 
+// The bodies' names on the fine map, in body order (zenamath.h's BODY_SUN
+// to BODY_PLUTO: the Moon's is the fourth).
+enum {
+    IDS_SUN_NAME = 170,
+    IDS_MERCURY_NAME = 171,
+    IDS_VENUS_NAME = 172,
+    IDS_MOON_NAME = 173,
+    IDS_MARS_NAME = 174,
+    IDS_JUPITER_NAME = 175,
+    IDS_SATURN_NAME = 176,
+    IDS_URANUS_NAME = 177,
+    IDS_NEPTUNE_NAME = 178,
+    IDS_PLUTO_NAME = 179,
+};
+
 // Caption formats.
 enum {
     IDS_TIME24_FORMAT = 200,

@@ -16,7 +16,7 @@
 #include "captions.h"
 #include "chart.h"
 #include "config_dialog.h"
-#include "labels.h"
+#include "fine_map.h"
 #include "map_colours.h"
 #include "overrides.h"
 #include "place_names.h"
@@ -150,8 +150,31 @@ void DrawCompassLetter(HDC dc, UINT align, int x, int y, UINT text_id) {
     TextOut(dc, x, y, text, text[0] != '\0' ? 1 : 0);
 }
 
+// The fine map's ticks and circle: smooth lines in the tint of the
+// twilight colour that reads as a line; each tick the outer part of a
+// diagonal of the map as designed, from a quarter of the way in to the
+// circle.
+void DrawFineCircle(HDC dc) {
+    const RECT &c = g_saver.circle_rect;
+    const COLORREF line = FrameLineColour(g_saver.outline_colour);
+    const double width = FineLength(kFineLineWidth);
+    const double cx = (c.left + c.right) / 2.0, cy = (c.top + c.bottom) / 2.0;
+    const double rx = (c.right - c.left) / 2.0, ry = (c.bottom - c.top) / 2.0;
+    const int hw = (c.right - c.left) / 2, hh = (c.bottom - c.top) / 2;
+    constexpr double kHalfSqrt2 = 0.7071067811865476;
+    for (int sx = -1; sx <= 1; sx += 2)
+        for (int sy = -1; sy <= 1; sy += 2) {
+            const double xy[] = {(sx < 0 ? c.left + hw / 4 : c.left + 7 * hw / 4) + 0.5,
+                                 (sy < 0 ? c.top + hh / 4 : c.top + 7 * hh / 4) + 0.5,
+                                 cx + sx * rx * kHalfSqrt2, cy + sy * ry * kHalfSqrt2};
+            SmoothPolyline(dc, xy, 2, width, line, 1.0);
+        }
+    SmoothEllipse(dc, cx, cy, rx - width / 2.0, ry - width / 2.0, width, line, 1.0);
+}
+
 // Compass letters, corner ticks and the horizon circle, in outline_colour
-// (the letters, with legible labels, in its lighter tint).
+// (on the fine map the letters in its lighter tint, the ticks and circle
+// smooth).
 void DrawFrame(HDC dc, int size, const TEXTMETRIC &metrics) {
     const RECT &c = g_saver.circle_rect;
     const bool north_up = g_saver.hemisphere > 0;
@@ -167,6 +190,10 @@ void DrawFrame(HDC dc, int size, const TEXTMETRIC &metrics) {
                       north_up ? IDS_EAST : IDS_WEST);
     DrawCompassLetter(dc, TA_CENTER | TA_BASELINE, (c.right + size) / 2, side_y,
                       north_up ? IDS_WEST : IDS_EAST);
+    if (FineMapOn()) {
+        DrawFineCircle(dc);
+        return;
+    }
 
     // Two diagonals, then the black disc over their middles: four ticks stay.
     HPEN pen = CreatePen(PS_SOLID, 0, g_saver.outline_colour);
@@ -215,6 +242,8 @@ void OnCreate(HWND window) {
     g_saver.latitude = SettingsLatitude();
     g_saver.longitude = SettingsLongitude();
     ApplyDrawingOptions();
+    // A picture on paper is the fine map.
+    if (ScreenSaverPaperInForce()) g_settings.LegibleLabels = 1;
     // The clocks of a place taken by name are its zone's.
     InitTimeZone(DrawingPlaceZone());
     LoadIntlSettings();
@@ -256,7 +285,13 @@ void OnTimer(HWND window) {
                               g_window.disc_y + size};
             struct tm local, ut;
             BreakDownTime(now, &local, &ut);
+            HFONT frame_font = CreateFrameFont();
+            HGDIOBJ old_font = frame_font != nullptr ? SelectObject(dc, frame_font) : nullptr;
             DrawCaptions(dc, &local, &ut, &square, FrameTextColour(g_saver.outline_colour));
+            if (frame_font != nullptr) {
+                SelectObject(dc, old_font);
+                DeleteObject(frame_font);
+            }
             ReleaseDC(window, dc);
             // At the turn of a minute: a new map when half the last drawing
             // time has passed since the last one.
@@ -386,6 +421,10 @@ void DrawMap(HWND window, HDC paint_dc) {
 
     bool moved = false;
     const int size = PlaceMap(window, now, &moved);
+    // On the fine map everything grows with a square larger than 1080
+    // pixels, the frame's texts too (their font is the screen's and the
+    // map's during the drawing).
+    g_saver.map_scale = FineScaleForSquare(size);
     // Monitors of other sizes need a bitmap of another size.
     if (g_window.map_bitmap != nullptr) {
         BITMAP info;
@@ -405,16 +444,24 @@ void DrawMap(HWND window, HDC paint_dc) {
         old_paint_palette = SelectPalette(paint_dc, g_window.map_palette, FALSE);
         RealizePalette(paint_dc);
     }
+    HFONT frame_font = CreateFrameFont();
+    HGDIOBJ old_paint_font = frame_font != nullptr ? SelectObject(paint_dc, frame_font) : nullptr;
     HDC dc = CreateCompatibleDC(paint_dc);
     HPALETTE old_memory_palette = nullptr;
     if (g_window.map_palette != nullptr)
         old_memory_palette = SelectPalette(dc, g_window.map_palette, FALSE);
     HGDIOBJ old_bitmap = SelectObject(dc, g_window.map_bitmap);
+    HGDIOBJ old_font = frame_font != nullptr ? SelectObject(dc, frame_font) : nullptr;
 
     TEXTMETRIC metrics;
     ComposeMap(dc, paint_dc, size, local, ut, &metrics);
     if (!g_saver.render_aborted) ShowMap(window, paint_dc, dc, size, moved, metrics);
     g_saver.render_aborted = false;
+    if (frame_font != nullptr) {
+        SelectObject(dc, old_font);
+        SelectObject(paint_dc, old_paint_font);
+        DeleteObject(frame_font);
+    }
 
     if (g_window.map_palette != nullptr) {
         SelectPalette(dc, old_memory_palette, FALSE);

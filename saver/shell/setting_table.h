@@ -60,7 +60,7 @@ inline constexpr SettingRow kSettings[] = {
     {"ConstNameAlign", SETTING_FLAG,  &SaverSettings::ConstNameAlign, nullptr,                     0,       0,    1,   17, IDD_DETAILED,  IDC_ALIGN,              "aligned-names",       "Constellations, Align",                "constellation names turned along the horizon"},
     {"Coordinates",   SETTING_FLAG,   &SaverSettings::Coordinates,   nullptr,                      1,       0,    1,   18, IDD_DETAILED,  IDC_COORDINATES,        "grid",                "Show ecliptic, equator, poles",        "equator, ecliptic and coordinate grid"},
     {"Timing",        SETTING_FLAG,   &SaverSettings::Timing,        nullptr,                      0,       0,    1,   20, IDD_DETAILED,  IDC_TIMING,             "timing",              "Show calculation time",                "how long each map took to draw"},
-    {"LegibleLabels", SETTING_FLAG,   &SaverSettings::LegibleLabels, nullptr,                      0,       0,    1,   21, IDD_DETAILED,  IDC_LEGIBLE_LABELS,     "legible-labels",      "Legible labels",                       "labels that never overprint or leave the disc, sized to the map"},
+    {"LegibleLabels", SETTING_FLAG,   &SaverSettings::LegibleLabels, nullptr,                      0,       0,    1,   21, IDD_DETAILED,  IDC_LEGIBLE_LABELS,     "legible-labels",      "Legible labels",                       "the fine map: labels placed, bodies named, one scale, stars in colour, smooth lines"},
 };
 // clang-format on
 inline constexpr int kSettingCount = static_cast<int>(std::size(kSettings));

@@ -16,6 +16,17 @@ need() {
   skip "$1 is not installed (scripts/bootstrap --tests installs it)"
 }
 
+# Sets AS_USER, the prefix that runs a command as another user than root
+# (nobody) when the test runs as root, who writes anywhere: so that a
+# read-only folder means something. Empty for any other user.
+other_user() {
+  AS_USER=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chmod 755 "$WORK"
+    AS_USER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+}
+
 # Width and height of a PNG file, from its IHDR chunk.
 png_size() {
   local w h

@@ -60,12 +60,8 @@ done
 mkdir "$WORK/ro"
 cp "$WORK/good.png" "$WORK/ro/sky.png"
 chmod 555 "$WORK/ro"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-  # root writes anywhere: the read-only folder is tried as nobody.
-  chmod 755 "$WORK"
-  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
+other_user
+as_user=("${AS_USER[@]}")
 "${as_user[@]}" "$zenaview" --render "$WORK/ro/sky.png" --size 640x480 $at 2>"$WORK/err"
 expect_failure "render into a read-only folder" $? "Permission denied"
 cmp -s "$WORK/good.png" "$WORK/ro/sky.png" || fail "the read-only folder's picture changed"

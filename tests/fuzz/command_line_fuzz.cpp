@@ -20,7 +20,10 @@
 const ScreenSaverHooks *ScreenSaverHooksInForce() { return nullptr; }
 int SaveScreen() { return 0; }
 int Configure() { return 0; }
-int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement) { return 0; }
+int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement, PictureFormat,
+           const PicturePage &) {
+    return 0;
+}
 int ShowInForeignWindow(bool, unsigned long) { return 0; }
 int ShowAsWallpaper(bool) { return 0; }
 int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary folder, then: the files are exactly the
-# expected ones; the installed programs run; the xscreensaver settings file
+# expected ones; the installed programs run; a program built with the
+# installed header and pkg-config file links the installed library and runs; the xscreensaver settings file
 # parses, each of its options is a choice that first passes nothing, and
 # every choice is one the installed zenaview takes; the moved
 # install (its prefix is not the configured one) runs /s and /c, and its
 # xsecurelock module draws in the window it is given; --help and the
 # manual list every option; xscreensaver's own daemon, run as an ordinary
 # user, starts the installed mode in its window, and stops it without a
-# stray process; the uninstall removes every file.
+# stray process; the uninstall removes every file and every folder the install
+# made, and keeps a folder that was there before.
 set -u
 build=$1 probe=$2 bindir=$3 libdir=$4 includedir=$5 datadir=$6 mandir=$7 hackdir=$8 configdir=$9
-version=${10} library=${11} xsecurelockdir=${12}
+version=${10} library=${11} library_version=${12} cc=${13} sanitize=${14#sanitize=} xsecurelockdir=${15}
 . "$(dirname "$0")/../e2e/lib.bash"
 setup_work
 prefix=/opt/zenara
@@ -19,36 +21,47 @@ dest="$WORK/dest"
 # Where a folder of the layout lands: under the prefix unless absolute.
 place() { case "$1" in /*) echo "$dest$1" ;; *) echo "$dest$prefix/$1" ;; esac; }
 
-# The install writes the build folder's manifest; keep the user's own.
-manifest="$build/install_manifest.txt"
-[ -e "$manifest" ] && cp "$manifest" "$WORK/manifest.saved"
-restore_manifest() {
-  if [ -e "$WORK/manifest.saved" ]; then cp "$WORK/manifest.saved" "$manifest"; else rm -f "$manifest"; fi
+# The install writes the build folder's manifest and its record of the
+# folders it made; keep the user's own.
+records=(install_manifest.txt install_folders.txt)
+for record in "${records[@]}"; do
+  if [ -e "$build/$record" ]; then mv "$build/$record" "$WORK/$record.saved"; fi
+done
+restore_records() {
+  for record in "${records[@]}"; do
+    if [ -e "$build/$record" ]; then mv "$build/$record" "$WORK/$record"; fi
+    if [ -e "$WORK/$record.saved" ]; then mv "$WORK/$record.saved" "$build/$record"; fi
+  done
 }
+# A folder of the layout that is there before the install stays after the
+# uninstall.
+mkdir -p "$(place "$datadir")/applications"
 DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 \
-  || { restore_manifest; fail "install failed: $(cat "$WORK/install.log")"; }
-cp "$manifest" "$WORK/manifest"
-restore_manifest
+  || { restore_records; fail "install failed: $(cat "$WORK/install.log")"; }
+restore_records
 
+# The library's file carries its own version, whose major number is the SONAME's.
 soname=$(readelf -d "$library" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
-[ "$soname" = "libzenamath.so.1" ] || fail "soname '$soname'"
+[ "$soname" = "libzenamath.so.${library_version%%.*}" ] || fail "soname '$soname' for $library_version"
 {
   echo "$(place "$bindir")/zenaview"
   echo "$(place "$libdir")/libzenamath.so"
   echo "$(place "$libdir")/$soname"
-  echo "$(place "$libdir")/libzenamath.so.$version"
+  echo "$(place "$libdir")/libzenamath.so.$library_version"
+  echo "$(place "$libdir")/pkgconfig/zenamath.pc"
   echo "$(place "$libdir")/zenara/zenaview-gtk.so"
   echo "$(place "$includedir")/zenamath.h"
   echo "$(place "$hackdir")/zenaview"
   echo "$(place "$configdir")/zenaview.xml"
   echo "$(place "$xsecurelockdir")/saver_zenara"
   echo "$(place "$datadir")/applications/zenara-settings.desktop"
-  echo "$(place "$mandir")/man1/zenaview.1"
+  echo "$(place "$datadir")/icons/hicolor/scalable/apps/zenara.svg"
+  echo "$(place "$mandir")/man6/zenaview.6"
 } | sort >"$WORK/want"
 find "$dest" \( -type f -o -type l \) | sort >"$WORK/got"
 diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "installed files differ: $(cat "$WORK/diff")"
 [ "$(readlink "$(place "$libdir")/libzenamath.so")" = "$soname" ] || fail "the dev link"
-[ "$(readlink "$(place "$libdir")/$soname")" = "libzenamath.so.$version" ] || fail "the soname link"
+[ "$(readlink "$(place "$libdir")/$soname")" = "libzenamath.so.$library_version" ] || fail "the soname link"
 # One program: xscreensaver's folder holds a relative link to it.
 [ -f "$(place "$bindir")/zenaview" ] && [ ! -L "$(place "$bindir")/zenaview" ] || fail "the program"
 link="$(place "$hackdir")/zenaview"
@@ -104,7 +117,7 @@ while IFS= read -r option; do
 done <"$WORK/options"
 
 # --help and the manual list every option.
-MANWIDTH=100 man -l "$(place "$mandir")/man1/zenaview.1" 2>"$WORK/man.err" >"$WORK/man" \
+MANWIDTH=100 man -l "$(place "$mandir")/man6/zenaview.6" 2>"$WORK/man.err" >"$WORK/man" \
   || fail "the manual does not format"
 grep -q "Zenara $version" "$WORK/man" || fail "the manual does not give the version $version"
 "$installed" --help >"$WORK/help"
@@ -113,7 +126,28 @@ grep -o -E -- '--(\[no-\])?[a-z][a-z-]+' "$WORK/help" | sed 's/\[no-\]//' | sort
 while read -r option; do
   grep -q -- "$option" "$WORK/man" || fail "the manual does not list $option"
 done <"$WORK/help_options"
-grep -q '^Exec=zenaview ' "$(place "$datadir")/applications/zenara-settings.desktop" || fail "desktop Exec"
+desktop="$(place "$datadir")/applications/zenara-settings.desktop"
+grep -q '^Exec=zenaview ' "$desktop" || fail "desktop Exec"
+# The desktop entry names the installed icon, an SVG picture.
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$(place "$datadir")/icons/hicolor/scalable/apps/$icon.svg" ] || fail "the desktop entry's icon '$icon' is not installed"
+python3 -c 'import sys, xml.etree.ElementTree as ET; assert ET.parse(sys.argv[1]).getroot().tag.endswith("svg")' \
+  "$(place "$datadir")/icons/hicolor/scalable/apps/$icon.svg" || fail "the icon is no SVG picture"
+
+# A program built on the installed header and pkg-config file links the
+# installed library and runs (zenamath_user.c says what it prints).
+pc_dir="$(place "$libdir")/pkgconfig"
+[ "$(PKG_CONFIG_SYSROOT_DIR="$dest" PKG_CONFIG_PATH="$pc_dir" pkg-config --modversion zenamath)" = "$library_version" ] \
+  || fail "pkg-config does not give zenamath $library_version"
+# (A sanitized library needs its runtime in the program.)
+flags=()
+case "$sanitize" in ON | on | TRUE | true | 1) flags=(-fsanitize=address,undefined) ;; esac
+# shellcheck disable=SC2046
+"$cc" -std=c99 -Wall -Wextra -Werror "${flags[@]}" -o "$WORK/user" "$(dirname "$0")/zenamath_user.c" \
+  $(PKG_CONFIG_SYSROOT_DIR="$dest" PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs zenamath) 2>"$WORK/cc.err" \
+  || fail "a program does not build on the installed header and library: $(cat "$WORK/cc.err")"
+[ "$(LD_LIBRARY_PATH="$(place "$libdir")" "$WORK/user" )" = "2451545.0 200 200 1" ] \
+  || fail "the program on the installed library: $(LD_LIBRARY_PATH="$(place "$libdir")" "$WORK/user" 2>&1)"
 
 # The install stands where it was not configured to ($dest$prefix): both
 # installed programs find their display module from where they stand, and
@@ -272,10 +306,15 @@ daemon_part() {
 }
 daemon_part
 
-# The uninstall removes every file the install put down.
-DESTDIR="$dest" cmake -DMANIFEST="$WORK/manifest" -P "$(dirname "$0")/../../packaging/uninstall.cmake" \
-  >"$WORK/uninstall.log" 2>&1 || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
-left=$(find "$dest" \( -type f -o -type l \))
+# The uninstall removes every file the install put down, and every folder it
+# made: only the folder that was there before is left, with those above it.
+DESTDIR="$dest" cmake -DMANIFEST="$WORK/install_manifest.txt" -DFOLDERS="$WORK/install_folders.txt" \
+  -P "$(dirname "$0")/../../packaging/uninstall.cmake" >"$WORK/uninstall.log" 2>&1 \
+  || fail "uninstall failed: $(cat "$WORK/uninstall.log")"
+kept="$(place "$datadir")/applications"
+left=$(find "$dest" -mindepth 1 | while read -r path; do
+  case "$kept" in "$path" | "$path"/*) ;; *) echo "$path" ;; esac
+done)
 [ -z "$left" ] || fail "left after the uninstall: $left"
-[ ! -d "$(place "$libdir")/zenara" ] || fail "the module's folder is left after the uninstall"
+[ -d "$kept" ] || fail "the uninstall removed $kept, which was there before"
 echo "1 passed, 0 failed"

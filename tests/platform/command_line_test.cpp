@@ -130,6 +130,12 @@ TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
         {{"--size", "+5x10"}, false},
         {{"--size", "100x100x3"}, false},
         {{"--size", " 100x100"}, false},
+        {{"--size", "A4"}, true},
+        {{"--size", "letter-LANDSCAPE"}, true},
+        {{"--size", "A5"}, false},
+        {{"--size", "A4-"}, false},
+        {{"--size", "A4landscape"}, false},
+        {{"--paper"}, true},
         {{"--at", "2026-12-22T21:30:00Z"}, true},
         {{"--at", "2026-02-29T00:00:00Z"}, false},
         {{"--star-limit", "6.5"}, true},
@@ -173,6 +179,51 @@ TEST(CommandLine, ValuesAreCheckedWholeAndInRange) {
     EXPECT_EQ(size.placement, PLACEMENT_CENTRED);
     EXPECT_EQ(Parse({"--render", "a.png", "--position", "random"}).placement, PLACEMENT_RANDOM);
     EXPECT_EQ(Parse({"--root", "--position", "random"}).mode, COMMAND_ERROR);
+    EXPECT_EQ(Parse({"/s", "--paper"}).mode, COMMAND_ERROR);
+}
+
+// A file's name says what it gets; a paper size is a page with the
+// picture in the middle, 10 mm clear of its edges, at 150 pixels an inch;
+// a size in pixels is a page of that many at 96 an inch; --paper prints
+// it on white.
+TEST(CommandLine, PagesComeFromTheNameAndTheSize) {
+    const CommandLine png = Parse({"--render", "sky.png"});
+    EXPECT_EQ(png.format, PICTURE_PNG);
+    EXPECT_FALSE(png.page.paper);
+    const CommandLine pixels = Parse({"--render", "Sky.PDF", "--size", "1920x1080", "--paper"});
+    EXPECT_EQ(pixels.format, PICTURE_PDF);
+    EXPECT_DOUBLE_EQ(pixels.page.width, 1440.0);
+    EXPECT_DOUBLE_EQ(pixels.page.height, 810.0);
+    EXPECT_DOUBLE_EQ(pixels.page.points_per_pixel, 0.75);
+    EXPECT_TRUE(pixels.page.paper);
+    const struct {
+        const char *size;
+        int width, height;               // pixels of the picture
+        double page_width, page_height;  // points
+    } papers[] = {
+        {"A4", 1122, 1636, 595.28, 841.89},
+        {"a4-landscape", 1636, 1122, 841.89, 595.28},
+        {"Letter", 1157, 1532, 612.0, 792.0},
+        {"letter-landscape", 1532, 1157, 792.0, 612.0},
+    };
+    for (const auto &p : papers) {
+        const CommandLine got = Parse({"--render", "sky.svg", "--size", p.size});
+        ASSERT_EQ(got.mode, COMMAND_RENDER) << p.size << ": " << got.error;
+        EXPECT_EQ(got.format, PICTURE_SVG);
+        EXPECT_EQ(got.width, p.width) << p.size;
+        EXPECT_EQ(got.height, p.height) << p.size;
+        EXPECT_NEAR(got.page.width, p.page_width, 0.01) << p.size;
+        EXPECT_NEAR(got.page.height, p.page_height, 0.01) << p.size;
+        EXPECT_DOUBLE_EQ(got.page.points_per_pixel, 0.48);
+        const double margin = 10.0 * 72.0 / 25.4;
+        EXPECT_NEAR(got.page.left, margin, 0.3) << p.size;
+        EXPECT_NEAR(got.page.top, margin, 0.3) << p.size;
+        EXPECT_NEAR(got.page.left * 2 + got.width * 0.48, got.page.width, 1e-9) << "in the middle";
+    }
+    const CommandLine bad = Parse({"--render", "sky.pdf", "--size", "A3"});
+    EXPECT_EQ(bad.mode, COMMAND_ERROR);
+    EXPECT_NE(bad.error.find("A4, A4-landscape, letter, letter-landscape"), std::string::npos)
+        << bad.error;
 }
 
 TEST(CommandLine, WindowIdsAreReadAsXPrintsThem) {

@@ -79,12 +79,46 @@ TEST(GdiImageState, ABlackFillClearsWhatEveryKindOfDrawingPutOnANewImage) {
              DrawText(dc, "M", 1, &r, DT_SINGLELINE);
              SelectObject(dc, old);
          }},
+        {"smooth LineTo, still waiting to be stroked",
+         [](HDC dc) {
+             HGDIOBJ old = SelectObject(dc, GetStockObject(WHITE_PEN));
+             SetSmoothLines(dc, 1.5);
+             MoveTo(dc, 1, 1);
+             LineTo(dc, 12, 9);
+             SetSmoothLines(dc, 0.0);
+             SelectObject(dc, old);
+         }},
+        {"SmoothEllipse, a disc", [](HDC dc) { SmoothEllipse(dc, 8, 6, 4, 4, 0, kWhite, 1); }},
+        {"SmoothEllipse, an outline",
+         [](HDC dc) { SmoothEllipse(dc, 8, 6, 5, 3, 1.2, kWhite, 1); }},
+        {"SmoothGlow", [](HDC dc) { SmoothGlow(dc, 8, 6, 5, kWhite, 1); }},
+        {"SmoothPolygon",
+         [](HDC dc) {
+             const double xy[] = {1, 1, 14, 2, 7, 11};
+             const int n = 3;
+             SmoothPolygon(dc, xy, &n, 1, 0, kWhite, 1);
+         }},
+        {"SmoothPolyline",
+         [](HDC dc) {
+             const double xy[] = {1, 1, 14, 2, 7, 11};
+             SmoothPolyline(dc, xy, 3, 1.5, kWhite, 0.8);
+         }},
+        {"SmoothSoftLevels",
+         [](HDC dc) {
+             const double xy[] = {0, 0, 16, 0, 16, 12, 0, 12};
+             const int n = 4, rings = 1;
+             SmoothSoftLevels(dc, xy, &n, &rings, 1, kWhite, 1);
+         }},
     };
     for (const auto &c : cases) {
+        Canvas drawn(16, 12);
+        c.draw(drawn.dc);
+        ASSERT_FALSE(AllBlack(drawn)) << c.what << " drew nothing";
+        // The same again, not read before it is filled: drawing that is
+        // still waiting (smooth lines) is made before the fill too.
         for (const bool blackness : {false, true}) {
             Canvas canvas(16, 12);  // new, and left as it was made
             c.draw(canvas.dc);
-            ASSERT_FALSE(AllBlack(canvas)) << c.what << " drew nothing";
             if (blackness)
                 BitBlt(canvas.dc, 0, 0, 16, 12, nullptr, 0, 0, BLACKNESS);
             else

@@ -21,29 +21,9 @@
 #include "platform_test_hooks.h"
 #include "png_decode.h"
 #include "png_file.h"
+#include "scratch_folder.h"
 
 namespace {
-
-// A folder of its own under the tests' temporary folder, removed after.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        const char *base = std::getenv("ZENARA_TEST_TMP");
-        const std::string parent = base != nullptr && base[0] == '/' ? base : "/tmp";
-        std::filesystem::create_directories(parent);
-        std::string pattern = parent + "/png.XXXXXX";
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : parent + "/png.fallback";
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    int Entries() const {
-        int n = 0;
-        for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(path)) ++n;
-        return n;
-    }
-};
 
 std::string ReadFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
@@ -98,7 +78,7 @@ TEST(PngFile, ReadsBackPixelForPixel) {
         {"one pixel", Fill::kOnePixel, 1, 1, CAIRO_FORMAT_ARGB32},
         {"one tall column", Fill::kNoise, 1, 700, CAIRO_FORMAT_RGB24},
     };
-    ScratchFolder folder;
+    ScratchFolder folder("png");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         cairo_surface_t *picture = Picture(c.fill, c.width, c.height, c.format);
@@ -191,7 +171,7 @@ TEST(PngFile, RandomPicturesComeBackPixelForPixel) {
 }
 
 TEST(PngFile, ReplacingKeepsTheModeOfTheUsersOwnFile) {
-    ScratchFolder folder;
+    ScratchFolder folder("png");
     const std::string old = folder.path + "/old.png";
     std::ofstream(old) << "old";
     chmod(old.c_str(), 0640);
@@ -210,7 +190,7 @@ TEST(PngFile, ReplacingKeepsTheModeOfTheUsersOwnFile) {
 // (the user's own, another user's, or none) is never written, so a link
 // planted in a shared folder cannot turn the write onto another file.
 TEST(PngFile, ALinkIsReplacedNeverTheFileItNames) {
-    ScratchFolder folder;
+    ScratchFolder folder("png");
     const std::string real = folder.path + "/real.png";
     std::ofstream(real) << "old";
     chmod(real.c_str(), 0640);
@@ -247,7 +227,7 @@ TEST(PngFile, ALinkIsReplacedNeverTheFileItNames) {
 }
 
 TEST(PngFile, FailureSaysWhyAndKeepsTheOldFile) {
-    ScratchFolder folder;
+    ScratchFolder folder("png");
     cairo_surface_t *picture = Picture(Fill::kSparseMap, 64, 64, CAIRO_FORMAT_ARGB32);
     const std::string old = folder.path + "/old.png";
     std::ofstream(old) << "old picture";

@@ -53,9 +53,11 @@ TEST(TimeZoneRules, TheZoneFileOfEachKindOfTz) {
 TEST(TimeZoneRules, DefaultRulesThatAreNoRegularFileMeanUtc) {
     const char *tmp = std::getenv("ZENARA_TEST_TMP");
     const std::string zones = std::string(tmp != nullptr ? tmp : "/tmp") + "/default-rules";
-    std::system(("rm -rf '" + zones + "' && mkdir -p '" + zones + "/Here' && mkfifo '" + zones +
-                 "/posixrules' && : >'" + zones + "/Here/Zone' && : >'" + zones + "/XYZ5DEF'")
-                    .c_str());
+    ASSERT_EQ(
+        std::system(("rm -rf '" + zones + "' && mkdir -p '" + zones + "/Here' && mkfifo '" + zones +
+                     "/posixrules' && : >'" + zones + "/Here/Zone' && : >'" + zones + "/XYZ5DEF'")
+                        .c_str()),
+        0);
     const char *saved = std::getenv("TZDIR");
     const std::string saved_dir = saved != nullptr ? saved : "";
     const char *saved_tz = std::getenv("TZ");
@@ -93,7 +95,7 @@ TEST(TimeZoneRules, DefaultRulesThatAreNoRegularFileMeanUtc) {
         setenv("TZDIR", saved_dir.c_str(), 1);
     else
         unsetenv("TZDIR");
-    std::system(("rm -rf '" + zones + "'").c_str());
+    EXPECT_EQ(std::system(("rm -rf '" + zones + "'").c_str()), 0);
 }
 
 }  // namespace

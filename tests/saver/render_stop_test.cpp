@@ -29,7 +29,7 @@ std::string ReadAll(const std::string &path) {
 TEST(RenderStop, AStopSignalLeavesThePictureAsItWas) {
     const char *tmp = std::getenv("ZENARA_TEST_TMP");
     const std::string folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/render-stop";
-    std::system(("mkdir -p '" + folder + "'").c_str());
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
     const std::string picture = folder + "/sky.png";
     {
         std::ofstream old(picture, std::ios::binary);

@@ -110,7 +110,7 @@ std::string DocumentedRange(const SettingRow &r) {
 // range and default the store uses.
 TEST_F(SettingTableTest, TheReadmeAndTheManualDocumentEveryKey) {
     const std::string readme = SourceFile("README.md");
-    std::string manual = SourceFile("packaging/zenaview.1");
+    std::string manual = SourceFile("packaging/zenaview.6");
     ASSERT_FALSE(readme.empty());
     ASSERT_FALSE(manual.empty());
     for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");

@@ -18,6 +18,16 @@ command -v unshare >/dev/null && command -v setpriv >/dev/null && id nobody >/de
   skip "no unshare, setpriv or user nobody"
 configdir=/usr/share/xscreensaver/config
 [ -d "$configdir" ] || skip "no $configdir"
+# A private mount namespace whose bind mount reaches no other namespace. In
+# a chroot (a fresh root) "/" is no mount point, so unshare cannot make it
+# private; there the mounts may be left as they are when none of them is
+# shared with another namespace.
+private_mounts="unshare -m"
+if ! unshare -m true 2>/dev/null; then
+  grep -q ' shared:' /proc/self/mountinfo &&
+    skip "unshare cannot make the mounts private here, and some are shared"
+  private_mounts="unshare -m --propagation unchanged"
+fi
 setup_work
 chmod 755 "$WORK"
 mkdir -p "$WORK/config" "$WORK/home"
@@ -29,7 +39,7 @@ printf 'mode:\t\tone\nselected:\t0\nprograms:\t\\\n\t\t\t\t"Zenara"  zenaview --
 chmod -R a+rX "$WORK/config"
 chown -R nobody "$WORK/home"
 start_xvfb 1280x1024
-unshare -m sh -c "mount --bind '$WORK/config' '$configdir' && exec setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups env HOME='$WORK/home' DISPLAY='$DISPLAY' PATH='$(dirname "$zenaview")':/usr/bin:/bin xscreensaver-settings" \
+$private_mounts sh -c "mount --bind '$WORK/config' '$configdir' && exec setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups env HOME='$WORK/home' DISPLAY='$DISPLAY' PATH='$(dirname "$zenaview")':/usr/bin:/bin xscreensaver-settings" \
   >"$WORK/settings.log" 2>&1 &
 EXTRA_PIDS="$!"
 main=""

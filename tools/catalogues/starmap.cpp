@@ -1,7 +1,8 @@
 // zena_starmap: builds the star catalogue resource (STARMAP YALE) from the
-// Bright Star Catalogue and the star names of d3-celestial.
+// Bright Star Catalogue and the star names of d3-celestial, and the stars'
+// colours beside it (STARMAP YALECOLOURS).
 //
-//   zena_starmap BSC5.DAT STARNAMES.JSON OUT.BIN
+//   zena_starmap BSC5.DAT STARNAMES.JSON OUT.BIN COLOURS.BIN
 //
 // Each star becomes a 7-byte header (raw right ascension in 360/65536
 // degree, raw declination in 90/32767 degree, both truncated toward zero;
@@ -12,6 +13,12 @@
 // then every other star by non-decreasing magnitude code (ties in
 // catalogue order); only the last record carries the last-record flag. The
 // bytes are padded with zeros to a multiple of 16.
+//
+// Colours: one byte a star, in the catalogue's order, its B-V colour index
+// in hundredths from -0.50 (0) to +2.04 (254), the nearest end for a star
+// beyond them; from the catalogue's B-V, or, where that is missing, the
+// typical index of its spectral class (kClassColours); 255 for a star
+// with neither.
 //
 // Names: the brightest 218 stars that have one, one star a name; a star
 // that stands at the stored place of a brighter named star (the second
@@ -84,6 +91,22 @@ struct SpectralKey {
     }
 };
 
+// The typical B-V of the classes, at subclass 0 and 5 (and O at 5 only),
+// in hundredths; between them and on to the next class the index goes in
+// a straight line. Carbon and S stars are as red as late M stars.
+struct ClassColour {
+    char letter;
+    int at0, at5;
+};
+const ClassColour kClassColours[] = {
+    {'W', -30, -30}, {'O', -32, -32}, {'B', -30, -16}, {'A', 0, 15},
+    {'F', 30, 44},   {'G', 58, 68},   {'K', 81, 115},  {'M', 140, 164},
+    {'C', 180, 200}, {'R', 180, 200}, {'N', 180, 200}, {'S', 164, 180},
+};
+constexpr int kColourOffset = 50;     // hundredths: code 0 is B-V -0.50
+constexpr int kLastColourCode = 254;  // B-V +2.04
+constexpr int kNoColour = 255;
+
 struct Star {
     int hr;
     long hd;
@@ -92,6 +115,8 @@ struct Star {
     unsigned magnitude_code;
     std::string spectral_type;
     uint8_t spectral;
+    bool has_colour;  // B-V given
+    long b_v;         // hundredths
     bool has_designation;
     uint8_t designation[3];
     bool has_motion;
@@ -179,6 +204,7 @@ bool ParseStar(const std::string &raw, int line_no, Star *s) {
     s->raw_dec = static_cast<int16_t>(static_cast<long>(dec_deg / kDecUnitDegrees));
     s->magnitude_code = static_cast<unsigned>(v100 + 150);
     s->spectral_type = tool::Trim(Field(line, 128, 147));
+    s->has_colour = tool::ParseScaled(Field(line, 110, 114), 2, &s->b_v);
     s->spectral = 0;
     s->has_designation = Designation(line, s->designation);
     // A zero component is written without a sign; both of them so (" 0.000
@@ -218,6 +244,23 @@ bool LoadNames(const std::string &path, std::map<long, std::string> *names) {
     return true;
 }
 
+// The colour byte of a star.
+uint8_t ColourCode(const Star &s) {
+    long b_v = s.b_v;
+    if (!s.has_colour) {
+        SpectralKey key;
+        if (!SpectralClassOf(s.spectral_type, &key)) return kNoColour;
+        const ClassColour *c = nullptr;
+        for (const ClassColour &k : kClassColours)
+            if (k.letter == key.letter) c = &k;
+        if (c == nullptr) return kNoColour;
+        const int digit = key.digit == ' ' ? 5 : key.digit - '0';
+        b_v = c->at0 + (c->at5 - c->at0) * digit / 5;
+    }
+    const long code = b_v + kColourOffset;
+    return static_cast<uint8_t>(code < 0 ? 0 : code > kLastColourCode ? kLastColourCode : code);
+}
+
 void Put16(std::string *out, unsigned v) {
     out->push_back(static_cast<char>(v & 0xff));
     out->push_back(static_cast<char>((v >> 8) & 0xff));
@@ -226,8 +269,8 @@ void Put16(std::string *out, unsigned v) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: zena_starmap BSC5.DAT STARNAMES.JSON OUT.BIN\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: zena_starmap BSC5.DAT STARNAMES.JSON OUT.BIN COLOURS.BIN\n");
         return 2;
     }
     std::string text;
@@ -312,5 +355,7 @@ int main(int argc, char **argv) {
         if (!s.name.empty()) out.append(s.name).push_back('\0');
     }
     out.resize((out.size() + kPadding - 1) / kPadding * kPadding, '\0');
-    return tool::WriteFile(argv[3], out) ? 0 : 1;
+    std::string colours;
+    for (const Star &s : ordered) colours.push_back(static_cast<char>(ColourCode(s)));
+    return tool::WriteFile(argv[3], out) && tool::WriteFile(argv[4], colours) ? 0 : 1;
 }

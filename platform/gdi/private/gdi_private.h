@@ -56,8 +56,11 @@ struct GdiObject {
     cairo_surface_t *surface = nullptr;
     int bits_per_pixel = 32;
     HDC selected_in = nullptr;
-    // Region.
+    // Region; an elliptic one also keeps its box, so that smooth drawing
+    // can clip along the ellipse itself.
     cairo_region_t *region = nullptr;
+    bool region_ellipse = false;
+    RECT ellipse_box{0, 0, 0, 0};
     // Palette.
     std::vector<PALETTEENTRY> entries;
 };
@@ -92,11 +95,27 @@ struct DeviceContext {
     // The clip region's boxes, copied out for text (made when needed).
     std::vector<cairo_rectangle_int_t> clip_boxes;
     bool clip_boxes_valid = false;
+    // The clip is an elliptic region of this box (smooth drawing clips
+    // along the ellipse).
+    bool clip_ellipse = false;
+    RECT clip_ellipse_box{0, 0, 0, 0};
     bool recording = false;
     // What the drawing calls have touched since the bounds were last
     // taken (logical pixels), when the DC keeps them (a window's DC);
     // nullptr: not kept.
     cairo_region_t *bounds = nullptr;
+    // What the surface is: a picture of vectors (a recording surface, for
+    // PDF and SVG pages), and printed on white paper (colours turned).
+    bool vector = false;
+    bool paper = false;
+    // Smooth lines (SetSmoothLines): the width in force, and the lines
+    // drawn but not yet stroked, runs of points (x, y pairs) in one colour
+    // and width.
+    double smooth_width = 0.0;
+    std::vector<double> line_points;
+    std::vector<int> line_runs;  // points in each run
+    uint32_t line_colour = 0;
+    double line_width = 0.0;
 };
 
 // A run of icon pixels on one row that change what they are drawn on
@@ -176,6 +195,10 @@ void GdiEndPixels(HDC dc);
 // Adds a rectangle (logical pixels, right and bottom exclusive) to what
 // the DC has touched, when it keeps its bounds: cut to its image.
 void GdiAddBounds(HDC dc, int left, int top, int right, int bottom);
+// The whole image to the bounds, for the smooth drawing, whose reach is
+// not measured (the map draws it off screen, so a window's bounds rarely
+// see it).
+void GdiAddAllBounds(HDC dc);
 
 // The state of the images made by GdiCreateImage (gdi_image_state.cpp);
 // images made otherwise have none, and are always drawn on as they are.
@@ -225,6 +248,46 @@ struct EllipseRows {
     std::vector<int> last;
 };
 EllipseRows GdiEllipseRows(int left, int top, int right, int bottom);
+
+// ---- Smooth drawing and pictures of vectors --------------------------------
+// Strokes the DC's pending smooth lines (before anything else draws on it
+// or reads it, or its clip or surface changes).
+void GdiFlushSmoothLines(HDC dc);
+// Adds a line of LineTo, that wide, to the pending smooth lines (false
+// when memory ran out).
+bool GdiAddSmoothLine(HDC dc, int x0, int y0, int x1, int y1, uint32_t pixel, double width);
+// The brightness of a glow at a part f (0 to 1) of its radius, from 1 in
+// the middle to 0 at the edge.
+double GdiGlowProfile(double f);
+// Smooth drawing on an image's own pixels (gdi_smooth_pixels.cpp), in
+// the DC's logical pixels: runs of line segments (xy pairs, runs[i] points
+// each), a filled disc, a glow, and soft fills of nested levels. False when the
+// DC has no pixels to draw on (a picture of vectors, a monochrome bitmap):
+// then Cairo draws it.
+bool GdiPixelLines(HDC dc, const double *xy, const int *runs, int run_count, double width,
+                   uint32_t pixel, double opacity);
+bool GdiPixelDisc(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity);
+bool GdiPixelGlow(HDC dc, double x, double y, double radius, uint32_t pixel, double opacity);
+bool GdiPixelSoftLevels(HDC dc, const double *xy, const int *counts, const int *rings_per_level,
+                        int levels, uint32_t pixel, double opacity);
+// Clips cr (in the DC's logical pixels) to the DC's clip: along the
+// ellipse of an elliptic region, else along the region's pixels. False
+// when nothing can be drawn.
+bool GdiClipToDC(HDC dc, cairo_t *cr);
+// Ends a drawing on the DC's context begun with cairo_save: restores it
+// with no path; when Cairo ran out of memory meanwhile, notes that, makes
+// the context anew and gives FALSE.
+BOOL GdiEndContextDrawing(HDC dc);
+// Sets cr's source to a resolved pixel colour at an opacity.
+void GdiSetSourcePixel(cairo_t *cr, uint32_t pixel, double opacity);
+// Notes what the DC's surface is (vectors, paper) after it changed.
+void GdiNoteSurface(HDC dc);
+// The raster calls on a picture of vectors: paths in place of pixels.
+BOOL GdiVectorShape(HDC dc, bool ellipse, int left, int top, int right, int bottom);
+BOOL GdiVectorFill(HDC dc, const RECT &rect, uint32_t pixel);
+BOOL GdiVectorBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+                  DWORD rop);
+BOOL GdiVectorIcon(HDC dc, int x, int y, const IconObject *icon);
 
 // ---- Bitmap bits ----------------------------------------------------------
 // Bytes of one row of packed bits: rows are padded to 16 bits (1, 4, 8 and

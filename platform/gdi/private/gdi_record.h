@@ -30,6 +30,13 @@ enum class GdiOp {
     BitBlt,         // x, y, rect (destination), source, src_x, src_y, rop
     SelectClipRgn,  // rect: the region's bounding box; flags: the region
                     // kind returned; clip_removed: NULL was selected
+    // Smooth drawing: (fx, fy) the centre (of the points' box for a
+    // polygon or a line), (rx, ry) the radii (half the box), line_width,
+    // opacity, points, colour as asked.
+    SmoothEllipse,
+    SmoothGlow,
+    SmoothPolygon,
+    SmoothPolyline,
 };
 
 // The font a text was drawn with, as CreateFont was asked for it.
@@ -63,6 +70,11 @@ struct GdiRecord {
     int src_x = 0;
     int src_y = 0;
     bool clip_removed = false;  // SelectClipRgn with no region
+    // Smooth drawing; LineTo: the width of a smooth line (0: one pixel).
+    double fx = 0.0, fy = 0.0, rx = 0.0, ry = 0.0;
+    double line_width = 0.0;
+    double opacity = 0.0;
+    int points = 0;
 };
 
 // Records every drawing call on every DC (those made later included) while on.

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "scrnsave.h"
+#include "vector_file.h"
 
 enum CommandMode {
     COMMAND_CONFIGURE,                 // the configuration dialog
@@ -60,12 +61,18 @@ struct CommandLine {
     int height = 1024;
     int scale = 1;  // COMMAND_RENDER: picture pixels per screen pixel
     ScreenSaverPlacement placement = PLACEMENT_CENTRED;  // COMMAND_RENDER: where the map stands
-    bool moment_given = false;                           // --at; else the renderer draws now
-    int64_t moment = 0;                                  // calendar seconds, UT
-    bool window_given = false;                           // COMMAND_DISPLAY: a window id to use
-    unsigned long window_id = 0;                         // (else the root window)
-    bool window_from_environment = false;                // the id came from XSCREENSAVER_WINDOW
-    bool once = false;                                   // COMMAND_WALLPAPER: one map, then exit
+    // COMMAND_RENDER: the file's kind (by its name), and for a PDF or SVG
+    // the page the picture goes on (a paper size, or width x height pixels
+    // at 96 an inch); paper: printed on white (--paper).
+    PictureFormat format = PICTURE_PNG;
+    PicturePage page;
+    bool paper_size = false;               // --size named a paper size
+    bool moment_given = false;             // --at; else the renderer draws now
+    int64_t moment = 0;                    // calendar seconds, UT
+    bool window_given = false;             // COMMAND_DISPLAY: a window id to use
+    unsigned long window_id = 0;           // (else the root window)
+    bool window_from_environment = false;  // the id came from XSCREENSAVER_WINDOW
+    bool once = false;                     // COMMAND_WALLPAPER: one map, then exit
     bool remove_all = false;  // COMMAND_REMOVE_FROM_XSCREENSAVER: every entry of the command
     std::vector<CommandOption> options;
     int command = -1;           // COMMAND_PROGRAM: index into the hooks' commands
@@ -105,7 +112,8 @@ const ScreenSaverHooks *ScreenSaverHooksInForce();
 int SaveScreen();
 int Configure();
 int Render(const char *path, int width, int height, int scale, int64_t moment,
-           ScreenSaverPlacement placement);
+           ScreenSaverPlacement placement, PictureFormat format = PICTURE_PNG,
+           const PicturePage &page = PicturePage{});
 int ShowInForeignWindow(bool window_given, unsigned long window_id);
 // wallpaper.cpp
 int ShowAsWallpaper(bool once);

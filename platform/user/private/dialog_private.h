@@ -30,8 +30,8 @@ struct DialogControl {
     char mnemonic = 0;  // lower-case letter or digit after '&', or 0
     int group = 0;      // index of the control that starts its group
     HWND handle = nullptr;
-    std::vector<std::string> items;  // a list box's texts, Windows-1252
-    int selection = -1;              // a list box's selected item, or -1
+    std::vector<std::string> items{};  // a list box's texts, Windows-1252
+    int selection = -1;                // a list box's selected item, or -1
 };
 
 struct DialogData {

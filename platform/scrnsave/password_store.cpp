@@ -1,7 +1,9 @@
-// The screen-saver library's password protection: the hash in the
-// profile, the trust in the profile's file, the change-password dialog,
-// the prompt over a protected saver, and the F1 help hook of the dialogs.
-#include "password.h"
+// The screen-saver library's password store: the salted hash in the
+// profile (yescrypt through libcrypt, the form of /etc/shadow), its costs
+// and its checks, the trust in the profile's file, and what is stored.
+// The password dialogs (password_dialogs.cpp) ask it through
+// password_store.h.
+#include "password_store.h"
 
 #include <crypt.h>
 #include <sys/mman.h>
@@ -20,72 +22,27 @@
 #include <new>
 #include <string>
 
-#include "dialog_internal.h"
 #include "kernel.h"
+#include "password.h"
 #include "platform_test_hooks.h"
 #include "profile.h"
-#include "scrnsave.h"
 #include "scrnsave_resource.h"
 
 namespace {
 
 constexpr const char *kHashKey = "PasswordHash";
 constexpr const char *kHashMethod = "$y$";  // yescrypt, what the password dialog writes
-// A password is read up to this many bytes.
-constexpr int kPasswordBytes = 256;
 constexpr int kTextBytes = 256;
-// The prompt, and the notice of a password that cannot be checked, close
-// after this long without typing.
-constexpr DWORD kPromptIdleMs = 30000;
-constexpr UINT kPromptTimer = 1;
-constexpr UINT kPromptTimerMs = 500;
-// The wait after a wrong password: this long after the first failure,
-// doubled after each further one, never more than the most.
-constexpr UINT kFirstWaitMs = 2000;
-constexpr UINT kMostWaitMs = 60000;
-constexpr UINT kNoticeTimer = 1;
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
 
-// What the saver's start found (ScreenSaverLoadProtection).
-struct LoadedProtection {
-    bool loaded = false;
-    ScreenSaverProtection kind = PROTECTION_NONE;
-    std::string hash;  // PROTECTION_PASSWORD: the stored hash
-};
+// A stored hash that cannot be used was said on stderr.
+bool g_damage_reported = false;
 
-struct PasswordState {
-    HWND saver = nullptr;
-    HWND prompt = nullptr;  // the password prompt, or notice 2004
-    HWND notice = nullptr;  // the wait after a refused attempt
-    UINT notice_text = IDS_WRONG_PASSWORD;
-    DWORD last_typing = 0;  // tick count of the prompt's last keystroke
-    int failures = 0;       // wrong passwords since the saver started
-    bool damage_reported = false;
-    LoadedProtection protection;
-};
-PasswordState g_password;
-
-std::string Text(UINT id) {
-    char buffer[kTextBytes];
-    LoadString(GetProgramInstance(), id, buffer, sizeof buffer);
-    return buffer;
-}
-
-std::string ProfileFile() { return Text(IDS_PROFILE_FILE); }
-std::string Section() { return Text(IDS_SECTION); }
-
-std::string ProfilePath() {
-    char path[PATH_MAX] = "";
-    GetProfilePath(ProfileFile().c_str(), path, sizeof path);
-    return path;
-}
+std::string ProfileFile() { return PasswordText(IDS_PROFILE_FILE); }
+std::string Section() { return PasswordText(IDS_SECTION); }
 
 // ---- Hashes -----------------------------------------------------------------------
 
-enum HashOutcome { HASH_DONE, HASH_NO_MEMORY, HASH_REFUSED };
-
-// crypt_r of password with the setting; the result into *out. The work
-// area is cleared before it is freed.
 int g_fail_hashes = 0;  // test hook: hashes that run out of memory
 
 double HashMemory(const char *setting);
@@ -100,34 +57,6 @@ bool MemoryAvailable(double bytes) {
     if (memory == MAP_FAILED) return false;
     munmap(memory, size);
     return true;
-}
-
-HashOutcome Hash(const char *password, const char *setting, std::string *out) {
-    if (g_fail_hashes > 0) {
-        --g_fail_hashes;
-        return HASH_NO_MEMORY;
-    }
-    auto *data = static_cast<crypt_data *>(std::calloc(1, sizeof(crypt_data)));
-    if (data == nullptr) return HASH_NO_MEMORY;
-    errno = 0;
-    const char *result = crypt_r(password, setting, data);
-    HashOutcome outcome = HASH_DONE;
-    // libcrypt says EINVAL also when its scheme's memory could not be
-    // had: a scheme that needs much, and could not have it now, ran out.
-    if (result == nullptr || result[0] == '*')
-        outcome = errno == ENOMEM || !MemoryAvailable(HashMemory(setting)) ? HASH_NO_MEMORY
-                                                                           : HASH_REFUSED;
-    if (outcome == HASH_DONE) {
-        // (No memory for the copy is no memory for the check.)
-        try {
-            *out = result;
-        } catch (const std::bad_alloc &) {
-            outcome = HASH_NO_MEMORY;
-        }
-    }
-    explicit_bzero(data, sizeof(crypt_data));
-    std::free(data);
-    return outcome;
 }
 
 // The letters of the crypt alphabet, by value.
@@ -309,7 +238,7 @@ std::string HashUnusable(const std::string &hash, bool *unproven) {
     std::string why = CostRefused(hash);
     if (!why.empty()) return why;
     std::string probe;
-    switch (Hash("", hash.c_str(), &probe)) {
+    switch (HashPassword("", hash.c_str(), &probe)) {
     case HASH_NO_MEMORY: *unproven = true; return "";
     case HASH_REFUSED: return "libcrypt refuses it";
     case HASH_DONE: break;
@@ -319,14 +248,6 @@ std::string HashUnusable(const std::string &hash, bool *unproven) {
         probe.size() == hash.size() &&
         (setting == std::string::npos || probe.compare(0, setting + 1, hash, 0, setting + 1) == 0);
     return same_form ? "" : "it is not whole";
-}
-
-// Equal texts, in a time that does not depend on where they differ.
-bool SameText(const std::string &a, const std::string &b) {
-    if (a.size() != b.size()) return false;
-    unsigned char diff = 0;
-    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
 }
 
 // ---- Trust in the profile's file ------------------------------------------------------
@@ -376,6 +297,81 @@ std::string DistrustFolders(const std::string &folder) {
     return "";
 }
 
+// ---- What is stored -------------------------------------------------------------------
+
+// The stored hash when there is a usable one now. One that cannot be used
+// is said so once, on stderr (never the hash itself).
+bool StoredHash(std::string *hash) {
+    bool protected_on = false, unproven = false;
+    const std::string place = DistrustProfile(PasswordProfilePath());
+    ReadStoredProtection(&protected_on, hash);
+    if (hash->empty()) return false;
+    const std::string why = StoredHashUnusable(place, *hash, &unproven);
+    if (why.empty()) return true;
+    if (!g_damage_reported) {
+        g_damage_reported = true;
+        PrintLine(
+            "in %s, %s; no password is set (set one again in the "
+            "configuration dialog)",
+            PasswordProfilePath().c_str(), why.c_str());
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- What the password dialogs share (password_store.h) -------------------------
+
+std::string PasswordText(UINT id) {
+    char buffer[kTextBytes];
+    LoadString(GetProgramInstance(), id, buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string PasswordProfilePath() {
+    char path[PATH_MAX] = "";
+    GetProfilePath(ProfileFile().c_str(), path, sizeof path);
+    return path;
+}
+
+// crypt_r of password with the setting; the result into *out. The work
+// area is cleared before it is freed.
+HashOutcome HashPassword(const char *password, const char *setting, std::string *out) {
+    if (g_fail_hashes > 0) {
+        --g_fail_hashes;
+        return HASH_NO_MEMORY;
+    }
+    auto *data = static_cast<crypt_data *>(std::calloc(1, sizeof(crypt_data)));
+    if (data == nullptr) return HASH_NO_MEMORY;
+    errno = 0;
+    const char *result = crypt_r(password, setting, data);
+    HashOutcome outcome = HASH_DONE;
+    // libcrypt says EINVAL also when its scheme's memory could not be
+    // had: a scheme that needs much, and could not have it now, ran out.
+    if (result == nullptr || result[0] == '*')
+        outcome = errno == ENOMEM || !MemoryAvailable(HashMemory(setting)) ? HASH_NO_MEMORY
+                                                                           : HASH_REFUSED;
+    if (outcome == HASH_DONE) {
+        // (No memory for the copy is no memory for the check.)
+        try {
+            *out = result;
+        } catch (const std::bad_alloc &) {
+            outcome = HASH_NO_MEMORY;
+        }
+    }
+    explicit_bzero(data, sizeof(crypt_data));
+    std::free(data);
+    return outcome;
+}
+
+// Equal texts, in a time that does not depend on where they differ.
+bool SameHash(const std::string &a, const std::string &b) {
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
 // Why the profile file at path cannot be trusted with the password: the
 // file itself (or the file a link in its place names) and every folder
 // above it, as ssh checks a key file.
@@ -398,11 +394,10 @@ std::string DistrustProfile(const std::string &path) {
     return Distrust(file, st, false);
 }
 
-// ---- What is stored -------------------------------------------------------------------
-
 // The profile file's "PWProtected" and hash, from one reading of it.
-void ReadStored(bool *protected_on, std::string *hash) {
-    const std::string file = ProfileFile(), section = Section(), key = Text(IDS_PASSWORD_KEY);
+void ReadStoredProtection(bool *protected_on, std::string *hash) {
+    const std::string file = ProfileFile(), section = Section(),
+                      key = PasswordText(IDS_PASSWORD_KEY);
     char buffer[CRYPT_OUTPUT_SIZE + 2];
     BeginProfileBatch();
     *protected_on = GetPrivateProfileInt(section.c_str(), key.c_str(), 0, file.c_str()) != 0;
@@ -414,7 +409,7 @@ void ReadStored(bool *protected_on, std::string *hash) {
 // Why the stored hash cannot be used: its place (as the profile's
 // distrust found it before the reading), its absence (an empty value is
 // none) or its value.
-std::string StoredUnusable(const std::string &place, const std::string &hash, bool *unproven) {
+std::string StoredHashUnusable(const std::string &place, const std::string &hash, bool *unproven) {
     *unproven = false;
     if (!place.empty()) return "the password is not used: " + place;
     if (hash.empty()) return "its password hash cannot be checked: none is stored";
@@ -423,204 +418,7 @@ std::string StoredUnusable(const std::string &place, const std::string &hash, bo
     return "";
 }
 
-// The stored hash when there is a usable one now. One that cannot be used
-// is said so once, on stderr (never the hash itself).
-bool StoredHash(std::string *hash) {
-    bool protected_on = false, unproven = false;
-    const std::string place = DistrustProfile(ProfilePath());
-    ReadStored(&protected_on, hash);
-    if (hash->empty()) return false;
-    const std::string why = StoredUnusable(place, *hash, &unproven);
-    if (why.empty()) return true;
-    if (!g_password.damage_reported) {
-        g_password.damage_reported = true;
-        PrintLine(
-            "in %s, %s; no password is set (set one again in the "
-            "configuration dialog)",
-            ProfilePath().c_str(), why.c_str());
-    }
-    return false;
-}
-
-void PostHelp(HWND dialog) { PostMessage(dialog, ScreenSaverHelpMessage(), 0, 0); }
-
-// ---- The change-password dialog -------------------------------------------------
-
-// Reads a password edit into buffer and clears the edit.
-void TakePassword(HWND dialog, int id, char *buffer) {
-    GetDlgItemText(dialog, id, buffer, kPasswordBytes);
-    SetDlgItemText(dialog, id, "");
-}
-
-void ChangePasswordOk(HWND dialog) {
-    char old_password[kPasswordBytes], fresh[kPasswordBytes], again[kPasswordBytes];
-    TakePassword(dialog, IDC_OLD_PASSWORD, old_password);
-    TakePassword(dialog, IDC_NEW_PASSWORD, fresh);
-    TakePassword(dialog, IDC_AGAIN_PASSWORD, again);
-    const std::string caption = Text(IDS_CHANGE_PASSWORD);
-    const bool old_right = !ScreenSaverPasswordSet() || CheckScreenSaverPassword(old_password);
-    const bool same = std::strcmp(fresh, again) == 0;
-    std::string why;
-    const bool stored = old_right && same && SetScreenSaverPassword(fresh, &why);
-    explicit_bzero(old_password, sizeof old_password);
-    explicit_bzero(fresh, sizeof fresh);
-    explicit_bzero(again, sizeof again);
-    if (!old_right) {
-        MessageBox(dialog, Text(IDS_WRONG_PASSWORD).c_str(), caption.c_str(), MB_OK);
-        SetFocus(GetDlgItem(dialog, IDC_OLD_PASSWORD));
-    } else if (!same) {
-        MessageBox(dialog, Text(IDS_PASSWORDS_DIFFER).c_str(), caption.c_str(), MB_OK);
-        SetFocus(GetDlgItem(dialog, IDC_NEW_PASSWORD));
-    } else if (!stored) {
-        const std::string text = "The password could not be saved in " + ProfilePath() +
-                                 (why.empty() ? "" : ": " + why) + ". The password is unchanged.";
-        MessageBox(dialog, text.c_str(), Text(IDS_SCREEN_SAVER).c_str(), MB_OK);
-    } else {
-        EndDialog(dialog, TRUE);
-    }
-}
-
-// ---- The prompt over the saver ----------------------------------------------------
-
-UINT WaitAfterFailures(int failures) {
-    UINT wait = kFirstWaitMs;
-    for (int i = 1; i < failures && wait < kMostWaitMs; ++i) wait *= 2;
-    return std::min(wait, kMostWaitMs);
-}
-
-BOOL NoticeProc(HWND notice, UINT message, WPARAM, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        SetDlgItemText(notice, IDC_NOTICE_TEXT, Text(g_password.notice_text).c_str());
-        SetTimer(notice, kNoticeTimer, WaitAfterFailures(g_password.failures), nullptr);
-        return TRUE;
-    }
-    case WM_TIMER: DestroyWindow(notice); return TRUE;  // back to the map
-    case WM_DESTROY:
-        KillTimer(notice, kNoticeTimer);
-        if (g_password.notice == notice) g_password.notice = nullptr;
-        return TRUE;
-    default: return FALSE;
-    }
-}
-
-// The prompt, or notice 2004, closes after a while without typing.
-BOOL ClosesWhenIdle(HWND prompt, UINT message) {
-    switch (message) {
-    case WM_TIMER:
-        if (GetTickCount() - g_password.last_typing >= kPromptIdleMs) DestroyWindow(prompt);
-        return TRUE;
-    case WM_DESTROY:
-        KillTimer(prompt, kPromptTimer);
-        if (g_password.prompt == prompt) g_password.prompt = nullptr;
-        return TRUE;
-    default: return FALSE;
-    }
-}
-
-void StartIdleTimer(HWND prompt) {
-    g_password.last_typing = GetTickCount();
-    SetTimer(prompt, kPromptTimer, kPromptTimerMs, nullptr);
-}
-
-// Notice 2004: the stored password cannot be checked, so no password ends
-// this saver; it names the way that does.
-BOOL UncheckableProc(HWND notice, UINT message, WPARAM, LPARAM) {
-    if (message != WM_INITDIALOG) return ClosesWhenIdle(notice, message);
-    char way_out[kTextBytes];
-    std::snprintf(way_out, sizeof way_out, Text(IDS_END_ELSEWHERE).c_str(),
-                  static_cast<int>(getpid()));
-    SetDlgItemText(notice, IDC_UNCHECKABLE_WAY_OUT, way_out);
-    StartIdleTimer(notice);
-    return TRUE;
-}
-
-const char *kWayOut =
-    "no key ends the protected screen saver; end it from another session "
-    "with SIGTERM (kill %d)";
-
-// The saver's protection becomes "cannot be checked", with the reason
-// said once on stderr.
-void MakeUncheckable(const std::string &why) {
-    g_password.protection.kind = PROTECTION_UNCHECKABLE;
-    explicit_bzero(g_password.protection.hash.data(), g_password.protection.hash.size());
-    g_password.protection.hash.clear();
-    char way_out[512];
-    std::snprintf(way_out, sizeof way_out, kWayOut, static_cast<int>(getpid()));
-    PrintLine("in %s, %s; %s", ProfilePath().c_str(), why.c_str(), way_out);
-}
-
-void OpenUncheckable(HWND saver) {
-    g_password.prompt = CreateDialog(
-        GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_UNCHECKABLE), saver, UncheckableProc);
-}
-
-void CheckPrompt(HWND prompt) {
-    char typed[kPasswordBytes];
-    TakePassword(prompt, IDC_PROMPT_PASSWORD, typed);
-    std::string result;
-    const std::string &stored = g_password.protection.hash;
-    const HashOutcome outcome = Hash(typed, stored.c_str(), &result);
-    explicit_bzero(typed, sizeof typed);
-    const bool right = outcome == HASH_DONE && SameText(result, stored);
-    const bool whole = outcome != HASH_DONE || result.size() == stored.size();
-    if (!result.empty()) explicit_bzero(result.data(), result.size());
-    HWND saver = g_password.saver;
-    DestroyWindow(prompt);
-    if (right) {
-        PostMessage(saver, WM_CLOSE, 0, 0);
-        return;
-    }
-    if (outcome == HASH_REFUSED || !whole) {
-        // A hash that passed the start's tests but not a check: it can
-        // never match.
-        MakeUncheckable("its password hash cannot be checked: libcrypt refuses it");
-        OpenUncheckable(saver);
-        return;
-    }
-    if (outcome == HASH_NO_MEMORY) {
-        g_password.notice_text = IDS_CHECK_MEMORY;  // not counted as a wrong password
-    } else {
-        g_password.notice_text = IDS_WRONG_PASSWORD;
-        ++g_password.failures;
-    }
-    g_password.notice =
-        CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_WRONG_PASSWORD), saver, NoticeProc);
-}
-
-BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        SetDlgItemText(prompt, IDC_PROMPT_LABEL, ("&" + Text(IDS_PASSWORD) + ":").c_str());
-        // What the prompt protects here: on Wayland, not the session.
-        SetDlgItemText(
-            prompt, IDC_PROMPT_NOTE,
-            Text(ScreenSaverCanHoldInput() ? IDS_PROMPT_HELD : IDS_PROMPT_WAYLAND).c_str());
-        StartIdleTimer(prompt);
-        return TRUE;
-    case WM_COMMAND:
-        if (wparam == IDOK) {
-            CheckPrompt(prompt);
-        } else if (wparam == IDCANCEL) {
-            DestroyWindow(prompt);
-        } else if (wparam == IDC_PROMPT_PASSWORD &&
-                   HIWORD(static_cast<DWORD>(lparam)) == EN_CHANGE) {
-            g_password.last_typing = GetTickCount();
-        }
-        return TRUE;
-    default: return ClosesWhenIdle(prompt, message);
-    }
-}
-
-}  // namespace
-
-UINT ScreenSaverHelpMessage() {
-    static const UINT message = [] {
-        SetDialogHelpHook(PostHelp);
-        return RegisterWindowMessage("ScreenSaverHelp");
-    }();
-    return message;
-}
+// ---- The store's calls (password.h) ---------------------------------------------
 
 bool ScreenSaverPasswordSet() {
     std::string hash;
@@ -633,7 +431,7 @@ bool SetScreenSaverPassword(const char *password, std::string *why) {
     const std::string section = Section();
     if (password == nullptr || password[0] == '\0')
         return WritePrivateProfileString(section.c_str(), kHashKey, nullptr, file.c_str()) != FALSE;
-    const std::string path = ProfilePath();
+    const std::string path = PasswordProfilePath();
     // A password where another user may change it would protect nothing.
     const std::string distrust = DistrustProfile(path);
     if (!distrust.empty()) {
@@ -643,10 +441,10 @@ bool SetScreenSaverPassword(const char *password, std::string *why) {
     char salt[CRYPT_GENSALT_OUTPUT_SIZE];
     if (crypt_gensalt_rn(kHashMethod, 0, nullptr, 0, salt, sizeof salt) == nullptr) return false;
     std::string hash;
-    if (Hash(password, salt, &hash) != HASH_DONE) return false;
+    if (HashPassword(password, salt, &hash) != HASH_DONE) return false;
     const bool ok =
         WriteOwnerOnlyProfileString(section.c_str(), kHashKey, hash.c_str(), file.c_str()) != FALSE;
-    if (ok) g_password.damage_reported = false;
+    if (ok) g_damage_reported = false;
     return ok;
 }
 
@@ -654,89 +452,16 @@ bool CheckScreenSaverPassword(const char *password) {
     std::string stored, typed;
     if (password == nullptr || !StoredHash(&stored)) return false;
     const bool right =
-        Hash(password, stored.c_str(), &typed) == HASH_DONE && SameText(typed, stored);
+        HashPassword(password, stored.c_str(), &typed) == HASH_DONE && SameHash(typed, stored);
     if (!typed.empty()) explicit_bzero(typed.data(), typed.size());
     return right;
 }
 
-extern "C" BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG:
-        KeepPasswordsFromCoreDumps();  // passwords are typed here
-        if (!ScreenSaverPasswordSet()) {
-            // Nothing to confirm: no old password.
-            EnableWindow(GetDlgItem(dialog, IDC_OLD_PASSWORD), FALSE);
-            EnableWindow(GetDlgItem(dialog, IDC_OLD_LABEL), FALSE);
-        }
-        return TRUE;
-    case WM_COMMAND:
-        if (wparam == IDOK) {
-            ChangePasswordOk(dialog);
-            return TRUE;
-        }
-        if (wparam == IDCANCEL) {
-            EndDialog(dialog, FALSE);
-            return TRUE;
-        }
-        return FALSE;
-    default: return FALSE;
-    }
-}
-
 void KeepPasswordsFromCoreDumps() { prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); }
-
-ScreenSaverProtection ScreenSaverLoadProtection() {
-    LoadedProtection &p = g_password.protection;
-    p = LoadedProtection{};
-    p.loaded = true;
-    // The place is judged before it is read: once it is the user's alone,
-    // no one else can change what the reading finds.
-    const std::string place = DistrustProfile(ProfilePath());
-    bool protected_on = false;
-    ReadStored(&protected_on, &p.hash);
-    if (!protected_on) {
-        p.hash.clear();
-        return p.kind = PROTECTION_NONE;
-    }
-    // With the option on, a hash that is empty or missing protects as one
-    // that cannot be checked: no key ends the saver.
-    KeepPasswordsFromCoreDumps();
-    bool unproven = false;
-    const std::string why = StoredUnusable(place, p.hash, &unproven);
-    if (!why.empty()) {
-        MakeUncheckable(why);
-        return p.kind;
-    }
-    return p.kind = PROTECTION_PASSWORD;
-}
-
-bool ScreenSaverAskPassword(HWND saver) {
-    // While the prompt or the wait after a refused attempt is on the
-    // screen, input to the saver changes nothing.
-    if (g_password.prompt != nullptr || g_password.notice != nullptr) return true;
-    if (!g_password.protection.loaded) ScreenSaverLoadProtection();
-    g_password.saver = saver;
-    switch (g_password.protection.kind) {
-    case PROTECTION_NONE: return false;
-    case PROTECTION_UNCHECKABLE: OpenUncheckable(saver); break;
-    case PROTECTION_PASSWORD:
-        g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT),
-                                         saver, PromptProc);
-        break;
-    }
-    // A protected saver never ends without the password, even when the
-    // prompt could not be made (it is tried again at the next input).
-    return true;
-}
 
 void ScreenSaverFailNextHashes(int n) { g_fail_hashes = std::max(n, 0); }
 
-HWND ScreenSaverPasswordPrompt() { return g_password.prompt; }
-HWND ScreenSaverPasswordNotice() { return g_password.notice; }
-
-void ResetScreenSaverPassword() {
-    if (IsWindow(g_password.prompt)) DestroyWindow(g_password.prompt);
-    if (IsWindow(g_password.notice)) DestroyWindow(g_password.notice);
-    g_password = PasswordState{};
+void ResetPasswordStore() {
+    g_damage_reported = false;
     g_fail_hashes = 0;
 }
