@@ -234,9 +234,7 @@ void GdiTakeBounds(HDC dc, cairo_region_t *into) {
     dc->bounds = cairo_region_create();
 }
 
-void GdiAddAllBounds(HDC dc) {
-    GdiAddBounds(dc, 0, 0, INT_MAX, INT_MAX);
-}
+void GdiAddAllBounds(HDC dc) { GdiAddBounds(dc, 0, 0, INT_MAX, INT_MAX); }
 
 void GdiAddBounds(HDC dc, int left, int top, int right, int bottom) {
     if (dc->bounds == nullptr || dc->surface == nullptr) return;
