@@ -1,6 +1,7 @@
 // The instances of the shared records, and the helpers the folders share:
 // the string-table text ring, the broken-down times and the checks of
 // formats from the string table.
+#include <cstdarg>
 #include "zenara.h"
 
 #include <cstdio>
@@ -28,7 +29,7 @@ IntlSettings g_intl = {
 
 namespace {
 
-constexpr int kTextBytes = 80;  // each ring buffer
+constexpr int kTextBytes = 512;  // each ring buffer (a translated text may be long)
 constexpr int kRingBuffers = 10;
 
 struct TextRing {
@@ -39,7 +40,7 @@ TextRing g_ring;
 
 }  // namespace
 
-// Loads string-table text id (at most 79 bytes) into the next of ten
+// Loads string-table text id (at most 511 bytes) into the next of ten
 // buffers and returns it; a missing id gives "". The text stays valid for
 // nine further calls.
 const char *LoadText(UINT id) {
@@ -47,6 +48,15 @@ const char *LoadText(UINT id) {
     g_ring.next = (g_ring.next + 1) % kRingBuffers;
     LoadString(GetProgramInstance(), id, buffer, kTextBytes);
     return buffer;
+}
+
+std::string FormatText(UINT id, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, id);
+    std::vsnprintf(text, sizeof text, LoadText(id), arguments);
+    va_end(arguments);
+    return text;
 }
 
 void BreakDownTime(int64_t now, struct tm *local, struct tm *ut) {

@@ -1,12 +1,18 @@
 // zena_embed: turns the resource list of the program into a C++ source
 // holding every resource's bytes and the string table.
 //
-//   zena_embed LIST STRINGS OUT.cpp [IDS.h ...]
+//   zena_embed [--texts TEXTS.c] LIST STRINGS OUT.cpp [IDS.h ...]
 //
 // LIST has one resource a line, "TYPE NAME FILE" (blank lines and lines
 // starting with '#' are skipped); NAME is a number or a name; FILE is
 // relative to the folder of LIST. STRINGS has one text a line,
-// "ID<TAB>TEXT", in UTF-8; texts are stored in Windows-1252.
+// "ID<TAB>TEXT", in UTF-8; texts are stored in Windows-1252. A text the
+// user reads is written "ID<TAB>_<TAB>TEXT": the program looks it up in
+// the message catalogue (its English is kept beside it as the message id).
+//
+// With --texts, every text to translate (those of STRINGS and every text
+// of the dialog templates) also goes to TEXTS.c, one _("...") each with a
+// comment naming where it is from, for xgettext.
 //
 // The resource-id headers given after OUT.cpp are checked against the
 // resources (the form is described in platform/scrnsave/scrnsave_resource.h):
@@ -49,6 +55,25 @@ std::string CString(const std::string &bytes) {
         }
     }
     return s + "\"";
+}
+
+// A UTF-8 text as a C string for xgettext: only quotes and backslashes
+// escaped, the characters as they are.
+std::string MessageId(const std::string &utf8) {
+    std::string s = "\"";
+    for (char c : utf8) {
+        if (c == '"' || c == '\\') s += '\\';
+        s += c;
+    }
+    return s + "\"";
+}
+
+// The texts to translate, in the order met, each with where it is from.
+std::ostringstream g_texts;
+
+void AddText(const std::string &where, const std::string &utf8) {
+    if (utf8.empty()) return;
+    g_texts << "/* " << where << " */\n_(" << MessageId(utf8) << ");\n";
 }
 
 bool IsNumber(const std::string &s) {
@@ -180,6 +205,22 @@ bool AllNamesUsed(const IdNames &names, const std::map<int, bool> &seen,
 }
 
 // The controls of one dialog resource against the names of its scope.
+// The texts of a dialog template, for the message catalogue.
+bool AddDialogTexts(const std::string &file, const std::string &shown_name, const Place &place) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    DialogTemplate dialog;
+    std::string error;
+    if (!ParseDialogTemplate(bytes, &dialog, &error)) {
+        std::cerr << place << file << ": " << error << "\n";
+        return false;
+    }
+    AddText(shown_name + ": the dialog's title", dialog.caption);
+    for (const DialogControlTemplate &c : dialog.controls)
+        AddText(shown_name + ": control " + std::to_string(c.id), c.text);
+    return true;
+}
+
 bool CheckDialog(ResourceIds *ids, int id, const std::string &file, const Place &place) {
     const auto dialog_name = ids->dialogs.find(id);
     if (dialog_name == ids->dialogs.end()) return true;  // reported with the dialogs
@@ -204,11 +245,32 @@ bool CheckDialog(ResourceIds *ids, int id, const std::string &file, const Place 
     return ok;
 }
 
+// Writes text to path unless the file holds it already (its time then
+// stays, and nothing that depends on it is rebuilt).
+bool WriteIfChanged(const std::string &path, const std::string &text) {
+    std::ifstream old(path, std::ios::binary);
+    std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (previous == text) return true;
+    std::ofstream dest(path, std::ios::binary);
+    dest << text;
+    if (!dest) {
+        std::cerr << "zena_embed: cannot write " << path << "\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    std::string texts_path;
+    if (argc > 2 && std::string(argv[1]) == "--texts") {
+        texts_path = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc < 4) {
-        std::cerr << "usage: zena_embed LIST STRINGS OUT.cpp [IDS.h ...]\n";
+        std::cerr << "usage: zena_embed [--texts TEXTS.c] LIST STRINGS OUT.cpp [IDS.h ...]\n";
         return 2;
     }
     ResourceIds ids;
@@ -253,6 +315,7 @@ int main(int argc, char **argv) {
         Entry e{Upper(type), Upper(name), "r" + std::to_string(entries.size()),
                 IsNumber(name) ? std::stoi(name) : -1, bytes.size()};
         const Place here{list_path, line_no};
+        if (e.type == "DIALOG" && !AddDialogTexts(folder + file, file, here)) return 1;
         if (check_ids && e.id >= 0) {
             if (e.type == "ICON") {
                 ids_ok &= TakeName(&ids.icons, &icons_seen, e.id, here, "icon");
@@ -299,12 +362,17 @@ int main(int argc, char **argv) {
             std::cerr << argv[2] << ":" << line_no << ": expected ID<TAB>TEXT\n";
             return 1;
         }
+        std::string utf8 = line.substr(tab + 1);
+        const bool translated = utf8.rfind("_\t", 0) == 0;
+        if (translated) utf8.erase(0, 2);
         std::string text;
-        if (!Utf8ToWindows1252(line.substr(tab + 1), &text)) {
+        if (!Utf8ToWindows1252(utf8, &text)) {
             std::cerr << argv[2] << ":" << line_no << ": text not representable in Windows-1252\n";
             return 1;
         }
-        out << "    {" << line.substr(0, tab) << "u, " << CString(text) << "},\n";
+        out << "    {" << line.substr(0, tab) << "u, " << CString(text) << ", "
+            << (translated ? CString(utf8) : std::string("nullptr")) << "},\n";
+        if (translated) AddText("string " + line.substr(0, tab), utf8);
         ++count;
         if (check_ids)
             ids_ok &= TakeName(&ids.strings, &strings_seen, IdNumber(line.substr(0, tab)),
@@ -327,16 +395,11 @@ int main(int argc, char **argv) {
         return 1;
     }
 
-    const std::string text = out.str();
-    std::ifstream old(argv[3], std::ios::binary);
-    std::string previous((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
-    if (previous != text) {  // keep the file's time when nothing changed
-        std::ofstream dest(argv[3], std::ios::binary);
-        dest << text;
-        if (!dest) {
-            std::cerr << "zena_embed: cannot write " << argv[3] << "\n";
-            return 1;
-        }
-    }
+    if (!WriteIfChanged(argv[3], out.str())) return 1;
+    if (!texts_path.empty() &&
+        !WriteIfChanged(texts_path, "// Generated by zena_embed from " + list_path +
+                                        ": the resources' texts to translate, for xgettext.\n" +
+                                        g_texts.str()))
+        return 1;
     return 0;
 }

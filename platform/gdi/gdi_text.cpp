@@ -176,21 +176,29 @@ uint32_t CodePoint(uint8_t b, bool symbol) {
     return Windows1252ToUnicode(b);
 }
 
-// The UTF-8 text to draw for count bytes of text in this font; a zero
-// byte ends the text.
-std::string ToUtf8(const char *text, int count, const GdiFont *font) {
-    std::string out;
-    const bool symbol = font->char_set == SYMBOL_CHARSET;
-    for (int i = 0; i < count && text[i]; ++i)
-        AppendUtf8(&out, CodePoint(static_cast<uint8_t>(text[i]), symbol));
-    return out;
-}
-
 int Length(const char *text, int count) {
     if (!text) return 0;
     if (count < 0) return static_cast<int>(std::strlen(text));
     return static_cast<int>(strnlen(text, static_cast<size_t>(count)));
 }
+
+// The UTF-8 text to draw for count bytes of text in this font; a zero
+// byte ends the text.
+// A wide character (a translated text's, see windows1252.h) is drawn as
+// itself.
+std::string ToUtf8(const char *text, int count, const GdiFont *font) {
+    std::string out;
+    const bool symbol = font->char_set == SYMBOL_CHARSET;
+    const std::string_view bytes(text, static_cast<size_t>(Length(text, count)));
+    for (size_t i = 0; i < bytes.size();) {
+        uint32_t cp = 0;
+        const size_t used = symbol ? 1 : ProgramCharacterAt(bytes, i, &cp);
+        AppendUtf8(&out, used == 1 ? CodePoint(static_cast<uint8_t>(bytes[i]), symbol) : cp);
+        i += used;
+    }
+    return out;
+}
+
 
 // What a scaled font makes of a text: its glyphs with their advances
 // (user space), and its width in whole pixels. A map draws the same short

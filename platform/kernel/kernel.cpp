@@ -19,6 +19,7 @@
 
 #include "platform_test_hooks.h"
 #include "resource_table.h"
+#include "translation.h"
 #include "windows1252.h"
 
 // ---- The program's names ---------------------------------------------------
@@ -267,16 +268,28 @@ int _lread(int file, void *buffer, UINT count) {
 
 int _lclose(int file) { return close(file) == 0 ? 0 : -1; }
 
+// A text the user reads comes in the user's language (translation.h); one
+// that does not fit the buffer is cut after its last whole character.
 int LoadString(HINSTANCE, UINT id, char *buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = '\0';
     for (size_t i = 0; i < kEmbeddedStringCount; ++i) {
-        if (kEmbeddedStrings[i].id == id) {
-            const size_t n = strnlen(kEmbeddedStrings[i].text, static_cast<size_t>(size - 1));
-            memcpy(buffer, kEmbeddedStrings[i].text, n);
-            buffer[n] = '\0';
-            return static_cast<int>(n);
+        if (kEmbeddedStrings[i].id != id) continue;
+        const std::string translated = kEmbeddedStrings[i].english != nullptr
+                                           ? TranslateToProgramText(kEmbeddedStrings[i].english)
+                                           : std::string();
+        const std::string_view text =
+            kEmbeddedStrings[i].english != nullptr ? translated : kEmbeddedStrings[i].text;
+        size_t n = 0;
+        for (size_t at = 0; at < text.size();) {
+            uint32_t cp;
+            const size_t next = at + ProgramCharacterAt(text, at, &cp);
+            if (next > static_cast<size_t>(size - 1)) break;
+            at = n = next;
         }
+        memcpy(buffer, text.data(), n);
+        buffer[n] = '\0';
+        return static_cast<int>(n);
     }
     return 0;
 }

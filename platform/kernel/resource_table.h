@@ -16,7 +16,8 @@ struct EmbeddedResource {
 
 struct EmbeddedString {
     unsigned id;
-    const char *text;  // Windows-1252, zero-ended
+    const char *text;     // Windows-1252, zero-ended
+    const char *english;  // a text the user reads: its message id (UTF-8), else nullptr
 };
 
 extern const EmbeddedResource kEmbeddedResources[];

@@ -11,6 +11,15 @@
 // in the table have no byte; the lossy conversion writes kWindows1252Missing
 // for them.
 //
+// A translated text can hold characters the code page has no byte for
+// (Russian, Japanese, Chinese). In the program's texts each of them travels
+// as five bytes: kWideMark (0x81, a byte no text of the code page uses),
+// the code point's 21 bits, seven to a byte, each byte with its high bit
+// set, and kWideMark again: no zero byte, no ASCII, so the text survives
+// copies, lengths and formats unchanged. Windows1252ToUtf8 and the drawing
+// code read them back; five bytes that do not make such a character (a
+// code point that has a byte, or no closing mark) stay bytes.
+//
 // Header only and free of the platform's other headers, so that the
 // resource tools share it with the program.
 #ifndef ZENARA_PLATFORM_WINDOWS1252_H
@@ -107,10 +116,72 @@ inline void AppendUtf8(std::string *out, uint32_t cp) {
     }
 }
 
-// Windows-1252 text in UTF-8; every byte has its form.
+// The byte that opens a character without a byte of its own.
+inline constexpr unsigned char kWideMark = 0x81;
+
+inline constexpr size_t kWideBytes = 5;
+
+// The code point of the character at text[at] with the bytes it takes
+// (kWideBytes for a wide character, else one).
+inline size_t ProgramCharacterAt(std::string_view text, size_t at, uint32_t *code_point) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    if (lead == kWideMark && at + kWideBytes <= text.size() &&
+        static_cast<unsigned char>(text[at + 4]) == kWideMark) {
+        uint32_t cp = 0;
+        bool wide = true;
+        for (size_t k = 1; k <= 3 && wide; ++k) {
+            const unsigned char c = static_cast<unsigned char>(text[at + k]);
+            wide = c >= 0x80;
+            cp = (cp << 7) | (c & 0x7Fu);
+        }
+        if (wide && cp <= 0x10FFFF && UnicodeToWindows1252(cp) < 0) {
+            *code_point = cp;
+            return kWideBytes;
+        }
+    }
+    *code_point = Windows1252ToUnicode(lead);
+    return 1;
+}
+
+// Appends the bytes of a wide character (a code point up to U+10FFFF that
+// has no byte).
+inline void AppendWide(std::string *out, uint32_t cp) {
+    out->push_back(static_cast<char>(kWideMark));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 14) & 0x7F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 7) & 0x7F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x7F)));
+    out->push_back(static_cast<char>(kWideMark));
+}
+
+// Windows-1252 text in UTF-8; every byte has its form, and every wide
+// character its own.
 inline std::string Windows1252ToUtf8(std::string_view text) {
     std::string out;
-    for (const char c : text) AppendUtf8(&out, Windows1252ToUnicode(static_cast<unsigned char>(c)));
+    for (size_t at = 0; at < text.size();) {
+        uint32_t cp;
+        at += ProgramCharacterAt(text, at, &cp);
+        AppendUtf8(&out, cp);
+    }
+    return out;
+}
+
+// UTF-8 text (a translation) as a program text: Windows-1252 where the code
+// page has the byte, a wide character where it has not, and
+// kWindows1252Missing for each byte of a malformed sequence.
+inline std::string Utf8ToProgramText(std::string_view utf8) {
+    std::string out;
+    for (size_t at = 0; at < utf8.size();) {
+        uint32_t cp;
+        if (!NextUtf8(utf8, &at, &cp)) {
+            out.push_back(kWindows1252Missing);
+            continue;
+        }
+        const int byte = UnicodeToWindows1252(cp);
+        if (byte >= 0)
+            out.push_back(static_cast<char>(byte));
+        else
+            AppendWide(&out, cp);
+    }
     return out;
 }
 

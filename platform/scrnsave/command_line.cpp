@@ -4,6 +4,7 @@
 #include "command_line.h"
 
 #include "kernel.h"
+#include "translation.h"
 #include "user_internal.h"
 #include "xscreensaver_entry.h"
 
@@ -146,7 +147,7 @@ std::string Format(const char *format, const std::string &a, const std::string &
 
 std::string NumberRange(const ScreenSaverOption &o) {
     char text[64];
-    std::snprintf(text, sizeof text, "%g to %g", o.low, o.high);
+    std::snprintf(text, sizeof text, _("%g to %g"), o.low, o.high);
     return text;
 }
 
@@ -188,14 +189,14 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
     case OPTION_NUMBER:
         if (!ParseMagnitudeLike(value, &taken.first) || taken.first < o.low ||
             taken.first > o.high) {
-            refused->push_back(Format("bad --%s '%s': expected a number from ", o.name, value) +
+            refused->push_back(Format(_("bad --%s '%s': expected a number from "), o.name, value) +
                                NumberRange(o));
             return;
         }
         break;
     case OPTION_PLACE: {
         constexpr const char *kPlaceForm =
-            "LAT,LON in decimal degrees, north and east positive (like 51.48,-0.01)";
+            N_("LAT,LON in decimal degrees, north and east positive (like 51.48,-0.01)");
         const PlaceNumbers numbers = ParsePlace(value, &taken.first, &taken.second);
         if (numbers == PLACE_NUMBERS) break;
         char note[512] = "";
@@ -206,11 +207,11 @@ void TakeProgramOption(const ScreenSaverHooks *hooks, int index, bool negated, c
                 c->notes.push_back(ShownText(note, sizeof note));
                 break;
             }
-            refused->push_back(Format("bad --%s '%s': ", o.name, value) +
-                               ShownText(note, sizeof note) + "; or give " + kPlaceForm);
+            refused->push_back(Format(_("bad --%s '%s': "), o.name, value) +
+                               ShownText(note, sizeof note) + _("; or give ") + _(kPlaceForm));
             return;
         }
-        refused->push_back(Format("bad --%s '%s': expected ", o.name, value) + kPlaceForm);
+        refused->push_back(Format(_("bad --%s '%s': expected "), o.name, value) + _(kPlaceForm));
         return;
     }
     }
@@ -395,40 +396,40 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         switch (code) {
         case '?':
             if (optopt >= kRootOption) {
-                c.error = Format("%s takes no value (%s --help)", text, command);
+                c.error = Format(_("%s takes no value (%s --help)"), text, command);
                 break;
             }
             // Any dashes: an option this program does not know (xscreensaver
             // users type -fps or -delay 5) is never taken for a word.
-            c.error = Format("unknown option '%s'", text);
+            c.error = Format(_("unknown option '%s'"), text);
             c.error_usage = true;
             break;
         case ':':
             if (optopt >= kProgramOption)
-                refused.push_back(Format("%s needs a value (%s --help)", text, command));
+                refused.push_back(Format(_("%s needs a value (%s --help)"), text, command));
             else
-                c.error = Format("%s needs a value (%s --help)", text, command);
+                c.error = Format(_("%s needs a value (%s --help)"), text, command);
             break;
         case kRootOption: display = true; break;
         case kWindowIdOption:
             display = true;
             if (!ParseWindowId(value, &c.window_id))
-                c.error = Format("bad window id '%s': expected a number like 0x3a00007", value);
+                c.error = Format(_("bad window id '%s': expected a number like 0x3a00007"), value);
             c.window_given = true;
             break;
         case kRenderOption:
             render = true;
             c.render_path = value;
             if (value[0] == '\0' || value[0] == '-')
-                c.error = "--render needs a file name (" + command + " --render FILE.png)";
+                c.error = Format(_("--render needs a file name (%s --render FILE.png)"), command);
             break;
         case kSizeOption:
             size_given = true;
             c.paper_size = ParsePaperSize(value, &c.width, &c.height, &c.page);
             if (!c.paper_size && !ParseRenderSize(value, &c.width, &c.height))
                 c.error = Format(
-                    "bad --size '%s': expected WxH, 1 to 16384 pixels each, or a paper size "
-                    "(%s)",
+                    _("bad --size '%s': expected WxH, 1 to 16384 pixels each, or a paper size "
+                    "(%s)"),
                     value, kPaperSizeNames);
             break;
         case kPaperOption: paper = true; break;
@@ -436,19 +437,19 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             c.moment_given = true;
             if (!ParseRenderMoment(value, &c.moment))
                 c.error = Format(
-                    "bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
-                    "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z",
+                    _("bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
+                    "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z"),
                     value);
             break;
         case kScaleOption:
             scale_given = true;
             if (!ParseRenderScale(value, &c.scale))
-                c.error = Format("bad --scale '%s': expected 1, 2, 3 or 4", value);
+                c.error = Format(_("bad --scale '%s': expected 1, 2, 3 or 4"), value);
             break;
         case kPositionOption:
             position_given = true;
             if (!ParseRenderPosition(value, &c.placement))
-                c.error = Format("bad --position '%s': expected centre or random", value);
+                c.error = Format(_("bad --position '%s': expected centre or random"), value);
             break;
         case kHelpOption: help = true; break;
         case kVersionOption: version = true; break;
@@ -487,13 +488,13 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     const int modes = (saver ? 1 : 0) + (display ? 1 : 0) + (render ? 1 : 0) + (add ? 1 : 0) +
                       (remove ? 1 : 0) + (wallpaper ? 1 : 0);
     if (c.error.empty() && stray && modes > 0)
-        c.error = Format("unexpected argument '%s' (%s --help)", stray_text, command);
+        c.error = Format(_("unexpected argument '%s' (%s --help)"), stray_text, command);
     if (c.error.empty() && c.command >= 0 &&
         (commands_given > 1 || others_given || modes > 0 || help || version || stray ||
          size_given || c.moment_given || scale_given || position_given || paper || c.once))
-        c.error = std::string("--") + hooks->commands[c.command].name + " goes alone (" + command +
-                  " --" + hooks->commands[c.command].name + " " +
-                  hooks->commands[c.command].value_name + ")";
+        c.error = Format(_("--%s goes alone (%s)"), hooks->commands[c.command].name,
+                         command + " --" + hooks->commands[c.command].name + " " +
+                             hooks->commands[c.command].value_name);
     // Only the display mode leaves a bad value out instead of stopping.
     if (c.error.empty() && !refused.empty() && !(display && modes == 1 && !help && !version))
         c.error = refused.front();
@@ -508,26 +509,26 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     } else if (stray) {
         c.mode = COMMAND_CONFIGURE;
     } else if (modes > 1) {
-        c.error = saver ? "/s goes with no other mode (--root, --window-id, --render, ...)"
+        c.error = saver ? _("/s goes with no other mode (--root, --window-id, --render, ...)")
                   : (add || remove)
-                      ? "--add-to-xscreensaver and --remove-from-xscreensaver go alone"
-                  : wallpaper ? "--wallpaper goes with no other mode (--root, --render, ...)"
-                              : "--render and --root or --window-id do not go together";
+                      ? _("--add-to-xscreensaver and --remove-from-xscreensaver go alone")
+                  : wallpaper ? _("--wallpaper goes with no other mode (--root, --render, ...)")
+                              : _("--render and --root or --window-id do not go together");
     } else if (all && !remove) {
-        c.error = "--all goes with --remove-from-xscreensaver";
+        c.error = _("--all goes with --remove-from-xscreensaver");
     } else if ((size_given || c.moment_given || scale_given || position_given || paper) &&
                !render) {
-        c.error = "--size, --at, --scale, --position and --paper go with --render FILE.png";
+        c.error = _("--size, --at, --scale, --position and --paper go with --render FILE.png");
     } else if (c.once && !wallpaper) {
-        c.error = "--once goes with --wallpaper";
+        c.error = _("--once goes with --wallpaper");
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
         c.error = Format(
-            "--size %s does not divide by --scale %s: each side must be a "
-            "multiple of the scale",
+            _("--size %s does not divide by --scale %s: each side must be a "
+            "multiple of the scale"),
             std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
     } else if ((!c.options.empty() || !refused.empty()) && !display && !render && !saver &&
                !wallpaper) {
-        c.error = "drawing options go with /s, --root, --window-id, --render or --wallpaper";
+        c.error = _("drawing options go with /s, --root, --window-id, --render or --wallpaper");
     } else if (add || remove) {
         c.mode = add ? COMMAND_ADD_TO_XSCREENSAVER : COMMAND_REMOVE_FROM_XSCREENSAVER;
         c.remove_all = all;
@@ -545,11 +546,11 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         c.mode = COMMAND_DISPLAY;
         for (size_t i = 0; i < refused.size(); ++i)
             if (std::find(unsaid.begin(), unsaid.end(), i) == unsaid.end())
-                c.warnings.push_back(refused[i] + "; the saved setting is used instead");
+                c.warnings.push_back(refused[i] + _("; the saved setting is used instead"));
         // The window xscreensaver made for us wins over anything else.
         if (window_variable != nullptr && window_variable[0] != '\0') {
             if (!ParseWindowId(window_variable, &c.window_id))
-                c.error = Format("bad XSCREENSAVER_WINDOW '%s': expected a number like 0x3a00007",
+                c.error = Format(_("bad XSCREENSAVER_WINDOW '%s': expected a number like 0x3a00007"),
                                  window_variable);
             c.window_given = true;
             c.window_from_environment = true;
@@ -567,7 +568,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     const char *command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
     const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
     std::fprintf(out,
-                 "usage: %s [/s | /c | --root | --window-id ID | --render FILE.png |\n"
+                 _("usage: %s [/s | /c | --root | --window-id ID | --render FILE.png |\n"
                  "       --wallpaper [--once]] [OPTION...]\n"
                  "  /s, -s, s          save the screen (full-screen window); the drawing\n"
                  "                     options go after it: %s /s --place 51.5,-0.1\n"
@@ -597,7 +598,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "  --help, --version\n"
                  "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
                  "this run only\n"
-                 "(the settings of the configuration dialog stay as they are):\n",
+                 "(the settings of the configuration dialog stay as they are):\n"),
                  command, command, name);
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {
@@ -608,19 +609,19 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         else
             std::snprintf(left, sizeof left, "--%s %s", o.name, o.value_name);
         if (o.kind == OPTION_NUMBER)
-            std::fprintf(out, "  %-28s %s (%s)\n", left, o.help, NumberRange(o).c_str());
+            std::fprintf(out, "  %-28s %s (%s)\n", left, _(o.help), NumberRange(o).c_str());
         else
-            std::fprintf(out, "  %-28s %s\n", left, o.help);
+            std::fprintf(out, "  %-28s %s\n", left, _(o.help));
     }
     const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
-    if (commands > 0) std::fprintf(out, "Commands, each alone:\n");
+    if (commands > 0) std::fprintf(out, "%s", _("Commands, each alone:\n"));
     for (int i = 0; i < commands; ++i) {
         const ScreenSaverCommand &other = hooks->commands[i];
         char left[64];
         std::snprintf(left, sizeof left, "--%s %s", other.name, other.value_name);
-        std::fprintf(out, "  %-28s %s\n", left, other.help);
+        std::fprintf(out, "  %-28s %s\n", left, _(other.help));
     }
-    std::fprintf(out, "One dash or two: -root is --root. See %s(6).\n", command);
+    std::fprintf(out, _("One dash or two: -root is --root. See %s(6).\n"), command);
     return 0;
 }
 

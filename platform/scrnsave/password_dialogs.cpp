@@ -81,9 +81,15 @@ void ChangePasswordOk(HWND dialog) {
         MessageBox(dialog, PasswordText(IDS_PASSWORDS_DIFFER).c_str(), caption.c_str(), MB_OK);
         SetFocus(GetDlgItem(dialog, IDC_NEW_PASSWORD));
     } else if (!stored) {
-        const std::string text = "The password could not be saved in " + PasswordProfilePath() +
-                                 (why.empty() ? "" : ": " + why) + ". The password is unchanged.";
-        MessageBox(dialog, text.c_str(), PasswordText(IDS_SCREEN_SAVER).c_str(), MB_OK);
+        char text[kTextBytes * 4];
+        const std::string path = PasswordProfilePath();
+        if (why.empty())
+            std::snprintf(text, sizeof text, PasswordText(IDS_PASSWORD_NOT_SAVED_BARE).c_str(),
+                          path.c_str());
+        else
+            std::snprintf(text, sizeof text, PasswordText(IDS_PASSWORD_NOT_SAVED).c_str(),
+                          path.c_str(), why.c_str());
+        MessageBox(dialog, text, PasswordText(IDS_SCREEN_SAVER).c_str(), MB_OK);
     } else {
         EndDialog(dialog, TRUE);
     }

@@ -22,6 +22,7 @@
 #include "scrnsave_resource.h"
 #include "stop_signals.h"
 #include "time_zone_rules.h"
+#include "translation.h"
 #include "user_internal.h"
 #include "vector_file.h"
 
@@ -317,6 +318,9 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     // From the very start a stop signal ends the program in every mode.
     StartStopSignals();
     SetScreenSaverHooks(hooks);
+    // The user's language for every text from here on (numbers keep the
+    // C form).
+    StartTranslations(hooks != nullptr ? hooks->text_domain : nullptr);
     // Before anything converts a time: a zone file the C library would
     // hang on is never read.
     GuardTimeZoneFile(kSystemZoneFile);

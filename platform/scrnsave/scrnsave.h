@@ -44,6 +44,7 @@ struct ScreenSaverHooks {
     const char *version = nullptr;        // for --version: "1.2.3"
     const char *command = nullptr;        // the command, which begins every message: "zenaview"
     const char *config_folder = nullptr;  // of the profile files, under $XDG_CONFIG_HOME: "zenara"
+    const char *text_domain = nullptr;    // of the message catalogues: "zenara"
     // An environment variable that, when set, has the drawing objects never
     // deleted reported at exit: "ZENARA_GDI_CHECK".
     const char *object_check_variable = nullptr;

@@ -38,6 +38,8 @@ enum {
     IDS_LABEL_WAYLAND = 1015,     // the password option's label on Wayland: not a lock
     IDS_PROMPT_HELD = 1016,       // the prompt's line where the saver holds the input
     IDS_PROMPT_WAYLAND = 1017,    // the prompt's line on Wayland: the session is not locked
+    IDS_PASSWORD_NOT_SAVED = 1018,       // %s (the file): %s (why)
+    IDS_PASSWORD_NOT_SAVED_BARE = 1019,  // %s (the file), no reason known
 };
 
 // Dialogs.

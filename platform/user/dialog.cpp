@@ -20,6 +20,8 @@
 #include "dialog_private.h"
 #include "gdi_internal.h"
 #include "kernel.h"
+#include "translation.h"
+#include "windows1252.h"
 
 DialogManager g_dialogs;
 
@@ -97,6 +99,11 @@ bool LoadTemplate(HINSTANCE instance, const char *name, DialogTemplate *dialog) 
             dialog, &error);
         GlobalUnlock(data);
     }
+    // The texts in the user's language (the template keeps the English).
+    if (ok) {
+        dialog->caption = Translate(dialog->caption.c_str());
+        for (DialogControlTemplate &c : dialog->controls) c.text = Translate(c.text.c_str());
+    }
     FreeResource(data);
     return ok;
 }
@@ -130,7 +137,7 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
     if (t.style & DIALOG_STYLE_CAPTION) style |= WS_CAPTION;
     if (t.style & DIALOG_STYLE_SYSMENU) style |= WS_SYSMENU;
     HWND window =
-        CreateWindow(kDialogClass, DialogTextToWindows1252(t.caption).c_str(), style, layout.x,
+        CreateWindow(kDialogClass, Utf8ToProgramText(t.caption).c_str(), style, layout.x,
                      layout.y, layout.width, layout.height, d->owner, DialogWindowProc);
     SetPresenter(presenter);
     if (window == nullptr) {

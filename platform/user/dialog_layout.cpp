@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialog_private.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ DialogData *LayOutDialog(const DialogTemplate &t, HWND owner, bool modal, bool c
     for (size_t i = 0; i < t.controls.size(); ++i) {
         const DialogControlTemplate &c = t.controls[i];
         if (c.flags & DIALOG_FLAG_GROUP) group = static_cast<int>(i);
-        DialogControl control{c.kind, c.id, RECT{}, DialogTextToWindows1252(c.text), c.flags};
+        DialogControl control{c.kind, c.id, RECT{}, Utf8ToProgramText(c.text), c.flags};
         control.enabled = (c.flags & DIALOG_FLAG_DISABLED) == 0;
         control.mnemonic = DialogMnemonic(control.text);
         control.group = group;

@@ -20,6 +20,7 @@
 #include "setting_table.h"
 #include "settings.h"
 #include "time_zone.h"
+#include "translation.h"
 #include "version.h"
 #include "windows1252.h"
 
@@ -28,8 +29,6 @@ const char *const kScreenSaverVersion = kZenaraVersion;
 
 namespace {
 
-constexpr const char *kCaption = "Zenara Screen Saver";
-constexpr const char *kHelpText = "Zenara screen saver.";
 // An edit is read up to this many characters.
 constexpr int kEditTextBytes = 80;
 constexpr int kTenthsPerMagnitude = 10;
@@ -52,17 +51,17 @@ ConfigureDialogState g_configure;
 // rows give their controls and ranges), and the hemisphere buttons of its
 // sign.
 struct Coordinate {
-    const char *name;
+    UINT name;  // as the messages name it
     int16_t SaverSettings::*fields[3];
     int positive_id, negative_id;
 };
 const Coordinate kLatitude = {
-    "Latitude",
+    IDS_LATITUDE,
     {&SaverSettings::LatitudeDeg, &SaverSettings::LatitudeMin, &SaverSettings::LatitudeSec},
     IDC_NORTH,
     IDC_SOUTH};
 const Coordinate kLongitude = {
-    "Longitude",
+    IDS_LONGITUDE,
     {&SaverSettings::LongitudeDeg, &SaverSettings::LongitudeMin, &SaverSettings::LongitudeSec},
     IDC_WEST,
     IDC_EAST};
@@ -99,8 +98,10 @@ void ShowPlace(HWND dialog, const Coordinate &c) {
 // A zone as the dialog shows it: "Time zone: São Paulo (UTC-3)", in the
 // program's code page.
 std::string ZoneLine(const std::string &zone) {
-    return Utf8ToWindows1252Lossy(
-        "Time zone: " + ZoneInWords(zone.c_str(), static_cast<int64_t>(GetCalendarTime())));
+    return FormatText(IDS_ZONE_LINE,
+                      Utf8ToWindows1252Lossy(
+                          ZoneInWords(zone.c_str(), static_cast<int64_t>(GetCalendarTime())))
+                          .c_str());
 }
 
 // The two lines under the place: its name and its zone, or where the
@@ -143,22 +144,21 @@ void ShowPlaceOrigin(HWND dialog) {
     const std::string zone = SettingsPlaceZone();
     switch (SettingsPlaceReason()) {
     case DEFAULT_PLACE_NO_ZONE:
-        ShowPlaceName(dialog, "", "Default place: no time zone is set on this computer");
+        ShowPlaceName(dialog, "", LoadText(IDS_DEFAULT_NO_ZONE));
         return;
     case DEFAULT_PLACE_ZONE_WITHOUT_PLACE: {
         const std::string words =
             ZoneInWords(TimeZonePlaceZone(), static_cast<int64_t>(GetCalendarTime()));
         ShowPlaceName(dialog, "",
-                      Utf8ToWindows1252Lossy("Default place: the time zone " + words +
-                                             " has no place of its own"));
+                      FormatText(IDS_DEFAULT_ZONE_ALONE, Utf8ToWindows1252Lossy(words).c_str()));
         return;
     }
     case DEFAULT_PLACE_LIST_DAMAGED:
-        ShowPlaceName(dialog, "", "Default place: the program's place list is damaged");
+        ShowPlaceName(dialog, "", LoadText(IDS_DEFAULT_LIST_DAMAGED));
         return;
     case DEFAULT_PLACE_OF_ZONE: break;
     }
-    ShowPlaceName(dialog, zone.empty() ? "" : "The place of this computer's time zone",
+    ShowPlaceName(dialog, zone.empty() ? "" : LoadText(IDS_PLACE_OF_ZONE),
                   zone.empty() ? "" : ZoneLine(zone));
 }
 
@@ -177,7 +177,7 @@ bool IsPlaceControl(int id) {
 // Says in a message box why the field is refused, then gives it the focus
 // back (where the toolkit selects its text, ready to be typed over).
 void Refuse(HWND dialog, int control, const std::string &text) {
-    MessageBox(dialog, text.c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(dialog, text.c_str(), LoadText(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION);
     SetFocus(GetDlgItem(dialog, control));
 }
 
@@ -208,9 +208,8 @@ bool WholeNumber(const std::string &text, int most, int *value) {
 // with a message naming it and its range.
 bool ReadWhole(HWND dialog, const SettingRow &row, int most, int *value) {
     if (WholeNumber(EditText(dialog, row.control), most, value)) return true;
-    Refuse(
-        dialog, row.control,
-        std::string(row.field) + ": enter a whole number from 0 to " + std::to_string(most) + ".");
+    Refuse(dialog, row.control,
+           FormatText(IDS_REFUSED_WHOLE, TranslateToProgramText(row.field).c_str(), most));
     return false;
 }
 
@@ -227,8 +226,7 @@ bool ReadPlace(HWND dialog, const Coordinate &c, int16_t values[3]) {
     if (v[0] == most && (v[1] != 0 || v[2] != 0)) {
         const SettingRow &row = SettingRowOf(c.fields[v[1] != 0 ? 1 : 2]);
         Refuse(dialog, row.control,
-               std::string(c.name) + ": at most " + std::to_string(most) + " degrees; with " +
-                   std::to_string(most) + " degrees the minutes and seconds are 0.");
+               FormatText(IDS_REFUSED_POLE, LoadText(c.name), most, most));
         return false;
     }
     for (int i = 0; i < 3; ++i) values[i] = static_cast<int16_t>(v[i]);
@@ -262,7 +260,7 @@ bool ReadMagnitude(HWND dialog, const SettingRow &row, double *value) {
     std::snprintf(low, sizeof low, "%s", FormatMagnitude(row.low / double(kTenthsPerMagnitude)));
     std::snprintf(high, sizeof high, "%s", FormatMagnitude(row.high / double(kTenthsPerMagnitude)));
     Refuse(dialog, row.control,
-           std::string(row.field) + ": enter a magnitude from " + low + " to " + high + ".");
+           FormatText(IDS_REFUSED_MAGNITUDE, TranslateToProgramText(row.field).c_str(), low, high));
     return false;
 }
 
@@ -314,12 +312,8 @@ void SaveConfigureDialog(HWND dialog) {
         char path[512] = "";
         if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
             std::snprintf(path, sizeof path, "%s", g_saver_strings.profile_file);
-        char text[700];
-        std::snprintf(text, sizeof text,
-                      "The settings could not be saved in %s. What was in the file is "
-                      "unchanged; check that the folder can be written, then try again.",
-                      path);
-        MessageBox(dialog, text, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(dialog, FormatText(IDS_NOT_SAVED, path).c_str(), LoadText(IDS_CAPTION),
+                   MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(dialog, TRUE);
@@ -358,7 +352,7 @@ const char *FormatMagnitude(double value) {
 
 extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == ScreenSaverHelpMessage()) {
-        MessageBox(dialog, kHelpText, kCaption, MB_OK);
+        MessageBox(dialog, LoadText(IDS_HELP_TEXT), LoadText(IDS_CAPTION), MB_OK);
         return FALSE;
     }
     switch (message) {
@@ -381,7 +375,9 @@ extern "C" BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wpa
             RunSubDialog(dialog, IDD_CHANGE_PASSWORD, DLGCHANGEPASSWORD);
             SetFocus(g_configure.ok_button);
             return FALSE;
-        case ID_HELP: MessageBox(dialog, kHelpText, kCaption, MB_OK); return FALSE;
+        case ID_HELP:
+            MessageBox(dialog, LoadText(IDS_HELP_TEXT), LoadText(IDS_CAPTION), MB_OK);
+            return FALSE;
         case IDC_DETAILED: RunSubDialog(dialog, IDD_DETAILED, DLGDETAILEDCONF); return FALSE;
         case IDC_RELATED: RunSubDialog(dialog, IDD_RELATED, DLGRELATED); return FALSE;
         case IDC_FIND_PLACE: FindPlace(dialog); return FALSE;

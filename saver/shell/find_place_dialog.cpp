@@ -10,10 +10,10 @@
 #include "place_list.h"
 #include "resource.h"
 #include "windows1252.h"
+#include "zenara.h"
 
 namespace {
 
-constexpr const char *kCaption = "Zenara Screen Saver";
 constexpr int kListedPlaces = 20;  // as zenaview --places lists them
 constexpr int kNearNames = 5;
 constexpr int kNameBytes = 256;  // of the name typed
@@ -61,12 +61,11 @@ void Search(HWND dialog) {
     if (FoldPlaceName(name).empty()) {
         status = "";
     } else if (FindPlaces(*places, name, true, &g_find.listed, kListedPlaces) > 0) {
-        status = g_find.listed.size() > 1 ? "Most populous first; pick one, then OK."
-                                          : "Pick it, then OK.";
+        status = LoadText(g_find.listed.size() > 1 ? IDS_FIND_MANY : IDS_FIND_ONE);
     } else if (NearPlaces(*places, name, &g_find.listed, kNearNames) > 0) {
-        status = "No place of that name. Near names:";
+        status = LoadText(IDS_FIND_NEAR);
     } else {
-        status = "No place of that name.";
+        status = LoadText(IDS_FIND_NONE);
     }
     for (const PlaceRecord &p : g_find.listed) ListBox_AddString(list, Item(p).c_str());
     if (!g_find.listed.empty()) ListBox_SetCurSel(list, 0);
@@ -77,8 +76,8 @@ void Search(HWND dialog) {
 void Take(HWND dialog) {
     const int selected = ListBox_GetCurSel(GetDlgItem(dialog, IDC_FIND_MATCHES));
     if (selected < 0 || selected >= static_cast<int>(g_find.listed.size())) {
-        MessageBox(dialog, "Type the name of a place, then pick one of the places listed.",
-                   kCaption, MB_OK | MB_ICONINFORMATION);
+        MessageBox(dialog, LoadText(IDS_FIND_PICK_FIRST), LoadText(IDS_CAPTION),
+                   MB_OK | MB_ICONINFORMATION);
         SetFocus(GetDlgItem(dialog, IDC_FIND_NAME));
         return;
     }
@@ -96,8 +95,7 @@ extern "C" BOOL DLGFINDPLACE(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
         g_find.listed.clear();
         if (ProgramPlaceList() == nullptr) {
             // Nothing to look names up in: said here, the rest stays usable.
-            SetDlgItemText(dialog, IDC_FIND_STATUS,
-                           "Place names are not available: the program's place list is damaged.");
+            SetDlgItemText(dialog, IDC_FIND_STATUS, LoadText(IDS_FIND_NO_LIST));
             EnableWindow(GetDlgItem(dialog, IDC_FIND_NAME), FALSE);
             EnableWindow(GetDlgItem(dialog, IDC_FIND_MATCHES), FALSE);
         }

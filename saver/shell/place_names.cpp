@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kernel.h"
+#include "translation.h"
 #include "place_list.h"
 
 namespace {
@@ -142,7 +143,7 @@ int ListPlacesCommand(const char *text) {
 }
 
 const ScreenSaverCommand kPlaceCommands[] = {
-    {"places", "TEXT", "list the places of that name (and longer names), most populous first",
+    {"places", "TEXT", N_("list the places of that name (and longer names), most populous first"),
      ListPlacesCommand},
 };
 const int kPlaceCommandCount = sizeof kPlaceCommands / sizeof kPlaceCommands[0];

@@ -538,6 +538,7 @@ const ScreenSaverHooks kZenaraHooks = {
     .version = kScreenSaverVersion,
     .command = "zenaview",
     .config_folder = "zenara",
+    .text_domain = "zenara",
     .object_check_variable = "ZENARA_GDI_CHECK",
     .options = kDrawingOptions,
     .option_count = kDrawingOptionCount,

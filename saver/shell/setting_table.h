@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "resource.h"
+#include "translation.h"
 #include "zenara.h"
 
 // How a key's decimal integer is held in memory.
@@ -29,8 +30,8 @@ struct SettingRow {
     int save_order;                 // its place among SaveSettings' writes, from 0
     int dialog, control;            // the dialog and control that show it
     const char *option;             // its command-line option without dashes, or nullptr
-    const char *field;              // the field as the dialogs' messages name it
-    const char *help;               // the option's line of --help
+    const char *field;              // the field as the dialogs' messages name it (English: N_)
+    const char *help;               // the option's line of --help (English: N_)
 };
 
 // In the order the keys are read. The defaults place the observer at
@@ -39,28 +40,28 @@ struct SettingRow {
 // clang-format off
 inline constexpr SettingRow kSettings[] = {
     // key            kind            whole                          tenths                        default  low   high save  dialog         control                 option                 field                                   help
-    {nullptr,         SETTING_FLAG,   &SaverSettings::PWProtected,   nullptr,                      0,       0,    1,    0, IDD_CONFIGURE, IDC_PASSWORD_PROTECTED, nullptr,               "Password Protected",                   nullptr},
-    {"LatitudeDeg",   SETTING_SIGNED, &SaverSettings::LatitudeDeg,   nullptr,                      47,    -90,   90,    1, IDD_CONFIGURE, IDC_LATITUDE_DEG,       nullptr,               "Latitude, degrees",                    nullptr},
-    {"LatitudeMin",   SETTING_SIGNED, &SaverSettings::LatitudeMin,   nullptr,                      40,      0,   59,    2, IDD_CONFIGURE, IDC_LATITUDE_MIN,       nullptr,               "Latitude, minutes",                    nullptr},
-    {"LatitudeSec",   SETTING_SIGNED, &SaverSettings::LatitudeSec,   nullptr,                      0,       0,   59,    3, IDD_CONFIGURE, IDC_LATITUDE_SEC,       nullptr,               "Latitude, seconds",                    nullptr},
-    {"LongitudeDeg",  SETTING_SIGNED, &SaverSettings::LongitudeDeg,  nullptr,                      122,  -180,  180,    4, IDD_CONFIGURE, IDC_LONGITUDE_DEG,      nullptr,               "Longitude, degrees",                   nullptr},
-    {"LongitudeMin",  SETTING_SIGNED, &SaverSettings::LongitudeMin,  nullptr,                      7,       0,   59,    5, IDD_CONFIGURE, IDC_LONGITUDE_MIN,      nullptr,               "Longitude, minutes",                   nullptr},
-    {"LongitudeSec",  SETTING_SIGNED, &SaverSettings::LongitudeSec,  nullptr,                      0,       0,   59,    6, IDD_CONFIGURE, IDC_LONGITUDE_SEC,      nullptr,               "Longitude, seconds",                   nullptr},
-    {"StarLimitMag",  SETTING_TENTHS, nullptr,                       &SaverSettings::StarLimitMag, 55,    -20,   65,    7, IDD_DETAILED,  IDC_STAR_LIMIT,         "star-limit",          "Stars, magnitude limit",               "faintest star drawn"},
-    {"StarNames",     SETTING_FLAG,   &SaverSettings::StarNames,     nullptr,                      1,       0,    1,    8, IDD_DETAILED,  IDC_SHOW_STAR_NAMES,    "star-names",          "Stars, Show name",                     "names of the bright stars"},
-    {"StarNameMag",   SETTING_TENTHS, nullptr,                       &SaverSettings::StarNameMag,  20,    -20,   65,    9, IDD_DETAILED,  IDC_STAR_NAME_MAG,      "star-name-limit",     "Star names, magnitude limit",          "faintest star named"},
-    {"StarBflam",     SETTING_FLAG,   &SaverSettings::StarBflam,     nullptr,                      1,       0,    1,   10, IDD_DETAILED,  IDC_SHOW_CODES,         "codes",               "Stars, Show codes",                    "Bayer and Flamsteed codes of the stars"},
-    {"StarBflamMag",  SETTING_TENTHS, nullptr,                       &SaverSettings::StarBflamMag, 25,    -20,   65,   11, IDD_DETAILED,  IDC_CODES_MAG,          "code-limit",          "Bayer/Flamsteed codes, magnitude limit", "faintest star with its code"},
-    {"Deepsky",       SETTING_FLAG,   &SaverSettings::Deepsky,       nullptr,                      1,       0,    1,   12, IDD_DETAILED,  IDC_DEEPSKY,            "deep-sky",            "Deep sky objects, Show objects",       "galaxies, clusters and nebulae"},
-    {"DeepskyMag",    SETTING_TENTHS, nullptr,                       &SaverSettings::DeepskyMag,   25,    -20,  160,   13, IDD_DETAILED,  IDC_DEEPSKY_MAG,        "deep-sky-limit",      "Deep sky objects, magnitude limit",    "faintest deep-sky object drawn"},
-    {"SolarSystemObj", SETTING_FLAG,  &SaverSettings::SolarSystemObj, nullptr,                     1,       0,    1,   19, IDD_DETAILED,  IDC_SOLAR_SYSTEM,       "solar-system",        "Show solar system objects",            "Sun, Moon and planets"},
-    {"ConstOutlines", SETTING_FLAG,   &SaverSettings::ConstOutlines, nullptr,                      1,       0,    1,   14, IDD_DETAILED,  IDC_OUTLINES,           "figures",             "Constellations, Outlines",             "constellation figures"},
-    {"ConstBounds",   SETTING_FLAG,   &SaverSettings::ConstBounds,   nullptr,                      1,       0,    1,   15, IDD_DETAILED,  IDC_BOUNDARIES,         "boundaries",          "Constellations, Boundaries",           "constellation boundaries"},
-    {"ConstNames",    SETTING_FLAG,   &SaverSettings::ConstNames,    nullptr,                      1,       0,    1,   16, IDD_DETAILED,  IDC_NAMES,              "constellation-names", "Constellations, Names",                "constellation names"},
-    {"ConstNameAlign", SETTING_FLAG,  &SaverSettings::ConstNameAlign, nullptr,                     0,       0,    1,   17, IDD_DETAILED,  IDC_ALIGN,              "aligned-names",       "Constellations, Align",                "constellation names turned along the horizon"},
-    {"Coordinates",   SETTING_FLAG,   &SaverSettings::Coordinates,   nullptr,                      1,       0,    1,   18, IDD_DETAILED,  IDC_COORDINATES,        "grid",                "Show ecliptic, equator, poles",        "equator, ecliptic and coordinate grid"},
-    {"Timing",        SETTING_FLAG,   &SaverSettings::Timing,        nullptr,                      0,       0,    1,   20, IDD_DETAILED,  IDC_TIMING,             "timing",              "Show calculation time",                "how long each map took to draw"},
-    {"LegibleLabels", SETTING_FLAG,   &SaverSettings::LegibleLabels, nullptr,                      0,       0,    1,   21, IDD_DETAILED,  IDC_LEGIBLE_LABELS,     "legible-labels",      "Legible labels",                       "the fine map: labels placed, bodies named, one scale, stars in colour, smooth lines"},
+    {nullptr,         SETTING_FLAG,   &SaverSettings::PWProtected,   nullptr,                      0,       0,    1,    0, IDD_CONFIGURE, IDC_PASSWORD_PROTECTED, nullptr,               N_("Password Protected"),                   nullptr},
+    {"LatitudeDeg",   SETTING_SIGNED, &SaverSettings::LatitudeDeg,   nullptr,                      47,    -90,   90,    1, IDD_CONFIGURE, IDC_LATITUDE_DEG,       nullptr,               N_("Latitude, degrees"),                    nullptr},
+    {"LatitudeMin",   SETTING_SIGNED, &SaverSettings::LatitudeMin,   nullptr,                      40,      0,   59,    2, IDD_CONFIGURE, IDC_LATITUDE_MIN,       nullptr,               N_("Latitude, minutes"),                    nullptr},
+    {"LatitudeSec",   SETTING_SIGNED, &SaverSettings::LatitudeSec,   nullptr,                      0,       0,   59,    3, IDD_CONFIGURE, IDC_LATITUDE_SEC,       nullptr,               N_("Latitude, seconds"),                    nullptr},
+    {"LongitudeDeg",  SETTING_SIGNED, &SaverSettings::LongitudeDeg,  nullptr,                      122,  -180,  180,    4, IDD_CONFIGURE, IDC_LONGITUDE_DEG,      nullptr,               N_("Longitude, degrees"),                   nullptr},
+    {"LongitudeMin",  SETTING_SIGNED, &SaverSettings::LongitudeMin,  nullptr,                      7,       0,   59,    5, IDD_CONFIGURE, IDC_LONGITUDE_MIN,      nullptr,               N_("Longitude, minutes"),                   nullptr},
+    {"LongitudeSec",  SETTING_SIGNED, &SaverSettings::LongitudeSec,  nullptr,                      0,       0,   59,    6, IDD_CONFIGURE, IDC_LONGITUDE_SEC,      nullptr,               N_("Longitude, seconds"),                   nullptr},
+    {"StarLimitMag",  SETTING_TENTHS, nullptr,                       &SaverSettings::StarLimitMag, 55,    -20,   65,    7, IDD_DETAILED,  IDC_STAR_LIMIT,         "star-limit",          N_("Stars, magnitude limit"),               N_("faintest star drawn")},
+    {"StarNames",     SETTING_FLAG,   &SaverSettings::StarNames,     nullptr,                      1,       0,    1,    8, IDD_DETAILED,  IDC_SHOW_STAR_NAMES,    "star-names",          N_("Stars, Show name"),                     N_("names of the bright stars")},
+    {"StarNameMag",   SETTING_TENTHS, nullptr,                       &SaverSettings::StarNameMag,  20,    -20,   65,    9, IDD_DETAILED,  IDC_STAR_NAME_MAG,      "star-name-limit",     N_("Star names, magnitude limit"),          N_("faintest star named")},
+    {"StarBflam",     SETTING_FLAG,   &SaverSettings::StarBflam,     nullptr,                      1,       0,    1,   10, IDD_DETAILED,  IDC_SHOW_CODES,         "codes",               N_("Stars, Show codes"),                    N_("Bayer and Flamsteed codes of the stars")},
+    {"StarBflamMag",  SETTING_TENTHS, nullptr,                       &SaverSettings::StarBflamMag, 25,    -20,   65,   11, IDD_DETAILED,  IDC_CODES_MAG,          "code-limit",          N_("Bayer/Flamsteed codes, magnitude limit"), N_("faintest star with its code")},
+    {"Deepsky",       SETTING_FLAG,   &SaverSettings::Deepsky,       nullptr,                      1,       0,    1,   12, IDD_DETAILED,  IDC_DEEPSKY,            "deep-sky",            N_("Deep sky objects, Show objects"),       N_("galaxies, clusters and nebulae")},
+    {"DeepskyMag",    SETTING_TENTHS, nullptr,                       &SaverSettings::DeepskyMag,   25,    -20,  160,   13, IDD_DETAILED,  IDC_DEEPSKY_MAG,        "deep-sky-limit",      N_("Deep sky objects, magnitude limit"),    N_("faintest deep-sky object drawn")},
+    {"SolarSystemObj", SETTING_FLAG,  &SaverSettings::SolarSystemObj, nullptr,                     1,       0,    1,   19, IDD_DETAILED,  IDC_SOLAR_SYSTEM,       "solar-system",        N_("Show solar system objects"),            N_("Sun, Moon and planets")},
+    {"ConstOutlines", SETTING_FLAG,   &SaverSettings::ConstOutlines, nullptr,                      1,       0,    1,   14, IDD_DETAILED,  IDC_OUTLINES,           "figures",             N_("Constellations, Outlines"),             N_("constellation figures")},
+    {"ConstBounds",   SETTING_FLAG,   &SaverSettings::ConstBounds,   nullptr,                      1,       0,    1,   15, IDD_DETAILED,  IDC_BOUNDARIES,         "boundaries",          N_("Constellations, Boundaries"),           N_("constellation boundaries")},
+    {"ConstNames",    SETTING_FLAG,   &SaverSettings::ConstNames,    nullptr,                      1,       0,    1,   16, IDD_DETAILED,  IDC_NAMES,              "constellation-names", N_("Constellations, Names"),                N_("constellation names")},
+    {"ConstNameAlign", SETTING_FLAG,  &SaverSettings::ConstNameAlign, nullptr,                     0,       0,    1,   17, IDD_DETAILED,  IDC_ALIGN,              "aligned-names",       N_("Constellations, Align"),                N_("constellation names turned along the horizon")},
+    {"Coordinates",   SETTING_FLAG,   &SaverSettings::Coordinates,   nullptr,                      1,       0,    1,   18, IDD_DETAILED,  IDC_COORDINATES,        "grid",                N_("Show ecliptic, equator, poles"),        N_("equator, ecliptic and coordinate grid")},
+    {"Timing",        SETTING_FLAG,   &SaverSettings::Timing,        nullptr,                      0,       0,    1,   20, IDD_DETAILED,  IDC_TIMING,             "timing",              N_("Show calculation time"),                N_("how long each map took to draw")},
+    {"LegibleLabels", SETTING_FLAG,   &SaverSettings::LegibleLabels, nullptr,                      0,       0,    1,   21, IDD_DETAILED,  IDC_LEGIBLE_LABELS,     "legible-labels",      N_("Legible labels"),                       N_("the fine map: labels placed, bodies named, one scale, stars in colour, smooth lines")},
 };
 // clang-format on
 inline constexpr int kSettingCount = static_cast<int>(std::size(kSettings));
