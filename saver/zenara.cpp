@@ -1,7 +1,6 @@
 // The instances of the shared records, and the helpers the folders share:
 // the string-table text ring, the broken-down times and the checks of
 // formats from the string table.
-#include <cstdarg>
 #include "zenara.h"
 
 #include <cstdio>
@@ -48,15 +47,6 @@ const char *LoadText(UINT id) {
     g_ring.next = (g_ring.next + 1) % kRingBuffers;
     LoadString(GetProgramInstance(), id, buffer, kTextBytes);
     return buffer;
-}
-
-std::string FormatText(UINT id, ...) {
-    char text[1024];
-    va_list arguments;
-    va_start(arguments, id);
-    std::vsnprintf(text, sizeof text, LoadText(id), arguments);
-    va_end(arguments);
-    return text;
 }
 
 void BreakDownTime(int64_t now, struct tm *local, struct tm *ut) {

@@ -96,15 +96,15 @@ extern IntlSettings g_intl;
 // Texts of the settings store and of the screen-saver library's password
 // dialogs and help (string table 1000-1009), loaded by LoadSaverStrings.
 struct SaverStrings {
-    char password_key[22];      // 1000 key name "PWProtected"
-    char profile_file[13];      // 1001 "control.ini"
-    char section[40];           // 1007 "Screen Saver.Zenara"
+    char password_key[22];       // 1000 key name "PWProtected"
+    char profile_file[13];       // 1001 "control.ini"
+    char section[40];            // 1007 "Screen Saver.Zenara"
     char screen_saver[256];      // 1002
     char password[256];          // 1003
     char passwords_differ[256];  // 1004
     char change_password[256];   // 1005
     char wrong_password[256];    // 1006
-    char help_file[80];         // 1009
+    char help_file[80];          // 1009
     char no_help_memory[256];    // 1008
 };
 extern SaverStrings g_saver_strings;
@@ -112,8 +112,6 @@ extern SaverStrings g_saver_strings;
 // ---- Shared helpers (saver/zenara.cpp) ------------------------------------
 // String-table text in the next of ten 80-byte buffers.
 const char *LoadText(UINT id);
-// The text string-table format id makes of the arguments (as printf's).
-std::string FormatText(UINT id, ...);
 // Local and UT broken-down times of a calendar time, as the captions and the
 // map use them (the proleptic Gregorian calendar of the C library).
 void BreakDownTime(int64_t now, struct tm *local, struct tm *ut);

@@ -199,7 +199,6 @@ std::string ToUtf8(const char *text, int count, const GdiFont *font) {
     return out;
 }
 
-
 // What a scaled font makes of a text: its glyphs with their advances
 // (user space), and its width in whole pixels. A map draws the same short
 // labels (numbers, letters, names) again and again, with a few fonts.

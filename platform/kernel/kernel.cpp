@@ -63,6 +63,15 @@ std::string ShownText(std::string_view text, size_t most) {
     return out;
 }
 
+std::string FormatString(const char *format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", arguments);
+    va_end(arguments);
+    return text;
+}
+
 void PrintLine(const char *format, ...) {
     // On the stack: the line may say that memory ran out.
     char text[8192];
@@ -278,8 +287,9 @@ int LoadString(HINSTANCE, UINT id, char *buffer, int size) {
         const std::string translated = kEmbeddedStrings[i].english != nullptr
                                            ? TranslateToProgramText(kEmbeddedStrings[i].english)
                                            : std::string();
-        const std::string_view text =
-            kEmbeddedStrings[i].english != nullptr ? translated : kEmbeddedStrings[i].text;
+        const std::string_view text = kEmbeddedStrings[i].english != nullptr
+                                          ? std::string_view(translated)
+                                          : std::string_view(kEmbeddedStrings[i].text);
         size_t n = 0;
         for (size_t at = 0; at < text.size();) {
             uint32_t cp;

@@ -31,6 +31,10 @@ const ProgramNames &GetProgramNames();
 // stays one plain line whatever it quotes.
 void PrintLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// The text that format makes of the arguments (as printf's), up to 1023
+// bytes: for formats that come from the string table.
+std::string FormatString(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
 // A text from outside (what the user typed, a value of a file, a name
 // from the environment) as a message repeats it: each control character
 // (C0, DEL, C1, and the bidirectional embeddings, overrides and isolates

@@ -1,13 +1,13 @@
 // The message catalogues (gettext) and the locale the program runs in.
 #include "translation.h"
 
-#include <clocale>
-#include <cstring>
 #include <libintl.h>
 #include <limits.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <clocale>
+#include <cstring>
+#include <string>
 
 #include "windows1252.h"
 

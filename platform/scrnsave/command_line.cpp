@@ -429,17 +429,17 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
             if (!c.paper_size && !ParseRenderSize(value, &c.width, &c.height))
                 c.error = Format(
                     _("bad --size '%s': expected WxH, 1 to 16384 pixels each, or a paper size "
-                    "(%s)"),
+                      "(%s)"),
                     value, kPaperSizeNames);
             break;
         case kPaperOption: paper = true; break;
         case kAtOption:
             c.moment_given = true;
             if (!ParseRenderMoment(value, &c.moment))
-                c.error = Format(
-                    _("bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
-                    "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z"),
-                    value);
+                c.error =
+                    Format(_("bad --at '%s': expected a UT moment from 0001-01-01T00:00:00Z to "
+                             "9999-12-31T23:59:59Z, like 2026-12-22T21:30:00Z"),
+                           value);
             break;
         case kScaleOption:
             scale_given = true;
@@ -522,10 +522,10 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
     } else if (c.once && !wallpaper) {
         c.error = _("--once goes with --wallpaper");
     } else if (render && (c.width % c.scale != 0 || c.height % c.scale != 0)) {
-        c.error = Format(
-            _("--size %s does not divide by --scale %s: each side must be a "
-            "multiple of the scale"),
-            std::to_string(c.width) + "x" + std::to_string(c.height), std::to_string(c.scale));
+        c.error = Format(_("--size %s does not divide by --scale %s: each side must be a "
+                           "multiple of the scale"),
+                         std::to_string(c.width) + "x" + std::to_string(c.height),
+                         std::to_string(c.scale));
     } else if ((!c.options.empty() || !refused.empty()) && !display && !render && !saver &&
                !wallpaper) {
         c.error = _("drawing options go with /s, --root, --window-id, --render or --wallpaper");
@@ -550,8 +550,9 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
         // The window xscreensaver made for us wins over anything else.
         if (window_variable != nullptr && window_variable[0] != '\0') {
             if (!ParseWindowId(window_variable, &c.window_id))
-                c.error = Format(_("bad XSCREENSAVER_WINDOW '%s': expected a number like 0x3a00007"),
-                                 window_variable);
+                c.error =
+                    Format(_("bad XSCREENSAVER_WINDOW '%s': expected a number like 0x3a00007"),
+                           window_variable);
             c.window_given = true;
             c.window_from_environment = true;
         }
@@ -569,36 +570,36 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
     std::fprintf(out,
                  _("usage: %s [/s | /c | --root | --window-id ID | --render FILE.png |\n"
-                 "       --wallpaper [--once]] [OPTION...]\n"
-                 "  /s, -s, s          save the screen (full-screen window); the drawing\n"
-                 "                     options go after it: %s /s --place 51.5,-0.1\n"
-                 "  /c, -c, c          configuration dialog (also with no argument)\n"
-                 "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
-                 "                     into the root window (xscreensaver display mode)\n"
-                 "  --window-id ID     draw into window ID (0x hexadecimal or decimal)\n"
-                 "  --render FILE.png  draw the first map without a display into a PNG; a\n"
-                 "                     name ending in .pdf or .svg gets a page of vectors\n"
-                 "  --size WxH         the renderer's screen (default 1024x1024), or a paper\n"
-                 "                     size: A4, letter, A4-landscape, letter-landscape\n"
-                 "  --paper            print it on white paper: black ink, darker colours\n"
-                 "  --at YYYY-MM-DDTHH:MM:SSZ\n"
-                 "                     the renderer's UT moment (default now)\n"
-                 "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
-                 "                     screen pixel each way; --size stays the picture's size\n"
-                 "  --position centre|random\n"
-                 "                     where the renderer's map stands on a screen wider or\n"
-                 "                     taller than it: in the middle (default), or at the\n"
-                 "                     random place the saver would give it\n"
-                 "  --wallpaper        the map of each minute behind the desktop, one on each\n"
-                 "                     monitor, until SIGTERM (X11's root window, or Wayland's\n"
-                 "                     background layer); with --once, one map, and exit (X11)\n"
-                 "  --add-to-xscreensaver, --remove-from-xscreensaver [--all]\n"
-                 "                     put %s into xscreensaver's list in ~/.xscreensaver,\n"
-                 "                     or take that entry out again (--all: your own too)\n"
-                 "  --help, --version\n"
-                 "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
-                 "this run only\n"
-                 "(the settings of the configuration dialog stay as they are):\n"),
+                   "       --wallpaper [--once]] [OPTION...]\n"
+                   "  /s, -s, s          save the screen (full-screen window); the drawing\n"
+                   "                     options go after it: %s /s --place 51.5,-0.1\n"
+                   "  /c, -c, c          configuration dialog (also with no argument)\n"
+                   "  --root             draw into the window XSCREENSAVER_WINDOW names, else\n"
+                   "                     into the root window (xscreensaver display mode)\n"
+                   "  --window-id ID     draw into window ID (0x hexadecimal or decimal)\n"
+                   "  --render FILE.png  draw the first map without a display into a PNG; a\n"
+                   "                     name ending in .pdf or .svg gets a page of vectors\n"
+                   "  --size WxH         the renderer's screen (default 1024x1024), or a paper\n"
+                   "                     size: A4, letter, A4-landscape, letter-landscape\n"
+                   "  --paper            print it on white paper: black ink, darker colours\n"
+                   "  --at YYYY-MM-DDTHH:MM:SSZ\n"
+                   "                     the renderer's UT moment (default now)\n"
+                   "  --scale N          draw as on a HiDPI screen: N (1 to 4) picture pixels a\n"
+                   "                     screen pixel each way; --size stays the picture's size\n"
+                   "  --position centre|random\n"
+                   "                     where the renderer's map stands on a screen wider or\n"
+                   "                     taller than it: in the middle (default), or at the\n"
+                   "                     random place the saver would give it\n"
+                   "  --wallpaper        the map of each minute behind the desktop, one on each\n"
+                   "                     monitor, until SIGTERM (X11's root window, or Wayland's\n"
+                   "                     background layer); with --once, one map, and exit (X11)\n"
+                   "  --add-to-xscreensaver, --remove-from-xscreensaver [--all]\n"
+                   "                     put %s into xscreensaver's list in ~/.xscreensaver,\n"
+                   "                     or take that entry out again (--all: your own too)\n"
+                   "  --help, --version\n"
+                   "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
+                   "this run only\n"
+                   "(the settings of the configuration dialog stay as they are):\n"),
                  command, command, name);
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {

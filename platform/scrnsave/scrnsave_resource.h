@@ -21,23 +21,23 @@
 // String table: the texts of the settings store and of the library's
 // dialogs and help.
 enum {
-    IDS_PASSWORD_KEY = 1000,      // key of the password option, "PWProtected"
-    IDS_PROFILE_FILE = 1001,      // the profile file, "control.ini"
-    IDS_SCREEN_SAVER = 1002,      // caption of the library's message boxes
-    IDS_PASSWORD = 1003,          // the prompt's label
-    IDS_PASSWORDS_DIFFER = 1004,  // the new password typed twice differently
-    IDS_CHANGE_PASSWORD = 1005,   // caption of the change-password boxes
-    IDS_WRONG_PASSWORD = 1006,    // a password that is not the stored one
-    IDS_SECTION = 1007,           // the program's profile section
-    IDS_NO_HELP_MEMORY = 1008,    // help could not be started
-    IDS_HELP_FILE = 1009,         // the help file, "control.hlp"
-    IDS_CHECK_MEMORY = 1011,      // memory ran out while a password was checked
-    IDS_END_ELSEWHERE = 1012,     // how a saver no key ends is ended (%d: its process)
-    IDS_NOTE_HELD = 1013,         // protection where the saver holds the keyboard and mouse
-    IDS_NOTE_WAYLAND = 1014,      // protection on Wayland: the desktop's locker locks
-    IDS_LABEL_WAYLAND = 1015,     // the password option's label on Wayland: not a lock
-    IDS_PROMPT_HELD = 1016,       // the prompt's line where the saver holds the input
-    IDS_PROMPT_WAYLAND = 1017,    // the prompt's line on Wayland: the session is not locked
+    IDS_PASSWORD_KEY = 1000,             // key of the password option, "PWProtected"
+    IDS_PROFILE_FILE = 1001,             // the profile file, "control.ini"
+    IDS_SCREEN_SAVER = 1002,             // caption of the library's message boxes
+    IDS_PASSWORD = 1003,                 // the prompt's label
+    IDS_PASSWORDS_DIFFER = 1004,         // the new password typed twice differently
+    IDS_CHANGE_PASSWORD = 1005,          // caption of the change-password boxes
+    IDS_WRONG_PASSWORD = 1006,           // a password that is not the stored one
+    IDS_SECTION = 1007,                  // the program's profile section
+    IDS_NO_HELP_MEMORY = 1008,           // help could not be started
+    IDS_HELP_FILE = 1009,                // the help file, "control.hlp"
+    IDS_CHECK_MEMORY = 1011,             // memory ran out while a password was checked
+    IDS_END_ELSEWHERE = 1012,            // how a saver no key ends is ended (%d: its process)
+    IDS_NOTE_HELD = 1013,                // protection where the saver holds the keyboard and mouse
+    IDS_NOTE_WAYLAND = 1014,             // protection on Wayland: the desktop's locker locks
+    IDS_LABEL_WAYLAND = 1015,            // the password option's label on Wayland: not a lock
+    IDS_PROMPT_HELD = 1016,              // the prompt's line where the saver holds the input
+    IDS_PROMPT_WAYLAND = 1017,           // the prompt's line on Wayland: the session is not locked
     IDS_PASSWORD_NOT_SAVED = 1018,       // %s (the file): %s (why)
     IDS_PASSWORD_NOT_SAVED_BARE = 1019,  // %s (the file), no reason known
 };

@@ -136,9 +136,8 @@ HWND MakeDialog(const DialogTemplate &t, HWND owner, DLGPROC procedure, bool mod
     if (t.style & DIALOG_STYLE_POPUP && !d->inside) style |= WS_POPUP;
     if (t.style & DIALOG_STYLE_CAPTION) style |= WS_CAPTION;
     if (t.style & DIALOG_STYLE_SYSMENU) style |= WS_SYSMENU;
-    HWND window =
-        CreateWindow(kDialogClass, Utf8ToProgramText(t.caption).c_str(), style, layout.x,
-                     layout.y, layout.width, layout.height, d->owner, DialogWindowProc);
+    HWND window = CreateWindow(kDialogClass, Utf8ToProgramText(t.caption).c_str(), style, layout.x,
+                               layout.y, layout.width, layout.height, d->owner, DialogWindowProc);
     SetPresenter(presenter);
     if (window == nullptr) {
         delete d;

@@ -79,25 +79,25 @@ enum {
 // place's lines in the main dialog, why a field is refused, the Find Place
 // dialog's status lines.
 enum {
-    IDS_CAPTION = 300,              // "Zenara Screen Saver"
-    IDS_HELP_TEXT = 301,            // the F1 help's message
-    IDS_ZONE_LINE = 302,            // "Time zone: %s" (the zone in words)
-    IDS_DEFAULT_NO_ZONE = 303,      // the default place: no zone set
-    IDS_DEFAULT_ZONE_ALONE = 304,   // the default place: "%s" (a zone) has no place
-    IDS_DEFAULT_LIST_DAMAGED = 305, // the default place: the place list is damaged
-    IDS_PLACE_OF_ZONE = 306,        // the place is the zone's
-    IDS_REFUSED_WHOLE = 307,        // %s (field) %d (most)
-    IDS_REFUSED_POLE = 308,         // %s (coordinate) %d %d (most degrees, twice)
-    IDS_REFUSED_MAGNITUDE = 309,    // %s (field) %s %s (lowest, highest)
-    IDS_NOT_SAVED = 310,            // %s (the profile file)
-    IDS_FIND_MANY = 311,            // several places found
-    IDS_FIND_ONE = 312,             // one place found
-    IDS_FIND_NEAR = 313,            // none, but near names
-    IDS_FIND_NONE = 314,            // none at all
-    IDS_FIND_PICK_FIRST = 315,      // OK with no place picked
-    IDS_FIND_NO_LIST = 316,         // the place list is damaged
-    IDS_LATITUDE = 317,             // the coordinates as the messages name them
-    IDS_LONGITUDE = 318,
+    IDS_CAPTION = 250,               // "Zenara Screen Saver"
+    IDS_HELP_TEXT = 251,             // the F1 help's message
+    IDS_ZONE_LINE = 252,             // "Time zone: %s" (the zone in words)
+    IDS_DEFAULT_NO_ZONE = 253,       // the default place: no zone set
+    IDS_DEFAULT_ZONE_ALONE = 254,    // the default place: "%s" (a zone) has no place
+    IDS_DEFAULT_LIST_DAMAGED = 255,  // the default place: the place list is damaged
+    IDS_PLACE_OF_ZONE = 256,         // the place is the zone's
+    IDS_REFUSED_WHOLE = 257,         // %s (field) %d (most)
+    IDS_REFUSED_POLE = 258,          // %s (coordinate) %d %d (most degrees, twice)
+    IDS_REFUSED_MAGNITUDE = 259,     // %s (field) %s %s (lowest, highest)
+    IDS_NOT_SAVED = 260,             // %s (the profile file)
+    IDS_FIND_MANY = 261,             // several places found
+    IDS_FIND_ONE = 262,              // one place found
+    IDS_FIND_NEAR = 263,             // none, but near names
+    IDS_FIND_NONE = 264,             // none at all
+    IDS_FIND_PICK_FIRST = 265,       // OK with no place picked
+    IDS_FIND_NO_LIST = 266,          // the place list is damaged
+    IDS_LATITUDE = 267,              // the coordinates as the messages name them
+    IDS_LONGITUDE = 268,
 };
 
 // The saver window's message when the map's bitmap cannot be made.

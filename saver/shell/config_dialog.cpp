@@ -98,10 +98,10 @@ void ShowPlace(HWND dialog, const Coordinate &c) {
 // A zone as the dialog shows it: "Time zone: São Paulo (UTC-3)", in the
 // program's code page.
 std::string ZoneLine(const std::string &zone) {
-    return FormatText(IDS_ZONE_LINE,
-                      Utf8ToWindows1252Lossy(
-                          ZoneInWords(zone.c_str(), static_cast<int64_t>(GetCalendarTime())))
-                          .c_str());
+    return FormatString(
+        LoadText(IDS_ZONE_LINE),
+        Utf8ToWindows1252Lossy(ZoneInWords(zone.c_str(), static_cast<int64_t>(GetCalendarTime())))
+            .c_str());
 }
 
 // The two lines under the place: its name and its zone, or where the
@@ -143,14 +143,13 @@ void ShowPlaceOrigin(HWND dialog) {
     }
     const std::string zone = SettingsPlaceZone();
     switch (SettingsPlaceReason()) {
-    case DEFAULT_PLACE_NO_ZONE:
-        ShowPlaceName(dialog, "", LoadText(IDS_DEFAULT_NO_ZONE));
-        return;
+    case DEFAULT_PLACE_NO_ZONE: ShowPlaceName(dialog, "", LoadText(IDS_DEFAULT_NO_ZONE)); return;
     case DEFAULT_PLACE_ZONE_WITHOUT_PLACE: {
         const std::string words =
             ZoneInWords(TimeZonePlaceZone(), static_cast<int64_t>(GetCalendarTime()));
-        ShowPlaceName(dialog, "",
-                      FormatText(IDS_DEFAULT_ZONE_ALONE, Utf8ToWindows1252Lossy(words).c_str()));
+        ShowPlaceName(
+            dialog, "",
+            FormatString(LoadText(IDS_DEFAULT_ZONE_ALONE), Utf8ToWindows1252Lossy(words).c_str()));
         return;
     }
     case DEFAULT_PLACE_LIST_DAMAGED:
@@ -208,8 +207,9 @@ bool WholeNumber(const std::string &text, int most, int *value) {
 // with a message naming it and its range.
 bool ReadWhole(HWND dialog, const SettingRow &row, int most, int *value) {
     if (WholeNumber(EditText(dialog, row.control), most, value)) return true;
-    Refuse(dialog, row.control,
-           FormatText(IDS_REFUSED_WHOLE, TranslateToProgramText(row.field).c_str(), most));
+    Refuse(
+        dialog, row.control,
+        FormatString(LoadText(IDS_REFUSED_WHOLE), TranslateToProgramText(row.field).c_str(), most));
     return false;
 }
 
@@ -226,7 +226,7 @@ bool ReadPlace(HWND dialog, const Coordinate &c, int16_t values[3]) {
     if (v[0] == most && (v[1] != 0 || v[2] != 0)) {
         const SettingRow &row = SettingRowOf(c.fields[v[1] != 0 ? 1 : 2]);
         Refuse(dialog, row.control,
-               FormatText(IDS_REFUSED_POLE, LoadText(c.name), most, most));
+               FormatString(LoadText(IDS_REFUSED_POLE), LoadText(c.name), most, most));
         return false;
     }
     for (int i = 0; i < 3; ++i) values[i] = static_cast<int16_t>(v[i]);
@@ -260,7 +260,8 @@ bool ReadMagnitude(HWND dialog, const SettingRow &row, double *value) {
     std::snprintf(low, sizeof low, "%s", FormatMagnitude(row.low / double(kTenthsPerMagnitude)));
     std::snprintf(high, sizeof high, "%s", FormatMagnitude(row.high / double(kTenthsPerMagnitude)));
     Refuse(dialog, row.control,
-           FormatText(IDS_REFUSED_MAGNITUDE, TranslateToProgramText(row.field).c_str(), low, high));
+           FormatString(LoadText(IDS_REFUSED_MAGNITUDE), TranslateToProgramText(row.field).c_str(),
+                        low, high));
     return false;
 }
 
@@ -312,8 +313,8 @@ void SaveConfigureDialog(HWND dialog) {
         char path[512] = "";
         if (!GetProfilePath(g_saver_strings.profile_file, path, sizeof path))
             std::snprintf(path, sizeof path, "%s", g_saver_strings.profile_file);
-        MessageBox(dialog, FormatText(IDS_NOT_SAVED, path).c_str(), LoadText(IDS_CAPTION),
-                   MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(dialog, FormatString(LoadText(IDS_NOT_SAVED), path).c_str(),
+                   LoadText(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(dialog, TRUE);

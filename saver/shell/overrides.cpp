@@ -37,8 +37,9 @@ struct DrawingOptions {
 
 constexpr DrawingOptions MakeOptions() {
     DrawingOptions d{};
-    d.options[0] = {"place", OPTION_PLACE, 0,
-                    0,       "LAT,LON",    N_("observer's place in degrees, north and east positive")};
+    d.options[0] = {"place",   OPTION_PLACE,
+                    0,         0,
+                    "LAT,LON", N_("observer's place in degrees, north and east positive")};
     d.rows[0] = kPlace;
     int at = 1;
     for (int i = 0; i < kSettingCount; ++i) {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kernel.h"
-#include "translation.h"
 #include "place_list.h"
+#include "translation.h"
 
 namespace {
 

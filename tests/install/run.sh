@@ -9,10 +9,12 @@
 # manual list every option; xscreensaver's own daemon, run as an ordinary
 # user, starts the installed mode in its window, and stops it without a
 # stray process; the uninstall removes every file and every folder the install
-# made, and keeps a folder that was there before.
+# made, and keeps a folder that was there before. The moved install speaks
+# the user's language from its own message catalogues.
 set -u
 build=$1 probe=$2 bindir=$3 libdir=$4 includedir=$5 datadir=$6 mandir=$7 hackdir=$8 configdir=$9
 version=${10} library=${11} library_version=${12} cc=${13} sanitize=${14#sanitize=} xsecurelockdir=${15}
+localedir=${16} languages=${17}
 . "$(dirname "$0")/../e2e/lib.bash"
 setup_work
 prefix=/opt/zenara
@@ -57,6 +59,7 @@ soname=$(readelf -d "$library" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
   echo "$(place "$datadir")/applications/zenara-settings.desktop"
   echo "$(place "$datadir")/icons/hicolor/scalable/apps/zenara.svg"
   echo "$(place "$mandir")/man6/zenaview.6"
+  for lang in ${languages//,/ }; do echo "$(place "$localedir")/$lang/LC_MESSAGES/zenara.mo"; done
 } | sort >"$WORK/want"
 find "$dest" \( -type f -o -type l \) | sort >"$WORK/got"
 diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "installed files differ: $(cat "$WORK/diff")"
@@ -121,6 +124,12 @@ MANWIDTH=100 man -l "$(place "$mandir")/man6/zenaview.6" 2>"$WORK/man.err" >"$WO
   || fail "the manual does not format"
 grep -q "Zenara $version" "$WORK/man" || fail "the manual does not give the version $version"
 "$installed" --help >"$WORK/help"
+# The moved install finds its own catalogues (German, where the locale is
+# there).
+if locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  LC_ALL=de_DE.UTF-8 "$installed" --help | head -1 | grep -q '^Aufruf: ' \
+    || fail "the installed program's --help is not German under de_DE.UTF-8"
+fi
 grep -o -E -- '--(\[no-\])?[a-z][a-z-]+' "$WORK/help" | sed 's/\[no-\]//' | sort -u >"$WORK/help_options"
 [ "$(wc -l <"$WORK/help_options")" -ge 20 ] || fail "--help lists too little"
 while read -r option; do
