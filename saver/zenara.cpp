@@ -28,7 +28,8 @@ IntlSettings g_intl = {
 
 namespace {
 
-constexpr int kTextBytes = 512;  // each ring buffer (a translated text may be long)
+constexpr int kTextBytes =
+    1024;  // each ring buffer (a translated character takes up to five bytes)
 constexpr int kRingBuffers = 10;
 
 struct TextRing {
@@ -39,7 +40,7 @@ TextRing g_ring;
 
 }  // namespace
 
-// Loads string-table text id (at most 511 bytes) into the next of ten
+// Loads string-table text id (at most 1023 bytes) into the next of ten
 // buffers and returns it; a missing id gives "". The text stays valid for
 // nine further calls.
 const char *LoadText(UINT id) {

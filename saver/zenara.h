@@ -89,7 +89,7 @@ struct IntlSettings {
     char time12_format[40];
     char date_format[40];
     char ut_label[40];
-    char weekdays[7][7];
+    char weekdays[7][16];  // the locale's, a wide character taking five bytes
 };
 extern IntlSettings g_intl;
 

@@ -237,6 +237,10 @@ BOOL GetTextExtentUtf8(HDC dc, const char *utf8, int bytes, SIZE *size);
 // The selected font's ascent and descent (pixels) as GetTextMetrics gives
 // them, without measuring its widest character (which loads every glyph).
 BOOL GetTextCell(HDC dc, int *ascent, int *descent);
+// Whether the selected font has a glyph for every character of count
+// bytes of text (count < 0: up to the zero byte), wide characters
+// included: a text it lacks one for would show a box.
+BOOL TextHasGlyphs(HDC dc, const char *text, int count);
 // The UTF-8 form of count bytes of Windows-1252 text (count < 0: up to the
 // zero byte; SYMBOL_CHARSET: the Symbol font's keys, Latin letters as
 // Greek) into out, cut at a whole character to fit size bytes with its

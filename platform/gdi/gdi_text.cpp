@@ -776,6 +776,25 @@ BOOL GetTextExtentPoint(HDC dc, const char *text, int count, SIZE *size) {
     });
 }
 
+BOOL TextHasGlyphs(HDC dc, const char *text, int count) {
+    return TextCall(dc, FALSE, [&]() -> BOOL {
+        GdiFont *font = GdiFontOf(dc);
+        if (!Usable(font)) return FALSE;
+        const std::string utf8 = ToUtf8(text, Length(text, count), font);
+        cairo_font_face_t *face = cairo_scaled_font_get_font_face(font->scaled);
+        if (cairo_font_face_get_type(face) != CAIRO_FONT_TYPE_FT) return TRUE;
+        FT_Face ft = cairo_ft_scaled_font_lock_face(font->scaled);
+        if (ft == nullptr) return FALSE;
+        BOOL all = TRUE;
+        for (size_t at = 0; at < utf8.size() && all;) {
+            uint32_t cp;
+            all = NextUtf8(utf8, &at, &cp) && FT_Get_Char_Index(ft, cp) != 0;
+        }
+        cairo_ft_scaled_font_unlock_face(font->scaled);
+        return all;
+    });
+}
+
 DWORD GetTextExtent(HDC dc, const char *text, int count) {
     SIZE s{0, 0};
     if (!GetTextExtentPoint(dc, text, count, &s)) return 0;

@@ -64,7 +64,7 @@ std::string ShownText(std::string_view text, size_t most) {
 }
 
 std::string FormatString(const char *format, ...) {
-    char text[1024];
+    char text[4096];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format != nullptr ? format : "", arguments);

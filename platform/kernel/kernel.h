@@ -31,7 +31,7 @@ const ProgramNames &GetProgramNames();
 // stays one plain line whatever it quotes.
 void PrintLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// The text that format makes of the arguments (as printf's), up to 1023
+// The text that format makes of the arguments (as printf's), up to 4095
 // bytes: for formats that come from the string table.
 std::string FormatString(const char *format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -16,6 +16,8 @@
 #ifndef ZENARA_PLATFORM_PROFILE_H
 #define ZENARA_PLATFORM_PROFILE_H
 
+#include <string>
+
 #include "wintypes.h"
 
 // The integer of key in section of file: its leading decimal digits, taken
@@ -57,6 +59,12 @@ BOOL WriteOwnerOnlyProfileString(const char *section, const char *key, const cha
 UINT GetProfileInt(const char *section, const char *key, int default_value);
 int GetProfileString(const char *section, const char *key, const char *default_text, char *buffer,
                      int size);
+
+// The short name of weekday day (0 Sunday to 6 Saturday) in the LC_TIME
+// locale, as a text of the program's code page (wide characters where it
+// has no byte): "So" in German, "Вс" in Russian. False in the C locale,
+// and when the locale cannot tell.
+bool LocaleWeekdayName(int day, std::string *name);
 
 // A batch of readings: between BeginProfileBatch and EndProfileBatch each
 // profile file is read once, at its first use, and every key comes from

@@ -216,6 +216,27 @@ LocaleIntl IntlFromLocaleFormats(std::string_view date_format, std::string_view 
     return intl;
 }
 
+bool LocaleWeekdayName(int day, std::string *name) {
+    const char *locale_name = TimeLocaleName();
+    if (locale_name == nullptr || day < 0 || day > 6) return false;
+    const locale_t locale =
+        newlocale(LC_TIME_MASK | LC_CTYPE_MASK, locale_name, static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return false;
+    const char *codeset = nl_langinfo_l(CODESET, locale);
+    const std::string_view text = nl_langinfo_l(static_cast<nl_item>(ABDAY_1 + day), locale);
+    std::string utf8;
+    bool ok = IsUtf8CodeSet(codeset) ? (utf8 = text, true) : CodeSetToUtf8(codeset, text, &utf8);
+    freelocale(locale);
+    // A name with a control character, or none, is no name.
+    for (size_t at = 0; ok && at < utf8.size();) {
+        uint32_t cp;
+        ok = NextUtf8(utf8, &at, &cp) && cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0);
+    }
+    if (!ok || utf8.empty()) return false;
+    *name = Utf8ToProgramText(utf8);
+    return true;
+}
+
 bool LocaleIntlValue(const char *key, std::string *value) {
     if (key == nullptr) return false;
     const char *name = TimeLocaleName();

@@ -31,7 +31,7 @@ constexpr UINT kPromptTimerMs = 500;
 constexpr UINT kFirstWaitMs = 2000;
 constexpr UINT kMostWaitMs = 60000;
 constexpr UINT kNoticeTimer = 1;
-constexpr int kTextBytes = 256;
+constexpr int kTextBytes = 1024;  // a translated text takes up to five bytes a character
 
 // What the saver's start found (ScreenSaverLoadProtection).
 struct LoadedProtection {

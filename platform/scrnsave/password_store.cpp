@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char *kHashKey = "PasswordHash";
 constexpr const char *kHashMethod = "$y$";  // yescrypt, what the password dialog writes
-constexpr int kTextBytes = 256;
+constexpr int kTextBytes = 1024;            // a translated text takes up to five bytes a character
 constexpr mode_t kWritableByOthers = S_IWGRP | S_IWOTH;
 
 // A stored hash that cannot be used was said on stderr.

@@ -75,9 +75,21 @@ void LoadIntlSettings() {
     LoadFormat(IDS_DATE_FORMAT, i.date_format, sizeof i.date_format, kDateArguments, kDateFormat);
     LoadString(GetProgramInstance(), IDS_UT_LABEL, i.ut_label, sizeof i.ut_label);
     static_assert(IDS_SATURDAY - IDS_SUNDAY + 1 == std::size(IntlSettings{}.weekdays));
-    for (size_t day = 0; day < std::size(i.weekdays); ++day)
-        LoadString(GetProgramInstance(), IDS_SUNDAY + static_cast<UINT>(day), i.weekdays[day],
-                   sizeof i.weekdays[day]);
+    // The weekday names of the LC_TIME locale where it has its own, as the
+    // date's order and the clock follow it, and the map's face can show
+    // them; else the string table's.
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (size_t day = 0; day < std::size(i.weekdays); ++day) {
+        std::string name;
+        if (LocaleWeekdayName(static_cast<int>(day), &name) &&
+            name.size() < sizeof i.weekdays[day] && dc != nullptr &&
+            TextHasGlyphs(dc, name.c_str(), -1))
+            std::snprintf(i.weekdays[day], sizeof i.weekdays[day], "%s", name.c_str());
+        else
+            LoadString(GetProgramInstance(), IDS_SUNDAY + static_cast<UINT>(day), i.weekdays[day],
+                       sizeof i.weekdays[day]);
+    }
+    if (dc != nullptr) DeleteDC(dc);
 }
 
 // The time hour (0-23), minute, second as the clock setting shows it:

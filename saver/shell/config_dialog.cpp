@@ -278,11 +278,11 @@ BOOL InitConfigureDialog(HWND dialog) {
     ShowPlace(dialog, kLongitude);
     ShowPlaceOrigin(dialog);
     EnableWindow(g_configure.set_password_button, g_settings.PWProtected ? TRUE : FALSE);
-    char note[256];
+    char note[1024];  // a translated text takes up to five bytes a character
     ScreenSaverProtectionNote(note, sizeof note);
     SetDlgItemText(dialog, IDC_PASSWORD_NOTE, note);
     // On Wayland the option asks for a password but locks nothing.
-    char label[128];
+    char label[512];
     ScreenSaverProtectionLabel(label, sizeof label);
     if (label[0] != '\0') SetDlgItemText(dialog, IDC_PASSWORD_PROTECTED, label);
     return TRUE;

@@ -215,7 +215,7 @@ void ShowMemoryMessage(HWND window) {
     HDC dc = GetDC(window);
     RECT client;
     GetClientRect(window, &client);
-    char text[132];
+    char text[512];  // a translated character takes up to five bytes
     const int length = LoadString(GetProgramInstance(), IDS_NO_MEMORY, text, sizeof text);
     SIZE extent;
     GetTextExtentPoint(dc, text, length, &extent);

@@ -129,4 +129,35 @@ TEST(Windows1252, TextDrawingAndDialogsUseTheOneTable) {
     EXPECT_EQ(DialogTextToWindows1252(utf8), bytes);
 }
 
+// A translation's characters that the code page lacks travel as wide
+// characters: the program's texts keep them through copies and come back
+// as themselves, in text drawing too; the rest stays bytes.
+TEST(Windows1252, WideCharactersComeBackAsThemselves) {
+    // clang-format off
+    struct Case {
+        const char *utf8;
+        size_t bytes;  // of the program's text
+    } cases[] = {
+        {"Größe «x» €", 11},      // all in the code page: one byte each
+        {"Отмена", 6 * 5},        // Cyrillic
+        {"キャンセル(&C)", 5 * 5 + 4},
+        {"取消", 2 * 5},
+        {"Prş 22", 2 + 5 + 3},   // Turkish s-cedilla beside Latin letters
+        {"\xf0\x9f\x8c\x99", 5},  // beyond the first plane
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        const std::string text = Utf8ToProgramText(c.utf8);
+        EXPECT_EQ(text.size(), c.bytes) << c.utf8;
+        EXPECT_EQ(text.find('\0'), std::string::npos) << c.utf8;
+        EXPECT_EQ(Windows1252ToUtf8(text), c.utf8);
+        EXPECT_EQ(GdiTextToUtf8(text.c_str(), -1, false), c.utf8);
+    }
+    // Five bytes that only look like one stay bytes: a code point that
+    // has a byte of its own, or no closing mark.
+    const std::string has_byte = "\x81\x80\x80\xc1\x81";  // U+0041
+    EXPECT_EQ(Windows1252ToUtf8(has_byte), "\xc2\x81\xe2\x82\xac\xe2\x82\xac\xc3\x81\xc2\x81");
+    EXPECT_EQ(Windows1252ToUtf8("\x81\x80\x82\xdf"), "\xc2\x81\xe2\x82\xac\xe2\x80\x9a\xc3\x9f");
+}
+
 }  // namespace

@@ -238,7 +238,9 @@ TEST_F(CaptionFixture, LiveCaptionsAtMostOnceASecondOnTheWindowContext) {
 }
 
 // The captions in the locales scripts/bootstrap generates: the date order
-// and separator, the clock and its AM/PM texts follow LC_TIME.
+// and separator, the clock, its AM/PM texts and the weekday names follow
+// LC_TIME. Turkish "Prş" has a letter Windows-1252 lacks: it is a wide
+// character (windows1252.h), drawn as itself.
 TEST_F(CaptionFixture, CaptionsFollowTheLocale) {
     // clang-format off
     struct Case {
@@ -248,10 +250,10 @@ TEST_F(CaptionFixture, CaptionsFollowTheLocale) {
     } cases[] = {
         {"en_US.UTF-8", "",                  "   5:05:09 AM UTC Thu 12/22/94",       "   9:05:09 PM UTC Thu 12/22/94"},
         {"en_GB.UTF-8", "",                  "   05:05:09 UTC Thu 22/12/94",         "   21:05:09 UTC Thu 22/12/94"},
-        {"de_DE.UTF-8", "",                  "   05:05:09 UTC Thu 22.12.94",         "   21:05:09 UTC Thu 22.12.94"},
-        {"tr_TR.UTF-8", "",                  "   05:05:09 UTC Thu 22-12-94",         "   21:05:09 UTC Thu 22-12-94"},
+        {"de_DE.UTF-8", "",                  "   05:05:09 UTC Do 22.12.94",          "   21:05:09 UTC Do 22.12.94"},
+        {"tr_TR.UTF-8", "",                  "   05:05:09 UTC Pr\x81\x80\x82\xdf\x81 22-12-94", "   21:05:09 UTC Pr\x81\x80\x82\xdf\x81 22-12-94"},
         // Its own AM/PM texts where win.ini asks for the 12-hour clock.
-        {"tr_TR.UTF-8", "[intl]\niTime=0\n", "   5:05:09 \xd6\xd6 UTC Thu 22-12-94", "   9:05:09 \xd6S UTC Thu 22-12-94"},
+        {"tr_TR.UTF-8", "[intl]\niTime=0\n", "   5:05:09 \xd6\xd6 UTC Pr\x81\x80\x82\xdf\x81 22-12-94", "   9:05:09 \xd6S UTC Pr\x81\x80\x82\xdf\x81 22-12-94"},
     };
     // clang-format on
     setenv("TZ", "UTC", 1);
