@@ -226,9 +226,17 @@ std::vector<std::string> DialogWrapText(HDC dc, const std::string &text, int wid
             if (!line.empty()) lines.push_back(line);
             line.clear();
             while (!word.empty() && !fits(word)) {
-                size_t n = word.size() - 1;
-                while (n > 1 && !fits(word.substr(0, n))) --n;
-                if (n == 0) n = 1;  // not even one letter fits: one a line
+                // Cut at a whole character (a wide one takes several bytes:
+                // a text without blanks, Japanese or Chinese, is cut so).
+                std::vector<size_t> ends;
+                for (size_t at = 0; at < word.size();) {
+                    uint32_t cp;
+                    at += ProgramCharacterAt(word, at, &cp);
+                    ends.push_back(at);
+                }
+                size_t k = ends.size() - 1;
+                while (k > 1 && !fits(word.substr(0, ends[k - 1]))) --k;
+                const size_t n = ends[std::max<size_t>(k, 1) - 1];  // one letter at least
                 lines.push_back(word.substr(0, n));
                 word = word.substr(n);
             }

@@ -15,6 +15,7 @@
 #include "platform_test_hooks.h"
 #include "resource.h"
 #include "user_internal.h"
+#include "windows1252.h"
 
 namespace {
 
@@ -150,6 +151,11 @@ TEST(DialogTemplate, TextsWrapAtWordsAndNeverHang) {
     };
     for (const Case &c : cases) EXPECT_EQ(DialogWrapText(dc, c.text, c.width), c.want) << c.text;
     EXPECT_EQ(DialogWrapText(dc, "two.  Blanks", 10000), std::vector<std::string>{"two.  Blanks"});
+    // A translated text without blanks is cut between its characters,
+    // never inside one.
+    const std::string wide = Utf8ToProgramText("取消A");
+    EXPECT_EQ(DialogWrapText(dc, wide, 0),
+              (std::vector<std::string>{Utf8ToProgramText("取"), Utf8ToProgramText("消"), "A"}));
     DeleteDC(dc);
 }
 

@@ -73,7 +73,8 @@ TEST_F(TranslationFixture, TextsTheUserReadsComeInTheLocalesLanguage) {
     for (const Case &c : cases) {
         Start(c.locale, c.language);
         const std::string got = Text(c.id);
-        EXPECT_EQ(Windows1252ToUtf8(got), c.want) << c.locale << " " << (c.language ? c.language : "");
+        EXPECT_EQ(Windows1252ToUtf8(got), c.want)
+            << c.locale << " " << (c.language ? c.language : "");
         // Where the code page has every letter, the text is its bytes.
         std::string bytes;
         if (Utf8ToWindows1252(c.want, &bytes)) {
