@@ -3,7 +3,8 @@
 // default and its range, and where the dialogs and the command line offer
 // it. The settings store, the dialogs and the command-line options take
 // all of that from here, and a test holds the xscreensaver settings file,
-// the README and the manual to it, so that a new setting is one row.
+// the settings page (docs/settings.md) and the manual to it, so that a new
+// setting is one row.
 #ifndef ZENARA_SAVER_SHELL_SETTING_TABLE_H
 #define ZENARA_SAVER_SHELL_SETTING_TABLE_H
 
