@@ -77,7 +77,8 @@ cmp -s "$WORK/spaced.png" "$WORK/unspaced.png" || fail "a place with blanks drew
 
 # --help and the manual list the same long options (a switch counted once
 # for its --no- form), the parser knows each of them, and --help lists
-# every option that xscreensaver's settings file passes.
+# every option of the parser's table and every one that xscreensaver's
+# settings file passes.
 "$zenaview" --help >"$WORK/help" || fail "--help failed"
 source_dir="$(dirname "$0")/../.."
 long_options() { grep -oE -- '--(\[no-\])?[a-z][a-z-]*[a-z]' | sed 's/\[no-\]//; s/^--no-/--/' | sort -u; }
@@ -89,6 +90,12 @@ diff "$WORK/help-options" "$WORK/manual-options" >"$WORK/help-vs-manual" \
   || fail "--help (<) and the manual (>) differ: $(cat "$WORK/help-vs-manual")"
 missing=$(comm -13 "$WORK/help-options" "$WORK/xscreensaver-options")
 [ -z "$missing" ] || fail "--help does not list what the xscreensaver file passes: $missing"
+# The parser's own options (its table in command_line.cpp) are all listed.
+grep -oE '\{"[a-z-]+", (no|required|optional)_argument' "$source_dir/platform/scrnsave/command_line.cpp" |
+  sed -E 's/\{"([a-z-]+)".*/--\1/' | sort -u >"$WORK/parser-options"
+[ "$(wc -l <"$WORK/parser-options")" -gt 10 ] || fail "no option table in command_line.cpp"
+missing=$(comm -13 "$WORK/help-options" "$WORK/parser-options")
+[ -z "$missing" ] || fail "--help does not list the parser's $missing"
 while read -r option; do
   # After --version nothing runs: an option is either taken or refused.
   HOME="$WORK" "$zenaview" --version "$option" >/dev/null 2>"$WORK/err"
