@@ -6,11 +6,13 @@
 #include "kernel.h"
 #include "translation.h"
 #include "user_internal.h"
+#include "windows1252.h"
 #include "xscreensaver_entry.h"
 
 #include <getopt.h>
 #include <strings.h>
 #include <unistd.h>
+#include <wchar.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -565,6 +568,46 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
 
 namespace {
 
+constexpr int kUsageWidth = 79;       // columns of a --help line
+constexpr int kUsageLeftColumn = 28;  // the option and its value
+constexpr int kUsageTextColumn = 31;  // where the description starts
+
+// The columns a UTF-8 text takes on a terminal (a translation's letters
+// are several bytes; a Chinese or Japanese one takes two columns).
+int Columns(std::string_view text) {
+    int columns = 0;
+    for (size_t at = 0; at < text.size();) {
+        uint32_t cp = 0;
+        const int width = NextUtf8(text, &at, &cp) ? wcwidth(static_cast<wchar_t>(cp)) : 1;
+        columns += width < 0 ? 1 : width;
+    }
+    return columns;
+}
+
+// One option of --help: "  LEFT  TEXT", the text wrapped at the blanks
+// to the width, each further line under the first.
+void PrintOption(FILE *out, const char *left, const std::string &text) {
+    std::fprintf(out, "  %-*s", kUsageLeftColumn, left);
+    int column = 2 + std::max(kUsageLeftColumn, int(std::strlen(left)));
+    size_t at = 0;
+    bool first = true;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const int word = int(end - at);
+        const int columns = Columns(std::string_view(text).substr(at, end - at));
+        if (!first && column + 1 + columns > kUsageWidth) {
+            std::fprintf(out, "\n%*s", kUsageTextColumn - 1, "");
+            column = kUsageTextColumn - 1;
+        }
+        std::fprintf(out, " %.*s", word, text.c_str() + at);
+        column += 1 + columns;
+        first = false;
+        at = end + 1;
+    }
+    std::fputc('\n', out);
+}
+
 int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     const char *command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
     const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
@@ -598,8 +641,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                    "                     or take that entry out again (--all: your own too)\n"
                    "  --help, --version\n"
                    "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
-                   "this run only\n"
-                   "(the settings of the configuration dialog stay as they are):\n"),
+                   "this run only (the settings of the configuration dialog stay as they are):\n"),
                  command, command, name);
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {
@@ -610,9 +652,9 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         else
             std::snprintf(left, sizeof left, "--%s %s", o.name, o.value_name);
         if (o.kind == OPTION_NUMBER)
-            std::fprintf(out, "  %-28s %s (%s)\n", left, _(o.help), NumberRange(o).c_str());
+            PrintOption(out, left, std::string(_(o.help)) + " (" + NumberRange(o) + ")");
         else
-            std::fprintf(out, "  %-28s %s\n", left, _(o.help));
+            PrintOption(out, left, _(o.help));
     }
     const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
     if (commands > 0) std::fprintf(out, "%s", _("Commands, each alone:\n"));
@@ -620,7 +662,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         const ScreenSaverCommand &other = hooks->commands[i];
         char left[64];
         std::snprintf(left, sizeof left, "--%s %s", other.name, other.value_name);
-        std::fprintf(out, "  %-28s %s\n", left, _(other.help));
+        PrintOption(out, left, _(other.help));
     }
     std::fprintf(out, _("One dash or two: -root is --root. See %s(6).\n"), command);
     return 0;

@@ -69,9 +69,11 @@ std::vector<std::string> Misfits(const DialogLayout &layout) {
         const std::string shown = Utf8ToProgramText(DialogTextWithoutMnemonic(c.text));
         const bool mark = c.kind == DIALOG_AUTOCHECKBOX || c.kind == DIALOG_AUTORADIOBUTTON;
         const bool button = c.kind == DIALOG_PUSHBUTTON || c.kind == DIALOG_DEFPUSHBUTTON;
-        const int room = static_cast<int>(std::lround(
-            (mark ? kMarkRoom : button ? kButtonRoom : c.kind == DIALOG_GROUPBOX ? 1.0 : 0.0) *
-            layout.font_pixels));
+        const int room = static_cast<int>(std::lround((mark                        ? kMarkRoom
+                                                       : button                    ? kButtonRoom
+                                                       : c.kind == DIALOG_GROUPBOX ? 1.0
+                                                                                   : 0.0) *
+                                                      layout.font_pixels));
         const int width = c.width - room;
         if (c.height < 2 * layout.font_pixels || button || c.kind == DIALOG_GROUPBOX) {
             SIZE size{0, 0};
