@@ -205,16 +205,21 @@ bool AllNamesUsed(const IdNames &names, const std::map<int, bool> &seen,
 }
 
 // The controls of one dialog resource against the names of its scope.
-// The texts of a dialog template, for the message catalogue.
-bool AddDialogTexts(const std::string &file, const std::string &shown_name, const Place &place) {
+// Reads the dialog template in file; false, said with where it is listed,
+// when it is not one.
+bool ReadDialog(const std::string &file, const Place &place, DialogTemplate *dialog) {
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    DialogTemplate dialog;
     std::string error;
-    if (!ParseDialogTemplate(bytes, &dialog, &error)) {
-        std::cerr << place << file << ": " << error << "\n";
-        return false;
-    }
+    if (ParseDialogTemplate(bytes, dialog, &error)) return true;
+    std::cerr << place << file << ": " << error << "\n";
+    return false;
+}
+
+// The texts of a dialog template, for the message catalogue.
+bool AddDialogTexts(const std::string &file, const std::string &shown_name, const Place &place) {
+    DialogTemplate dialog;
+    if (!ReadDialog(file, place, &dialog)) return false;
     AddText(shown_name + ": the dialog's title", dialog.caption);
     for (const DialogControlTemplate &c : dialog.controls)
         AddText(shown_name + ": control " + std::to_string(c.id), c.text);
@@ -225,14 +230,8 @@ bool CheckDialog(ResourceIds *ids, int id, const std::string &file, const Place 
     const auto dialog_name = ids->dialogs.find(id);
     if (dialog_name == ids->dialogs.end()) return true;  // reported with the dialogs
     const std::string &scope = dialog_name->second.name;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     DialogTemplate dialog;
-    std::string error;
-    if (!ParseDialogTemplate(bytes, &dialog, &error)) {
-        std::cerr << place << file << ": " << error << "\n";
-        return false;
-    }
+    if (!ReadDialog(file, place, &dialog)) return false;
     IdNames &names = ids->controls[scope];
     std::map<int, bool> seen;
     bool ok = true;

@@ -2,6 +2,7 @@
 // resources.
 #include "kernel.h"
 
+#include <limits.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -35,6 +36,15 @@ void SetProgramNames(const ProgramNames &names) {
 }
 
 const ProgramNames &GetProgramNames() { return g_names; }
+
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "";
+    const std::string program(path, static_cast<size_t>(n));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? "" : program.substr(0, slash + 1);
+}
 
 namespace {
 

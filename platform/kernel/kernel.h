@@ -23,6 +23,9 @@ struct ProgramNames {
 };
 void SetProgramNames(const ProgramNames &names);
 const ProgramNames &GetProgramNames();
+// The folder of the running program, with its final slash ("" if unknown):
+// where its display module and message catalogues are found from.
+std::string ProgramFolder();
 
 // One line on stderr: the program's command, ": ", the text that format
 // makes (as printf's) and a newline, written in one piece. Each byte of

@@ -2,28 +2,19 @@
 #include "translation.h"
 
 #include <libintl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <clocale>
 #include <cstring>
 #include <string>
 
+#include "kernel.h"
 #include "windows1252.h"
 
 namespace {
 
 // The domain in use, or nullptr while texts stay English.
 const char *g_domain = nullptr;
-
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    const std::string program(path, static_cast<size_t>(n));
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? "" : program.substr(0, slash + 1);
-}
 
 bool IsFolder(const std::string &path) {
     struct stat st;

@@ -47,16 +47,6 @@ ToolkitHost g_host = {
     .display_lost = EndForLostDisplay,
 };
 
-// The folder of the running program, with its final slash ("" if unknown).
-std::string ProgramFolder() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return "";
-    const std::string program(path, static_cast<size_t>(n));
-    const size_t slash = program.rfind('/');
-    return slash == std::string::npos ? "" : program.substr(0, slash + 1);
-}
-
 // The folders to look in, in order, each with its final slash.
 std::vector<std::string> ModuleFolders() {
     const std::string program = ProgramFolder();
