@@ -74,10 +74,11 @@ std::string ShownText(std::string_view text, size_t most) {
 }
 
 std::string FormatString(const char *format, ...) {
+    if (format == nullptr) return "";
     char text[4096];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", arguments);
+    std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     return text;
 }
