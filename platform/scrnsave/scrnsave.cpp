@@ -21,6 +21,7 @@
 #include "present.h"
 #include "scrnsave_resource.h"
 #include "stop_signals.h"
+#include "test_events.h"
 #include "time_zone_rules.h"
 #include "user_internal.h"
 #include "vector_file.h"
@@ -52,9 +53,19 @@ void EndSaver(HWND window) {
     if (!ScreenSaverAskPassword(window)) PostMessage(window, WM_CLOSE, 0, 0);
 }
 
+// Each map that reached the screen since the last call is a test event
+// (test_events.h): the presenter has been given its pixels.
+void NoteMapsShown() {
+    static int seen = 0;
+    for (const int shown = FramesShown(); seen < shown; ++seen) TestEvent("map shown");
+}
+
 int RunMessageLoop() {
     MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        NoteMapsShown();
+    }
     return msg.wParam;
 }
 
@@ -91,6 +102,7 @@ int RunSaverLoop(bool protect) {
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         DispatchMessage(&msg);
+        NoteMapsShown();
         ReportDrawingMemory();
         if (!must_hold || !IsWindow(g_saver_window)) continue;
         if (HoldsInput(g_saver_window)) {

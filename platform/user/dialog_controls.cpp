@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialog_private.h"
+#include "test_events.h"
 #include "windows1252.h"
 
 DialogData *Data(HWND window) {
@@ -578,6 +579,12 @@ void DialogToolkitFocus(HWND dialog, int index) {
     if (d == nullptr || index < -1 || index >= static_cast<int>(d->controls.size())) return;
     d->focus = index;
     g_dialogs.focus_dialog = dialog;
+    // The toolkit's form has the keyboard now: keys typed from here on
+    // reach it (a test event when the focus came from another window).
+    if (g_dialogs.toolkit_focus_dialog != dialog) {
+        g_dialogs.toolkit_focus_dialog = dialog;
+        TestEvent("dialog focused %s", dialog->title.c_str());
+    }
 }
 
 bool DialogToolkitKey(HWND dialog, UINT key, UINT modifiers) {

@@ -1,6 +1,12 @@
 # Helpers for the end-to-end scripts: a private X server, PNG sizes, checks.
 
-fail() { echo "FAIL: $*"; exit 1; }
+# A failure: the message, and what the program told the test so far (its
+# test events, below), then the end of the script (cleanup runs).
+fail() {
+  echo "FAIL: $*"
+  if [ -s "${ZENARA_TEST_EVENTS:-}" ]; then echo "test events:"; tail -20 "$ZENARA_TEST_EVENTS" | sed 's/^/  /'; fi
+  exit 1
+}
 skip() { echo "SKIPPED: $*"; exit 77; }
 # Whether a program carries a sanitizer's runtime: a shared one (GCC's)
 # or one linked into it (clang's).
@@ -93,16 +99,91 @@ start_dummy_xorg() {
   xdpyinfo >/dev/null 2>&1 || { XORG_WHY="Xorg on $DISPLAY is not answering"; return 1; }
 }
 
-# Waits up to $2 seconds (default 5) for process $1, a child of this shell,
-# to end; sets EXIT_STATUS to its status, or to "running". (Call it in this
-# shell, not in $(...): a subshell cannot wait for its parent's children.)
-wait_exit() {
-  local pid=$1 limit=${2:-5} i
-  EXIT_STATUS=running
-  for i in $(seq $((limit * 20))); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; EXIT_STATUS=$?; return; fi
+# Deadlines. A sanitized build (AddressSanitizer records the stack of
+# every allocation) runs several times slower, and a busy machine slows
+# everything: every wait below allows WAIT_SCALE times its seconds, 5 for
+# a sanitized program, 1 otherwise (ZENARA_WAIT_SCALE, a whole number,
+# sets it). A wait is a deadline, not a pause: it ends as soon as what it
+# waits for is there, so a generous one costs nothing when all is well.
+wait_scale() {
+  if [ -n "${ZENARA_WAIT_SCALE:-}" ]; then
+    WAIT_SCALE=$ZENARA_WAIT_SCALE
+  elif [ -n "${zenaview:-}" ] && sanitized "$zenaview"; then
+    WAIT_SCALE=5
+  else
+    WAIT_SCALE=1
+  fi
+}
+
+# Microseconds since the epoch.
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+# wait_for CONDITION [SECONDS]: runs CONDITION (a command, or a shell
+# function, given as one word or one string for eval) every 0.05 s until
+# it succeeds, for up to SECONDS (default 10, whole or decimal) times
+# WAIT_SCALE; false when it never did. The caller fails with its own
+# message: wait_for have_window 5 || fail "no window".
+wait_for() {
+  local condition=$1 limit=${2:-10} end
+  end=$(($(now_us) + $(awk -v s="$limit" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
+  while :; do
+    eval "$condition" && return 0
+    [ "$(now_us)" -lt "$end" ] || return 1
     sleep 0.05
   done
+}
+
+# Waits up to $2 seconds (default 5, times WAIT_SCALE) for process $1, a
+# child of this shell, to end; sets EXIT_STATUS to its status, or to
+# "running". (Call it in this shell, not in $(...): a subshell cannot wait
+# for its parent's children.)
+wait_exit() {
+  local pid=$1 limit=${2:-5}
+  EXIT_STATUS=running
+  if wait_for "! kill -0 $pid 2>/dev/null" "$limit"; then wait "$pid"; EXIT_STATUS=$?; fi
+}
+
+# The program's test events: setup_work points ZENARA_TEST_EVENTS at a
+# file to which zenaview (and any program it starts) appends one line at
+# each moment a test may wait for:
+#   map shown                       a finished map was given to the screen
+#   dialog focused TITLE            the dialog has the keyboard focus
+#   prompt shown / prompt closed    the password prompt over the saver
+#   notice shown WHY / notice closed  the wait after a refused password
+#   notice cannot be checked shown / ... closed   the notice in the prompt's place
+# The events are taken in order: EVENTS_SEEN lines of the file are taken.
+EVENTS_SEEN=0
+
+# wait_event LINE [SECONDS]: waits (as wait_for) for a line that is LINE
+# (a grep pattern, matched whole) among the events not yet taken, and
+# takes it and those before it; false when none comes.
+next_event() {
+  local n
+  n=$(tail -n +$((EVENTS_SEEN + 1)) "$ZENARA_TEST_EVENTS" 2>/dev/null | grep -n -m1 -x -- "$1" | cut -d: -f1)
+  [ -n "$n" ] && EVENTS_SEEN=$((EVENTS_SEEN + n))
+}
+wait_event() {
+  local line=$1 limit=${2:-10} end
+  end=$(($(now_us) + $(awk -v s="$limit" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
+  while :; do
+    next_event "$line" && return 0
+    [ "$(now_us)" -lt "$end" ] || return 1
+    sleep 0.05
+  done
+}
+# Takes every event so far: what comes next is of what the test does now.
+skip_events() { EVENTS_SEEN=$(wc -l <"$ZENARA_TEST_EVENTS" 2>/dev/null || echo 0); }
+
+# Whether window $1 (an X window id, decimal or 0x...) or a window inside
+# it has the X input focus.
+has_focus() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  while [ -n "$focus" ] && [ "$focus" != 0 ]; do
+    [ "$((focus))" = "$(($1))" ] && return 0
+    focus=$(xwininfo -id "$focus" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+  done
+  return 1
 }
 
 # Settings of a sky with its layers off and only the few brightest stars,
@@ -141,16 +222,36 @@ setup_work() {
   WORK=$(mktemp -d)
   export XDG_CONFIG_HOME="$WORK/config"
   export TZ=UTC
+  export ZENARA_TEST_EVENTS="$WORK/events"
+  EVENTS_SEEN=0
+  wait_scale
   trap 'cleanup' EXIT
+  # A test stopped from outside (ctest's timeout, ^C) cleans up too.
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
 }
 
 # Servers a test starts besides Xvfb (their pids), stopped at the end.
 EXTRA_PIDS=""
 
+# Ends process $1: SIGTERM, and SIGKILL when it is still there 5 s later.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+# Every process the test started ends, whether it passed or failed: the
+# program, the servers, and any other job of this shell still running;
+# the X server last, so that its clients end on their own.
 cleanup() {
-  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  for pid in $EXTRA_PIDS; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  local pid
+  trap - TERM INT
+  [ -n "${APP_PID:-}" ] && stop_process "$APP_PID"
+  for pid in $EXTRA_PIDS; do stop_process "$pid"; done
+  for pid in $(jobs -p); do [ "$pid" = "${XVFB_PID:-}" ] || stop_process "$pid"; done
+  [ -n "${XVFB_PID:-}" ] && stop_process "$XVFB_PID"
   rm -rf "$WORK"
 }
 
