@@ -234,6 +234,13 @@ void HoldInput(HWND window) {
         data->grab_retry = g_timeout_add(kGrabRetryMs, RetryHold, window);
 }
 
+// The window has the keyboard: a test event (test_events.h).
+gboolean OnFocusIn(GtkWidget *, GdkEvent *, gpointer user) {
+    HWND window = static_cast<HWND>(user);
+    if (Host().is_window(window)) Host().test_event(("window focused " + window->title).c_str());
+    return FALSE;
+}
+
 gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     ApplyCursor(widget);
     HoldInput(static_cast<HWND>(user));
@@ -366,6 +373,7 @@ void MakePartWidget(ScreenPart *part) {
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), part);
     ConnectToolkitInput(widget, window);
     g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), window);
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), window);
     if (popup) {
         gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
         gtk_widget_add_events(widget, GDK_VISIBILITY_NOTIFY_MASK);

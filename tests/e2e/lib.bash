@@ -123,12 +123,13 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 # it succeeds, for up to SECONDS (default 10, whole or decimal) times
 # WAIT_SCALE; false when it never did. The caller fails with its own
 # message: wait_for have_window 5 || fail "no window".
+# (Its own variables are named so that a condition's do not clash.)
 wait_for() {
-  local condition=$1 limit=${2:-10} end
-  end=$(($(now_us) + $(awk -v s="$limit" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
+  local wait_for_end
+  wait_for_end=$(($(now_us) + $(awk -v s="${2:-10}" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
   while :; do
-    eval "$condition" && return 0
-    [ "$(now_us)" -lt "$end" ] || return 1
+    eval "$1" && return 0
+    [ "$(now_us)" -lt "$wait_for_end" ] || return 1
     sleep 0.05
   done
 }
@@ -156,21 +157,24 @@ EVENTS_SEEN=0
 
 # wait_event LINE [SECONDS]: waits (as wait_for) for a line that is LINE
 # (a grep pattern, matched whole) among the events not yet taken, and
-# takes it and those before it; false when none comes.
-next_event() {
-  local n
-  n=$(tail -n +$((EVENTS_SEEN + 1)) "$ZENARA_TEST_EVENTS" 2>/dev/null | grep -n -m1 -x -- "$1" | cut -d: -f1)
-  [ -n "$n" ] && EVENTS_SEEN=$((EVENTS_SEEN + n))
-}
-wait_event() {
-  local line=$1 limit=${2:-10} end
-  end=$(($(now_us) + $(awk -v s="$limit" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
-  while :; do
-    next_event "$line" && return 0
-    [ "$(now_us)" -lt "$end" ] || return 1
-    sleep 0.05
+# takes it and those before it; false when none comes. wait_events
+# SECONDS LINE...: the same for several lines, which may come in any order.
+next_events() {
+  local line n last=0
+  for line in "$@"; do
+    n=$(tail -n +$((EVENTS_SEEN + 1)) "$ZENARA_TEST_EVENTS" 2>/dev/null | grep -n -m1 -x -- "$line" | cut -d: -f1)
+    [ -n "$n" ] || return 1
+    [ "$n" -gt "$last" ] && last=$n
   done
+  EVENTS_SEEN=$((EVENTS_SEEN + last))
 }
+wait_events() {
+  local limit=$1 lines
+  shift
+  printf -v lines '%q ' "$@"
+  wait_for "next_events $lines" "$limit"
+}
+wait_event() { wait_events "${2:-10}" "$1"; }
 # Takes every event so far: what comes next is of what the test does now.
 skip_events() { EVENTS_SEEN=$(wc -l <"$ZENARA_TEST_EVENTS" 2>/dev/null || echo 0); }
 
