@@ -43,7 +43,7 @@ idle() {
   wait_drawn "$lit" || fail "$what: nothing drawn on the screen: $(cat "$WORK/out")"
   kill -0 "$APP_PID" 2>/dev/null || fail "$what ended by itself: $(cat "$WORK/out")"
   before=$(ticks "$APP_PID")
-  sleep "$seconds"
+  sleep "$seconds"  # the span measured
   after=$(ticks "$APP_PID")
   used=$((after - before))
   echo "$what: $used ticks of $((hz * seconds)) in $seconds s"

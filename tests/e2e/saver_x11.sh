@@ -13,10 +13,10 @@ start_xvfb 1280x1024
 # The pointer stays where the server put it (the middle of the screen) until
 # the saver's window is up; the saver measures moves from there.
 start_saver() {
+  skip_events
   ZENARA_GDI_CHECK=1 "$zenaview" /s "$@" >"$WORK/out" 2>&1 &
   APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-  sleep 2.5   # the first map comes about a second after the start
+  wait_event 'map shown' || fail "no map on the screen: $(cat "$WORK/out")"
   kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
 }
 
@@ -45,7 +45,7 @@ APP_PID=
 start_saver
 read -r px py <<<"$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
 xdotool mousemove $((px + 2)) "$py"
-sleep 1
+sleep 1  # nothing answers a move that keeps the saver: time for it to act, if it wrongly did
 kill -0 "$APP_PID" 2>/dev/null || fail "a move of 2 pixels ended the saver"
 xdotool mousemove $((px + 5)) "$py"
 wait_exit "$APP_PID" 2
