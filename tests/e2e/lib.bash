@@ -178,50 +178,6 @@ wait_event() { wait_events "${2:-10}" "$1"; }
 # Takes every event so far: what comes next is of what the test does now.
 skip_events() { EVENTS_SEEN=$(wc -l <"$ZENARA_TEST_EVENTS" 2>/dev/null || echo 0); }
 
-# Whether window $1 (an X window id, decimal or 0x...) or a window inside
-# it has the X input focus.
-has_focus() {
-  local focus
-  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
-  while [ -n "$focus" ] && [ "$focus" != 0 ]; do
-    [ "$((focus))" = "$(($1))" ] && return 0
-    focus=$(xwininfo -id "$focus" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-  done
-  return 1
-}
-
-# Settings of a sky with its layers off and only the few brightest stars,
-# so that nothing of the moment's sky (the saver draws the present one)
-# touches the frame's lines a test measures.
-empty_sky_settings() {
-  mkdir -p "$XDG_CONFIG_HOME/zenara"
-  printf '[Screen Saver.Zenara]\nStarLimitMag=0\nCoordinates=0\nConstNames=0\nConstOutlines=0\nConstBounds=0\nDeepsky=0\nSolarSystemObj=0\n' \
-    >"$XDG_CONFIG_HOME/zenara/control.ini"
-}
-
-# key=value lines of the measurer, as "key value" for `read`.
-frame_of() { "$measure" "$1" | tr '=' ' '; }
-
-# Compares the frame of picture $2 (scale $3) with that of picture $1 (scale
-# 1): the compass letter $3 times as tall (to 2 pixels), every frame line
-# $3 times as wide. $measure is the picture measurer.
-compare_frames() {
-  local one=$1 big=$2 k=$3 what=$4 key v1 vk
-  declare -A at1 atk
-  while read -r key v1; do at1[$key]=$v1; done < <(frame_of "$one")
-  while read -r key vk; do atk[$key]=$vk; done < <(frame_of "$big")
-  [ -n "${at1[letter]:-}" ] && [ -n "${atk[letter]:-}" ] || fail "$what: no frame measured"
-  echo "$what: scale 1: $(frame_of "$one" | tr '\n' ' ')"
-  echo "$what: scale $k: $(frame_of "$big" | tr '\n' ' ')"
-  local letter1=${at1[letter]} letterk=${atk[letter]}
-  [ "$letterk" -ge $((k * letter1 - 2)) ] && [ "$letterk" -le $((k * letter1 + 2)) ] \
-    || fail "$what: letter $letterk pixels tall at scale $k, $letter1 at scale 1"
-  for key in top bottom left right tick; do
-    [ "${atk[$key]}" -eq $((k * ${at1[$key]})) ] \
-      || fail "$what: the $key line is ${atk[$key]} wide at scale $k, ${at1[$key]} at scale 1"
-  done
-}
-
 setup_work() {
   WORK=$(mktemp -d)
   export XDG_CONFIG_HOME="$WORK/config"

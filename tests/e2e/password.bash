@@ -36,11 +36,15 @@ put_ini() {
   chmod 600 "$ini"
 }
 
-# Starts the saver; returns when its first map is on the screen.
-start_saver() {
+# Starts the saver; start_saver returns when its first map is on the
+# screen, launch_saver at once.
+launch_saver() {
   skip_events
   "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
+}
+start_saver() {
+  launch_saver
   wait_event 'map shown' || fail "no map on the screen: $(cat "$WORK/out")"
 }
 alive() { kill -0 "$APP_PID" 2>/dev/null; }
