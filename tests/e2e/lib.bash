@@ -102,13 +102,14 @@ start_dummy_xorg() {
 # Deadlines. A sanitized build (AddressSanitizer records the stack of
 # every allocation) runs several times slower, and a busy machine slows
 # everything: every wait below allows WAIT_SCALE times its seconds, 5 for
-# a sanitized program, 1 otherwise (ZENARA_WAIT_SCALE, a whole number,
+# a sanitized program ($zenaview, or any program under the sanitizer
+# build's ctest, which sets ASAN_OPTIONS), 1 otherwise (ZENARA_WAIT_SCALE
 # sets it). A wait is a deadline, not a pause: it ends as soon as what it
 # waits for is there, so a generous one costs nothing when all is well.
 wait_scale() {
   if [ -n "${ZENARA_WAIT_SCALE:-}" ]; then
     WAIT_SCALE=$ZENARA_WAIT_SCALE
-  elif [ -n "${zenaview:-}" ] && sanitized "$zenaview"; then
+  elif [ -n "${ASAN_OPTIONS:-}" ] || { [ -n "${zenaview:-}" ] && sanitized "$zenaview"; }; then
     WAIT_SCALE=5
   else
     WAIT_SCALE=1

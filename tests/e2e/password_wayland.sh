@@ -19,8 +19,7 @@ SOCKET="zenara-lock-$$"
 weston --backend=x11-backend.so --socket="$SOCKET" --width="$SIDE" --height="$SIDE" \
   --output-count=2 --idle-time=0 >"$WORK/weston.log" 2>&1 &
 EXTRA_PIDS="$!"
-for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; done
-[ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
+wait_for '[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]' || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
 # The compositor's two windows side by side, the pointer over the second.
 second_output() {
   second=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*screen1".*/\1/p' | head -1)
