@@ -25,6 +25,10 @@ find_place() {
   xdotool key alt+f
   wait_event 'dialog focused Zenara Screen Saver: Find Place' || fail "no Find Place dialog"
   xdotool type --delay 30 "$name"
+  # The dialog looks the name up letter by letter once the toolkit has
+  # taken them (it lists what it finds then); nothing outside sees when it
+  # is done: a pause, before the keys that pick from the list.
+  pause 0.3
   xdotool key --delay 60 "$@"
   wait_event 'dialog focused Zenara Screen Saver' || fail "$name: Find Place did not give the focus back"
   xdotool key Return   # OK in the main dialog, which has the focus on OK

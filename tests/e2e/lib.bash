@@ -177,7 +177,11 @@ wait_events() {
 }
 wait_event() { wait_events "${2:-10}" "$1"; }
 # Takes every event so far: what comes next is of what the test does now.
-skip_events() { EVENTS_SEEN=$(wc -l <"$ZENARA_TEST_EVENTS" 2>/dev/null || echo 0); }
+skip_events() { EVENTS_SEEN=$({ wc -l <"$ZENARA_TEST_EVENTS"; } 2>/dev/null || echo 0); }
+
+# pause SECONDS: a pause of SECONDS times WAIT_SCALE, where there is no
+# event to wait for (the caller says why).
+pause() { sleep "$(awk -v s="$1" -v k="${WAIT_SCALE:-1}" 'BEGIN { print s * k }')"; }
 
 setup_work() {
   WORK=$(mktemp -d)
