@@ -484,6 +484,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         const bool was_disabled = !c.enabled;
         c.enabled = enable != FALSE;
         ToForm(*d, &PresenterOps::dialog_set_enabled, h->index, c.enabled);
+        // A test event: a button by its text, another control by its id
+        // (an edit's text is what was typed).
+        if (was_disabled && c.enabled)
+            TestEvent("control enabled %s: %s", h->dialog->title.c_str(),
+                      IsButtonKind(c.kind) ? c.text.c_str() : std::to_string(c.id).c_str());
         // A control that loses the ability to take the focus passes it on.
         if (!c.enabled && d->focus == h->index) FocusIndex(h->dialog, d, NextTabStop(*d, false));
         InvalidateRect(h->dialog, nullptr, FALSE);

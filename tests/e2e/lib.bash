@@ -150,6 +150,9 @@ wait_exit() {
 # each moment a test may wait for:
 #   map shown                       a finished map was given to the screen
 #   dialog focused TITLE            the dialog has the keyboard focus
+#   control enabled TITLE: TEXT     a button of the dialog (or a control, by
+#                                   its id) was enabled
+#   window focused TITLE            the saver's window has the keyboard (toolkit)
 #   prompt shown / prompt closed    the password prompt over the saver
 #   notice shown WHY / notice closed  the wait after a refused password
 #   notice cannot be checked shown / ... closed   the notice in the prompt's place

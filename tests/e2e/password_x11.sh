@@ -14,7 +14,9 @@ zenaview=$1
 "$zenaview" /c >"$WORK/out" 2>&1 &
 APP_PID=$!
 wait_event 'dialog focused Zenara Screen Saver' || fail "no dialog: $(cat "$WORK/out")"
-xdotool key alt+p alt+s
+xdotool key alt+p
+wait_event 'control enabled Zenara Screen Saver: &Set Password...' || fail "Password Protected did not enable Set Password"
+xdotool key alt+s
 wait_event 'dialog focused Change Password' || fail "no change dialog"
 xdotool type --delay 20 "$secret"
 xdotool key Tab
