@@ -116,9 +116,6 @@ wait_scale() {
   fi
 }
 
-# Microseconds since the epoch.
-now_us() { echo "${EPOCHREALTIME/./}"; }
-
 # wait_for CONDITION [SECONDS]: runs CONDITION (a command, or a shell
 # function, given as one word or one string for eval) every 0.05 s until
 # it succeeds, for up to SECONDS (default 10, whole or decimal) times
@@ -127,10 +124,11 @@ now_us() { echo "${EPOCHREALTIME/./}"; }
 # (Its own variables are named so that a condition's do not clash.)
 wait_for() {
   local wait_for_end
-  wait_for_end=$(($(now_us) + $(awk -v s="${2:-10}" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
+  # (EPOCHREALTIME without its decimal point: microseconds.)
+  wait_for_end=$((${EPOCHREALTIME//[.,]/} + $(awk -v s="${2:-10}" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
   while :; do
     eval "$1" && return 0
-    [ "$(now_us)" -lt "$wait_for_end" ] || return 1
+    [ "${EPOCHREALTIME//[.,]/}" -lt "$wait_for_end" ] || return 1
     sleep 0.05
   done
 }
