@@ -54,8 +54,12 @@ PasswordHash=$(hash_of 'Grüße €5 é' "$yescrypt_setting")"
 start_saver
 xdotool key space
 wait_event 'prompt shown' || fail "no prompt after a key"
-xdotool type --delay 20 'Grüße €5 '
-xdotool key --delay 20 dead_acute e Return
+# xdotool types a character no key has by giving a spare key that
+# character for the moment it is typed: the saver must have read each key
+# before the next takes the spare key over, so a slow (sanitized) saver is
+# given more time between keys.
+xdotool type --delay $((40 * WAIT_SCALE)) 'Grüße €5 '
+xdotool key --delay $((40 * WAIT_SCALE)) dead_acute e Return
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = "0" ] || fail "the password beyond ASCII did not end the saver ($EXIT_STATUS)"
 APP_PID=
