@@ -100,7 +100,9 @@ if command -v openbox >/dev/null || [ "${CI:-}" = true ]; then
   need openbox
   openbox >"$WORK/openbox.log" 2>&1 &
   EXTRA_PIDS="$!"
-  wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 5 || fail "openbox did not start"
+  wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 5 ||
+    echo "openbox has not said it manages the screen yet: $(cat "$WORK/openbox.log")"
+  kill -0 "$EXTRA_PIDS" 2>/dev/null || fail "openbox ended: $(cat "$WORK/openbox.log")"
   run_dialog openbox
 else
   echo "openbox is not installed: the boxes under a window manager are not checked"
