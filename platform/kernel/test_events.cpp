@@ -1,5 +1,5 @@
-// The test events (test_events.h): lines appended to the file that
-// ZENARA_TEST_EVENTS names.
+// The test events (test_events.h): lines appended to the file that the
+// program's variable names.
 #include "test_events.h"
 
 #include <fcntl.h>
@@ -10,23 +10,18 @@
 #include <cstdlib>
 
 namespace {
-
-// The events' file, opened at the first event: -1 without the variable or
-// when it cannot be opened (then nothing is tried again).
-int EventsFile() {
-    static const int fd = [] {
-        const char *path = std::getenv("ZENARA_TEST_EVENTS");
-        if (path == nullptr || path[0] == '\0') return -1;
-        return open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    }();
-    return fd;
-}
-
+int g_events_file = -1;  // none
 }  // namespace
 
+void StartTestEvents(const char *variable) {
+    if (g_events_file >= 0 || variable == nullptr) return;
+    const char *path = std::getenv(variable);
+    if (path == nullptr || path[0] == '\0') return;
+    g_events_file = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+}
+
 void TestEvent(const char *format, ...) {
-    const int fd = EventsFile();
-    if (fd < 0) return;
+    if (g_events_file < 0) return;
     char line[256];
     va_list args;
     va_start(args, format);
@@ -36,6 +31,6 @@ void TestEvent(const char *format, ...) {
     if (length > static_cast<int>(sizeof line) - 2) length = static_cast<int>(sizeof line) - 2;
     line[length] = '\n';
     // One write of the whole line: a reader never sees half of one.
-    ssize_t written = write(fd, line, static_cast<size_t>(length) + 1);
+    ssize_t written = write(g_events_file, line, static_cast<size_t>(length) + 1);
     (void)written;
 }

@@ -329,6 +329,7 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     // From the very start a stop signal ends the program in every mode.
     StartStopSignals();
     SetScreenSaverHooks(hooks);
+    if (hooks != nullptr) StartTestEvents(hooks->test_events_variable);
     // Before anything converts a time: a zone file the C library would
     // hang on is never read.
     GuardTimeZoneFile(kSystemZoneFile);

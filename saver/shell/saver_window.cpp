@@ -539,6 +539,7 @@ const ScreenSaverHooks kZenaraHooks = {
     .command = "zenaview",
     .config_folder = "zenara",
     .object_check_variable = "ZENARA_GDI_CHECK",
+    .test_events_variable = "ZENARA_TEST_EVENTS",
     .options = kDrawingOptions,
     .option_count = kDrawingOptionCount,
     .set_option = SetDrawingOption,
