@@ -177,9 +177,14 @@ bool SaverOnX11() {
 }
 
 // The saver's presenter: on an X server the Xlib saver, which loads no
-// toolkit; elsewhere (Wayland) the toolkit's.
+// toolkit; elsewhere (Wayland) the toolkit's. The toolkit presents the
+// saver on Wayland only: when the Wayland display named cannot be reached
+// and it opened the X server instead, the Xlib saver shows it there.
 bool UseSaverPresenter() {
-    if (!SaverOnX11()) return UseToolkit("");
+    if (!SaverOnX11()) {
+        if (!UseToolkit("")) return false;
+        if (!ScreenSaverCanHoldInput()) return true;  // on Wayland
+    }
     const PresenterOps *x11 = X11SaverPresenter();
     if (x11 == nullptr) {
         PrintLine("cannot open the display (%s); use --render FILE.png to draw without one",
