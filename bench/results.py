@@ -5,7 +5,7 @@
                          [--input FILE] [--idle FILE] [--rest FILE ...]
   results.py compare OLD NEW [--threshold PERCENT]
   results.py table FILE
-  results.py readme FILE [--write README | --check README]
+  results.py readme FILE [--write PAGE | --check PAGE]
 
 collect merges what the benchmark programs wrote (Google Benchmark's
 JSON, and the JSON of bench/render_vs_kstars.sh and bench/saver_live.py)
@@ -20,10 +20,10 @@ it is memory. Figures that only describe (KStars' own times, the ratios,
 counts) are shown but never flagged. The exit status is 0 either way.
 
 table prints the figures as a Markdown table. readme prints the figures
-of the README's Performance section, made from the file; with --write it
-puts them in the README between the two marker lines below (and nothing
-else of the README changes), with --check it fails when the README holds
-anything else there.
+of the present commit that docs/performance.md shows (the README points
+there), made from the file; with --write it puts them in that page between
+the two marker lines below (and nothing else of the page changes), with
+--check it fails when the page holds anything else there.
 """
 import argparse
 import datetime
@@ -279,7 +279,7 @@ def table(args):
 
 
 def readme_figures(doc):
-    """The lines of the README's figures, from one file of figures."""
+    """The lines of the performance page's figures, from one file of figures."""
     f = doc['figures']
     raw = doc['raw']
     m = doc['machine']
@@ -465,8 +465,8 @@ def main():
     r = sub.add_parser('readme')
     r.add_argument('file')
     where = r.add_mutually_exclusive_group()
-    where.add_argument('--write', metavar='README')
-    where.add_argument('--check', metavar='README')
+    where.add_argument('--write', metavar='PAGE')
+    where.add_argument('--check', metavar='PAGE')
     args = parser.parse_args()
     try:
         {'collect': collect, 'compare': compare, 'table': table, 'readme': readme}[args.command](args)

@@ -5,11 +5,9 @@
 
 #include "kernel.h"
 #include "user_internal.h"
-#include "xscreensaver_entry.h"
 
 #include <getopt.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -563,7 +562,36 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
 
 namespace {
 
-int Usage(FILE *out, const ScreenSaverHooks *hooks) {
+constexpr int kUsageWidth = 79;       // columns of a --help line
+constexpr int kUsageLeftColumn = 28;  // the option and its value
+constexpr int kUsageTextColumn = 31;  // where the description starts
+
+// One option of --help: "  LEFT  TEXT", the text wrapped at the blanks
+// to the width, each further line under the first.
+void PrintOption(FILE *out, const char *left, const std::string &text) {
+    std::fprintf(out, "  %-*s", kUsageLeftColumn, left);
+    int column = 2 + std::max(kUsageLeftColumn, int(std::strlen(left)));
+    size_t at = 0;
+    bool first = true;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const int word = int(end - at);
+        if (!first && column + 1 + word > kUsageWidth) {
+            std::fprintf(out, "\n%*s", kUsageTextColumn - 1, "");
+            column = kUsageTextColumn - 1;
+        }
+        std::fprintf(out, " %.*s", word, text.c_str() + at);
+        column += 1 + word;
+        first = false;
+        at = end + 1;
+    }
+    std::fputc('\n', out);
+}
+
+}  // namespace
+
+int PrintUsage(FILE *out, const ScreenSaverHooks *hooks) {
     const char *command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
     const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
     std::fprintf(out,
@@ -596,8 +624,7 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
                  "                     or take that entry out again (--all: your own too)\n"
                  "  --help, --version\n"
                  "Drawing options, with /s, --root, --window-id, --render or --wallpaper, for\n"
-                 "this run only\n"
-                 "(the settings of the configuration dialog stay as they are):\n",
+                 "this run only (the settings of the configuration dialog stay as they are):\n",
                  command, command, name);
     const int count = hooks != nullptr && hooks->options != nullptr ? hooks->option_count : 0;
     for (int i = 0; i < count; ++i) {
@@ -608,9 +635,9 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         else
             std::snprintf(left, sizeof left, "--%s %s", o.name, o.value_name);
         if (o.kind == OPTION_NUMBER)
-            std::fprintf(out, "  %-28s %s (%s)\n", left, o.help, NumberRange(o).c_str());
+            PrintOption(out, left, std::string(o.help) + " (" + NumberRange(o) + ")");
         else
-            std::fprintf(out, "  %-28s %s\n", left, o.help);
+            PrintOption(out, left, o.help);
     }
     const int commands = hooks != nullptr && hooks->commands != nullptr ? hooks->command_count : 0;
     if (commands > 0) std::fprintf(out, "Commands, each alone:\n");
@@ -618,55 +645,8 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
         const ScreenSaverCommand &other = hooks->commands[i];
         char left[64];
         std::snprintf(left, sizeof left, "--%s %s", other.name, other.value_name);
-        std::fprintf(out, "  %-28s %s\n", left, other.help);
+        PrintOption(out, left, other.help);
     }
     std::fprintf(out, "One dash or two: -root is --root. See %s(6).\n", command);
     return 0;
-}
-
-}  // namespace
-
-int RunCommandLine(int argc, char **argv) {
-    const ScreenSaverHooks *hooks = ScreenSaverHooksInForce();
-    const CommandLine c = ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW"));
-    // The options in command-line order; in display mode with the ones left
-    // out among them.
-    const bool leave_out =
-        c.mode == COMMAND_DISPLAY && hooks != nullptr && hooks->leave_out_option != nullptr;
-    size_t next_left_out = 0;
-    for (size_t i = 0; i <= c.options.size(); ++i) {
-        for (;
-             leave_out && next_left_out < c.left_out.size() && c.left_out[next_left_out].after == i;
-             ++next_left_out)
-            hooks->leave_out_option(c.left_out[next_left_out].index,
-                                    c.left_out[next_left_out].value.c_str());
-        if (i < c.options.size() && hooks != nullptr && hooks->set_option != nullptr)
-            hooks->set_option(c.options[i].index, c.options[i].first, c.options[i].second);
-    }
-    // Which place a name was taken as, where someone reads it.
-    if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
-        for (const std::string &note : c.notes) PrintLine("%s", note.c_str());
-    for (const std::string &w : c.warnings) PrintLine("%s", w.c_str());
-    switch (c.mode) {
-    case COMMAND_ERROR:
-        PrintLine("%s", c.error.c_str());
-        if (c.error_usage) Usage(stderr, hooks);
-        return 2;
-    case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
-    case COMMAND_HELP: return Usage(stdout, hooks);
-    case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
-    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks, c.remove_all);
-    case COMMAND_VERSION:
-        std::printf("%s (%s) %s\n", hooks->command, hooks->name, hooks->version);
-        return 0;
-    case COMMAND_SAVE: return SaveScreen();
-    case COMMAND_CONFIGURE: return Configure();
-    case COMMAND_RENDER:
-        return Render(c.render_path.c_str(), c.width, c.height, c.scale,
-                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement,
-                      c.format, c.page);
-    case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
-    case COMMAND_WALLPAPER: return ShowAsWallpaper(c.once);
-    }
-    return 2;
 }

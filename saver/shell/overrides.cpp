@@ -35,10 +35,13 @@ struct DrawingOptions {
     std::array<int, kOptionCount> rows;
 };
 
+constexpr const char *kPlaceHelp =
+    "your place: a name (Cologne, \"Paris, FR\"), or decimal degrees, north and east "
+    "positive (51.48,-0.01)";
+
 constexpr DrawingOptions MakeOptions() {
     DrawingOptions d{};
-    d.options[0] = {"place", OPTION_PLACE, 0,
-                    0,       "LAT,LON",    "observer's place in degrees, north and east positive"};
+    d.options[0] = {"place", OPTION_PLACE, 0, 0, "NAME|LAT,LON", kPlaceHelp};
     d.rows[0] = kPlace;
     int at = 1;
     for (int i = 0; i < kSettingCount; ++i) {

@@ -3,7 +3,8 @@
 // default and its range, and where the dialogs and the command line offer
 // it. The settings store, the dialogs and the command-line options take
 // all of that from here, and a test holds the xscreensaver settings file,
-// the README and the manual to it, so that a new setting is one row.
+// the settings page (docs/settings.md) and the manual to it, so that a new
+// setting is one row.
 #ifndef ZENARA_SAVER_SHELL_SETTING_TABLE_H
 #define ZENARA_SAVER_SHELL_SETTING_TABLE_H
 
@@ -53,14 +54,14 @@ inline constexpr SettingRow kSettings[] = {
     {"StarBflamMag",  SETTING_TENTHS, nullptr,                       &SaverSettings::StarBflamMag, 25,    -20,   65,   11, IDD_DETAILED,  IDC_CODES_MAG,          "code-limit",          "Bayer/Flamsteed codes, magnitude limit", "faintest star with its code"},
     {"Deepsky",       SETTING_FLAG,   &SaverSettings::Deepsky,       nullptr,                      1,       0,    1,   12, IDD_DETAILED,  IDC_DEEPSKY,            "deep-sky",            "Deep sky objects, Show objects",       "galaxies, clusters and nebulae"},
     {"DeepskyMag",    SETTING_TENTHS, nullptr,                       &SaverSettings::DeepskyMag,   25,    -20,  160,   13, IDD_DETAILED,  IDC_DEEPSKY_MAG,        "deep-sky-limit",      "Deep sky objects, magnitude limit",    "faintest deep-sky object drawn"},
-    {"SolarSystemObj", SETTING_FLAG,  &SaverSettings::SolarSystemObj, nullptr,                     1,       0,    1,   19, IDD_DETAILED,  IDC_SOLAR_SYSTEM,       "solar-system",        "Show solar system objects",            "Sun, Moon and planets"},
-    {"ConstOutlines", SETTING_FLAG,   &SaverSettings::ConstOutlines, nullptr,                      1,       0,    1,   14, IDD_DETAILED,  IDC_OUTLINES,           "figures",             "Constellations, Outlines",             "constellation figures"},
+    {"SolarSystemObj", SETTING_FLAG,  &SaverSettings::SolarSystemObj, nullptr,                     1,       0,    1,   19, IDD_DETAILED,  IDC_SOLAR_SYSTEM,       "solar-system",        "Show solar system objects",            "the Sun, the Moon and the planets"},
+    {"ConstOutlines", SETTING_FLAG,   &SaverSettings::ConstOutlines, nullptr,                      1,       0,    1,   14, IDD_DETAILED,  IDC_OUTLINES,           "figures",             "Constellations, Outlines",             "constellation figures, lines between their stars"},
     {"ConstBounds",   SETTING_FLAG,   &SaverSettings::ConstBounds,   nullptr,                      1,       0,    1,   15, IDD_DETAILED,  IDC_BOUNDARIES,         "boundaries",          "Constellations, Boundaries",           "constellation boundaries"},
     {"ConstNames",    SETTING_FLAG,   &SaverSettings::ConstNames,    nullptr,                      1,       0,    1,   16, IDD_DETAILED,  IDC_NAMES,              "constellation-names", "Constellations, Names",                "constellation names"},
     {"ConstNameAlign", SETTING_FLAG,  &SaverSettings::ConstNameAlign, nullptr,                     0,       0,    1,   17, IDD_DETAILED,  IDC_ALIGN,              "aligned-names",       "Constellations, Align",                "constellation names turned along the horizon"},
-    {"Coordinates",   SETTING_FLAG,   &SaverSettings::Coordinates,   nullptr,                      1,       0,    1,   18, IDD_DETAILED,  IDC_COORDINATES,        "grid",                "Show ecliptic, equator, poles",        "equator, ecliptic and coordinate grid"},
+    {"Coordinates",   SETTING_FLAG,   &SaverSettings::Coordinates,   nullptr,                      1,       0,    1,   18, IDD_DETAILED,  IDC_COORDINATES,        "grid",                "Show ecliptic, equator, poles",        "the celestial poles, the equator with its hours and the ecliptic with its degrees (no coordinate grid)"},
     {"Timing",        SETTING_FLAG,   &SaverSettings::Timing,        nullptr,                      0,       0,    1,   20, IDD_DETAILED,  IDC_TIMING,             "timing",              "Show calculation time",                "how long each map took to draw"},
-    {"LegibleLabels", SETTING_FLAG,   &SaverSettings::LegibleLabels, nullptr,                      0,       0,    1,   21, IDD_DETAILED,  IDC_LEGIBLE_LABELS,     "legible-labels",      "Legible labels",                       "the fine map: labels placed, bodies named, one scale, stars in colour, smooth lines"},
+    {"LegibleLabels", SETTING_FLAG,   &SaverSettings::LegibleLabels, nullptr,                      0,       0,    1,   21, IDD_DETAILED,  IDC_LEGIBLE_LABELS,     "legible-labels",      "Legible labels",                       "the fine map: labels placed, bodies named, one scale, stars in colour, smooth lines, the Milky Way"},
 };
 // clang-format on
 inline constexpr int kSettingCount = static_cast<int>(std::size(kSettings));

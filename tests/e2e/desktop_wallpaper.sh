@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The README's recipe for desktops that draw their own background, as the
-# README shows it: its script, run at three minutes in turn (date faked),
+# The recipe for desktops that draw their own background, as
+# docs/wallpaper.md shows it: its script, run at three minutes in turn (date faked),
 # writes the sky of each into one of two files and points GNOME's
 # background at each in turn (GNOME's settings kept in a file of the
 # test's own); its systemd user service and timer pass systemd-analyze.
@@ -9,11 +9,11 @@ zenaview=$1
 . "$(dirname "$0")/lib.bash"
 setup_work
 need gsettings
-readme="$(dirname "$0")/../../README.md"
+page="$(dirname "$0")/../../docs/wallpaper.md"
 gsettings list-keys org.gnome.desktop.background 2>/dev/null | grep -qx picture-uri-dark ||
   skip "GNOME's background settings are not installed (gsettings-desktop-schemas)"
 
-# block NAME: the indented block that follows the README line naming NAME
+# block NAME: the indented block that follows the page's line naming NAME
 # in backquotes, without its indent.
 block() {
   awk -v name="\`$1\`" '
@@ -21,7 +21,7 @@ block() {
     found && /^    / { inside = 1; print substr($0, 5); next }
     found && inside && /^$/ { print ""; next }
     found && inside { exit }
-  ' "$readme"
+  ' "$page"
 }
 
 home="$WORK/home"
@@ -33,9 +33,9 @@ for unit in service timer; do
   block "~/.config/systemd/user/zenara-wallpaper.$unit" \
     >"$home/.config/systemd/user/zenara-wallpaper.$unit"
 done
-head -1 "$script" | grep -qx '#!/bin/sh' || fail "no script in the README: $(head -3 "$script")"
-grep -q '^ExecStart=' "$home/.config/systemd/user/zenara-wallpaper.service" || fail "no service in the README"
-grep -q '^OnCalendar=' "$home/.config/systemd/user/zenara-wallpaper.timer" || fail "no timer in the README"
+head -1 "$script" | grep -qx '#!/bin/sh' || fail "no script in docs/wallpaper.md: $(head -3 "$script")"
+grep -q '^ExecStart=' "$home/.config/systemd/user/zenara-wallpaper.service" || fail "no service in docs/wallpaper.md"
+grep -q '^OnCalendar=' "$home/.config/systemd/user/zenara-wallpaper.timer" || fail "no timer in docs/wallpaper.md"
 
 # The script as the timer runs it: zenaview on the PATH, GNOME's settings
 # in a key file under the test's own folder, and a date that says the
@@ -76,4 +76,4 @@ if command -v systemd-analyze >/dev/null; then
 else
   echo "no systemd-analyze: the units are not verified"
 fi
-echo "the README's recipe for desktops with their own background: all checks passed"
+echo "the recipe for desktops with their own background: all checks passed"

@@ -75,11 +75,30 @@ done
   || fail "render unspaced"
 cmp -s "$WORK/spaced.png" "$WORK/unspaced.png" || fail "a place with blanks drew another sky"
 
-# --help lists every option the xscreensaver file and the manual offer.
+# --help and the manual list the same long options (a switch counted once
+# for its --no- form), the parser knows each of them, and --help lists
+# every option of the parser's table and every one that xscreensaver's
+# settings file passes.
 "$zenaview" --help >"$WORK/help" || fail "--help failed"
-for option in root window-id render size at place star-limit star-names star-name-limit codes \
-              code-limit deep-sky deep-sky-limit figures boundaries constellation-names \
-              aligned-names grid solar-system timing; do
-  grep -q -E -- "(-|\])$option\b" "$WORK/help" || fail "--help does not list --$option"
-done
+source_dir="$(dirname "$0")/../.."
+long_options() { grep -oE -- '--(\[no-\])?[a-z][a-z-]*[a-z]' | sed 's/\[no-\]//; s/^--no-/--/' | sort -u; }
+long_options <"$WORK/help" >"$WORK/help-options"
+sed 's/\\-/-/g' "$source_dir/packaging/zenaview.6" | long_options | grep -vx -- --no >"$WORK/manual-options"
+long_options <"$source_dir/packaging/zenaview.xml" >"$WORK/xscreensaver-options"
+[ "$(wc -l <"$WORK/help-options")" -gt 20 ] || fail "--help lists too few options: $(cat "$WORK/help-options")"
+diff "$WORK/help-options" "$WORK/manual-options" >"$WORK/help-vs-manual" \
+  || fail "--help (<) and the manual (>) differ: $(cat "$WORK/help-vs-manual")"
+missing=$(comm -13 "$WORK/help-options" "$WORK/xscreensaver-options")
+[ -z "$missing" ] || fail "--help does not list what the xscreensaver file passes: $missing"
+# The parser's own options (its table in command_line.cpp) are all listed.
+grep -oE '\{"[a-z-]+", (no|required|optional)_argument' "$source_dir/platform/scrnsave/command_line.cpp" |
+  sed -E 's/\{"([a-z-]+)".*/--\1/' | sort -u >"$WORK/parser-options"
+[ "$(wc -l <"$WORK/parser-options")" -gt 10 ] || fail "no option table in command_line.cpp"
+missing=$(comm -13 "$WORK/help-options" "$WORK/parser-options")
+[ -z "$missing" ] || fail "--help does not list the parser's $missing"
+while read -r option; do
+  # After --version nothing runs: an option is either taken or refused.
+  HOME="$WORK" "$zenaview" --version "$option" >/dev/null 2>"$WORK/err"
+  ! grep -q "unknown option" "$WORK/err" || fail "--help lists $option, which the parser does not know"
+done <"$WORK/help-options"
 echo "1 passed, 0 failed"

@@ -129,7 +129,7 @@ for side in left right; do
   ink=$("$measure" "$WORK/behind.png" --where "$box" | sed -n 's/^ink=//p')
   [ -n "$ink" ] && [ "$ink" != none ] || fail "no map $side of the dialog ($box)"
 done
-# (docs/pictures.sh keeps this screenshot for the README.)
+# (docs/pictures.sh keeps this screenshot for docs/wallpaper.md.)
 [ -n "${ZENARA_KEEP_SHOT:-}" ] && cp "$WORK/behind.png" "$ZENARA_KEEP_SHOT"
 kill "$DIALOG_PID"; wait "$DIALOG_PID" 2>/dev/null
 

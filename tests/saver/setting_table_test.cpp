@@ -100,26 +100,27 @@ std::string SourceFile(const std::string &name) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The range and default of a row as the README and the manual write them.
+// The range and default of a row as docs/settings.md and the manual write
+// them.
 std::string DocumentedRange(const SettingRow &r) {
     if (r.kind == SETTING_FLAG) return "0 or 1";
     return std::to_string(r.low) + " to " + std::to_string(r.high);
 }
 
-// The README's table and the manual's SETTINGS list every key with the
-// range and default the store uses.
-TEST_F(SettingTableTest, TheReadmeAndTheManualDocumentEveryKey) {
-    const std::string readme = SourceFile("README.md");
+// The table of docs/settings.md and the manual's SETTINGS list every key
+// with the range and default the store uses.
+TEST_F(SettingTableTest, TheSettingsPageAndTheManualDocumentEveryKey) {
+    const std::string page = SourceFile("docs/settings.md");
     std::string manual = SourceFile("packaging/zenaview.6");
-    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(page.empty());
     ASSERT_FALSE(manual.empty());
     for (size_t at; (at = manual.find("\\-")) != std::string::npos;) manual.replace(at, 2, "-");
     for (const SettingRow &r : kSettings) {
         const std::string key = r.key != nullptr ? r.key : "PWProtected";
         const std::string row_start = "| `" + key + "` |";
-        const size_t at = readme.find(row_start);
-        ASSERT_NE(at, std::string::npos) << key << " is not in the README's table";
-        const std::string line = readme.substr(at, readme.find('\n', at) - at);
+        const size_t at = page.find(row_start);
+        ASSERT_NE(at, std::string::npos) << key << " is not in the table of docs/settings.md";
+        const std::string line = page.substr(at, page.find('\n', at) - at);
         EXPECT_NE(
             line.find("| " + DocumentedRange(r) + " | " + std::to_string(r.default_value) + " |"),
             std::string::npos)
