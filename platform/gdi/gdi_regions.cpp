@@ -1,7 +1,9 @@
 // Regions and clipping. A region is a set of whole pixels (a Cairo region
-// of rectangles); the clip of a device context is a copy of one.
+// of rectangles); the clip of a device context is a copy of one. Text
+// clips itself to the few boxes of the clip near its cell.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -128,4 +130,101 @@ int SelectClipRgn(HDC dc, HRGN region) {
         GdiRecordAdd(dc, r);
     }
     return kind;
+}
+
+// ---- Clipping near a text ---------------------------------------------------
+
+void GdiNearTextBox(const cairo_matrix_t &to_device, double left, double top, double width,
+                    double height, double margin, double *x0, double *y0, double *x1, double *y1) {
+    const double xs[2] = {left - margin, left + width + margin};
+    const double ys[2] = {top - margin, top + height + margin};
+    *x0 = *y0 = HUGE_VAL;
+    *x1 = *y1 = -HUGE_VAL;
+    for (double lx : xs)
+        for (double ly : ys) {
+            double px = lx, py = ly;
+            cairo_matrix_transform_point(&to_device, &px, &py);
+            *x0 = std::min(*x0, px);
+            *y0 = std::min(*y0, py);
+            *x1 = std::max(*x1, px);
+            *y1 = std::max(*y1, py);
+        }
+}
+
+bool GdiClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
+                             double top, double width, double height, double margin) {
+    if (!dc->clip) return true;
+    // On a page of vectors the clip is a path once, not pixels.
+    if (dc->vector) return GdiClipToDC(dc, cr);
+    double x0, y0, x1, y1;
+    GdiNearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
+    // The rectangle in whole pixels, then within the region's extents
+    // (inside: the rectangle lies wholly within them).
+    cairo_rectangle_int_t extents;
+    cairo_region_get_extents(dc->clip, &extents);
+    const bool inside = std::floor(x0) >= extents.x && std::floor(y0) >= extents.y &&
+                        std::ceil(x1) <= static_cast<double>(extents.x) + extents.width &&
+                        std::ceil(y1) <= static_cast<double>(extents.y) + extents.height;
+    x0 = std::max(std::floor(x0), static_cast<double>(extents.x));
+    y0 = std::max(std::floor(y0), static_cast<double>(extents.y));
+    x1 = std::min(std::ceil(x1), static_cast<double>(extents.x) + extents.width);
+    y1 = std::min(std::ceil(y1), static_cast<double>(extents.y) + extents.height);
+    if (!(x1 > x0 && y1 > y0)) return false;
+    const int left_edge = static_cast<int>(x0), right_edge = static_cast<int>(x1);
+    const int top_edge = static_cast<int>(y0), bottom_edge = static_cast<int>(y1);
+    // The region's boxes are in bands from the top: the first that reaches
+    // below the top edge, found by halving, then on to the bottom edge.
+    if (!dc->clip_boxes_valid) {
+        const int n = cairo_region_num_rectangles(dc->clip);
+        dc->clip_boxes.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) cairo_region_get_rectangle(dc->clip, i, &dc->clip_boxes[i]);
+        dc->clip_boxes_valid = true;
+    }
+    const std::vector<cairo_rectangle_int_t> &box = dc->clip_boxes;
+    const int count = static_cast<int>(box.size());
+    int lo = 0, hi = count;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const cairo_rectangle_int_t &r = box[mid];
+        if (r.y + r.height <= top_edge)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    // Boxes cut to the edges; one under another with the same columns
+    // (a disc's rows inside the cut) are joined into one.
+    int boxes = 0;
+    cairo_rectangle_int_t open{0, 0, 0, 0};
+    auto close = [&]() {
+        if (open.width > 0) cairo_rectangle(cr, open.x, open.y, open.width, open.height);
+    };
+    for (int i = lo; i < count; ++i) {
+        const cairo_rectangle_int_t &r = box[i];
+        if (r.y >= bottom_edge) break;
+        const int bx0 = std::max(r.x, left_edge), bx1 = std::min(r.x + r.width, right_edge);
+        const int by0 = std::max(r.y, top_edge), by1 = std::min(r.y + r.height, bottom_edge);
+        if (bx1 <= bx0 || by1 <= by0) continue;
+        ++boxes;
+        if (open.width > 0 && open.x == bx0 && open.width == bx1 - bx0 &&
+            open.y + open.height == by0) {
+            open.height += by1 - by0;
+            continue;
+        }
+        close();
+        open = cairo_rectangle_int_t{bx0, by0, bx1 - bx0, by1 - by0};
+    }
+    // A cut that is one box, the whole rectangle, clips nothing the text
+    // can touch: no clip at all draws the same pixels.
+    const bool whole = inside && boxes > 0 && open.x == left_edge && open.y == top_edge &&
+                       open.x + open.width == right_edge && open.y + open.height == bottom_edge;
+    if (!whole) {
+        close();
+        cairo_clip(cr);
+    }
+    cairo_set_matrix(cr, &matrix);
+    return boxes > 0;
 }

@@ -339,119 +339,15 @@ void SetSource(cairo_t *cr, uint32_t pixel) {
                          (pixel & 0xff) / 255.0);
 }
 
-// The box a text cell's ink may reach on the device: the cell (left,
-// top, width, height in the text's frame) and a margin around it, through
-// the frame's matrix.
-void NearTextBox(const cairo_matrix_t &to_device, double left, double top, double width,
-                 double height, double margin, double *x0, double *y0, double *x1, double *y1) {
-    const double xs[2] = {left - margin, left + width + margin};
-    const double ys[2] = {top - margin, top + height + margin};
-    *x0 = *y0 = HUGE_VAL;
-    *x1 = *y1 = -HUGE_VAL;
-    for (double lx : xs)
-        for (double ly : ys) {
-            double px = lx, py = ly;
-            cairo_matrix_transform_point(&to_device, &px, &py);
-            *x0 = std::min(*x0, px);
-            *y0 = std::min(*y0, py);
-            *x1 = std::max(*x1, px);
-            *y1 = std::max(*y1, py);
-        }
-}
-
 // What a text cell touches, to the DC's bounds.
 void AddTextBounds(HDC dc, const cairo_matrix_t &to_device, double left, double top, double width,
                    double height, double margin) {
     if (dc->bounds == nullptr) return;
     double x0, y0, x1, y1;
-    NearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
+    GdiNearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
     auto whole = [](double v) { return static_cast<int>(std::clamp(v, -1e6, 1e6)); };
     GdiAddBounds(dc, whole(std::floor(x0)), whole(std::floor(y0)), whole(std::ceil(x1)),
                  whole(std::ceil(y1)));
-}
-
-// Clips cr to the part of the DC's clip region that a text drawing can
-// touch: the cell (left, top, width x height in the frame of the matrix)
-// widened by a margin that holds any glyph's overhang. A region of many
-// boxes (a disc is one a row) would make every Cairo operation copy and
-// intersect them all; the part near the text is a few. False when the
-// drawing is clipped away.
-bool ClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
-                          double top, double width, double height, double margin) {
-    if (!dc->clip) return true;
-    // On a page of vectors the clip is a path once, not pixels.
-    if (dc->vector) return GdiClipToDC(dc, cr);
-    double x0, y0, x1, y1;
-    NearTextBox(to_device, left, top, width, height, margin, &x0, &y0, &x1, &y1);
-    // The rectangle in whole pixels, then within the region's extents
-    // (inside: the rectangle lies wholly within them).
-    cairo_rectangle_int_t extents;
-    cairo_region_get_extents(dc->clip, &extents);
-    const bool inside = std::floor(x0) >= extents.x && std::floor(y0) >= extents.y &&
-                        std::ceil(x1) <= static_cast<double>(extents.x) + extents.width &&
-                        std::ceil(y1) <= static_cast<double>(extents.y) + extents.height;
-    x0 = std::max(std::floor(x0), static_cast<double>(extents.x));
-    y0 = std::max(std::floor(y0), static_cast<double>(extents.y));
-    x1 = std::min(std::ceil(x1), static_cast<double>(extents.x) + extents.width);
-    y1 = std::min(std::ceil(y1), static_cast<double>(extents.y) + extents.height);
-    if (!(x1 > x0 && y1 > y0)) return false;
-    const int left_edge = static_cast<int>(x0), right_edge = static_cast<int>(x1);
-    const int top_edge = static_cast<int>(y0), bottom_edge = static_cast<int>(y1);
-    // The region's boxes are in bands from the top: the first that reaches
-    // below the top edge, found by halving, then on to the bottom edge.
-    if (!dc->clip_boxes_valid) {
-        const int n = cairo_region_num_rectangles(dc->clip);
-        dc->clip_boxes.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) cairo_region_get_rectangle(dc->clip, i, &dc->clip_boxes[i]);
-        dc->clip_boxes_valid = true;
-    }
-    const std::vector<cairo_rectangle_int_t> &box = dc->clip_boxes;
-    const int count = static_cast<int>(box.size());
-    int lo = 0, hi = count;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const cairo_rectangle_int_t &r = box[mid];
-        if (r.y + r.height <= top_edge)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    cairo_identity_matrix(cr);
-    cairo_new_path(cr);
-    // Boxes cut to the edges; one under another with the same columns
-    // (a disc's rows inside the cut) are joined into one.
-    int boxes = 0;
-    cairo_rectangle_int_t open{0, 0, 0, 0};
-    auto close = [&]() {
-        if (open.width > 0) cairo_rectangle(cr, open.x, open.y, open.width, open.height);
-    };
-    for (int i = lo; i < count; ++i) {
-        const cairo_rectangle_int_t &r = box[i];
-        if (r.y >= bottom_edge) break;
-        const int bx0 = std::max(r.x, left_edge), bx1 = std::min(r.x + r.width, right_edge);
-        const int by0 = std::max(r.y, top_edge), by1 = std::min(r.y + r.height, bottom_edge);
-        if (bx1 <= bx0 || by1 <= by0) continue;
-        ++boxes;
-        if (open.width > 0 && open.x == bx0 && open.width == bx1 - bx0 &&
-            open.y + open.height == by0) {
-            open.height += by1 - by0;
-            continue;
-        }
-        close();
-        open = cairo_rectangle_int_t{bx0, by0, bx1 - bx0, by1 - by0};
-    }
-    // A cut that is one box, the whole rectangle, clips nothing the text
-    // can touch: no clip at all draws the same pixels.
-    const bool whole = inside && boxes > 0 && open.x == left_edge && open.y == top_edge &&
-                       open.x + open.width == right_edge && open.y + open.height == bottom_edge;
-    if (!whole) {
-        close();
-        cairo_clip(cr);
-    }
-    cairo_set_matrix(cr, &matrix);
-    return boxes > 0;
 }
 
 // Draws the text with its cell's top left at (dx, top) in the frame whose
@@ -481,8 +377,8 @@ void DrawUprightCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int 
     cairo_t *cr = dc->cr;
     cairo_matrix_t frame;
     cairo_matrix_init_translate(&frame, x, y);
-    const bool drawn = ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
-                                            InkMargin(font));
+    const bool drawn = GdiClipToRegionNearText(dc, cr, frame, dx, top, width,
+                                               font->metrics.tmHeight, InkMargin(font));
     if (drawn) AddTextBounds(dc, frame, dx, top, width, font->metrics.tmHeight, InkMargin(font));
     if (drawn) {
         const double left = static_cast<double>(x) + dx;
@@ -531,8 +427,8 @@ void DrawCell(HDC dc, GdiFont *font, const std::string &utf8, int x, int y, int 
         cairo_matrix_t frame;
         cairo_matrix_init_translate(&frame, x, y);
         if (!upright) cairo_matrix_rotate(&frame, -font->escapement * kPi / 1800.0);
-        if (!ClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
-                                  InkMargin(font))) {
+        if (!GdiClipToRegionNearText(dc, cr, frame, dx, top, width, font->metrics.tmHeight,
+                                     InkMargin(font))) {
             cairo_restore(cr);
             return;
         }

@@ -26,7 +26,6 @@ struct GtkForm {
     std::map<int, GtkWidget *> no_radio;  // by group: the hidden radio that means "none"
     bool quiet = false;                   // the model is changing the widgets
     bool popup = false;                   // override-redirect: takes the focus itself
-    bool grabbed = false;                 // holds the grabs (over the saver)
     bool texts_only = false;              // nothing to type into or click
 };
 
@@ -240,12 +239,6 @@ gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
     GtkForm *form = static_cast<GtkForm *>(user);
     GdkWindow *gdk_window = gtk_widget_get_window(widget);
     if (gdk_window == nullptr) return FALSE;
-    // Over the full-screen saver, which holds the grabs, the dialog takes
-    // them over while it is up.
-    HWND owner = form->dialog->owner;
-    if (form->popup && !form->texts_only && owner != nullptr && (owner->style & WS_POPUP) &&
-        owner->dialog_data == nullptr)
-        form->grabbed = GrabSeat(widget, false);  // the pointer shows over the dialog
     if (form->popup && GDK_IS_X11_WINDOW(gdk_window)) {
         GdkDisplay *display = gdk_window_get_display(gdk_window);
         gdk_x11_display_error_trap_push(display);
@@ -431,7 +424,6 @@ void DialogGtkClose(void *shown) {
     form->quiet = true;
     // Password entries clear their own buffers as they go.
     gtk_widget_destroy(form->window);
-    if (form->grabbed) RegrabSaverWindow(form->dialog->owner);
     for (auto &group : form->no_radio) g_object_unref(group.second);
     delete form;
     gdk_display_flush(gdk_display_get_default());

@@ -1,19 +1,15 @@
 // The GTK 3 presenter: each window is a GTK window painted from its
-// backing image. Popup windows (the saver) cover the screen, stay on top,
-// hide the pointer and hold the keyboard and pointer grabs while shown
-// (taken again and again until they hold: another program may have them
-// for a while). They ignore a request to close, map and raise themselves
-// again when another program unmaps or covers them, and come back when it
-// destroys them. A dialog inside such a window (the password prompt) is
-// drawn over its image, never as a window of its own that the desktop
-// could restack or another program could close. Toolkit events only
-// queue messages; they never call a window procedure, so a drawing in
+// backing image. It shows the dialogs on every display, and the saver on
+// Wayland only (on an X server the Xlib saver shows it,
+// present_x11_saver.cpp). There, where a client can neither place a popup
+// of its own nor grab input, the saver is a full-screen toplevel window on
+// each output, kept above the others and refusing a request to close, each
+// showing its output's piece of the one backing image that spans them
+// all. A dialog inside it (the password prompt) is drawn over its image,
+// never as a window of its own that the desktop could restack or another
+// program could close. Toolkit events only queue messages
+// (input_gtk.cpp); they never call a window procedure, so a drawing in
 // progress is never re-entered.
-//
-// On a Wayland display, where a client can neither place a popup of its
-// own nor grab input, the saver is a full-screen toplevel window on each
-// output instead, each showing its output's piece of the one backing image
-// that spans them all.
 //
 // Sizes are GDK's logical pixels; on a monitor of scale factor 2 the
 // backing images hold twice as many pixels each way.
@@ -31,7 +27,6 @@
 #include <vector>
 
 #include "gtk_module.h"
-#include "input_keys.h"
 
 namespace {
 
@@ -43,23 +38,16 @@ struct ScreenPart {
     int x, y;           // the part's top-left corner in the backing image
     int width, height;  // its size
     int monitor;        // Wayland: the output it is full screen on; else -1
-    bool closing;       // being destroyed by the program itself
-    guint remake;       // the idle source that makes it again, or 0
 };
 
 struct GtkWindowData {
-    GtkWidget *widget = nullptr;  // the first part's
     std::vector<ScreenPart *> parts;
     std::vector<HWND> inside;  // WS_CHILD windows shown over this one, the last on top
     HWND shown_in = nullptr;   // a WS_CHILD window: the window it is shown in
-    bool grabbed = false;      // holds the keyboard and the pointer
-    guint grab_retry = 0;      // the timeout that tries the grabs again, or 0
 };
 
 bool g_cursor_hidden = false;
 
-// The grabs are tried again this often while another program holds them.
-constexpr guint kGrabRetryMs = 100;
 constexpr int kMostMonitors = 16;
 
 bool OnWayland() {
@@ -139,223 +127,27 @@ gboolean OnDraw(GtkWidget *, cairo_t *cr, gpointer user) {
     return TRUE;
 }
 
-int RootX(double x_root) { return static_cast<int>(x_root); }
-
-// Keys go to the window shown last inside the one that has them, if any.
-gboolean OnKey(GtkWidget *, GdkEventKey *event, gpointer user) {
-    HWND target = static_cast<HWND>(user);
-    const GtkWindowData *data = Data(target);
-    if (data != nullptr && !data->inside.empty()) target = data->inside.back();
-    const bool press = event->type == GDK_KEY_PRESS;
-    UINT modifiers = 0;
-    if (event->state & GDK_SHIFT_MASK) modifiers |= DIALOG_KEY_SHIFT;
-    if (event->state & GDK_MOD1_MASK) modifiers |= DIALOG_KEY_ALT;
-    Host().queue_input_message(
-        target, press ? WM_KEYDOWN : WM_KEYUP,
-        static_cast<WPARAM>(VirtualKeyOfSymbol(event->keyval, gdk_keyval_to_upper(event->keyval))),
-        static_cast<LPARAM>(modifiers));
-    const gunichar typed = press ? gdk_keyval_to_unicode(event->keyval) : 0;
-    if (!TypedIsText(typed, (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0)) return TRUE;
-    WPARAM units[2];
-    for (int i = 0, n = TypedUnits(typed, units); i < n; ++i)
-        Host().queue_input_message(target, WM_CHAR, units[i], 0);
-    return TRUE;
-}
-
-// One notch of the wheel.
-void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, double y_root) {
-    UINT message = 0;
-    const WPARAM turn = WheelTurn(sideways, up_or_left, &message);
-    Host().queue_input_message(target, message, turn, MAKELPARAM(RootX(x_root), RootX(y_root)));
-}
-
-gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
-    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
-    const bool down = event->type == GDK_BUTTON_PRESS;
-    UINT message;
-    switch (event->button) {
-    case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-    case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:  // the wheel, where it comes as buttons
-        if (down)
-            QueueWheel(static_cast<HWND>(user), event->button >= 6, event->button % 2 == 0,
-                       event->x_root, event->y_root);
-        return TRUE;
-    default: return TRUE;
-    }
-    Host().queue_input_message(static_cast<HWND>(user), message, 0,
-                               MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
-    return TRUE;
-}
-
-gboolean OnScroll(GtkWidget *, GdkEventScroll *event, gpointer user) {
-    HWND target = static_cast<HWND>(user);
-    switch (event->direction) {
-    case GDK_SCROLL_UP: QueueWheel(target, false, true, event->x_root, event->y_root); break;
-    case GDK_SCROLL_DOWN: QueueWheel(target, false, false, event->x_root, event->y_root); break;
-    case GDK_SCROLL_LEFT: QueueWheel(target, true, true, event->x_root, event->y_root); break;
-    case GDK_SCROLL_RIGHT: QueueWheel(target, true, false, event->x_root, event->y_root); break;
-    case GDK_SCROLL_SMOOTH: {
-        const bool sideways = event->delta_y == 0.0;
-        const double delta = sideways ? event->delta_x : event->delta_y;
-        if (delta != 0.0) QueueWheel(target, sideways, delta < 0.0, event->x_root, event->y_root);
-        break;
-    }
-    }
-    return TRUE;
-}
-
-gboolean OnMotion(GtkWidget *, GdkEventMotion *event, gpointer user) {
-    Host().queue_input_message(static_cast<HWND>(user), WM_MOUSEMOVE, 0,
-                               MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
-    return TRUE;
-}
-
-// A full-screen window takes the keyboard and the pointer, or keeps trying
-// every kGrabRetryMs until it has them.
-gboolean RetryHold(gpointer user) {
+// The window has the keyboard: a test event (test_events.h).
+gboolean OnFocusIn(GtkWidget *, GdkEvent *, gpointer user) {
     HWND window = static_cast<HWND>(user);
-    GtkWindowData *data = Data(window);
-    if (!data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
-    if (!data->grabbed) return G_SOURCE_CONTINUE;
-    data->grab_retry = 0;
-    return G_SOURCE_REMOVE;
+    if (Host().is_window(window)) Host().test_event(("window focused " + window->title).c_str());
+    return FALSE;
 }
 
-void HoldInput(HWND window) {
-    GtkWindowData *data = Data(window);
-    if (data == nullptr || data->grabbed || OnWayland() || !(window->style & WS_POPUP)) return;
-    data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
-    if (!data->grabbed && data->grab_retry == 0)
-        data->grab_retry = g_timeout_add(kGrabRetryMs, RetryHold, window);
-}
-
-gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer user) {
+gboolean OnMapped(GtkWidget *widget, GdkEvent *, gpointer) {
     ApplyCursor(widget);
-    HoldInput(static_cast<HWND>(user));
     return FALSE;
 }
 
-// Another program took the grabs (they are let go when the window is
-// unmapped, too): taken again as soon as can be.
-gboolean OnGrabBroken(GtkWidget *, GdkEvent *, gpointer user) {
-    HWND window = static_cast<HWND>(user);
-    if (Data(window) != nullptr) Data(window)->grabbed = false;
-    HoldInput(window);
-    return FALSE;
-}
-
-// A full-screen window stays: closing it is refused, and what unmaps or
-// covers it is undone at once (mapped and raised again; the map event
-// takes the grabs again).
+// A full-screen window stays: closing it is refused.
 gboolean OnDeleteAsked(GtkWidget *, GdkEvent *, gpointer) { return TRUE; }
-
-// The program's other windows that are not the saver's: its dialogs,
-// which stay above it.
-std::vector<GdkWindow *> OwnWindowsBut(GtkWidget *widget) {
-    std::vector<GdkWindow *> out;
-    GList *toplevels = gtk_window_list_toplevels();
-    for (GList *l = toplevels; l != nullptr; l = l->next) {
-        GtkWidget *other = GTK_WIDGET(l->data);
-        GdkWindow *gdk_window = gtk_widget_get_window(other);
-        if (other != widget && gdk_window != nullptr && gtk_widget_get_visible(other))
-            out.push_back(gdk_window);
-    }
-    g_list_free(toplevels);
-    return out;
-}
-
-// Whether a window of another program is stacked above the widget's (the
-// program's own dialogs may be).
-bool CoveredByAnother(GtkWidget *widget) {
-#ifdef GDK_WINDOWING_X11
-    GdkWindow *gdk_window = gtk_widget_get_window(widget);
-    if (gdk_window == nullptr || !GDK_IS_X11_WINDOW(gdk_window)) return false;
-    Display *display = GDK_WINDOW_XDISPLAY(gdk_window);
-    const XID self = GDK_WINDOW_XID(gdk_window);
-    std::vector<XID> own;
-    for (GdkWindow *w : OwnWindowsBut(widget))
-        if (GDK_IS_X11_WINDOW(w)) own.push_back(GDK_WINDOW_XID(w));
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return false;
-    bool above = false, covered = false;
-    for (unsigned i = 0; i < count && !covered; ++i) {
-        if (children[i] == self) {
-            above = true;
-            continue;
-        }
-        XWindowAttributes a;
-        covered = above && std::find(own.begin(), own.end(), children[i]) == own.end() &&
-                  XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable;
-    }
-    if (children != nullptr) XFree(children);
-    return covered;
-#else
-    (void)widget;
-    return false;
-#endif
-}
-
-// Mapped (when map is set) and raised, the program's own dialogs above.
-void ShowOnTop(GtkWidget *widget, bool map) {
-    GdkWindow *gdk_window = gtk_widget_get_window(widget);
-    if (gdk_window == nullptr) return;
-    if (map)
-        gdk_window_show(gdk_window);  // mapped and raised
-    else
-        gdk_window_raise(gdk_window);
-    for (GdkWindow *own : OwnWindowsBut(widget)) gdk_window_raise(own);
-}
-
-gboolean OnUnmapped(GtkWidget *widget, GdkEvent *, gpointer user) {
-    const ScreenPart *part = static_cast<const ScreenPart *>(user);
-    if (part->closing) return FALSE;
-    if (Data(part->window) != nullptr) Data(part->window)->grabbed = false;
-    ShowOnTop(widget, true);
-    return FALSE;
-}
-
-gboolean OnVisibility(GtkWidget *widget, GdkEventVisibility *event, gpointer) {
-    if (event->state != GDK_VISIBILITY_UNOBSCURED && CoveredByAnother(widget))
-        ShowOnTop(widget, false);
-    return FALSE;
-}
-
-void MakePartWidget(ScreenPart *part);
-
-// Another program destroyed a full-screen window: a new one takes its
-// place, as soon as the toolkit has let the old one go.
-gboolean RemakePart(gpointer user) {
-    auto *part = static_cast<ScreenPart *>(user);
-    part->remake = 0;
-    MakePartWidget(part);
-    GtkWindowData *data = Data(part->window);
-    data->widget = data->parts.front()->widget;
-    data->grabbed = false;
-    gtk_widget_show_all(part->widget);
-    return G_SOURCE_REMOVE;
-}
-
-void OnPartDestroyed(GtkWidget *, gpointer user) {
-    auto *part = static_cast<ScreenPart *>(user);
-    if (part->closing || part->remake != 0) return;
-    part->widget = nullptr;
-    part->remake = g_idle_add(RemakePart, part);
-}
 
 // The GTK window of a part: its piece of the window's image, its input,
 // and for a full-screen window the ways it stays on the screen.
 void MakePartWidget(ScreenPart *part) {
     HWND window = part->window;
     const bool popup = (window->style & WS_POPUP) != 0;
-    const bool wayland = OnWayland();
-    GtkWidget *widget = gtk_window_new(popup && !wayland ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+    GtkWidget *widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     part->widget = widget;
     gtk_window_set_title(GTK_WINDOW(widget), window->title.c_str());
     gtk_widget_set_app_paintable(widget, TRUE);
@@ -366,14 +158,10 @@ void MakePartWidget(ScreenPart *part) {
     g_signal_connect(widget, "draw", G_CALLBACK(OnDraw), part);
     ConnectToolkitInput(widget, window);
     g_signal_connect(widget, "map-event", G_CALLBACK(OnMapped), window);
+    g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), window);
     if (popup) {
         gtk_window_set_keep_above(GTK_WINDOW(widget), TRUE);
-        gtk_widget_add_events(widget, GDK_VISIBILITY_NOTIFY_MASK);
         g_signal_connect(widget, "delete-event", G_CALLBACK(OnDeleteAsked), nullptr);
-        g_signal_connect(widget, "unmap-event", G_CALLBACK(OnUnmapped), part);
-        g_signal_connect(widget, "visibility-notify-event", G_CALLBACK(OnVisibility), nullptr);
-        g_signal_connect(widget, "grab-broken-event", G_CALLBACK(OnGrabBroken), window);
-        g_signal_connect(widget, "destroy", G_CALLBACK(OnPartDestroyed), part);
     }
     if (part->monitor >= 0) {
         gtk_window_set_decorated(GTK_WINDOW(widget), FALSE);
@@ -385,7 +173,7 @@ void MakePartWidget(ScreenPart *part) {
 }
 
 ScreenPart *NewPart(HWND window, int x, int y, int width, int height, int monitor) {
-    auto *part = new ScreenPart{window, nullptr, x, y, width, height, monitor, false, 0};
+    auto *part = new ScreenPart{window, nullptr, x, y, width, height, monitor};
     MakePartWidget(part);
     return part;
 }
@@ -415,23 +203,9 @@ void Create(HWND window) {
     }
     if (data->parts.empty())
         data->parts.push_back(NewPart(window, 0, 0, window->width, window->height, -1));
-    data->widget = data->parts.front()->widget;
     for (ScreenPart *part : data->parts) gtk_widget_show_all(part->widget);
-    GtkWidget *widget = data->widget;
-
-    // Where the pointer is now, so that a saver can tell how far it moves.
-    // A Wayland client learns it only when the pointer enters its window:
-    // there the first movement seen sets the mark.
-    if (OnWayland()) return;
-    GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
-    GdkDevice *pointer = gdk_seat_get_pointer(seat);
-    if (pointer != nullptr) {
-        int px = 0, py = 0;
-        gdk_device_get_position(pointer, nullptr, &px, &py);
-        window->pointer_known = true;
-        window->pointer_x = px;
-        window->pointer_y = py;
-    }
+    // A Wayland client learns where the pointer is only when it enters its
+    // window: the first movement seen sets the saver's mark.
 }
 
 void Destroy(HWND window) {
@@ -450,13 +224,8 @@ void Destroy(HWND window) {
     }
     for (HWND child : data->inside)
         if (Data(child) != nullptr) Data(child)->shown_in = nullptr;
-    if (data->grab_retry != 0) g_source_remove(data->grab_retry);
-    if (data->grabbed && data->widget != nullptr)
-        gdk_seat_ungrab(gdk_display_get_default_seat(gtk_widget_get_display(data->widget)));
     for (ScreenPart *part : data->parts) {
-        part->closing = true;
-        if (part->remake != 0) g_source_remove(part->remake);
-        if (part->widget != nullptr) gtk_widget_destroy(part->widget);
+        gtk_widget_destroy(part->widget);
         delete part;
     }
     delete data;
@@ -468,7 +237,6 @@ void Destroy(HWND window) {
 void QueueDraw(HWND window, const cairo_region_t *region) {
     const GtkWindowData *data = Data(window);
     for (ScreenPart *part : data->parts) {
-        if (part->widget == nullptr) continue;
         if (region == nullptr) {
             gtk_widget_queue_draw(part->widget);
             continue;
@@ -584,11 +352,6 @@ int Monitors(RECT *rects, int capacity) {
 
 bool CanHoldInput() { return !OnWayland(); }
 
-bool HoldsInput(HWND window) {
-    const GtkWindowData *data = Data(window);
-    return data != nullptr && data->grabbed;
-}
-
 const PresenterOps kGtk = {
     .create = Create,
     .destroy = Destroy,
@@ -599,7 +362,6 @@ const PresenterOps kGtk = {
     .screen_scale = ScreenScale,
     .monitors = Monitors,
     .can_hold_input = CanHoldInput,
-    .holds_input = HoldsInput,
     .dialog_open = DialogGtkOpen,
     .dialog_show = DialogGtkShow,
     .dialog_close = DialogGtkClose,
@@ -646,34 +408,9 @@ GLogWriterOutput WriteLog(GLogLevelFlags level, const GLogField *fields, gsize c
 
 }  // namespace
 
-bool GrabSeat(GtkWidget *widget, bool hide_cursor) {
-    GdkWindow *gdk_window = gtk_widget_get_window(widget);
-    if (gdk_window == nullptr) return false;
-    GdkSeat *seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
-    GdkCursor *blank = gdk_cursor_new_for_display(gtk_widget_get_display(widget), GDK_BLANK_CURSOR);
-    const GdkGrabStatus status =
-        gdk_seat_grab(seat, gdk_window, GDK_SEAT_CAPABILITY_ALL, TRUE,
-                      hide_cursor ? blank : nullptr, nullptr, nullptr, nullptr);
-    g_object_unref(blank);
-    return status == GDK_GRAB_SUCCESS;
-}
-
-void RegrabSaverWindow(HWND window) {
-    if (window == nullptr || !Host().is_window(window) || !(window->style & WS_POPUP)) return;
-    GtkWindowData *data = Data(window);
-    if (data != nullptr && data->grabbed) data->grabbed = GrabSeat(data->widget, g_cursor_hidden);
-}
-
-void ConnectToolkitInput(GtkWidget *widget, HWND target) {
-    gtk_widget_add_events(widget, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                                      GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                                      GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK);
-    g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKey), target);
-    g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKey), target);
-    g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButton), target);
-    g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButton), target);
-    g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), target);
-    g_signal_connect(widget, "scroll-event", G_CALLBACK(OnScroll), target);
+HWND GtkKeyTarget(HWND window) {
+    const GtkWindowData *data = Data(window);
+    return data != nullptr && !data->inside.empty() ? data->inside.back() : window;
 }
 
 const PresenterOps *OpenGtkPresenter() {

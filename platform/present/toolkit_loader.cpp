@@ -20,6 +20,7 @@
 #include "kernel.h"
 #include "present.h"
 #include "stop_signals.h"
+#include "test_events.h"
 #include "toolkit_module.h"
 
 namespace {
@@ -30,6 +31,8 @@ struct ToolkitModule {
     std::string error;                        // why the module is not loaded, or ""
 };
 ToolkitModule g_module;
+
+void TestEventLine(const char *line) { TestEvent("%s", line); }
 
 ToolkitHost g_host = {
     .command = "",
@@ -45,6 +48,7 @@ ToolkitHost g_host = {
     .dialog_key = DialogToolkitKey,
     .text_to_utf8 = GdiTextToUtf8,
     .display_lost = EndForLostDisplay,
+    .test_event = TestEventLine,
 };
 
 // The folders to look in, in order, each with its final slash.

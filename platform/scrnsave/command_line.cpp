@@ -7,11 +7,9 @@
 #include "translation.h"
 #include "user_internal.h"
 #include "windows1252.h"
-#include "xscreensaver_entry.h"
 
 #include <getopt.h>
 #include <strings.h>
-#include <unistd.h>
 #include <wchar.h>
 
 #include <algorithm>
@@ -608,7 +606,9 @@ void PrintOption(FILE *out, const char *left, const std::string &text) {
     std::fputc('\n', out);
 }
 
-int Usage(FILE *out, const ScreenSaverHooks *hooks) {
+}  // namespace
+
+int PrintUsage(FILE *out, const ScreenSaverHooks *hooks) {
     const char *command = hooks != nullptr && hooks->command != nullptr ? hooks->command : "";
     const char *name = hooks != nullptr && hooks->name != nullptr ? hooks->name : "";
     std::fprintf(out,
@@ -666,51 +666,4 @@ int Usage(FILE *out, const ScreenSaverHooks *hooks) {
     }
     std::fprintf(out, _("One dash or two: -root is --root. See %s(6).\n"), command);
     return 0;
-}
-
-}  // namespace
-
-int RunCommandLine(int argc, char **argv) {
-    const ScreenSaverHooks *hooks = ScreenSaverHooksInForce();
-    const CommandLine c = ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW"));
-    // The options in command-line order; in display mode with the ones left
-    // out among them.
-    const bool leave_out =
-        c.mode == COMMAND_DISPLAY && hooks != nullptr && hooks->leave_out_option != nullptr;
-    size_t next_left_out = 0;
-    for (size_t i = 0; i <= c.options.size(); ++i) {
-        for (;
-             leave_out && next_left_out < c.left_out.size() && c.left_out[next_left_out].after == i;
-             ++next_left_out)
-            hooks->leave_out_option(c.left_out[next_left_out].index,
-                                    c.left_out[next_left_out].value.c_str());
-        if (i < c.options.size() && hooks != nullptr && hooks->set_option != nullptr)
-            hooks->set_option(c.options[i].index, c.options[i].first, c.options[i].second);
-    }
-    // Which place a name was taken as, where someone reads it.
-    if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
-        for (const std::string &note : c.notes) PrintLine("%s", note.c_str());
-    for (const std::string &w : c.warnings) PrintLine("%s", w.c_str());
-    switch (c.mode) {
-    case COMMAND_ERROR:
-        PrintLine("%s", c.error.c_str());
-        if (c.error_usage) Usage(stderr, hooks);
-        return 2;
-    case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
-    case COMMAND_HELP: return Usage(stdout, hooks);
-    case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
-    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks, c.remove_all);
-    case COMMAND_VERSION:
-        std::printf("%s (%s) %s\n", hooks->command, hooks->name, hooks->version);
-        return 0;
-    case COMMAND_SAVE: return SaveScreen();
-    case COMMAND_CONFIGURE: return Configure();
-    case COMMAND_RENDER:
-        return Render(c.render_path.c_str(), c.width, c.height, c.scale,
-                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement,
-                      c.format, c.page);
-    case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
-    case COMMAND_WALLPAPER: return ShowAsWallpaper(c.once);
-    }
-    return 2;
 }

@@ -18,6 +18,7 @@
 #include "platform_test_hooks.h"
 #include "scrnsave.h"
 #include "scrnsave_resource.h"
+#include "test_events.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ BOOL NoticeProc(HWND notice, UINT message, WPARAM, LPARAM) {
     }
     case WM_TIMER: DestroyWindow(notice); return TRUE;  // back to the map
     case WM_DESTROY:
+        TestEvent("notice closed");
         KillTimer(notice, kNoticeTimer);
         if (g_password.notice == notice) g_password.notice = nullptr;
         return TRUE;
@@ -119,13 +121,15 @@ BOOL NoticeProc(HWND notice, UINT message, WPARAM, LPARAM) {
     }
 }
 
-// The prompt, or notice 2004, closes after a while without typing.
-BOOL ClosesWhenIdle(HWND prompt, UINT message) {
+// The prompt, or notice 2004 (what names it in a test event), closes after
+// a while without typing.
+BOOL ClosesWhenIdle(HWND prompt, UINT message, const char *what) {
     switch (message) {
     case WM_TIMER:
         if (GetTickCount() - g_password.last_typing >= kPromptIdleMs) DestroyWindow(prompt);
         return TRUE;
     case WM_DESTROY:
+        TestEvent("%s closed", what);
         KillTimer(prompt, kPromptTimer);
         if (g_password.prompt == prompt) g_password.prompt = nullptr;
         return TRUE;
@@ -140,8 +144,9 @@ void StartIdleTimer(HWND prompt) {
 
 // Notice 2004: the stored password cannot be checked, so no password ends
 // this saver; it names the way that does.
+constexpr const char *kUncheckableEvent = "notice cannot be checked";
 BOOL UncheckableProc(HWND notice, UINT message, WPARAM, LPARAM) {
-    if (message != WM_INITDIALOG) return ClosesWhenIdle(notice, message);
+    if (message != WM_INITDIALOG) return ClosesWhenIdle(notice, message, kUncheckableEvent);
     char way_out[kTextBytes];
     std::snprintf(way_out, sizeof way_out, PasswordText(IDS_END_ELSEWHERE).c_str(),
                   static_cast<int>(getpid()));
@@ -168,6 +173,7 @@ void MakeUncheckable(const std::string &why) {
 void OpenUncheckable(HWND saver) {
     g_password.prompt = CreateDialog(
         GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_UNCHECKABLE), saver, UncheckableProc);
+    if (g_password.prompt != nullptr) TestEvent("%s shown", kUncheckableEvent);
 }
 
 void CheckPrompt(HWND prompt) {
@@ -201,6 +207,9 @@ void CheckPrompt(HWND prompt) {
     }
     g_password.notice =
         CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_WRONG_PASSWORD), saver, NoticeProc);
+    if (g_password.notice != nullptr)
+        TestEvent("notice shown %s",
+                  outcome == HASH_NO_MEMORY ? "the check ran out of memory" : "wrong password");
 }
 
 BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -223,7 +232,7 @@ BOOL PromptProc(HWND prompt, UINT message, WPARAM wparam, LPARAM lparam) {
             g_password.last_typing = GetTickCount();
         }
         return TRUE;
-    default: return ClosesWhenIdle(prompt, message);
+    default: return ClosesWhenIdle(prompt, message, "prompt");
     }
 }
 
@@ -298,6 +307,7 @@ bool ScreenSaverAskPassword(HWND saver) {
     case PROTECTION_PASSWORD:
         g_password.prompt = CreateDialog(GetProgramInstance(), MAKEINTRESOURCE(IDD_PASSWORD_PROMPT),
                                          saver, PromptProc);
+        if (g_password.prompt != nullptr) TestEvent("prompt shown");
         break;
     }
     // A protected saver never ends without the password, even when the

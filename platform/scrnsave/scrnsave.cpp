@@ -1,16 +1,18 @@
-// The screen-saver library: process entry, the modes the command line
-// (command_line.cpp) asks for, the saver window and the default saver
-// procedure, and the headless renderer.
+// The screen-saver library: process entry, which runs the mode the parsed
+// command line (command_line.cpp) asks for, the modes, the saver window
+// and the default saver procedure, and the headless renderer.
 #include "scrnsave.h"
 
 #include <cairo.h>
 
 #include <errno.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "command_line.h"
@@ -19,12 +21,15 @@
 #include "kernel.h"
 #include "password.h"
 #include "present.h"
+#include "saver_modes.h"
 #include "scrnsave_resource.h"
 #include "stop_signals.h"
+#include "test_events.h"
 #include "time_zone_rules.h"
 #include "translation.h"
 #include "user_internal.h"
 #include "vector_file.h"
+#include "xscreensaver_entry.h"
 
 namespace {
 
@@ -53,9 +58,19 @@ void EndSaver(HWND window) {
     if (!ScreenSaverAskPassword(window)) PostMessage(window, WM_CLOSE, 0, 0);
 }
 
+// Each map that reached the screen since the last call is a test event
+// (test_events.h): the presenter has been given its pixels.
+void NoteMapsShown() {
+    static int seen = 0;
+    for (const int shown = FramesShown(); seen < shown; ++seen) TestEvent("map shown");
+}
+
 int RunMessageLoop() {
     MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        DispatchMessage(&msg);
+        NoteMapsShown();
+    }
     return msg.wParam;
 }
 
@@ -92,6 +107,7 @@ int RunSaverLoop(bool protect) {
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         DispatchMessage(&msg);
+        NoteMapsShown();
         ReportDrawingMemory();
         if (!must_hold || !IsWindow(g_saver_window)) continue;
         if (HoldsInput(g_saver_window)) {
@@ -174,9 +190,14 @@ bool SaverOnX11() {
 }
 
 // The saver's presenter: on an X server the Xlib saver, which loads no
-// toolkit; elsewhere (Wayland) the toolkit's.
+// toolkit; elsewhere (Wayland) the toolkit's. The toolkit presents the
+// saver on Wayland only: when the Wayland display named cannot be reached
+// and it opened the X server instead, the Xlib saver shows it there.
 bool UseSaverPresenter() {
-    if (!SaverOnX11()) return UseToolkit("");
+    if (!SaverOnX11()) {
+        if (!UseToolkit("")) return false;
+        if (!ScreenSaverCanHoldInput()) return true;  // on Wayland
+    }
     const PresenterOps *x11 = X11SaverPresenter();
     if (x11 == nullptr) {
         PrintLine("cannot open the display (%s); use --render FILE.png to draw without one",
@@ -312,12 +333,62 @@ int ShowInForeignWindow(bool window_given, unsigned long window_id) {
     return 0;
 }
 
+namespace {
+
+// Runs what the command line asks for: the drawing options to the hooks
+// first, what they said, then the mode; returns the exit status.
+int RunCommand(const CommandLine &c, const ScreenSaverHooks *hooks) {
+    // The options in command-line order; in display mode with the ones left
+    // out among them.
+    const bool leave_out =
+        c.mode == COMMAND_DISPLAY && hooks != nullptr && hooks->leave_out_option != nullptr;
+    size_t next_left_out = 0;
+    for (size_t i = 0; i <= c.options.size(); ++i) {
+        for (;
+             leave_out && next_left_out < c.left_out.size() && c.left_out[next_left_out].after == i;
+             ++next_left_out)
+            hooks->leave_out_option(c.left_out[next_left_out].index,
+                                    c.left_out[next_left_out].value.c_str());
+        if (i < c.options.size() && hooks != nullptr && hooks->set_option != nullptr)
+            hooks->set_option(c.options[i].index, c.options[i].first, c.options[i].second);
+    }
+    // Which place a name was taken as, where someone reads it.
+    if (c.mode == COMMAND_RENDER || isatty(STDERR_FILENO))
+        for (const std::string &note : c.notes) PrintLine("%s", note.c_str());
+    for (const std::string &w : c.warnings) PrintLine("%s", w.c_str());
+    switch (c.mode) {
+    case COMMAND_ERROR:
+        PrintLine("%s", c.error.c_str());
+        if (c.error_usage) PrintUsage(stderr, hooks);
+        return 2;
+    case COMMAND_PROGRAM: return hooks->commands[c.command].run(c.command_value.c_str());
+    case COMMAND_HELP: return PrintUsage(stdout, hooks);
+    case COMMAND_ADD_TO_XSCREENSAVER: return AddToXScreenSaver(hooks);
+    case COMMAND_REMOVE_FROM_XSCREENSAVER: return RemoveFromXScreenSaver(hooks, c.remove_all);
+    case COMMAND_VERSION:
+        std::printf("%s (%s) %s\n", hooks->command, hooks->name, hooks->version);
+        return 0;
+    case COMMAND_SAVE: return SaveScreen();
+    case COMMAND_CONFIGURE: return Configure();
+    case COMMAND_RENDER:
+        return Render(c.render_path.c_str(), c.width, c.height, c.scale,
+                      c.moment_given ? c.moment : static_cast<int64_t>(time(nullptr)), c.placement,
+                      c.format, c.page);
+    case COMMAND_DISPLAY: return ShowInForeignWindow(c.window_given, c.window_id);
+    case COMMAND_WALLPAPER: return ShowAsWallpaper(c.once);
+    }
+    return 2;
+}
+
+}  // namespace
+
 // With the hooks' object_check_variable set, reports the GDI objects that
 // were never deleted when the program ends.
 int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     // From the very start a stop signal ends the program in every mode.
     StartStopSignals();
     SetScreenSaverHooks(hooks);
+    if (hooks != nullptr) StartTestEvents(hooks->test_events_variable);
     // The user's language for every text from here on (numbers keep the
     // C form).
     StartTranslations(hooks != nullptr ? hooks->text_domain : nullptr);
@@ -326,7 +397,10 @@ int ScreenSaverMain(int argc, char **argv, const ScreenSaverHooks *hooks) {
     GuardTimeZoneFile(kSystemZoneFile);
     // Each call that allocates fails on its own when memory runs out; what
     // still escapes them ends the program with one line, never an abort.
-    int status = GdiWithoutThrow(-1, [argc, argv] { return RunCommandLine(argc, argv); });
+    int status = GdiWithoutThrow(-1, [argc, argv, hooks] {
+        return RunCommand(ParseCommandLine(argc, argv, hooks, std::getenv("XSCREENSAVER_WINDOW")),
+                          hooks);
+    });
     if (status == -1) {
         PrintLine("memory ran out");
         status = 1;

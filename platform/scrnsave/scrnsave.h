@@ -48,6 +48,9 @@ struct ScreenSaverHooks {
     // An environment variable that, when set, has the drawing objects never
     // deleted reported at exit: "ZENARA_GDI_CHECK".
     const char *object_check_variable = nullptr;
+    // An environment variable that names the file of the test events
+    // (test_events.h): "ZENARA_TEST_EVENTS".
+    const char *test_events_variable = nullptr;
     // The program's drawing options, and where their values go: called
     // once per option given, in command-line order, before the saver
     // window is made. A SWITCH passes 1 or 0, a NUMBER its value, a PLACE

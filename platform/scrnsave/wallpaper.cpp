@@ -17,9 +17,9 @@
 #include <cstring>
 #include <string>
 
-#include "command_line.h"
 #include "kernel.h"
 #include "present.h"
+#include "saver_modes.h"
 #include "wallpaper_presenter.h"
 
 namespace {

@@ -53,6 +53,7 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam
             delete c.handle;
         }
         if (g_dialogs.focus_dialog == window) g_dialogs.focus_dialog = nullptr;
+        if (g_dialogs.toolkit_focus_dialog == window) g_dialogs.toolkit_focus_dialog = nullptr;
         window->dialog_data = nullptr;
         delete d;
         return 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialog_private.h"
+#include "test_events.h"
 #include "windows1252.h"
 
 DialogData *Data(HWND window) {
@@ -483,6 +484,11 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         const bool was_disabled = !c.enabled;
         c.enabled = enable != FALSE;
         ToForm(*d, &PresenterOps::dialog_set_enabled, h->index, c.enabled);
+        // A test event: a button by its text, another control by its id
+        // (an edit's text is what was typed).
+        if (was_disabled && c.enabled)
+            TestEvent("control enabled %s: %s", h->dialog->title.c_str(),
+                      IsButtonKind(c.kind) ? c.text.c_str() : std::to_string(c.id).c_str());
         // A control that loses the ability to take the focus passes it on.
         if (!c.enabled && d->focus == h->index) FocusIndex(h->dialog, d, NextTabStop(*d, false));
         InvalidateRect(h->dialog, nullptr, FALSE);
@@ -578,6 +584,12 @@ void DialogToolkitFocus(HWND dialog, int index) {
     if (d == nullptr || index < -1 || index >= static_cast<int>(d->controls.size())) return;
     d->focus = index;
     g_dialogs.focus_dialog = dialog;
+    // The toolkit's form has the keyboard now: keys typed from here on
+    // reach it (a test event when the focus came from another window).
+    if (g_dialogs.toolkit_focus_dialog != dialog) {
+        g_dialogs.toolkit_focus_dialog = dialog;
+        TestEvent("dialog focused %s", dialog->title.c_str());
+    }
 }
 
 bool DialogToolkitKey(HWND dialog, UINT key, UINT modifiers) {

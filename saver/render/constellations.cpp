@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "chart.h"
 #include "databases.h"
 #include "deep_sky_symbols.h"
 #include "fine_map.h"

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "chart.h"
 #include "fine_map.h"
 #include "labels.h"
 #include "layers.h"

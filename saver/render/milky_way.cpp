@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "chart.h"
 #include "fine_map.h"
 #include "layers.h"
 #include "map_colours.h"

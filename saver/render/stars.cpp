@@ -9,7 +9,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "chart.h"
 #include "fine_map.h"
 #include "labels.h"
 #include "layers.h"

@@ -540,6 +540,7 @@ const ScreenSaverHooks kZenaraHooks = {
     .config_folder = "zenara",
     .text_domain = "zenara",
     .object_check_variable = "ZENARA_GDI_CHECK",
+    .test_events_variable = "ZENARA_TEST_EVENTS",
     .options = kDrawingOptions,
     .option_count = kDrawingOptionCount,
     .set_option = SetDrawingOption,

@@ -27,7 +27,7 @@ start_window() {
   eval "${name}_PID=$!"
   exec {fd}>"$WORK/$name.in"
   eval "${name}_FD=$fd"
-  for _ in $(seq 100); do [ -s "$WORK/$name.out" ] && break; sleep 0.05; done
+  wait_for "[ -s $WORK/$name.out ]" 5 || fail "the helper window $name did not start: $(cat "$WORK/$name.out")"
   eval "${name}_ID=$(head -1 "$WORK/$name.out")"
 }
 
@@ -38,25 +38,27 @@ ask() {
   eval "fd=\${${name}_FD}"
   before=$(wc -l <"$WORK/$name.out")
   echo "$*" >&"$fd"
-  for _ in $(seq 100); do [ "$(wc -l <"$WORK/$name.out")" -gt "$before" ] && break; sleep 0.05; done
+  wait_for '[ "$(wc -l <"$WORK/$name.out")" -gt "$before" ]' 5
   tail -1 "$WORK/$name.out"
 }
 
-# wait_painted NAME MIN_SIDE: waits up to 5 s until the lit pixels of the
-# window span at least MIN_SIDE pixels both ways (the horizon circle and
-# its letters); sets PROBE to the last answer "W H LIT X0 Y0 X1 Y1".
+# wait_painted NAME MIN_SIDE: waits for the saver's first map, then up to
+# 5 s until the lit pixels of the window span at least MIN_SIDE pixels
+# both ways (the horizon circle and its letters); sets PROBE to the last
+# answer "W H LIT X0 Y0 X1 Y1".
+painted() {
+  local w h lit x0 y0 x1 y1
+  PROBE=$(ask "$1" probe)
+  read -r w h lit x0 y0 x1 y1 <<<"$PROBE"
+  [ "$lit" -gt 500 ] && [ $((x1 - x0)) -ge "$2" ] && [ $((y1 - y0)) -ge "$2" ]
+}
 wait_painted() {
-  local name=$1 min=$2 w h lit x0 y0 x1 y1
-  for _ in $(seq 50); do
-    PROBE=$(ask "$name" probe)
-    read -r w h lit x0 y0 x1 y1 <<<"$PROBE"
-    [ "$lit" -gt 500 ] && [ $((x1 - x0)) -ge "$min" ] && [ $((y1 - y0)) -ge "$min" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_event 'map shown' || { PROBE="no map shown: $(cat "$WORK/saver.out")"; return 1; }
+  wait_for "painted $1 $2" 5
 }
 
 start_saver() {
+  skip_events
   ZENARA_GDI_CHECK=1 "$zenaview" "$@" >"$WORK/saver.out" 2>&1 &
   APP_PID=$!
 }
@@ -123,12 +125,12 @@ wait "$fresh_PID"
 # SIGINT: status 0 within a second, nothing printed.
 for delay in 0.1 0.2 0.3 0.9 1.0 1.05 1.1 1.2 1.5 2.5; do
   start_saver --root --window-id "$other_ID" --timing
-  sleep "$delay"
+  sleep "$delay"  # the moment of the signal
   stop_saver
 done
 for sig in INT HUP; do
   start_saver --root --window-id "$other_ID"
-  sleep 1.5
+  wait_event 'map shown' || fail "SIG$sig: no map shown: $(cat "$WORK/saver.out")"
   kill -"$sig" "$APP_PID"
   wait_exit "$APP_PID" 1
   [ "$EXIT_STATUS" = "0" ] || fail "SIG$sig gave status $EXIT_STATUS"
@@ -137,11 +139,12 @@ done
 
 # A stop signal ignored from the start (nohup) stays ignored; SIGTERM
 # still ends the mode.
+skip_events
 nohup "$zenaview" --root --window-id "$other_ID" >"$WORK/saver.out" 2>&1 &
 APP_PID=$!
-sleep 1
+wait_event 'map shown' || fail "no map shown under nohup: $(cat "$WORK/saver.out")"
 kill -HUP "$APP_PID"
-sleep 1
+sleep 1  # nothing answers an ignored signal: time for it to end the mode, if it wrongly did
 kill -0 "$APP_PID" 2>/dev/null || fail "an ignored SIGHUP ended the display mode"
 stop_saver
 
@@ -180,18 +183,19 @@ first_xvfb=$XVFB_PID
 exec 3>"$WORK/dispno16"
 Xvfb -displayfd 3 -screen 0 640x480x16 -nolisten tcp >"$WORK/xvfb16.log" 2>&1 &
 second_xvfb=$!
+EXTRA_PIDS="$EXTRA_PIDS $second_xvfb"
 exec 3>&-
-for _ in $(seq 200); do [ -s "$WORK/dispno16" ] && break; sleep 0.05; done
+wait_for "[ -s $WORK/dispno16 ]" || fail "the 16-bit X server did not start: $(cat "$WORK/xvfb16.log")"
 export DISPLAY=":$(cat "$WORK/dispno16")"
 xdpyinfo >/dev/null 2>&1 || fail "the 16-bit X server did not start"
 start_saver --root
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
-for _ in $(seq 50); do
+root_painted() {
   read -r _ _ lit _ y0 _ y1 <<<"$("$helper" --probe "$root")"
-  [ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ] && break
-  sleep 0.1
-done
-[ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ] || fail "the 16-bit root window was not painted"
+  [ "${lit:-0}" -gt 500 ] && [ $((y1 - y0)) -ge 400 ]
+}
+wait_event 'map shown' && wait_for root_painted 5 ||
+  fail "the 16-bit root window was not painted: $("$helper" --probe "$root") $(cat "$WORK/saver.out")"
 kill "$second_xvfb"
 wait "$second_xvfb" 2>/dev/null
 wait_exit "$APP_PID" 2

@@ -19,13 +19,14 @@ grep -q 'cannot open the display' "$WORK/err" || fail "unclear message: $(cat "$
 
 start_xvfb 1024x768
 
+# Opens /c; returns when the dialog has the keyboard focus.
 open_dialog() {
+  skip_events
   ZENARA_GDI_CHECK=1 "$zenaview" /c >"$WORK/out" 2>&1 &
   APP_PID=$!
-  WIN=$(xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' | head -1)
-  [ -n "$WIN" ] || fail "no window 'Zenara Screen Saver'"
-  sleep 0.5
+  wait_event 'dialog focused Zenara Screen Saver' || fail "the dialog 'Zenara Screen Saver' did not take the focus: $(cat "$WORK/out")"
 }
+shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 
 # Escape: nothing written, status 0.
 open_dialog
@@ -52,13 +53,11 @@ done
 # main dialog stays.
 open_dialog
 xdotool key alt+r
-RELATED=$(xdotool search --sync --onlyvisible --name '^Related Software$' | head -1)
-[ -n "$RELATED" ] || fail "no Related Software dialog"
-sleep 0.3
+wait_event 'dialog focused Related Software' || fail "no Related Software dialog"
 xdotool key Escape
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Related Software$' >/dev/null || break; sleep 0.1; done
-! xdotool search --onlyvisible --name '^Related Software$' >/dev/null || fail "Escape did not close Related Software"
+wait_for '! shown "Related Software"' 5 || fail "Escape did not close Related Software"
 kill -0 "$APP_PID" 2>/dev/null || fail "the main dialog ended with Related Software"
+wait_event 'dialog focused Zenara Screen Saver' || fail "the main dialog did not take the focus back"
 xdotool key Escape
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = "0" ] || fail "Escape in the main dialog gave $EXIT_STATUS"
@@ -72,14 +71,14 @@ open_dialog
 xdotool key --delay 40 Tab Tab Tab ctrl+a
 xdotool type --delay 20 95
 xdotool key Return
-for _ in $(seq 50); do [ "$(dialog_windows)" -ge 2 ] && break; sleep 0.1; done
-[ "$(dialog_windows)" -ge 2 ] || fail "no message box for a latitude of 95"
+# (The message box has the dialog's title.)
+wait_event 'dialog focused Zenara Screen Saver' && [ "$(dialog_windows)" -ge 2 ] ||
+  fail "no message box for a latitude of 95"
 import -window root "$WORK/refused.png" 2>/dev/null
 [ ! -e "$ini" ] || fail "a refused latitude wrote $(cat "$ini")"
 xdotool key Return
-for _ in $(seq 50); do [ "$(dialog_windows)" -eq 1 ] && break; sleep 0.1; done
-[ "$(dialog_windows)" -eq 1 ] || fail "the message box did not close"
-sleep 0.3
+wait_for '[ "$(dialog_windows)" -eq 1 ]' 5 || fail "the message box did not close"
+wait_event 'dialog focused Zenara Screen Saver' || fail "the main dialog did not take the focus back"
 xdotool key ctrl+a
 xdotool type --delay 20 45
 xdotool key Return
@@ -122,11 +121,9 @@ done
   fail "render before"
 open_dialog
 xdotool key alt+d
-DETAILED=$(xdotool search --sync --onlyvisible --name 'Detailed Configuration' | head -1)
-[ -n "$DETAILED" ] || fail "no detailed dialog"
-sleep 0.5
+wait_event 'dialog focused Zenara Screen Saver: Detailed Configuration' || fail "no detailed dialog"
 xdotool key --delay 40 shift+Tab space shift+Tab space Return   # Return: OK (no default button)
-sleep 0.5
+wait_event 'dialog focused Zenara Screen Saver' || fail "the main dialog did not take the focus back"
 xdotool key --delay 40 Tab Tab Return            # from the button to OK
 wait_exit "$APP_PID" 15
 [ "$EXIT_STATUS" = "0" ] || fail "the dialog did not end after the detailed changes ($EXIT_STATUS)"

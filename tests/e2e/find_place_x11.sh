@@ -18,18 +18,19 @@ find_place() {
   local name=$1
   shift
   rm -f "$ini"
+  skip_events
   "$zenaview" /c >"$WORK/out" 2>&1 &
   APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null
-  sleep 0.5
+  wait_event 'dialog focused Zenara Screen Saver' || fail "no dialog: $(cat "$WORK/out")"
   xdotool key alt+f
-  xdotool search --sync --onlyvisible --name 'Find Place$' >/dev/null || fail "no Find Place dialog"
-  sleep 0.3
+  wait_event 'dialog focused Zenara Screen Saver: Find Place' || fail "no Find Place dialog"
   xdotool type --delay 30 "$name"
-  sleep 0.3
-  import -window root "$WORK/find-$name.png" 2>/dev/null
+  # The dialog looks the name up letter by letter once the toolkit has
+  # taken them (it lists what it finds then); nothing outside sees when it
+  # is done: a pause, before the keys that pick from the list.
+  pause 0.3
   xdotool key --delay 60 "$@"
-  sleep 0.5
+  wait_event 'dialog focused Zenara Screen Saver' || fail "$name: Find Place did not give the focus back"
   xdotool key Return   # OK in the main dialog, which has the focus on OK
   wait_exit "$APP_PID" 15
   [ "$EXIT_STATUS" = "0" ] || fail "$name: the dialog did not end with status 0 ($EXIT_STATUS): $(cat "$WORK/out")"

@@ -37,10 +37,10 @@ done
 for k in 1 2; do
   side=$((1024 * k))
   start_xvfb "${side}x${side}"
+  skip_events
   GDK_SCALE=$k ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window at GDK_SCALE=$k"
-  sleep 2.5   # the first map comes about a second after the start
+  wait_event 'map shown' || fail "no map at GDK_SCALE=$k: $(cat "$WORK/out")"
   kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
   xwd -root -silent >"$WORK/screen$k.xwd" || fail "no screenshot"
   xdotool key space

@@ -19,17 +19,12 @@ most=$((hz * seconds / 10))
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# Waits up to 10 s until something is drawn on the screen: more than
-# $1 of its pixels lit.
-wait_drawn() {
+# Whether something is drawn on the screen: more than $1 of its pixels lit.
+drawn() {
   local lit
-  for _ in $(seq 100); do
-    lit=$(import -window root -depth 8 gray:- 2>/dev/null | convert -size 1920x1080 -depth 8 gray:- \
-      -threshold 1% -format '%[fx:mean*w*h]' info: 2>/dev/null)
-    [ "${lit%.*}" -gt "$1" ] 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
+  lit=$(import -window root -depth 8 gray:- 2>/dev/null | convert -size 1920x1080 -depth 8 gray:- \
+    -threshold 1% -format '%[fx:mean*w*h]' info: 2>/dev/null)
+  [ "${lit%.*}" -gt "$1" ] 2>/dev/null
 }
 
 # idle WHAT LIT ARGS...: starts zenaview ARGS, waits for its window and
@@ -40,10 +35,10 @@ idle() {
   xsetroot -solid black 2>/dev/null
   "$zenaview" "$@" >"$WORK/out" 2>&1 &
   APP_PID=$!
-  wait_drawn "$lit" || fail "$what: nothing drawn on the screen: $(cat "$WORK/out")"
+  wait_for "drawn $lit" || fail "$what: nothing drawn on the screen: $(cat "$WORK/out")"
   kill -0 "$APP_PID" 2>/dev/null || fail "$what ended by itself: $(cat "$WORK/out")"
   before=$(ticks "$APP_PID")
-  sleep "$seconds"
+  sleep "$seconds"  # the span measured
   after=$(ticks "$APP_PID")
   used=$((after - before))
   echo "$what: $used ticks of $((hz * seconds)) in $seconds s"

@@ -1,6 +1,12 @@
 # Helpers for the end-to-end scripts: a private X server, PNG sizes, checks.
 
-fail() { echo "FAIL: $*"; exit 1; }
+# A failure: the message, and what the program told the test so far (its
+# test events, below), then the end of the script (cleanup runs).
+fail() {
+  echo "FAIL: $*"
+  if [ -s "${ZENARA_TEST_EVENTS:-}" ]; then echo "test events:"; tail -20 "$ZENARA_TEST_EVENTS" | sed 's/^/  /'; fi
+  exit 1
+}
 skip() { echo "SKIPPED: $*"; exit 77; }
 # Whether a program carries a sanitizer's runtime: a shared one (GCC's)
 # or one linked into it (clang's).
@@ -93,64 +99,125 @@ start_dummy_xorg() {
   xdpyinfo >/dev/null 2>&1 || { XORG_WHY="Xorg on $DISPLAY is not answering"; return 1; }
 }
 
-# Waits up to $2 seconds (default 5) for process $1, a child of this shell,
-# to end; sets EXIT_STATUS to its status, or to "running". (Call it in this
-# shell, not in $(...): a subshell cannot wait for its parent's children.)
-wait_exit() {
-  local pid=$1 limit=${2:-5} i
-  EXIT_STATUS=running
-  for i in $(seq $((limit * 20))); do
-    if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; EXIT_STATUS=$?; return; fi
+# Deadlines. A sanitized build (AddressSanitizer records the stack of
+# every allocation) runs several times slower, and a busy machine slows
+# everything: every wait below allows WAIT_SCALE times its seconds, 5 for
+# a sanitized program ($zenaview, or any program under the sanitizer
+# build's ctest, which sets ASAN_OPTIONS), 1 otherwise (ZENARA_WAIT_SCALE
+# sets it). A wait is a deadline, not a pause: it ends as soon as what it
+# waits for is there, so a generous one costs nothing when all is well.
+wait_scale() {
+  if [ -n "${ZENARA_WAIT_SCALE:-}" ]; then
+    WAIT_SCALE=$ZENARA_WAIT_SCALE
+  elif [ -n "${ASAN_OPTIONS:-}" ] || { [ -n "${zenaview:-}" ] && sanitized "$zenaview"; }; then
+    WAIT_SCALE=5
+  else
+    WAIT_SCALE=1
+  fi
+}
+
+# wait_for CONDITION [SECONDS]: runs CONDITION (a command, or a shell
+# function, given as one word or one string for eval) every 0.05 s until
+# it succeeds, for up to SECONDS (default 10, whole or decimal) times
+# WAIT_SCALE; false when it never did. The caller fails with its own
+# message: wait_for have_window 5 || fail "no window".
+# (Its own variables are named so that a condition's do not clash.)
+wait_for() {
+  local wait_for_end
+  # (EPOCHREALTIME without its decimal point: microseconds.)
+  wait_for_end=$((${EPOCHREALTIME//[.,]/} + $(awk -v s="${2:-10}" -v k="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", s * k * 1000000 }')))
+  while :; do
+    eval "$1" && return 0
+    [ "${EPOCHREALTIME//[.,]/}" -lt "$wait_for_end" ] || return 1
     sleep 0.05
   done
 }
 
-# Settings of a sky with its layers off and only the few brightest stars,
-# so that nothing of the moment's sky (the saver draws the present one)
-# touches the frame's lines a test measures.
-empty_sky_settings() {
-  mkdir -p "$XDG_CONFIG_HOME/zenara"
-  printf '[Screen Saver.Zenara]\nStarLimitMag=0\nCoordinates=0\nConstNames=0\nConstOutlines=0\nConstBounds=0\nDeepsky=0\nSolarSystemObj=0\n' \
-    >"$XDG_CONFIG_HOME/zenara/control.ini"
+# Waits up to $2 seconds (default 5, times WAIT_SCALE) for process $1, a
+# child of this shell, to end; sets EXIT_STATUS to its status, or to
+# "running". (Call it in this shell, not in $(...): a subshell cannot wait
+# for its parent's children.)
+wait_exit() {
+  local pid=$1 limit=${2:-5}
+  EXIT_STATUS=running
+  if wait_for "! kill -0 $pid 2>/dev/null" "$limit"; then wait "$pid"; EXIT_STATUS=$?; fi
 }
 
-# key=value lines of the measurer, as "key value" for `read`.
-frame_of() { "$measure" "$1" | tr '=' ' '; }
+# The program's test events: setup_work points ZENARA_TEST_EVENTS at a
+# file to which zenaview (and any program it starts) appends one line at
+# each moment a test may wait for:
+#   map shown                       a finished map was given to the screen
+#   dialog focused TITLE            the dialog has the keyboard focus
+#   control enabled TITLE: TEXT     a button of the dialog (or a control, by
+#                                   its id) was enabled
+#   window focused TITLE            the saver's window has the keyboard (toolkit)
+#   prompt shown / prompt closed    the password prompt over the saver
+#   notice shown WHY / notice closed  the wait after a refused password
+#   notice cannot be checked shown / ... closed   the notice in the prompt's place
+# The events are taken in order: EVENTS_SEEN lines of the file are taken.
+EVENTS_SEEN=0
 
-# Compares the frame of picture $2 (scale $3) with that of picture $1 (scale
-# 1): the compass letter $3 times as tall (to 2 pixels), every frame line
-# $3 times as wide. $measure is the picture measurer.
-compare_frames() {
-  local one=$1 big=$2 k=$3 what=$4 key v1 vk
-  declare -A at1 atk
-  while read -r key v1; do at1[$key]=$v1; done < <(frame_of "$one")
-  while read -r key vk; do atk[$key]=$vk; done < <(frame_of "$big")
-  [ -n "${at1[letter]:-}" ] && [ -n "${atk[letter]:-}" ] || fail "$what: no frame measured"
-  echo "$what: scale 1: $(frame_of "$one" | tr '\n' ' ')"
-  echo "$what: scale $k: $(frame_of "$big" | tr '\n' ' ')"
-  local letter1=${at1[letter]} letterk=${atk[letter]}
-  [ "$letterk" -ge $((k * letter1 - 2)) ] && [ "$letterk" -le $((k * letter1 + 2)) ] \
-    || fail "$what: letter $letterk pixels tall at scale $k, $letter1 at scale 1"
-  for key in top bottom left right tick; do
-    [ "${atk[$key]}" -eq $((k * ${at1[$key]})) ] \
-      || fail "$what: the $key line is ${atk[$key]} wide at scale $k, ${at1[$key]} at scale 1"
+# wait_event LINE [SECONDS]: waits (as wait_for) for a line that is LINE
+# (a grep pattern, matched whole) among the events not yet taken, and
+# takes it and those before it; false when none comes. wait_events
+# SECONDS LINE...: the same for several lines, which may come in any order.
+next_events() {
+  local line n last=0
+  for line in "$@"; do
+    n=$(tail -n +$((EVENTS_SEEN + 1)) "$ZENARA_TEST_EVENTS" 2>/dev/null | grep -n -m1 -x -- "$line" | cut -d: -f1)
+    [ -n "$n" ] || return 1
+    [ "$n" -gt "$last" ] && last=$n
   done
+  EVENTS_SEEN=$((EVENTS_SEEN + last))
 }
+wait_events() {
+  local limit=$1 lines
+  shift
+  printf -v lines '%q ' "$@"
+  wait_for "next_events $lines" "$limit"
+}
+wait_event() { wait_events "${2:-10}" "$1"; }
+# Takes every event so far: what comes next is of what the test does now.
+skip_events() { EVENTS_SEEN=$({ wc -l <"$ZENARA_TEST_EVENTS"; } 2>/dev/null || echo 0); }
+
+# pause SECONDS: a pause of SECONDS times WAIT_SCALE, where there is no
+# event to wait for (the caller says why).
+pause() { sleep "$(awk -v s="$1" -v k="${WAIT_SCALE:-1}" 'BEGIN { print s * k }')"; }
 
 setup_work() {
   WORK=$(mktemp -d)
   export XDG_CONFIG_HOME="$WORK/config"
   export TZ=UTC
+  export ZENARA_TEST_EVENTS="$WORK/events"
+  EVENTS_SEEN=0
+  wait_scale
   trap 'cleanup' EXIT
+  # A test stopped from outside (ctest's timeout, ^C) cleans up too.
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
 }
 
 # Servers a test starts besides Xvfb (their pids), stopped at the end.
 EXTRA_PIDS=""
 
+# Ends process $1: SIGTERM, and SIGKILL when it is still there 5 s later.
+stop_process() {
+  kill "$1" 2>/dev/null || return 0
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+# Every process the test started ends, whether it passed or failed: the
+# program, the servers, and any other job of this shell still running;
+# the X server last, so that its clients end on their own.
 cleanup() {
-  [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null && wait "$APP_PID" 2>/dev/null
-  for pid in $EXTRA_PIDS; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  local pid
+  trap - TERM INT
+  [ -n "${APP_PID:-}" ] && stop_process "$APP_PID"
+  for pid in $EXTRA_PIDS; do stop_process "$pid"; done
+  for pid in $(jobs -p); do [ "$pid" = "${XVFB_PID:-}" ] || stop_process "$pid"; done
+  [ -n "${XVFB_PID:-}" ] && stop_process "$XVFB_PID"
   rm -rf "$WORK"
 }
 

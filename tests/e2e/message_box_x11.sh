@@ -33,19 +33,16 @@ for i in range(0, 3 * n, 3):
 print(1000 * black // n, 1000 * light // n, 1000 * dark // n)'
 }
 
-# The message box of the dialog whose window is $1 (the window of the main
-# dialog's title that is not $2), read once it has been up for a moment.
+# $1's message box over the dialog (the window of the main dialog's title
+# that is not the main dialog's, $2): it takes the focus, and is then read
+# off the screen until it is drawn (for up to 5 s: a box never drawn fails).
 check_box() {
   local what=$1 main=$2 box="" id
-  for _ in $(seq 100); do
-    for id in $(xdotool search --onlyvisible --name "$main_title" 2>/dev/null); do
-      [ "$id" != "$main" ] && box=$id
-    done
-    [ -n "$box" ] && break
-    sleep 0.05
+  wait_event 'dialog focused Zenara Screen Saver' || fail "$what: no message box"
+  for id in $(xdotool search --onlyvisible --name "$main_title" 2>/dev/null); do
+    [ "$id" != "$main" ] && box=$id
   done
   [ -n "$box" ] || fail "$what: no message box"
-  sleep 0.5  # drawn by now, if ever
   local info x y w h
   info=$(xwininfo -id "$box")
   x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
@@ -53,8 +50,12 @@ check_box() {
   w=$(sed -n 's/.*Width: *//p' <<<"$info")
   h=$(sed -n 's/.*Height: *//p' <<<"$info")
   grep -q 'Map State: IsViewable' <<<"$info" || fail "$what: the box is not viewable"
-  import -window root "$WORK/screen.png"
-  read -r black light dark < <(measure_box "$WORK/screen.png" "$x" "$y" "$w" "$h")
+  drawn() {
+    import -window root "$WORK/screen.png"
+    read -r black light dark < <(measure_box "$WORK/screen.png" "$x" "$y" "$w" "$h")
+    [ "$black" -le 5 ] && [ "$light" -ge 700 ] && [ "$dark" -ge 5 ]
+  }
+  wait_for drawn 5
   echo "$what: box ${w}x${h}+$x+$y, per thousand: black $black, face $light, text $dark"
   [ "$black" -le 5 ] && [ "$light" -ge 700 ] && [ "$dark" -ge 5 ] ||
     fail "$what: the box is not drawn (black $black, face $light, text $dark per thousand)"
@@ -63,27 +64,26 @@ check_box() {
 
 run_dialog() {
   local wm=$1
+  skip_events
   "$zenaview" /c >"$WORK/out" 2>&1 &
   APP_PID=$!
+  wait_event 'dialog focused Zenara Screen Saver' || fail "[$wm] no dialog: $(cat "$WORK/out")"
   local main
-  main=$(xdotool search --sync --onlyvisible --name "$main_title" | head -1)
+  main=$(xdotool search --onlyvisible --name "$main_title" | head -1)
   [ -n "$main" ] || fail "[$wm] no dialog"
-  sleep 0.5
   # A latitude of 95, OK: the main dialog's message.
   xdotool key --delay 40 Tab Tab Tab ctrl+a
   xdotool type --delay 20 95
   xdotool key Return
   check_box "[$wm] main" "$main"
   xdotool key Return
-  for _ in $(seq 50); do [ "$(xdotool search --onlyvisible --name "$main_title" | wc -l)" = 1 ] && break; sleep 0.1; done
-  sleep 0.3
+  wait_event 'dialog focused Zenara Screen Saver' || fail "[$wm] the main dialog did not take the focus back"
   xdotool key ctrl+a
   xdotool type --delay 20 45
   # Detailed Configuration: the deep-sky limit (the eighth tab stop from
   # OK) "abc", Return (OK): the message over it.
   xdotool key alt+d
-  xdotool search --sync --onlyvisible --name 'Detailed Configuration' >/dev/null || fail "[$wm] no detailed dialog"
-  sleep 0.5
+  wait_event 'dialog focused Zenara Screen Saver: Detailed Configuration' || fail "[$wm] no detailed dialog"
   xdotool key --delay 40 Tab Tab Tab Tab Tab Tab Tab ctrl+a
   xdotool type --delay 20 abc
   xdotool key Return
@@ -100,7 +100,9 @@ if command -v openbox >/dev/null || [ "${CI:-}" = true ]; then
   need openbox
   openbox >"$WORK/openbox.log" 2>&1 &
   EXTRA_PIDS="$!"
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 5 ||
+    echo "openbox has not said it manages the screen yet: $(cat "$WORK/openbox.log")"
+  kill -0 "$EXTRA_PIDS" 2>/dev/null || fail "openbox ended: $(cat "$WORK/openbox.log")"
   run_dialog openbox
 else
   echo "openbox is not installed: the boxes under a window manager are not checked"

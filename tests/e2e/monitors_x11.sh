@@ -23,23 +23,17 @@ xrandr --addmode DUMMY1 test 2>"$WORK/xrandr.err" &&
 [ "$(xrandr --listactivemonitors | head -1)" = "Monitors: 2" ] || fail "monitors: $(xrandr --listactivemonitors)"
 
 for run in 1 2 3 4; do
+  skip_events
   ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
   WIN=$(xdotool search --sync --onlyvisible --name '^Zenara$' | head -1)
   [ -n "$WIN" ] || fail "no saver window"
   geometry=$(xdotool getwindowgeometry "$WIN" | sed -n 's/ *Geometry: //p')
   [ "$geometry" = "$((2 * W))x$H" ] || fail "the saver covers $geometry, not both monitors"
-  # The first map comes about a second after the start (later in a
-  # sanitized build): look until it is there, for up to 20 s.
-  bottom=
-  for _ in $(seq 40); do
-    sleep 0.5
-    kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
-    xwd -root -silent >"$WORK/screen.xwd" || fail "no screenshot"
-    ink=$("$measure" "$WORK/screen.xwd" --where | sed -n 's/^ink=//p')
-    IFS=, read -r left top right bottom <<<"$ink"
-    [ -n "${bottom:-}" ] && break
-  done
+  wait_event 'map shown' || fail "run $run: no map on the screen: $(cat "$WORK/out")"
+  xwd -root -silent >"$WORK/screen.xwd" || fail "no screenshot"
+  ink=$("$measure" "$WORK/screen.xwd" --where | sed -n 's/^ink=//p')
+  IFS=, read -r left top right bottom <<<"$ink"
   [ -n "${bottom:-}" ] || fail "run $run: nothing on the screen"
   if [ "$right" -le "$W" ]; then side=left; elif [ "$left" -ge "$W" ]; then side=right; else
     fail "run $run: the map crosses the seam at x=$W (ink from x=$left to $right)"

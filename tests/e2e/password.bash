@@ -36,11 +36,16 @@ put_ini() {
   chmod 600 "$ini"
 }
 
-start_saver() {
+# Starts the saver; start_saver returns when its first map is on the
+# screen, launch_saver at once.
+launch_saver() {
+  skip_events
   "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-  sleep 1
+}
+start_saver() {
+  launch_saver
+  wait_event 'map shown' || fail "no map on the screen: $(cat "$WORK/out")"
 }
 alive() { kill -0 "$APP_PID" 2>/dev/null; }
 # The size (WxH) of what the dialogs' grey face covers on the screen, drawn
@@ -51,11 +56,18 @@ dialog_box() {
   convert "$WORK/screen.png" ${1:+-crop "$1" +repage} -fill black +opaque '#c0c0c0' -format '%@' info: 2>/dev/null |
     sed 's/+.*//'
 }
+# Whether the dialogs' grey is on the screen (within geometry $1): its size
+# goes to BOX. (The prompt is painted after it opens: wait_for box_shown.)
+box_shown() {
+  BOX=$(dialog_box "${1:-}")
+  [ "$BOX" != 0x0 ]
+}
 
-# A key, then the password typed into the prompt and Return.
+# A key, then, once the prompt is open, the password typed into it and
+# Return.
 type_password() {
   xdotool key space
-  sleep 0.8
+  wait_event 'prompt shown' || fail "no prompt after a key"
   xdotool type --delay 20 "$1"
   xdotool key Return
 }
@@ -64,9 +76,9 @@ type_password() {
 # saver; the right one, after the wait, ends it with status 0.
 refused_then_ended() {
   type_password "$2"
-  sleep 1
+  wait_event 'notice shown wrong password' || fail "$3: no notice of the wrong password"
   alive || fail "$3: a wrong password ended the saver"
-  sleep 2
+  wait_event 'notice closed' || fail "$3: the wait after the wrong password did not end"
   type_password "$1"
   wait_exit "$APP_PID" 5
   [ "$EXIT_STATUS" = "0" ] || fail "$3: the right password did not end the saver ($EXIT_STATUS)"
@@ -80,12 +92,16 @@ end_by_signal() {
   APP_PID=
 }
 
-# Keys, the password, Return and a click, none of which may end it.
+# Keys, the password, Return and a click, none of which may end it. The
+# first key opens what $1 names (an event, "notice cannot be checked shown"),
+# unless $1 is empty (it is open already).
 try_to_end() {
   xdotool key space
-  sleep 0.5
+  [ -z "${1:-}" ] || wait_event "$1" || fail "the first key did not open the $1"
   xdotool type --delay 10 "$secret"
   xdotool key Return Escape Return
   xdotool mousemove 500 400 click 1
+  # Nothing answers what came after that key: a pause gives the saver the
+  # time to act on it, if it wrongly did, before it is looked at.
   sleep 0.5
 }

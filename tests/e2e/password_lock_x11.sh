@@ -15,9 +15,8 @@ put_ini "PWProtected=1
 PasswordHash=$good"
 start_saver
 xdotool key space
-sleep 0.8
-prompt=$(dialog_box)
-[ "$prompt" != 0x0 ] || fail "no prompt"
+wait_event 'prompt shown' && wait_for box_shown 5 || fail "no prompt"
+prompt=$BOX
 end_by_signal "the prompt"
 
 # Hashes that cannot be checked: said on stderr at the start, and on the
@@ -42,14 +41,12 @@ PasswordHash=$hash"; fi
   grep -q "cannot be checked.*; no key ends the protected screen saver; end it from another session with SIGTERM (kill $APP_PID)" \
     "$WORK/out" || fail "[$hash] not said at the start: $(cat "$WORK/out")"
   [ -z "$hash" ] || [ "$hash" = none ] || ! grep -qF -- "$hash" "$WORK/out" || fail "[$hash] the hash was printed"
-  try_to_end
+  try_to_end 'notice cannot be checked shown'
   alive || fail "[$hash] the saver ended: $(cat "$WORK/out")"
   xdotool key space
-  sleep 0.3
-  box=$(dialog_box)
-  [ "$box" != 0x0 ] && [ "$box" != "$prompt" ] ||
-    fail "[$hash] no notice that the password cannot be checked ($box, the prompt $prompt)"
-  try_to_end
+  wait_for 'box_shown && [ "$BOX" != "$prompt" ]' 5 ||
+    fail "[$hash] no notice that the password cannot be checked ($BOX, the prompt $prompt)"
+  try_to_end ''
   alive || fail "[$hash] the saver ended at the second try"
   end_by_signal "[$hash]"
 done

@@ -29,16 +29,17 @@ limit_kb=$((needs_kb + 100 * 1024))
 
 put_ini "PWProtected=1
 PasswordHash=$costly"
+skip_events
 ( ulimit -v "$limit_kb"; exec "$zenaview" /s ) >"$WORK/out" 2>&1 &
 APP_PID=$!
-xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-sleep 1
+wait_event 'map shown' || fail "no map at $limit_kb KB: $(cat "$WORK/out")"
 for attempt in 1 2; do
   type_password "$secret"
-  sleep 1
+  wait_event 'notice shown the check ran out of memory' ||
+    fail "attempt $attempt at $limit_kb KB: no notice of the refused attempt: $(cat "$WORK/out")"
   alive || fail "attempt $attempt at $limit_kb KB: the saver ended: $(cat "$WORK/out")"
-  [ "$(dialog_box)" != 0x0 ] || fail "attempt $attempt: no notice of the refused attempt"
-  sleep 2  # the wait after it
+  wait_for box_shown 5 || fail "attempt $attempt: the notice of the refused attempt is not on the screen"
+  wait_event 'notice closed' || fail "attempt $attempt: the wait after it did not end"
 done
 end_by_signal "at $limit_kb KB"
 

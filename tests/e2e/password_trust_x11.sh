@@ -18,8 +18,7 @@ for scheme in '$6$' '$1$' '$2b$'; do
 PasswordHash=$hash"
   start_saver
   xdotool key space
-  sleep 0.8
-  [ "$(dialog_box)" != 0x0 ] || fail "[$scheme] no prompt"
+  wait_event 'prompt shown' && wait_for box_shown 5 || fail "[$scheme] no prompt"
   xdotool key Escape
   refused_then_ended "$secret" "${secret}x" "[$scheme]"
 done
@@ -33,7 +32,7 @@ start_saver
 grep -q "the password is not used: $folder may be written by other users (mode 0777)" "$WORK/out" ||
   fail "the open folder was not refused: $(cat "$WORK/out")"
 printf '[Screen Saver.Zenara]\nPWProtected=0\n' >"$ini.new" && mv "$ini.new" "$ini"
-try_to_end
+try_to_end 'notice cannot be checked shown'
 alive || fail "a control.ini replaced in the open folder ended the saver"
 end_by_signal "open folder"
 

@@ -19,12 +19,13 @@ SOCKET="zenara-lock-$$"
 weston --backend=x11-backend.so --socket="$SOCKET" --width="$SIDE" --height="$SIDE" \
   --output-count=2 --idle-time=0 >"$WORK/weston.log" 2>&1 &
 EXTRA_PIDS="$!"
-for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; done
-[ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
-sleep 1
+wait_for '[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]' || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
 # The compositor's two windows side by side, the pointer over the second.
-second=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*screen1".*/\1/p' | head -1)
-[ -n "$second" ] || fail "no window of the second output"
+second_output() {
+  second=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "[^"]*screen1".*/\1/p' | head -1)
+  [ -n "$second" ]
+}
+wait_for second_output || fail "no window of the second output"
 xdotool windowmove "$second" "$SIDE" 0
 xdotool mousemove $((SIDE + SIDE / 2)) $((SIDE / 2))
 
@@ -33,24 +34,19 @@ PasswordHash=$good"
 env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" GDK_BACKEND=wayland WAYLAND_DEBUG=client "$zenaview" /s \
   >"$WORK/out" 2>"$WORK/wayland.log" &
 APP_PID=$!
-sleep 2.5
+# Up with its map, and given the keyboard by the compositor (in either order).
+wait_events 20 'map shown' 'window focused Zenara' ||
+  fail "no map, or the saver never had the keyboard: $(cat "$WORK/out")"
 alive || fail "the saver ended by itself: $(cat "$WORK/out")"
 [ "$(grep -c 'on Wayland no program but the desktop itself can lock the session' "$WORK/wayland.log")" = 1 ] ||
   fail "the Wayland note was not said once: $(grep zenaview: "$WORK/wayland.log")"
 
-# A key brings up the prompt on both outputs (up to 20 s: a sanitized
-# build that records every allocation's stack, on a busy machine, may not
-# have its surfaces up and focused yet; the key is pressed again every 2 s
-# while no prompt is seen).
+# A key brings up the prompt on both outputs.
+xdotool key space
+wait_event 'prompt shown' || fail "no prompt after a key"
+alive || fail "a key ended the protected saver"
 for half in 0 1; do
-  for i in $(seq 80); do
-    alive || fail "a key ended the protected saver"
-    [ "$half" = 0 ] && [ $((i % 8)) = 1 ] && xdotool key space
-    box=$(dialog_box "${SIDE}x${SIDE}+$((half * SIDE))+0")
-    [ "$box" != 0x0 ] && break
-    sleep 0.25
-  done
-  [ "$box" != 0x0 ] || fail "no prompt on output $half"
+  wait_for "box_shown ${SIDE}x${SIDE}+$((half * SIDE))+0" 5 || fail "no prompt on output $half"
 done
 # The prompt is no window of the compositor's: the saver's two full-screen
 # surfaces are all the windows it ever asked for.
@@ -58,9 +54,9 @@ toplevels=$(grep -c 'xdg_surface@[0-9]*\.get_toplevel' "$WORK/wayland.log")
 [ "$toplevels" = 2 ] || fail "the saver asked for $toplevels windows, not 2"
 xdotool type --delay 20 "${secret}x"
 xdotool key Return
-sleep 1
+wait_event 'notice shown wrong password' || fail "no notice of the wrong password"
 alive || fail "a wrong password ended the saver"
-sleep 2
+wait_event 'notice closed' || fail "the wait after the wrong password did not end"
 type_password "$secret"
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = 0 ] || fail "the right password did not end the saver ($EXIT_STATUS): $(cat "$WORK/out")"

@@ -13,18 +13,16 @@ zenaview=$1
 # Return there (OK); the focus is then on OK, Return again.
 "$zenaview" /c >"$WORK/out" 2>&1 &
 APP_PID=$!
-xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null || fail "no dialog"
-sleep 0.5
+wait_event 'dialog focused Zenara Screen Saver' || fail "no dialog: $(cat "$WORK/out")"
 xdotool key alt+p
-sleep 0.3
+wait_event 'control enabled Zenara Screen Saver: &Set Password...' || fail "Password Protected did not enable Set Password"
 xdotool key alt+s
-xdotool search --sync --onlyvisible --name '^Change Password$' >/dev/null || fail "no change dialog"
-sleep 0.5
+wait_event 'dialog focused Change Password' || fail "no change dialog"
 xdotool type --delay 20 "$secret"
 xdotool key Tab
 xdotool type --delay 20 "$secret"
 xdotool key Return
-sleep 1
+wait_event 'dialog focused Zenara Screen Saver' || fail "the change dialog did not give the focus back"
 xdotool key Return
 wait_exit "$APP_PID" 15
 [ "$EXIT_STATUS" = "0" ] || fail "the dialog did not end with status 0 ($EXIT_STATUS): $(cat "$WORK/out")"
@@ -37,17 +35,14 @@ grep -Eq '^PasswordHash=\$y\$[./0-9A-Za-z]+\$[./0-9A-Za-z]+\$[./0-9A-Za-z]{43}$'
 
 start_saver
 xdotool key space
-sleep 1
+wait_event 'prompt shown' || fail "no prompt after a key"
 alive || fail "a key ended the protected saver"
 xdotool type --delay 20 'open sesame 42'
 xdotool key Return
-sleep 1
+wait_event 'notice shown wrong password' || fail "no notice of the wrong password"
 alive || fail "a wrong password ended the saver"
-sleep 2.5   # the wait after the first wrong password
-xdotool key space
-sleep 1
-xdotool type --delay 20 "$secret"
-xdotool key Return
+wait_event 'notice closed' || fail "the wait after the first wrong password did not end"
+type_password "$secret"
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = "0" ] || fail "the right password did not end the saver ($EXIT_STATUS)"
 APP_PID=
@@ -58,9 +53,13 @@ put_ini "PWProtected=1
 PasswordHash=$(hash_of 'Grüße €5 é' "$yescrypt_setting")"
 start_saver
 xdotool key space
-sleep 0.8
-xdotool type --delay 20 'Grüße €5 '
-xdotool key --delay 20 dead_acute e Return
+wait_event 'prompt shown' || fail "no prompt after a key"
+# xdotool types a character no key has by giving a spare key that
+# character for the moment it is typed: the saver must have read each key
+# before the next takes the spare key over, so a slow (sanitized) saver is
+# given more time between keys.
+xdotool type --delay $((40 * WAIT_SCALE)) 'Grüße €5 '
+xdotool key --delay $((40 * WAIT_SCALE)) dead_acute e Return
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = "0" ] || fail "the password beyond ASCII did not end the saver ($EXIT_STATUS)"
 APP_PID=

@@ -15,10 +15,10 @@ ulimit -c unlimited 2>/dev/null
 # Starts the saver on the current server; waits for its window and first map.
 # Extra words run before it (e.g. a trap that ignores a signal).
 start_saver() {
+  skip_events
   bash -c "$1 exec env ZENARA_GDI_CHECK=1 \"$zenaview\" /s" >"$WORK/out" 2>"$WORK/err" &
   APP_PID=$!
-  timeout 10 xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window: $(cat "$WORK/err")"
-  sleep 2.5
+  wait_event 'map shown' || fail "no map on the screen: $(cat "$WORK/err")"
   kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/err")"
 }
 
@@ -44,8 +44,8 @@ catches_term() { # SigCgt, a hexadecimal mask: SIGTERM (15) is its bit 14
 for delay in 0 0.1; do
   ZENARA_GDI_CHECK=1 "$zenaview" /s >"$WORK/out" 2>"$WORK/err" &
   APP_PID=$!
-  for _ in $(seq 500); do catches_term "$APP_PID" && break; sleep 0.01; done
-  sleep "$delay"
+  wait_for 'catches_term "$APP_PID"' 5
+  sleep "$delay"  # the signal this long after the saver catches it
   kill -TERM "$APP_PID"
   wait_exit "$APP_PID" 5
   [ "$EXIT_STATUS" = "0" ] || fail "SIGTERM at $delay s: status $EXIT_STATUS: $(cat "$WORK/err")"
@@ -56,7 +56,7 @@ done
 # Ignored from the start: the hangup changes nothing, a SIGTERM still ends it.
 start_saver "trap '' HUP;"
 kill -HUP "$APP_PID"
-sleep 1.5
+sleep 1.5  # nothing answers an ignored signal: time for it to end the saver, if it wrongly did
 kill -0 "$APP_PID" 2>/dev/null || fail "an ignored SIGHUP ended the saver"
 kill -TERM "$APP_PID"
 wait_exit "$APP_PID" 3

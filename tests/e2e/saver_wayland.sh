@@ -29,9 +29,10 @@ start_weston() {
     --scale="$scale" --output-count="$outputs" --idle-time=0 >"$WORK/weston.log" 2>&1 &
   WESTON_PID=$!
   EXTRA_PIDS="$EXTRA_PIDS $WESTON_PID"
-  for _ in $(seq 200); do [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] && break; sleep 0.05; done
-  [ -S "$XDG_RUNTIME_DIR/$SOCKET" ] || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
-  sleep 1   # the shell's panel and background come up
+  SCALE=$scale
+  wait_for '[ -S "$XDG_RUNTIME_DIR/$SOCKET" ]' || skip "weston did not start here: $(tail -5 "$WORK/weston.log")"
+  # Its outputs' windows on the X server.
+  wait_for 'xwininfo -root -children | grep -q "screen$((outputs - 1))"' || fail "weston shows no output"
 }
 
 stop_weston() {
@@ -43,25 +44,28 @@ start_weston 1
 # The pointer over the compositor's window, where its keyboard focus follows.
 xdotool mousemove $((SIDE / 2)) $((SIDE / 2))
 
+# Whether the screen shows the saver's map: mostly black (the compositor's
+# own desktop is not), with ink as tall as the output (not the captions
+# alone, which the saver may draw first).
+map_on_screen() {
+  local left top right bottom share
+  xwd -root -silent >"$WORK/wait.xwd" 2>/dev/null || return 1
+  "$measure" "$WORK/wait.xwd" --where >"$WORK/wait.txt"
+  share=$(sed -n 's/^ink_share=//p' "$WORK/wait.txt")
+  IFS=, read -r left top right bottom < <(sed -n 's/^ink=//p' "$WORK/wait.txt")
+  [ -n "$share" ] && [ "$share" -lt 20 ] && [ -n "${bottom:-}" ] &&
+    [ $((bottom - top)) -ge $((SIDE * SCALE * 8 / 10)) ]
+}
+
+# Starts the saver; returns when its first map is on the screen.
 start_saver() {
+  skip_events
   env -u DISPLAY WAYLAND_DISPLAY="$SOCKET" GDK_BACKEND=wayland ZENARA_GDI_CHECK=1 \
     "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
-  # The first map comes about a second after the start (later in a
-  # sanitized build or on a busy machine): look until it is there.
-  sleep 1
-  for _ in $(seq 40); do
-    kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
-    # Drawn: some ink on the screen, and the screen mostly black (the
-    # compositor's own desktop is not).
-    if xwd -root -silent >"$WORK/wait.xwd" 2>/dev/null; then
-      "$measure" "$WORK/wait.xwd" --where >"$WORK/wait.txt"
-      share=$(sed -n 's/^ink_share=//p' "$WORK/wait.txt")
-      ! grep -q '^ink=none$' "$WORK/wait.txt" && [ -n "$share" ] && [ "$share" -lt 20 ] && break
-    fi
-    sleep 0.5
-  done
-  sleep 0.5  # the copy of the map to the screen is whole
+  wait_event 'map shown' 20 || fail "no map: $(cat "$WORK/out")"
+  # The compositor shows the map's buffer soon after.
+  wait_for map_on_screen 5 || fail "the map is not on the screen: $(cat "$WORK/wait.txt") $(cat "$WORK/out")"
 }
 
 # Covers the output (no panel, no background left: mostly black) and shows
@@ -81,6 +85,8 @@ APP_PID=
 # The mouse: a Wayland client first sees the pointer when it moves over the
 # window, which sets the mark; a small move then keeps it, a larger one ends it.
 start_saver
+# (Nothing answers a move that does not end the saver: the pauses give it
+# the time to act on one, if it wrongly did.)
 xdotool mousemove $((SIDE / 2 + 1)) $((SIDE / 2))
 sleep 0.5
 xdotool mousemove $((SIDE / 2 + 2)) $((SIDE / 2))

@@ -9,10 +9,10 @@ setup_work
 start_xvfb 1024x768
 
 for button in 4 7; do
+  skip_events
   "$zenaview" /s >"$WORK/out" 2>&1 &
   APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-  sleep 2   # the first map comes about a second after the start
+  wait_event 'map shown' || fail "no map on the screen: $(cat "$WORK/out")"
   kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
   xdotool click "$button"
   wait_exit "$APP_PID" 2

@@ -3,7 +3,9 @@
 # key ends it with status 0 within a second, a mouse move of 2 pixels does
 # not end it, one of 5 pixels does; drawing options after /s hold for the
 # run, and a bad or unknown one stops it at once with status 2. On an X
-# server the saver loads neither the toolkit nor anything of OpenGL.
+# server the saver loads neither the toolkit nor anything of OpenGL, and
+# it is the X11 saver even when the toolkit was opened for a Wayland
+# display that could not be reached.
 set -u
 zenaview=$1
 . "$(dirname "$0")/lib.bash"
@@ -13,10 +15,10 @@ start_xvfb 1280x1024
 # The pointer stays where the server put it (the middle of the screen) until
 # the saver's window is up; the saver measures moves from there.
 start_saver() {
+  skip_events
   ZENARA_GDI_CHECK=1 "$zenaview" /s "$@" >"$WORK/out" 2>&1 &
   APP_PID=$!
-  xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
-  sleep 2.5   # the first map comes about a second after the start
+  wait_event 'map shown' || fail "no map on the screen: $(cat "$WORK/out")"
   kill -0 "$APP_PID" 2>/dev/null || fail "saver ended by itself: $(cat "$WORK/out")"
 }
 
@@ -45,7 +47,7 @@ APP_PID=
 start_saver
 read -r px py <<<"$(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')"
 xdotool mousemove $((px + 2)) "$py"
-sleep 1
+sleep 1  # nothing answers a move that keeps the saver: time for it to act, if it wrongly did
 kill -0 "$APP_PID" 2>/dev/null || fail "a move of 2 pixels ended the saver"
 xdotool mousemove $((px + 5)) "$py"
 wait_exit "$APP_PID" 2
@@ -69,4 +71,16 @@ for bad in "--place Nowhere-at-all" "-fps" "-delay 5" "--star-limit 9"; do
   [ "$status" -eq 2 ] || fail "/s $bad gave status $status"
   grep -q -- "${bad%% *}" "$WORK/err" || fail "/s $bad: the option is not named: $(cat "$WORK/err")"
 done
+
+# A Wayland display named that cannot be reached: the toolkit falls back to
+# the X server, and the saver there is still the Xlib one's (a window no
+# window manager may move, over the whole screen); a key ends it.
+WAYLAND_DISPLAY="no-such-socket-$$" start_saver
+id=$(xdotool search --onlyvisible --name '^Zenara$' | head -1)
+xwininfo -id "$id" | grep -q 'Override Redirect State: yes' ||
+  fail "with an unreachable WAYLAND_DISPLAY the saver is not the X11 saver's window"
+xdotool key space
+wait_exit "$APP_PID" 1
+[ "$EXIT_STATUS" = "0" ] || fail "a key did not end that saver with status 0 ($EXIT_STATUS)"
+APP_PID=
 echo "1 passed, 0 failed"

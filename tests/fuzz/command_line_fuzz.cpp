@@ -14,20 +14,6 @@
 #include <vector>
 
 #include "command_line.h"
-#include "xscreensaver_entry.h"
-
-// The modes the parser would start; never reached here.
-const ScreenSaverHooks *ScreenSaverHooksInForce() { return nullptr; }
-int SaveScreen() { return 0; }
-int Configure() { return 0; }
-int Render(const char *, int, int, int, int64_t, ScreenSaverPlacement, PictureFormat,
-           const PicturePage &) {
-    return 0;
-}
-int ShowInForeignWindow(bool, unsigned long) { return 0; }
-int ShowAsWallpaper(bool) { return 0; }
-int AddToXScreenSaver(const ScreenSaverHooks *) { return 0; }
-int RemoveFromXScreenSaver(const ScreenSaverHooks *, bool) { return 0; }
 
 namespace {
 

@@ -182,11 +182,10 @@ moved_part() {
   local program
   for program in "$(place "$bindir")/zenaview" "$installed"; do
     saver_runs "$program" "$program"
+    skip_events
     "$program" /c >"$WORK/run.out" 2>&1 &
     APP_PID=$!
-    timeout 10 xdotool search --sync --onlyvisible --name '^Zenara Screen Saver$' >/dev/null \
-      || fail "$program /c shows no dialog: $(cat "$WORK/run.out")"
-    sleep 0.3
+    wait_event 'dialog focused Zenara Screen Saver' || fail "$program /c shows no dialog: $(cat "$WORK/run.out")"
     xdotool key Escape
     wait_exit "$APP_PID" 5
     [ "$EXIT_STATUS" = "0" ] || fail "$program /c ended with $EXIT_STATUS: $(cat "$WORK/run.out")"
@@ -198,17 +197,16 @@ moved_part() {
   "$probe" 640x480 <"$WORK/window.in" >"$WORK/window.out" 2>&1 &
   local window_pid=$!
   exec {fd}>"$WORK/window.in"
-  for _ in $(seq 100); do [ -s "$WORK/window.out" ] && break; sleep 0.05; done
+  wait_for '[ -s "$WORK/window.out" ]' 5 || fail "the probe window did not start: $(cat "$WORK/window.out")"
   local window
   window=$(head -1 "$WORK/window.out")
   XSCREENSAVER_WINDOW=$window "$(place "$xsecurelockdir")/saver_zenara" >"$WORK/run.out" 2>&1 &
   APP_PID=$!
-  for _ in $(seq 100); do
+  module_drew() {
     read -r _ _ lit _ y0 _ y1 <<<"$("$probe" --probe "$window")"
-    [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 400 ] && break
-    sleep 0.1
-  done
-  [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 400 ] ||
+    [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 400 ]
+  }
+  wait_for module_drew ||
     fail "xsecurelock's module draws no map in its window: $lit; $(cat "$WORK/run.out")"
   kill -TERM "$APP_PID"
   wait_exit "$APP_PID" 5
@@ -269,8 +267,7 @@ daemon_part() {
     xscreensaver --no-splash --verbose >"$WORK/daemon.log" 2>&1 &
   DAEMON_PID=$!
   # (a loaded machine may keep the daemon from answering for a while)
-  for _ in $(seq 300); do xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
-  xscreensaver-command -version >/dev/null 2>&1 || fail "the daemon does not answer: $(cat "$WORK/daemon.log")"
+  wait_for 'xscreensaver-command -version >/dev/null 2>&1' 30 || fail "the daemon does not answer: $(cat "$WORK/daemon.log")"
 
   # running_mode: the pid of the mode the daemon started, or nothing.
   # (only on this test's display: the user may run a saver of their own)
@@ -281,28 +278,26 @@ daemon_part() {
     done | head -1
   }
   xscreensaver-command -activate >/dev/null
-  for _ in $(seq 100); do [ -n "$(running_mode)" ] && break; sleep 0.1; done
+  wait_for '[ -n "$(running_mode)" ]'
   mode=$(running_mode)
   [ -n "$mode" ] || fail "the daemon did not start zenaview: $(tail -5 "$WORK/daemon.log")"
   window=$(tr '\0' '\n' <"/proc/$mode/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
   [ -n "$window" ] || fail "the mode has no XSCREENSAVER_WINDOW"
-  for _ in $(seq 50); do
+  daemon_window_drawn() {
     read -r w h lit x0 y0 x1 y1 <<<"$("$probe" --probe "$window")"
-    [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 700 ] && break
-    sleep 0.1
-  done
-  [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 700 ] \
+    [ "${lit:-0}" -gt 1000 ] && [ $((y1 - y0)) -ge 700 ]
+  }
+  wait_for daemon_window_drawn 5 \
     || fail "the daemon's window ($w x $h) does not show the map: $lit $x0 $y0 $x1 $y1"
 
   # Clicking through the list kills and restarts the mode; at the end no
   # zenaview is left.
   for _ in 1 2 3; do
     xscreensaver-command -cycle >/dev/null
-    sleep 0.7
+    sleep 0.7  # the pace of the clicks: each kills the mode and starts it again
   done
   xscreensaver-command -deactivate >/dev/null
-  for _ in $(seq 30); do [ -z "$(running_mode)" ] && break; sleep 0.1; done
-  [ -z "$(running_mode)" ] || fail "zenaview outlived the saver"
+  wait_for '[ -z "$(running_mode)" ]' 3 || fail "zenaview outlived the saver"
   # (The daemon calls a mode that ends with a status instead of dying of
   # its SIGTERM "abnormal", even with status 0; a failing status, a crash
   # or a core is what matters.)

@@ -9,12 +9,12 @@ rival() {
   local before
   before=$(wc -l <"$WORK/rival.out")
   echo "$*" >&"$rival_fd"
-  for _ in $(seq 200); do [ "$(wc -l <"$WORK/rival.out")" -gt "$before" ] && break; sleep 0.05; done
+  wait_for '[ "$(wc -l <"$WORK/rival.out")" -gt "$before" ]'
   tail -1 "$WORK/rival.out"
 }
 # Waits up to 2 s for the rival's answer to a command to be $2.
 rival_until() {
-  for _ in $(seq 20); do [ "$(rival "$1")" = "$2" ] && return 0; sleep 0.1; done
-  return 1
+  local command=$1 answer=$2
+  wait_for '[ "$(rival "$command")" = "$answer" ]' 2
 }
 saver_id() { printf '0x%x\n' "$(xdotool search --onlyvisible --name '^Zenara$' | head -1)"; }

@@ -21,8 +21,9 @@ PasswordHash=$good"
 # Grabs held by another client at the start: the saver waits, then takes
 # them as soon as they are let go (the rival can no longer have them).
 [ "$(rival grab)" = ok ] || fail "the rival could not grab"
-start_saver
-sleep 1
+launch_saver
+xdotool search --sync --onlyvisible --name '^Zenara$' >/dev/null 2>&1 || fail "no saver window"
+sleep 1  # the grabs stay held for a part of the saver's wait for them (3 s)
 alive || fail "the saver ended while the grabs were held: $(cat "$WORK/out")"
 [ "$(rival ungrab)" = ok ] || fail "the rival could not let go"
 rival_until probe held || fail "the saver did not take the grabs once they were free"
@@ -34,7 +35,7 @@ APP_PID=
 # Grabs never let go: a protected saver that cannot lock the input says so
 # and ends with status 1, rather than look locked.
 [ "$(rival grab)" = ok ] || fail "the rival could not grab again"
-start_saver
+launch_saver
 wait_exit "$APP_PID" 8
 [ "$EXIT_STATUS" = 1 ] || fail "held grabs gave status $EXIT_STATUS: $(cat "$WORK/out")"
 grep -q "another program holds the keyboard or the pointer" "$WORK/out" && [ "$(wc -l <"$WORK/out")" = 1 ] ||
@@ -49,7 +50,7 @@ rival_until "mapped $window" yes || fail "the saver's window is not mapped"
 rival_until probe held || fail "the saver holds no grabs"
 
 [ "$(rival "delete $window")" = ok ] || fail "WM_DELETE_WINDOW could not be sent"
-sleep 0.5
+sleep 0.5  # nothing answers the request: time for it to end the saver, if it wrongly did
 alive || fail "WM_DELETE_WINDOW ended the saver"
 [ "$(rival "mapped $window")" = yes ] || fail "WM_DELETE_WINDOW took the saver's window away"
 
@@ -62,24 +63,23 @@ rival_until top "$window" || fail "the rival's window ($cover) stayed above the 
 
 # The prompt comes inside the saver's window: no window of its own.
 xdotool key space
-sleep 0.8
-[ "$(dialog_box)" != 0x0 ] || fail "no prompt on the screen"
+wait_event 'prompt shown' && wait_for box_shown 5 || fail "no prompt on the screen"
 ! xdotool search --name '^Password$' >/dev/null 2>&1 || fail "the prompt is a window of its own"
 xdotool key Escape
+wait_event 'prompt closed' || fail "Escape did not close the prompt"
 
 [ "$(rival "destroy $window")" = ok ] || fail "the rival could not destroy the saver's window"
-for _ in $(seq 40); do
+new_window() {
   again=$(saver_id 2>/dev/null)
-  [ -n "$again" ] && [ "$again" != "$window" ] && [ "$again" != 0x0 ] && break
-  sleep 0.1
-done
+  [ -n "$again" ] && [ "$again" != "$window" ] && [ "$again" != 0x0 ]
+}
+wait_for new_window 4
 alive || fail "destroying its window ended the saver: $(cat "$WORK/out")"
 [ "$again" != "$window" ] && [ "$again" != 0x0 ] || fail "no new saver window after the old one was destroyed"
 rival_until probe held || fail "the grabs were not taken back by the new window"
 # (The toolkit says once that the window was destroyed from outside.)
 ! grep -v 'unexpectedly destroyed' "$WORK/out" | grep -q . || fail "the saver complained: $(cat "$WORK/out")"
-sleep 1.5  # the wait after the Escape's cancelled prompt is no wrong password
-type_password "$secret"
+type_password "$secret"  # (a prompt cancelled by Escape is no wrong password: no wait)
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = 0 ] || fail "the password did not end the saver after the rival ($EXIT_STATUS): $(cat "$WORK/out")"
 APP_PID=

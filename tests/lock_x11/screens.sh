@@ -33,10 +33,7 @@ prompt_on() {
     sed 's/+.*//'
 }
 # Waits up to 10 s for the map on screen $1 (its horizon circle and stars).
-wait_map() {
-  for _ in $(seq 50); do [ "$(lit "$1")" -gt 2000 ] && return 0; sleep 0.2; done
-  return 1
-}
+wait_map() { wait_for "[ \"\$(lit $1)\" -gt 2000 ]"; }
 
 start_saver
 for screen in 0 1; do
@@ -45,20 +42,17 @@ for screen in 0 1; do
   wait_map $screen || fail "screen $screen: no map ($(lit $screen) pixels lit)"
 done
 xdotool key space
-sleep 0.8
+wait_event 'prompt shown' || fail "no prompt after a key"
 for screen in 0 1; do
-  [ "$(prompt_on $screen)" != 0x0 ] || fail "screen $screen: no prompt"
+  wait_for "[ \"\$(prompt_on $screen)\" != 0x0 ]" 5 || fail "screen $screen: no prompt"
 done
 xdotool key Escape
+wait_event 'prompt closed' || fail "Escape did not close the prompt"
 second=$(DISPLAY="$base.1" xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "Zenara".*/\1/p')
 DISPLAY="$base.1" xdotool windowunmap "$second"
-for _ in $(seq 20); do
-  DISPLAY="$base.1" xwininfo -id "$second" 2>/dev/null | grep -q 'IsViewable' && break
-  sleep 0.1
-done
-DISPLAY="$base.1" xwininfo -id "$second" | grep -q 'IsViewable' || fail "screen 1: the window stayed unmapped"
-sleep 1.5  # the wait after the Escape's cancelled prompt is no wrong password
-type_password "$secret"
+wait_for "DISPLAY=$base.1 xwininfo -id $second 2>/dev/null | grep -q IsViewable" 2 ||
+  fail "screen 1: the window stayed unmapped"
+type_password "$secret"  # (a prompt cancelled by Escape is no wrong password: no wait)
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = 0 ] || fail "two screens: the password did not end the saver ($EXIT_STATUS): $(cat "$WORK/out")"
 APP_PID=
@@ -73,10 +67,9 @@ wait_map 0 || fail "8 bits: no map ($(lit 0) pixels lit)"
 [ "$(colours 0)" -ge 8 ] || fail "8 bits: the map is in $(colours 0) colours"
 [ ! -s "$WORK/out" ] || fail "8 bits: the saver said: $(cat "$WORK/out")"
 xdotool key space
-sleep 0.8
-[ "$(prompt_on 0)" != 0x0 ] || fail "8 bits: no prompt"
+wait_event 'prompt shown' && wait_for '[ "$(prompt_on 0)" != 0x0 ]' 5 || fail "8 bits: no prompt"
 xdotool key Escape
-sleep 1.5
+wait_event 'prompt closed' || fail "8 bits: Escape did not close the prompt"
 type_password "$secret"
 wait_exit "$APP_PID" 5
 [ "$EXIT_STATUS" = 0 ] || fail "8 bits: the password did not end the saver ($EXIT_STATUS): $(cat "$WORK/out")"

@@ -26,7 +26,7 @@ for round in $(seq "$kills"); do
   pid=$!
   delay=$((RANDOM * 32768 + RANDOM))
   delay=$((delay % window_ms))
-  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
+  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"  # the moment of the kill
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   result=$("$writer" check "$file" "$last") || fail "after kill $round: $result"

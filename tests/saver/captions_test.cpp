@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "captions.h"
-#include "chart.h"
 #include "config_folder.h"
 #include "gdi_private.h"
 #include "gdi_record.h"
+#include "layers.h"
 #include "scoped_time_zone.h"
 #include "settings.h"
 #include "time_zone.h"

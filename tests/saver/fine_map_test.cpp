@@ -68,6 +68,9 @@ TEST(FineMapColours, EveryTextReadsOnBlackAndTheCircleAsALine) {
 // ones; a star without an index in a neutral grey; bigger dots for the
 // brighter stars, each at least about a pixel wide.
 TEST(FineMapStars, TintsFollowTheColourIndexAndDotsTheMagnitude) {
+    // The sizes of a 1080-pixel map, whatever map an earlier test drew.
+    const double saved_scale = g_saver.map_scale;
+    g_saver.map_scale = 1.0;
     const COLORREF hot = StarTint(50 - 30), sun_like = StarTint(50 + 65), cool = StarTint(50 + 160);
     EXPECT_GT(GetBValue(hot), GetRValue(hot));
     EXPECT_GT(GetRValue(cool), GetBValue(cool) + 80);
@@ -85,6 +88,7 @@ TEST(FineMapStars, TintsFollowTheColourIndexAndDotsTheMagnitude) {
     }
     EXPECT_GE(FineStarRadius(5.5, 5.5), 0.5);
     EXPECT_LE(FineStarRadius(-1.5, 5.5), 5.0);
+    g_saver.map_scale = saved_scale;
 }
 
 // Counts of the calls of the map.

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "command_line.h"
 #include "platform_test_hooks.h"
+#include "saver_modes.h"
 #include "saver_window.h"
 #include "shell_test_hooks.h"
 #include "stop_signals.h"

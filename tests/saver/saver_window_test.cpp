@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "chart.h"
 #include "gdi_record.h"
+#include "layers.h"
 #include "platform_test_hooks.h"
 #include "saver_window.h"
 #include "settings.h"

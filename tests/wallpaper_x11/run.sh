@@ -41,12 +41,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 # wait_lines FILE N: waits up to 20 s (a sanitized build draws slowly)
 # until FILE has N lines; then LINE is its Nth.
 wait_lines() {
-  local i
-  for i in $(seq 400); do
-    if [ "$(wc -l <"$1")" -ge "$2" ]; then LINE=$(sed -n "${2}p" "$1"); return 0; fi
-    sleep 0.05
-  done
-  return 1
+  wait_for "[ \"\$(wc -l <$1)\" -ge $2 ]" 20 && LINE=$(sed -n "${2}p" "$1")
 }
 
 # lit PIXMAP X Y W H: fails unless the pixmap holds a map in that
@@ -192,13 +187,9 @@ root_size() { xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1
 # watcher saw has the root window's size (one change of the outputs may
 # come as several events); LINE is that wallpaper.
 wait_for_size() {
-  local i want
+  local file=$1 want
   want=$(root_size)
-  for i in $(seq 400); do
-    LINE=$(tail -1 "$1")
-    [ "$("$helper" size "$LINE")" = "$want" ] && return 0
-    sleep 0.05
-  done
+  wait_for 'LINE=$(tail -1 "$file"); [ "$("$helper" size "$LINE")" = "$want" ]' 20 && return 0
   fail "no wallpaper of the screen's size $want: the last is $("$helper" size "$LINE")"
 }
 

@@ -155,12 +155,14 @@ if [ "$(id -u)" -eq 0 ] && command -v xscreensaver-settings >/dev/null && comman
     env HOME="$HOME" DISPLAY="$DISPLAY" xscreensaver-settings >"$WORK/settings.log" 2>&1 &
   EXTRA_PIDS="$EXTRA_PIDS $!"
   xdotool search --sync --onlyvisible --name 'Settings$' >/dev/null 2>&1
+  # xscreensaver-settings, another program, says nothing when it is ready
+  # for clicks, nor when it has taken one: pauses stand in.
   sleep 2
   before=$(stat -c %Y.%s "$file")
   xdotool mousemove 263 597 click 1
   sleep 0.5
   xdotool mousemove 1120 725 click 1
-  for _ in $(seq 50); do [ "$(stat -c %Y.%s "$file")" != "$before" ] && break; sleep 0.1; done
+  wait_for '[ "$(stat -c %Y.%s "$file")" != "$before" ]' 5
   grep -q 'Written by xscreensaver-settings .* for nobody' "$file" ||
     fail "xscreensaver-settings did not write the file: $(cat "$WORK/settings.log")"
   programs_of "$file" | cmp -s - "$WORK/programs.after" ||

@@ -43,35 +43,35 @@ $private_mounts sh -c "mount --bind '$WORK/config' '$configdir' && exec setpriv 
   >"$WORK/settings.log" 2>&1 &
 EXTRA_PIDS="$!"
 main=""
-for _ in $(seq 100); do
+main_window() {
   main=$(xdotool search --onlyvisible --name '^XScreenSaver: Zenara Settings$' 2>/dev/null | head -1)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || fail "xscreensaver-settings did not show Zenara: $(cat "$WORK/settings.log")"
+  [ -n "$main" ]
+}
+wait_for main_window || fail "xscreensaver-settings did not show Zenara: $(cat "$WORK/settings.log")"
+# xscreensaver-settings, another program, says nothing when it is ready
+# for clicks, nor when it has taken one: pauses stand in.
 sleep 1.5
 # "Settings...", at the right of the main window under the preview.
 width=$(xwininfo -id "$main" | sed -n 's/.*Width: *//p')
 xdotool mousemove $((width * 765 / 1000)) 632 click 1
 page=""
-for _ in $(seq 50); do
+settings_page() {
   page=$(xdotool search --onlyvisible --name '^XScreenSaver: Zenara Settings$' 2>/dev/null | grep -vx "$main" | head -1)
-  [ -n "$page" ] && break
-  sleep 0.1
-done
-[ -n "$page" ] || fail "no Settings page for Zenara"
-sleep 1
+  [ -n "$page" ]
+}
+wait_for settings_page 5 || fail "no Settings page for Zenara"
+sleep 1  # (its size settles)
 read -r page_width page_height < <(xwininfo -id "$page" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 echo "the Settings page: ${page_width}x${page_height}"
 [ "$page_height" -le 700 ] || fail "the Settings page is $page_height pixels high"
 # The first slider (the faintest star) moved to its left part, then Save:
 # the entry gains that option alone.
 xdotool windowmove "$page" 0 0
-sleep 0.5
+sleep 0.5  # (moved)
 xdotool mousemove 157 128 click 1
-sleep 0.3
+sleep 0.3  # (the slider taken)
 xdotool mousemove $((page_width - 57)) $((page_height - 20)) click 1
-for _ in $(seq 50); do grep -q -- '--star-limit' "$WORK/home/.xscreensaver" && break; sleep 0.1; done
+wait_for "grep -q -- '--star-limit' $WORK/home/.xscreensaver" 5
 entry=$(grep 'zenaview --root' "$WORK/home/.xscreensaver" | tr -s ' \t' ' ')
 grep -Eq '"Zenara" zenaview --root --star-limit [0-9.-]+ \\n\\$' <<<"$entry" ||
   fail "Save wrote: $entry"

@@ -51,29 +51,27 @@ map_shown() {
 XSECURELOCK_SAVER="$saver" XSECURELOCK_AUTHPROTO="$WORK/authproto_test" \
   xsecurelock >"$WORK/lock.out" 2>&1 &
 APP_PID=$!
-shown=
-for _ in $(seq 80); do
+locked_with_map() {
   kill -0 "$APP_PID" 2>/dev/null || fail "xsecurelock ended: $(cat "$WORK/lock.out")"
-  map_shown locked && { shown=1; break; }
-  sleep 0.25
-done
-[ -n "$shown" ] || fail "the locked screen shows no map: $(cat "$WORK/lock.out")"
+  map_shown locked
+}
+wait_for locked_with_map 20 ||
+  fail "the locked screen shows no map: $(cat "$WORK/lock.out")"
 [ -n "$(modes_here)" ] || fail "no zenaview runs under xsecurelock"
 
 # prompt_up: a key brings up the prompt, over the middle of the screen;
 # waits until a screenshot shows it there (up to 10 s): the middle changed
 # from the screenshot just before the key.
+middle_changed() {
+  local changed
+  xwd -root -silent | convert xwd:- "png:$WORK/prompt.png"
+  changed=$(compare -metric AE -crop 600x200+340+412 "$WORK/before.png" "$WORK/prompt.png" null: 2>&1)
+  [ "${changed%% *}" -gt 2000 ] 2>/dev/null
+}
 prompt_up() {
-  local i changed
   xwd -root -silent | convert xwd:- "png:$WORK/before.png"
   xdotool key space
-  for i in $(seq 40); do
-    xwd -root -silent | convert xwd:- "png:$WORK/prompt.png"
-    changed=$(compare -metric AE -crop 600x200+340+412 "$WORK/before.png" "$WORK/prompt.png" null: 2>&1)
-    [ "${changed%% *}" -gt 2000 ] 2>/dev/null && return 0
-    sleep 0.25
-  done
-  fail "no password prompt came up"
+  wait_for middle_changed 10 || fail "no password prompt came up"
 }
 
 # The map goes on around the prompt: ink at the top and the bottom of the
@@ -88,9 +86,8 @@ cp "$WORK/prompt.png" "$WORK/map-under-prompt.png"
 # A wrong password: still locked.
 xdotool type --delay 20 "not$PASSWORD"
 xdotool key Return
-for _ in $(seq 100); do [ "$(wc -l <"$WORK/attempts")" -ge 1 ] && break; sleep 0.05; done
-[ "$(wc -l <"$WORK/attempts")" -ge 1 ] || fail "the password was never checked"
-sleep 0.5
+wait_for '[ "$(wc -l <"$WORK/attempts")" -ge 1 ]' 5 || fail "the password was never checked"
+sleep 0.5  # nothing answers a refused password: time for it to unlock, if it wrongly did
 kill -0 "$APP_PID" 2>/dev/null || fail "a wrong password unlocked the screen"
 
 # The right one unlocks it, and the saver goes with the lock.
@@ -103,6 +100,5 @@ for _ in 1 2 3; do
 done
 [ "$EXIT_STATUS" = 0 ] || fail "xsecurelock ended with $EXIT_STATUS: $(cat "$WORK/lock.out")"
 APP_PID=
-for _ in $(seq 100); do [ -z "$(modes_here)" ] && break; sleep 0.05; done
-[ -z "$(modes_here)" ] || fail "a zenaview outlived the lock: $(modes_here)"
+wait_for '[ -z "$(modes_here)" ]' 5 || fail "a zenaview outlived the lock: $(modes_here)"
 echo "xsecurelock with saver_zenara: all checks passed"

@@ -8,7 +8,7 @@
 // formats on top of the first three, and an end line after the data. In
 // CNAMES, CONLINES and CBOUNDS right ascension is decimal hours x 1000 and
 // declination decimal degrees x 100; DEEPOBJ writes decimal degrees. All
-// positions are J2000.0.
+// positions are J2000.0. The deep-sky database is built in deep_sky.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,16 +19,119 @@
 
 #include <nlohmann/json.hpp>
 
+#include "databases.h"
 #include "tool_common.h"
 
 using nlohmann::json;
 
+namespace database {
+
+double Wrap180(double a) {
+    while (a > 180.0) a -= 360.0;
+    while (a <= -180.0) a += 360.0;
+    return a;
+}
+
+// A number with at most `decimals` decimals and no trailing zeros.
+std::string Decimal(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    return s == "-0" ? "0" : s;
+}
+
+bool LoadJson(const std::string &path, json *doc) {
+    std::string text;
+    if (!tool::ReadFile(path, &text)) return false;
+    *doc = json::parse(text, nullptr, false);
+    if (doc->is_discarded() || !doc->is_object() || !doc->contains("features") ||
+        !(*doc)["features"].is_array()) {
+        std::fprintf(stderr, "%s: not a feature collection\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+double Number(const json &v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        char *end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        if (end != s.c_str()) return d;
+    }
+    return 999.0;
+}
+
+std::string Text(const json &v) { return v.is_string() ? v.get<std::string>() : std::string(); }
+
+std::string NoSpaces(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
 namespace {
 
-constexpr size_t kMaxNameLine = 79;          // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
-constexpr size_t kMaxDeepSkyLine = 131;      // reader of DEEPOBJ: 132-byte buffer
-constexpr double kUnknownMagnitude = 99.0;   // the source writes 999 for "unknown"
-constexpr double kFaintestMagnitude = 15.0;  // no object of the database is fainter
+// Whether (longitude, latitude) lies inside the polygon: crossings of the
+// meridian northward from the point, the parity turned over for the
+// polygon that holds the north pole (the ray ends inside it).
+bool Inside(const Polygon &p, double lon, double lat) {
+    bool inside = false;
+    const size_t n = p.points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto &a = p.points[i];
+        const auto &b = p.points[(i + 1) % n];
+        const double span = Wrap180(b.first - a.first);
+        const double at = Wrap180(lon - a.first);
+        if ((0.0 > at) == (span > at) || span == 0.0) continue;
+        const double crossing = a.second + (b.second - a.second) * (at / span);
+        if (crossing > lat) inside = !inside;
+    }
+    return inside != p.holds_north_pole;
+}
+
+}  // namespace
+
+std::string ConstellationOf(const std::vector<Polygon> &bounds, double ra, double dec) {
+    const double lon = Wrap180(ra);
+    for (const Polygon &p : bounds)
+        if (Inside(p, lon, dec)) return p.abbreviation;
+    return "";
+}
+
+bool LoadBounds(const std::string &dir, std::vector<Polygon> *bounds) {
+    json doc;
+    if (!LoadJson(dir + "/constellations.bounds.json", &doc)) return false;
+    for (const json &f : doc["features"]) {
+        Polygon p;
+        p.abbreviation = Text(f["id"]);
+        const json &rings = f["geometry"]["coordinates"];
+        if (!rings.is_array() || rings.empty()) continue;
+        for (const json &pt : rings[0]) p.points.emplace_back(Number(pt[0]), Number(pt[1]));
+        if (!p.points.empty() && p.points.front() == p.points.back()) p.points.pop_back();
+        double turn = 0.0, lat_sum = 0.0;
+        for (size_t i = 0; i < p.points.size(); ++i) {
+            turn += Wrap180(p.points[(i + 1) % p.points.size()].first - p.points[i].first);
+            lat_sum += p.points[i].second;
+        }
+        p.holds_north_pole = std::fabs(turn) > 180.0 && lat_sum > 0.0;
+        bounds->push_back(p);
+    }
+    return true;
+}
+
+}  // namespace database
+
+using namespace database;
+
+namespace {
+
+constexpr size_t kMaxNameLine = 79;      // readers of CNAMES, CONLINES, CBOUNDS: 80-byte buffer
+constexpr size_t kMaxDeepSkyLine = 131;  // reader of DEEPOBJ: 132-byte buffer
 
 // Where each constellation's name is written: RA x 1000, Dec x 100; an
 // underscore stands for a space; Serpens has two entries.
@@ -129,104 +232,6 @@ const NameRow kNames[] = {
     {20367, 2503, "Vulpecula"},
 };
 
-// Source types and the two-letter codes of the deep-sky layer (in the
-// order of the program's type string: EG SG OC GC DN PN QS DS DK IG).
-struct TypeMap {
-    const char *source;
-    const char *code;
-};
-const TypeMap kTypes[] = {
-    {"e", "EG"},  {"s0", "EG"},  {"sd", "EG"},  // elliptical, lenticular, dwarf spheroidal
-    {"s", "SG"},  {"g", "SG"},                  // spiral; unclassified galaxies drawn as spirals
-    {"i", "IG"},                                // irregular (and, by morphology, peculiar)
-    {"oc", "OC"}, {"gc", "GC"},  {"bn", "DN"},
-    {"en", "DN"}, {"rn", "DN"},  {"sfr", "DN"},  // bright diffuse nebulae
-    {"pn", "PN"}, {"snr", "PN"},                 // planetary nebulae, supernova remnants
-    {"dn", "DK"},
-};
-
-// How many objects of each type the database holds. The Messier objects
-// and the objects made by hand count first; the brightest NGC and IC
-// objects of the type fill the rest.
-struct TypeCount {
-    const char *code;
-    size_t count;
-};
-const TypeCount kTypeCounts[] = {
-    {"EG", 62}, {"SG", 151}, {"OC", 120}, {"GC", 68}, {"DN", 47},
-    {"PN", 50}, {"QS", 1},   {"DS", 2},   {"DK", 6},  {"IG", 7},
-};
-
-// Messier objects the source gives no usable type ("pos": a position only).
-struct MessierType {
-    const char *messier;
-    const char *code;
-};
-const MessierType kMessierTypes[] = {
-    {"M24", "OC"},  // the Small Sagittarius Star Cloud
-    {"M40", "DS"},  // a double star
-    {"M73", "OC"},  // an asterism of four stars
-};
-
-// Magnitudes the database states where they differ from the source's:
-// the objects its description names (M31 at 4.8, NGC2024 at 1.9, which
-// the source leaves without one), and the two bright ones that would
-// otherwise stand between M45 and the objects of magnitude 2.5 it opens
-// with (the source: NGC3372 1.0, NGC6231 2.6).
-struct StatedMagnitude {
-    const char *designation;  // as written in the database, or the Messier one
-    double magnitude;
-};
-const StatedMagnitude kStatedMagnitudes[] = {
-    {"M31", 4.8},
-    {"NGC2024", 1.9},
-    {"NGC3372", 2.5},
-    {"NGC6231", 2.5},
-};
-
-// Objects the source lacks or gives without a magnitude, added by hand.
-// Dark nebulae have no brightness of their own: they are given magnitude
-// 6.0 so that they appear with the objects of binocular brightness.
-struct HandObject {
-    const char *source_designation;  // position taken from the source, or ""
-    const char *designation;
-    double ra, dec;  // degrees, used when the source has none
-    double magnitude;
-    const char *code;
-    const char *size;  // arc minutes; "" keeps the source's
-    const char *note;
-};
-const HandObject kHandObjects[] = {
-    // The reflection nebula lit by Rigel, at the magnitude of its star.
-    {"", "IC2118", 76.725, -7.21667, 0.3, "DN", "180x60", "Witch Head, lit by Rigel"},
-    {"", "GC6931", 83.81875, -5.3875, 4.0, "DS", "0.5", "Theta-1 Orionis, the Trapezium"},
-    {"", "3C273", 187.27792, 2.05239, 12.9, "QS", "", "the brightest quasar"},
-    {"B 33", "B33", 0, 0, 6.0, "DK", "", "Horsehead Nebula"},
-    {"B 72", "B72", 0, 0, 6.0, "DK", "", "Snake Nebula"},
-    {"B 86", "B86", 0, 0, 6.0, "DK", "", "Ink Spot"},
-    {"B 92", "B92", 0, 0, 6.0, "DK", "", ""},
-    {"B 142", "B142", 0, 0, 6.0, "DK", "", "Barnard's E"},
-    {"C 99", "C99", 0, 0, 6.0, "DK", "", "Coalsack"},
-};
-
-struct DeepSky {
-    double ra, dec;  // degrees, J2000
-    double magnitude;
-    std::string designation, messier, code, size, constellation, note;
-};
-
-struct Polygon {
-    std::string abbreviation;
-    std::vector<std::pair<double, double>> points;  // (longitude -180..180, latitude)
-    bool holds_north_pole;
-};
-
-double Wrap180(double a) {
-    while (a > 180.0) a -= 360.0;
-    while (a <= -180.0) a += 360.0;
-    return a;
-}
-
 // Right ascension in hours x 1000 (0-23999) and declination x 100.
 int RaCode(double longitude) {
     const double ra = longitude < 0.0 ? longitude + 360.0 : longitude;
@@ -234,94 +239,6 @@ int RaCode(double longitude) {
     return code >= 24000 ? code - 24000 : code;
 }
 int DecCode(double latitude) { return static_cast<int>(std::lround(latitude * 100.0)); }
-
-// A number with at most `decimals` decimals and no trailing zeros.
-std::string Decimal(double v, int decimals) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    std::string s = buf;
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-    }
-    return s == "-0" ? "0" : s;
-}
-
-bool LoadJson(const std::string &path, json *doc) {
-    std::string text;
-    if (!tool::ReadFile(path, &text)) return false;
-    *doc = json::parse(text, nullptr, false);
-    if (doc->is_discarded() || !doc->is_object() || !doc->contains("features") ||
-        !(*doc)["features"].is_array()) {
-        std::fprintf(stderr, "%s: not a feature collection\n", path.c_str());
-        return false;
-    }
-    return true;
-}
-
-double Number(const json &v) {
-    if (v.is_number()) return v.get<double>();
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        char *end = nullptr;
-        const double d = std::strtod(s.c_str(), &end);
-        if (end != s.c_str()) return d;
-    }
-    return 999.0;
-}
-
-std::string Text(const json &v) { return v.is_string() ? v.get<std::string>() : std::string(); }
-
-std::string NoSpaces(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    return s;
-}
-
-// Whether (longitude, latitude) lies inside the polygon: crossings of the
-// meridian northward from the point, the parity turned over for the
-// polygon that holds the north pole (the ray ends inside it).
-bool Inside(const Polygon &p, double lon, double lat) {
-    bool inside = false;
-    const size_t n = p.points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const auto &a = p.points[i];
-        const auto &b = p.points[(i + 1) % n];
-        const double span = Wrap180(b.first - a.first);
-        const double at = Wrap180(lon - a.first);
-        if ((0.0 > at) == (span > at) || span == 0.0) continue;
-        const double crossing = a.second + (b.second - a.second) * (at / span);
-        if (crossing > lat) inside = !inside;
-    }
-    return inside != p.holds_north_pole;
-}
-
-std::string ConstellationOf(const std::vector<Polygon> &bounds, double ra, double dec) {
-    const double lon = Wrap180(ra);
-    for (const Polygon &p : bounds)
-        if (Inside(p, lon, dec)) return p.abbreviation;
-    return "";
-}
-
-bool LoadBounds(const std::string &dir, std::vector<Polygon> *bounds) {
-    json doc;
-    if (!LoadJson(dir + "/constellations.bounds.json", &doc)) return false;
-    for (const json &f : doc["features"]) {
-        Polygon p;
-        p.abbreviation = Text(f["id"]);
-        const json &rings = f["geometry"]["coordinates"];
-        if (!rings.is_array() || rings.empty()) continue;
-        for (const json &pt : rings[0]) p.points.emplace_back(Number(pt[0]), Number(pt[1]));
-        if (!p.points.empty() && p.points.front() == p.points.back()) p.points.pop_back();
-        double turn = 0.0, lat_sum = 0.0;
-        for (size_t i = 0; i < p.points.size(); ++i) {
-            turn += Wrap180(p.points[(i + 1) % p.points.size()].first - p.points[i].first);
-            lat_sum += p.points[i].second;
-        }
-        p.holds_north_pole = std::fabs(turn) > 180.0 && lat_sum > 0.0;
-        bounds->push_back(p);
-    }
-    return true;
-}
 
 std::string Lines(const std::vector<std::string> &lines) {
     std::string out;
@@ -412,159 +329,6 @@ bool BuildBoundaries(const std::string &dir, std::vector<std::string> *out) {
         }
     }
     out->push_back("2,0,0");
-    return true;
-}
-
-const char *CodeOf(const std::string &source_type) {
-    for (const TypeMap &t : kTypes)
-        if (source_type == t.source) return t.code;
-    return nullptr;
-}
-
-// An NGC or IC galaxy whose morphology says it is peculiar is drawn with
-// the irregular and peculiar ones (NGC5128, "S0 pec"); the Messier
-// objects keep the type their list gives them.
-const char *CodeOf(const std::string &source_type, const std::string &morphology) {
-    const char *code = CodeOf(source_type);
-    if (code != nullptr && (std::string(code) == "EG" || std::string(code) == "SG") &&
-        morphology.find("pec") != std::string::npos)
-        return "IG";
-    return code;
-}
-
-size_t CountOf(const std::string &code) {
-    for (const TypeCount &t : kTypeCounts)
-        if (code == t.code) return t.count;
-    return 0;
-}
-
-// The source's magnitude, or the one the database states for the object.
-double StatedMagnitudeOf(const std::string &designation, const std::string &messier,
-                         double source) {
-    for (const StatedMagnitude &m : kStatedMagnitudes)
-        if (designation == m.designation || messier == m.designation) return m.magnitude;
-    return source;
-}
-
-// The note field, quoted when it holds a comma; Windows-1252.
-std::string Note(const std::string &utf8) {
-    std::string ansi;
-    if (!Utf8ToWindows1252(utf8, &ansi)) return "";
-    ansi.erase(std::remove(ansi.begin(), ansi.end(), '"'), ansi.end());
-    return ansi.find(',') != std::string::npos ? "\"" + ansi + "\"" : ansi;
-}
-
-bool BuildDeepSky(const std::string &dir, std::vector<std::string> *out) {
-    std::vector<Polygon> bounds;
-    json messier, dsos;
-    if (!LoadBounds(dir, &bounds) || !LoadJson(dir + "/messier.json", &messier) ||
-        !LoadJson(dir + "/dsos.14.json", &dsos))
-        return false;
-    std::vector<DeepSky> objects;
-    std::set<std::string> taken;  // source designations already in the list
-
-    std::map<std::string, size_t> per_type;  // objects of each type taken so far
-    for (const json &f : messier["features"]) {
-        const json &p = f["properties"];
-        DeepSky o;
-        o.messier = NoSpaces(Text(p["name"]));
-        const std::string desig = Text(p["desig"]);
-        o.designation = desig.empty() ? o.messier : NoSpaces(desig);
-        o.ra = Number(f["geometry"]["coordinates"][0]);
-        o.dec = Number(f["geometry"]["coordinates"][1]);
-        o.magnitude = StatedMagnitudeOf(o.designation, o.messier, Number(p["mag"]));
-        const char *code = CodeOf(Text(p["type"]));
-        for (const MessierType &m : kMessierTypes)
-            if (o.messier == m.messier) code = m.code;
-        if (code == nullptr || o.magnitude >= kUnknownMagnitude) {
-            std::fprintf(stderr, "DEEPOBJ: no type or magnitude for %s\n", o.messier.c_str());
-            return false;
-        }
-        o.code = code;
-        o.size = Text(p["dim"]);
-        o.note = Note(Text(p["alt"]));
-        taken.insert(desig);
-        ++per_type[o.code];
-        objects.push_back(o);
-    }
-
-    for (const HandObject &h : kHandObjects) {
-        DeepSky o;
-        o.designation = h.designation;
-        o.ra = h.ra;
-        o.dec = h.dec;
-        if (h.source_designation[0] != '\0') {
-            bool found = false;
-            for (const json &f : dsos["features"]) {
-                if (Text(f["properties"]["desig"]) == h.source_designation) {
-                    o.ra = Number(f["geometry"]["coordinates"][0]);
-                    o.dec = Number(f["geometry"]["coordinates"][1]);
-                    o.size = Text(f["properties"]["dim"]);
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                std::fprintf(stderr, "DEEPOBJ: %s is not in the source\n", h.source_designation);
-                return false;
-            }
-        }
-        o.magnitude = h.magnitude;
-        o.code = h.code;
-        if (h.size[0] != '\0') o.size = h.size;
-        o.note = Note(h.note);
-        taken.insert(h.designation);
-        ++per_type[o.code];
-        objects.push_back(o);
-    }
-
-    // The rest of each type: the brightest NGC and IC objects.
-    std::vector<DeepSky> pool;
-    for (const json &f : dsos["features"]) {
-        const json &p = f["properties"];
-        const std::string desig = Text(p["desig"]);
-        const std::string prefix = desig.substr(0, desig.find(' '));
-        const char *code = CodeOf(Text(p["type"]), Text(p["morph"]));
-        DeepSky o;
-        o.designation = NoSpaces(desig);
-        o.magnitude = StatedMagnitudeOf(o.designation, "", Number(p["mag"]));
-        if ((prefix != "NGC" && prefix != "IC") || taken.count(desig) ||
-            taken.count(o.designation) || code == nullptr || std::string(code) == "DK" ||
-            o.magnitude > kFaintestMagnitude)
-            continue;
-        o.ra = Number(f["geometry"]["coordinates"][0]);
-        o.dec = Number(f["geometry"]["coordinates"][1]);
-        o.code = code;
-        o.size = Text(p["dim"]);
-        taken.insert(desig);
-        pool.push_back(o);
-    }
-    std::stable_sort(pool.begin(), pool.end(),
-                     [](const DeepSky &a, const DeepSky &b) { return a.magnitude < b.magnitude; });
-    for (const DeepSky &o : pool) {
-        if (per_type[o.code] >= CountOf(o.code)) continue;
-        ++per_type[o.code];
-        objects.push_back(o);
-    }
-    for (const TypeCount &t : kTypeCounts) {
-        if (per_type[t.code] != t.count) {
-            std::fprintf(stderr, "DEEPOBJ: %zu objects of type %s, not %zu\n", per_type[t.code],
-                         t.code, t.count);
-            return false;
-        }
-    }
-
-    // Brightest first, by the magnitude as written (two decimals).
-    for (DeepSky &o : objects) o.magnitude = std::round(o.magnitude * 100.0) / 100.0;
-    std::stable_sort(objects.begin(), objects.end(),
-                     [](const DeepSky &a, const DeepSky &b) { return a.magnitude < b.magnitude; });
-    for (const DeepSky &o : objects) {
-        const double ra = o.ra < 0.0 ? o.ra + 360.0 : o.ra;
-        out->push_back(Decimal(ra, 5) + "," + Decimal(o.dec, 5) + "," + Decimal(o.magnitude, 2) +
-                       "," + o.designation + "," + o.messier + "," + o.code + "," +
-                       NoSpaces(o.size) + "," + ConstellationOf(bounds, ra, o.dec) + ",," + o.note);
-    }
-    out->push_back("0,0,-99,END");
     return true;
 }
 

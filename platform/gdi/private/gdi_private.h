@@ -229,6 +229,20 @@ void GdiRemakeContext(HDC dc);
 // clips itself to the part of the clip region near the text.
 void GdiApplyClip(HDC dc);
 
+// The box a text cell's ink may reach on the device: the cell (left,
+// top, width, height in the text's frame) and a margin around it, through
+// the frame's matrix.
+void GdiNearTextBox(const cairo_matrix_t &to_device, double left, double top, double width,
+                    double height, double margin, double *x0, double *y0, double *x1, double *y1);
+// Clips cr to the part of the DC's clip region that a text drawing can
+// touch: the cell (left, top, width x height in the frame of the matrix)
+// widened by a margin that holds any glyph's overhang. A region of many
+// boxes (a disc is one a row) would make every Cairo operation copy and
+// intersect them all; the part near the text is a few. False when the
+// drawing is clipped away.
+bool GdiClipToRegionNearText(HDC dc, cairo_t *cr, const cairo_matrix_t &to_device, double left,
+                             double top, double width, double height, double margin);
+
 // The font's derived face, size and metrics (made when first needed).
 GdiFont *GdiFontOf(HDC dc);
 void GdiPrepareFont(GdiFont *font);

@@ -1,6 +1,6 @@
 // What the sources of the toolkit module share among themselves: the host
 // record the module was opened with, the way GTK input reaches the queue,
-// the grabs, and the GTK form of dialogs. Only for *_gtk.cpp files.
+// and the GTK form of dialogs. Only for *_gtk.cpp files.
 #ifndef ZENARA_PLATFORM_GTK_MODULE_H
 #define ZENARA_PLATFORM_GTK_MODULE_H
 
@@ -23,18 +23,14 @@ const PresenterOps *OpenGtkPresenter();
 // (wallpaper_gtk.cpp): the presenter's open_wallpaper (user_internal.h).
 const WallpaperOps *OpenGtkWallpaper(std::string *error);
 
-// Input from a GTK widget to our queue: key, button, wheel and
-// pointer-motion events become WM_KEYDOWN/UP, WM_?BUTTONDOWN/UP,
+// Input from a GTK widget to our queue (input_gtk.cpp): key, button,
+// wheel and pointer-motion events become WM_KEYDOWN/UP, WM_?BUTTONDOWN/UP,
 // WM_MOUSEWHEEL/WM_MOUSEHWHEEL and WM_MOUSEMOVE (screen coordinates) for the
 // target window. Only queued, never dispatched.
 void ConnectToolkitInput(GtkWidget *widget, HWND target);
-
-// Keyboard and pointer grabs: a dialog over the full-screen saver takes
-// them while it is up (so its edits get the keys), and gives them back to
-// the saver window when it goes. hide_cursor: a blank pointer while the
-// grab holds (the saver's), else the windows' own (a dialog's).
-bool GrabSeat(GtkWidget *widget, bool hide_cursor);
-void RegrabSaverWindow(HWND window);
+// The window the keys of a window go to: the one shown last inside it (a
+// prompt over the saver), else the window itself (present_gtk.cpp).
+HWND GtkKeyTarget(HWND window);
 
 // ---- The GTK form of dialogs (dialog_gtk.cpp), the presenter's dialog_*
 // calls (user_internal.h) ------------------------------------------------

@@ -38,6 +38,8 @@ struct ToolkitHost {
     std::string (*text_to_utf8)(const char *text, int count, bool symbol);
     // The display went away: one line, and the program ends (never returns).
     void (*display_lost)(const char *display_name);
+    // A test event (test_events.h), one line.
+    void (*test_event)(const char *line);
 };
 
 // The module's entry: opens the toolkit on the display the environment

@@ -1,5 +1,6 @@
 // The command line of the screen-saver library: what it asks for, parsed
-// into one record, and the running of it. Not for the saver's code.
+// into one record, which ScreenSaverMain (scrnsave.cpp) runs, and the
+// usage. Not for the saver's code.
 //
 //   /s -s s (any case)     save the screen
 //   /c -c c (any case)     configuration dialog
@@ -27,6 +28,7 @@
 #define ZENARA_PLATFORM_COMMAND_LINE_H
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,18 +106,7 @@ CommandLine ParseCommandLine(int argc, char **argv, const ScreenSaverHooks *hook
 // A window id as X prints it: 0x hexadecimal or decimal, at most 32 bits.
 bool ParseWindowId(const char *text, unsigned long *id);
 
-// Runs the program as argv asks; returns the exit status.
-int RunCommandLine(int argc, char **argv);
-
-// The modes themselves, and the hooks in force (scrnsave.cpp).
-const ScreenSaverHooks *ScreenSaverHooksInForce();
-int SaveScreen();
-int Configure();
-int Render(const char *path, int width, int height, int scale, int64_t moment,
-           ScreenSaverPlacement placement, PictureFormat format = PICTURE_PNG,
-           const PicturePage &page = PicturePage{});
-int ShowInForeignWindow(bool window_given, unsigned long window_id);
-// wallpaper.cpp
-int ShowAsWallpaper(bool once);
+// The usage (--help) for hooks' options and commands, to out; returns 0.
+int PrintUsage(FILE *out, const ScreenSaverHooks *hooks);
 
 #endif

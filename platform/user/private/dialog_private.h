@@ -66,11 +66,12 @@ struct ControlHandle {
 };
 
 // The dialog manager's state: every control's handle, the dialog that last
-// took the focus, the driver of modal dialogs on the headless presenter
-// and the help hook.
+// took the focus (and the last one whose form the toolkit focused), the driver of modal dialogs on
+// the headless presenter and the help hook.
 struct DialogManager {
     std::vector<ControlHandle> controls;
     HWND focus_dialog = nullptr;
+    HWND toolkit_focus_dialog = nullptr;
     ModalDialogDriver driver = nullptr;
     void (*help_hook)(HWND dialog) = nullptr;
 };

@@ -18,6 +18,19 @@ struct ChartDrawing {
 };
 extern ChartDrawing g_chart;
 
+// The checkpoint pair a layer calls between pieces of its work: the clock
+// captions on the window at most once a second during a drawing, then
+// the look for input.
+void UpdateLiveCaptions();
+
+// 1 when the drawing is to stop: input is waiting for the saver window
+// (keyboard, then mouse), which also sets g_saver.render_aborted.
+int16_t InputPending();
+
+// Draws the projected curve between two sky positions (degrees) with the
+// pen selected in the drawing context of the current DrawChart.
+void DrawChartSegment(double dec1, double ra1, double dec2, double ra2);
+
 // Label font heights, pixels: the smaller of `limit` and (w / 2) / 12, w
 // the width of the horizon circle's square (integer divisions).
 constexpr int kLabelHeightLimit = 15;
