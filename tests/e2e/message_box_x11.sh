@@ -98,11 +98,17 @@ start_xvfb 1024x768
 run_dialog "no window manager"
 if command -v openbox >/dev/null || [ "${CI:-}" = true ]; then
   need openbox
-  openbox >"$WORK/openbox.log" 2>&1 &
-  EXTRA_PIDS="$!"
-  wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 5 ||
-    echo "openbox has not said it manages the screen yet: $(cat "$WORK/openbox.log")"
-  kill -0 "$EXTRA_PIDS" 2>/dev/null || fail "openbox ended: $(cat "$WORK/openbox.log")"
+  # openbox now and then gives up on a display the test's own clients
+  # open at once (on a loaded machine): it is started again, a few times.
+  for _ in 1 2 3; do
+    openbox >"$WORK/openbox.log" 2>&1 &
+    EXTRA_PIDS="$!"
+    wait_for "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" 5 ||
+      echo "openbox has not said it manages the screen yet: $(cat "$WORK/openbox.log")"
+    kill -0 "$EXTRA_PIDS" 2>/dev/null && break
+    echo "openbox ended: $(cat "$WORK/openbox.log")"
+  done
+  kill -0 "$EXTRA_PIDS" 2>/dev/null || fail "openbox would not stay: $(cat "$WORK/openbox.log")"
   run_dialog openbox
 else
   echo "openbox is not installed: the boxes under a window manager are not checked"
