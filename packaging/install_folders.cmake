@@ -15,7 +15,9 @@ foreach(folder IN LISTS ZENARA_INSTALL_FOLDERS)
   endif()
   cmake_path(NORMAL_PATH folder)
   string(REGEX REPLACE "(.)/$" "\\1" folder "${folder}")
-  while(NOT EXISTS "$ENV{DESTDIR}${folder}")
+  # Up to the root at most: under a $DESTDIR that does not exist yet even
+  # "/" is missing, and the root is its own parent.
+  while(NOT EXISTS "$ENV{DESTDIR}${folder}" AND NOT folder STREQUAL "/")
     list(APPEND made "${folder}")
     cmake_path(GET folder PARENT_PATH folder)
   endwhile()
