@@ -40,21 +40,14 @@ void QueueWheel(HWND target, bool sideways, bool up_or_left, double x_root, doub
 gboolean OnButton(GtkWidget *, GdkEventButton *event, gpointer user) {
     if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
     const bool down = event->type == GDK_BUTTON_PRESS;
-    UINT message;
-    switch (event->button) {
-    case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-    case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case 4:
-    case 5:
-    case 6:
-    case 7:  // the wheel, where it comes as buttons
+    if (IsWheelButton(event->button)) {  // the wheel, where it comes as buttons
         if (down)
             QueueWheel(static_cast<HWND>(user), event->button >= 6, event->button % 2 == 0,
                        event->x_root, event->y_root);
         return TRUE;
-    default: return TRUE;
     }
+    const UINT message = ButtonMessage(event->button, down);
+    if (message == 0) return TRUE;
     Host().queue_input_message(static_cast<HWND>(user), message, 0,
                                MAKELPARAM(RootX(event->x_root), RootX(event->y_root)));
     return TRUE;

@@ -518,22 +518,15 @@ LPARAM Where(int x_root, int y_root) { return MAKELPARAM(Logical(x_root), Logica
 
 void OnButton(const XButtonEvent &event) {
     const bool down = event.type == ButtonPress;
-    UINT message = 0;
-    switch (event.button) {
-    case 1: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
-    case 2: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
-    case 3: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
-    case 4:
-    case 5:
-    case 6:
-    case 7: {  // the wheel
+    if (IsWheelButton(event.button)) {
         if (!down) return;
+        UINT message = 0;
         const WPARAM turn = WheelTurn(event.button >= 6, event.button % 2 == 0, &message);
         QueueInputMessage(g_s.saver, message, turn, Where(event.x_root, event.y_root));
         return;
     }
-    default: return;
-    }
+    const UINT message = ButtonMessage(event.button, down);
+    if (message == 0) return;
     QueueInputMessage(g_s.saver, message, 0, Where(event.x_root, event.y_root));
 }
 

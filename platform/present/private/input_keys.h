@@ -61,6 +61,19 @@ inline int TypedUnits(uint32_t character, WPARAM units[2]) {
     return 2;
 }
 
+// The message of X11's pointer buttons 1 to 3 going down or up; 0 for
+// the others (4 to 7 are the wheel, WheelTurn; more are not ours).
+inline UINT ButtonMessage(unsigned button, bool down) {
+    switch (button) {
+    case 1: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case 2: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case 3: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    default: return 0;
+    }
+}
+
+inline bool IsWheelButton(unsigned button) { return button >= 4 && button <= 7; }
+
 // One notch of the wheel as WM_MOUSEWHEEL or WM_MOUSEHWHEEL (*message)
 // and its wparam: up and left are buttons 4 and 6 of X11, down and right
 // 5 and 7.
